@@ -1,0 +1,19 @@
+# Small build helpers: warnings for our own targets and the test registration.
+
+function(qvx_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+endfunction()
+
+# qvx_add_test(NAME SOURCES... [LIBS ...]): one QtTest executable, run by ctest on the offscreen platform
+# with QVX_TEST_DATA pointing at tests/data and QVX_PROGRAM_DIR at the built program folder.
+function(qvx_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE Qt6::Test qvx_test_support ${ARG_LIBS})
+    qvx_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QVX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;QVX_PROGRAM_DIR=${QVX_PROGRAM_DIR};QVX_CLI=${QVX_PROGRAM_DIR}/quorvex-cli;QVX_BUILT_TEST_DATA=${CMAKE_BINARY_DIR}/testdata"
+        TIMEOUT 900)
+endfunction()

@@ -1,0 +1,253 @@
+// Packs the readable reference data sources (UTF-8 text) into the program folder: Windows-1251 or CP866
+// text files with CR LF line ends, and named-stream containers under their keys.
+#include "app/refdata_packer.h"
+
+#include "app/save_file.h"
+#include "container/named_streams.h"
+#include "text/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <memory>
+
+namespace qvx {
+
+namespace {
+
+QString crlf(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+bool readWhole(const QString& path, QByteArray* bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    *bytes = f.readAll();
+    return true;
+}
+
+// Writes only when the bytes differ from what is there.
+bool writeIfChanged(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QByteArray old;
+    if (readWhole(path, &old) && old == bytes) {
+        return true;
+    }
+    return saveFileAtomically(path, bytes, error);
+}
+
+struct Container {
+    QString output;
+    QString keyName;
+    TNamedStreams streams;
+};
+
+} // namespace
+
+bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
+{
+    m_error.clear();
+    m_outputs.clear();
+    QByteArray manifestBytes;
+    if (!readWhole(manifestPath, &manifestBytes)) {
+        m_error = QStringLiteral("cannot read the manifest %1").arg(manifestPath);
+        return false;
+    }
+    const QDir sourceDir = QFileInfo(manifestPath).absoluteDir();
+    const QDir outDir(outputDir);
+    QString keysFile;
+    std::unique_ptr<Container> container;
+    int lineNo = 0;
+
+    auto fail = [&](const QString& message) {
+        m_error = QStringLiteral("%1:%2: %3").arg(manifestPath).arg(lineNo).arg(message);
+        return false;
+    };
+    auto readSource = [&](const QString& rel, QByteArray* bytes) {
+        return readWhole(sourceDir.filePath(rel), bytes);
+    };
+    auto encode1251 = [&](const QString& text, QByteArray* out) {
+        if (!isCp1251Encodable(text)) {
+            return false;
+        }
+        *out = toCp1251(text);
+        return true;
+    };
+    auto finishContainer = [&]() {
+        if (!container) {
+            return true;
+        }
+        TNamedStreams& s = container->streams;
+        s.Compressed = true;
+        s.Encrypted = container->keyName != u"none";
+        if (s.Encrypted) {
+            if (keysFile.isEmpty()) {
+                return fail(QStringLiteral("container %1 needs a \"keys\" line before it").arg(container->output));
+            }
+            QSettings keys(keysFile, QSettings::IniFormat);
+            s.Key = keys.value(QStringLiteral("Keys/") + container->keyName).toString();
+            if (s.Key.isEmpty()) {
+                return fail(QStringLiteral("no key \"%1\" in %2").arg(container->keyName, keysFile));
+            }
+        }
+        QString error;
+        if (!writeIfChanged(outDir.filePath(container->output), s.SaveToBytes(), &error)) {
+            return fail(error);
+        }
+        m_outputs << container->output;
+        container.reset();
+        return true;
+    };
+
+    static const QRegularExpression range(QStringLiteral("\\{(\\d+)\\.\\.(\\d+)\\}"));
+    const QStringList lines = QString::fromUtf8(manifestBytes).split(u'\n');
+    for (const QString& rawLine : lines) {
+        ++lineNo;
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        // A value after " =" runs to the end of the line, blanks included.
+        QString value;
+        bool hasValue = false;
+        QString head = line;
+        const qsizetype eq = rawLine.indexOf(QStringLiteral(" ="));
+        if (eq >= 0) {
+            hasValue = true;
+            value = rawLine.mid(eq + 2);
+            if (value.endsWith(u'\r')) {
+                value.chop(1);
+            }
+            head = rawLine.left(eq).trimmed();
+        }
+        const QStringList w = head.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QString& verb = w[0];
+
+        if (verb == u"stream") {
+            if (!container) {
+                return fail(QStringLiteral("a stream outside a container"));
+            }
+            if (w.size() != (hasValue ? 3 : 4)) {
+                return fail(QStringLiteral("expected: stream NAME KIND SOURCE|=VALUE"));
+            }
+            const QString& kind = w[2];
+            QByteArray data;
+            if (kind == u"bytes") {
+                if (hasValue || !readSource(w[3], &data)) {
+                    return fail(QStringLiteral("cannot read %1").arg(hasValue ? value : w[3]));
+                }
+            } else {
+                QString text = value;
+                if (!hasValue) {
+                    QByteArray utf8;
+                    if (!readSource(w[3], &utf8)) {
+                        return fail(QStringLiteral("cannot read %1").arg(w[3]));
+                    }
+                    text = QString::fromUtf8(utf8);
+                }
+                if (kind == u"byte") {
+                    bool ok = false;
+                    const int b = text.trimmed().toInt(&ok);
+                    if (!ok || b < 0 || b > 255) {
+                        return fail(QStringLiteral("a byte must be a number 0 ... 255"));
+                    }
+                    data.append(static_cast<char>(b));
+                } else if (kind == u"short") {
+                    if (!hasValue) {
+                        while (text.endsWith(u'\n') || text.endsWith(u'\r')) {
+                            text.chop(1);
+                        }
+                    }
+                    QByteArray bytes;
+                    if (!encode1251(text, &bytes) || bytes.size() > 255) {
+                        return fail(QStringLiteral("a short text must be Windows-1251 and at most 255 bytes"));
+                    }
+                    data.append(static_cast<char>(bytes.size()));
+                    data.append(bytes);
+                } else if (kind == u"text") {
+                    if (!encode1251(crlf(text), &data)) {
+                        return fail(QStringLiteral("text has characters outside Windows-1251"));
+                    }
+                } else {
+                    return fail(QStringLiteral("unknown stream kind %1").arg(kind));
+                }
+            }
+            const auto m = range.match(w[1]);
+            if (m.hasMatch()) {
+                for (int i = m.captured(1).toInt(); i <= m.captured(2).toInt(); ++i) {
+                    QString name = w[1];
+                    name.replace(m.capturedStart(), m.capturedLength(), QString::number(i));
+                    container->streams.AddStream(name, data);
+                }
+            } else {
+                container->streams.AddStream(w[1], data);
+            }
+            continue;
+        }
+
+        if (!finishContainer()) {
+            return false;
+        }
+        if (verb == u"keys" && w.size() == 2) {
+            keysFile = sourceDir.filePath(w[1]);
+            if (!QFileInfo::exists(keysFile)) {
+                return fail(QStringLiteral("no keys file %1").arg(keysFile));
+            }
+        } else if (verb == u"folder" && w.size() == 2) {
+            if (!outDir.mkpath(w[1])) {
+                return fail(QStringLiteral("cannot create folder %1").arg(w[1]));
+            }
+            m_outputs << w[1];
+        } else if (verb == u"copy" && w.size() == 3) {
+            QByteArray data;
+            QString error;
+            if (!readSource(w[2], &data)) {
+                return fail(QStringLiteral("cannot read %1").arg(w[2]));
+            }
+            if (!writeIfChanged(outDir.filePath(w[1]), data, &error)) {
+                return fail(error);
+            }
+            m_outputs << w[1];
+        } else if (verb == u"text" && w.size() == 4) {
+            QByteArray utf8;
+            if (!readSource(w[3], &utf8)) {
+                return fail(QStringLiteral("cannot read %1").arg(w[3]));
+            }
+            const QString text = crlf(QString::fromUtf8(utf8));
+            QByteArray data;
+            if (w[2] == u"cp1251") {
+                if (!encode1251(text, &data)) {
+                    return fail(QStringLiteral("%1 has characters outside Windows-1251").arg(w[3]));
+                }
+            } else if (w[2] == u"cp866") {
+                data = toCp866(text);
+            } else {
+                return fail(QStringLiteral("unknown encoding %1").arg(w[2]));
+            }
+            QString error;
+            if (!writeIfChanged(outDir.filePath(w[1]), data, &error)) {
+                return fail(error);
+            }
+            m_outputs << w[1];
+        } else if (verb == u"container" && w.size() == 3) {
+            container = std::make_unique<Container>();
+            container->output = w[1];
+            container->keyName = w[2];
+        } else {
+            return fail(QStringLiteral("cannot read this line"));
+        }
+    }
+    ++lineNo;
+    return finishContainer();
+}
+
+} // namespace qvx

@@ -1,0 +1,37 @@
+// Packs the readable reference data sources (UTF-8 text) into the program folder: Windows-1251 or CP866
+// text files with CR LF line ends, and named-stream containers under their keys.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+// The manifest is UTF-8 text, one directive a line; "#" starts a comment line. Paths of sources are
+// relative to the manifest's folder, outputs relative to the output folder ("/" separators).
+//
+//   keys SOURCE                      the settings file with the [Keys] section that names the keys
+//   folder OUT                       an empty folder
+//   copy OUT SOURCE                  a file copied byte for byte
+//   text OUT cp1251|cp866 SOURCE     a text file re-encoded, line ends made CR LF
+//   container OUT KEYNAME            a container (compressed; enciphered unless KEYNAME is "none");
+//                                    the "stream" lines that follow fill it
+//   stream NAME KIND SOURCE|=VALUE   KIND: short (a length byte and up to 255 bytes of text),
+//                                    text (Windows-1251, CR LF), byte (one byte, a number 0 ... 255),
+//                                    bytes (the source file as it is). NAME may hold a range "{4..20}"
+//                                    that repeats the line for each number.
+//
+// Unchanged outputs are not rewritten, so the build stays incremental.
+class RefdataPacker {
+public:
+    bool run(const QString& manifestPath, const QString& outputDir);
+    QString errorString() const { return m_error; }
+    // Outputs written or found up to date, relative to the output folder.
+    QStringList outputs() const { return m_outputs; }
+
+private:
+    QString m_error;
+    QStringList m_outputs;
+};
+
+} // namespace qvx

@@ -1,0 +1,35 @@
+// Shared pieces of the command-line tool: exit codes, messages, key options.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qvx::cli {
+
+enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
+
+// Writes one line to stdout / stderr (UTF-8).
+void out(const QString& line);
+void err(const QString& line);
+
+// "quorvex-cli: <message>" on stderr and kFailed.
+int failed(const QString& message);
+// The message and "try --help" on stderr, and kUsage.
+int usage(const QString& command, const QString& message);
+
+// The options every container command knows: --key K or --key-of data|dictionary|bulletin|case.
+struct KeyOptions {
+    std::optional<QString> key; // set when the user named a key one way or the other
+};
+
+// Takes the key options out of args; false (with *message) when they are wrong.
+bool takeKeyOptions(QStringList& args, KeyOptions* options, QString* message);
+
+int runPack(QStringList args);
+int runUnpack(QStringList args);
+int runList(QStringList args);
+int runBuildData(QStringList args);
+
+} // namespace qvx::cli

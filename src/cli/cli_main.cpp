@@ -1,0 +1,56 @@
+// quorvex-cli: the command-line tool over the program's core (containers, reference data).
+#include "cli/cli_common.h"
+
+#include <QCoreApplication>
+
+using namespace qvx::cli;
+
+namespace {
+
+void printHelp()
+{
+    out(QStringLiteral(
+        "Usage: quorvex-cli COMMAND [ARGS]\n"
+        "\n"
+        "Commands:\n"
+        "  pack DIR OUT        pack each file of DIR into the container OUT\n"
+        "  unpack FILE DIR     write each stream of the container FILE into DIR\n"
+        "  list FILE           list the streams of the container FILE with their sizes\n"
+        "  build-data MANIFEST DIR\n"
+        "                      pack readable reference data into a program folder\n"
+        "\n"
+        "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
+        "read or written, 2 wrong usage."));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        printHelp();
+        return kUsage;
+    }
+    const QString command = args.takeFirst();
+    if (command == u"--help" || command == u"-h" || command == u"help") {
+        printHelp();
+        return kOk;
+    }
+    if (command == u"pack") {
+        return runPack(args);
+    }
+    if (command == u"unpack") {
+        return runUnpack(args);
+    }
+    if (command == u"list") {
+        return runList(args);
+    }
+    if (command == u"build-data") {
+        return runBuildData(args);
+    }
+    err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
+    err(QStringLiteral("Try 'quorvex-cli --help'."));
+    return kUsage;
+}

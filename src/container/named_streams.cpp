@@ -1,0 +1,305 @@
+// The named-stream container: a set of named byte streams in one file, compressed with lh5 and enciphered
+// with Blowfish as a whole.
+#include "container/named_streams.h"
+
+#include "app/save_file.h"
+#include "container/blowfish.h"
+#include "container/lh5.h"
+#include "text/codepage.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr char kSignature[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr char kCompressedMark = '&';
+constexpr char kEncipheredMark = '*';
+constexpr char kPlainMark = ' ';
+
+bool lessName(const QByteArray& a, const QByteArray& b)
+{
+    return qvx::compareTextCp1251(a, b) < 0;
+}
+
+void appendLe32(QByteArray& out, qint32 v)
+{
+    char buf[4];
+    qToLittleEndian<qint32>(v, buf);
+    out.append(buf, 4);
+}
+
+// Reads the directory: the signature, N and N entries. Checks every count and length against the bytes
+// present before taking anything.
+bool parseDirectory(const QByteArray& dir, std::vector<std::pair<QByteArray, QByteArray>>& out, QString& detail)
+{
+    if (dir.size() < 8 || std::memcmp(dir.constData(), kSignature, 8) != 0) {
+        detail = QStringLiteral("bad signature");
+        return false;
+    }
+    if (dir.size() < 12) {
+        detail = QStringLiteral("directory ends before the stream count");
+        return false;
+    }
+    const char* p = dir.constData();
+    qsizetype pos = 8;
+    const qint32 count = qFromLittleEndian<qint32>(p + pos);
+    pos += 4;
+    // Each entry takes at least 6 bytes (name length and data length).
+    if (count < 0 || qint64(count) * 6 > dir.size() - pos) {
+        detail = QStringLiteral("stream count %1 does not fit the directory").arg(count);
+        return false;
+    }
+    for (qint32 i = 0; i < count; ++i) {
+        if (dir.size() - pos < 2) {
+            detail = QStringLiteral("directory ends in entry %1").arg(i + 1);
+            return false;
+        }
+        const quint16 nameLength = qFromLittleEndian<quint16>(p + pos);
+        pos += 2;
+        if (dir.size() - pos < qsizetype(nameLength) + 4) {
+            detail = QStringLiteral("directory ends in the name of entry %1").arg(i + 1);
+            return false;
+        }
+        QByteArray name(p + pos, nameLength);
+        pos += nameLength;
+        const qint32 size = qFromLittleEndian<qint32>(p + pos);
+        pos += 4;
+        if (size < 0 || size > dir.size() - pos) {
+            detail = QStringLiteral("entry %1 declares %2 bytes, the directory has %3 left")
+                         .arg(i + 1)
+                         .arg(size)
+                         .arg(dir.size() - pos);
+            return false;
+        }
+        QByteArray data(p + pos, size);
+        pos += size;
+        if (name.isEmpty()) {
+            continue;
+        }
+        auto it = std::lower_bound(out.begin(), out.end(), name,
+                                   [](const auto& e, const QByteArray& n) { return lessName(e.first, n); });
+        if (it == out.end() || qvx::compareTextCp1251(it->first, name) != 0) {
+            out.insert(it, {std::move(name), std::move(data)});
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString TNamedStreams::corruptMessage()
+{
+    return QStringLiteral("File is corrupt.");
+}
+
+void TNamedStreams::insertSorted(std::vector<Entry>& list, QByteArray name, QByteArray data)
+{
+    auto it = std::lower_bound(list.begin(), list.end(), name,
+                               [](const Entry& e, const QByteArray& n) { return lessName(e.first, n); });
+    if (it != list.end() && qvx::compareTextCp1251(it->first, name) == 0) {
+        return;
+    }
+    list.insert(it, {std::move(name), std::move(data)});
+}
+
+std::vector<TNamedStreams::Entry>::const_iterator TNamedStreams::find(const QString& name) const
+{
+    const QByteArray key = qvx::toCp1251(name);
+    auto it = std::lower_bound(m_streams.begin(), m_streams.end(), key,
+                               [](const Entry& e, const QByteArray& n) { return lessName(e.first, n); });
+    if (it != m_streams.end() && qvx::compareTextCp1251(it->first, key) == 0) {
+        return it;
+    }
+    return m_streams.end();
+}
+
+void TNamedStreams::AddStream(const QString& name, QIODevice* source)
+{
+    if (name.isEmpty() || source == nullptr) {
+        return;
+    }
+    const qint64 keep = source->pos();
+    QByteArray data;
+    if (source->seek(0)) {
+        data = source->readAll();
+    }
+    source->seek(keep);
+    AddStream(name, data);
+}
+
+void TNamedStreams::AddStream(const QString& name, const QByteArray& data)
+{
+    QByteArray key = qvx::toCp1251(name);
+    // The directory holds a name in 16 bits and a size in 31.
+    if (key.isEmpty() || key.size() > 0xFFFF || data.size() > std::numeric_limits<qint32>::max()) {
+        return;
+    }
+    insertSorted(m_streams, std::move(key), data);
+}
+
+void TNamedStreams::GetStream(const QString& name, QIODevice* destination) const
+{
+    if (name.isEmpty() || destination == nullptr) {
+        return;
+    }
+    auto it = find(name);
+    if (it != m_streams.end()) {
+        destination->write(it->second);
+    }
+    destination->seek(0);
+}
+
+QByteArray TNamedStreams::GetStream(const QString& name) const
+{
+    auto it = find(name);
+    return it != m_streams.end() ? it->second : QByteArray();
+}
+
+bool TNamedStreams::HasStream(const QString& name) const
+{
+    return !name.isEmpty() && find(name) != m_streams.end();
+}
+
+QStringList TNamedStreams::Names() const
+{
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(m_streams.size()));
+    for (const auto& e : m_streams) {
+        names << qvx::fromCp1251(e.first);
+    }
+    return names;
+}
+
+qint64 TNamedStreams::StreamSize(const QString& name) const
+{
+    auto it = find(name);
+    return it != m_streams.end() ? it->second.size() : -1;
+}
+
+void TNamedStreams::ClearStreams()
+{
+    m_streams.clear();
+}
+
+bool TNamedStreams::fail(Error error, const QString& message, const QString& detail)
+{
+    if (error == Error::Corrupt && OnCorrupt) {
+        OnCorrupt(*this);
+    }
+    m_error = error;
+    m_errorString = message;
+    m_corruptDetail = detail;
+    return false;
+}
+
+bool TNamedStreams::LoadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(Error::FileError, QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return fail(Error::FileError, QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    }
+    return LoadFromBytes(bytes);
+}
+
+bool TNamedStreams::LoadFromBytes(const QByteArray& file)
+{
+    m_error = Error::None;
+    m_errorString.clear();
+    m_corruptDetail.clear();
+    if (file.size() < 2) {
+        return fail(Error::Corrupt, corruptMessage(), QStringLiteral("no mark bytes"));
+    }
+    const bool compressed = file[0] == kCompressedMark;
+    const bool enciphered = file[1] == kEncipheredMark;
+    QByteArray body = file.mid(2);
+
+    QString key = Key;
+    if (enciphered) {
+        if (OnAskForKey) {
+            OnAskForKey(*this, key);
+        }
+        if (!key.isEmpty() && !qvx::decipherBody(body, qvx::toCp1251(key))) {
+            return fail(Error::Corrupt, corruptMessage(), QStringLiteral("cipher padding is wrong"));
+        }
+    }
+
+    QByteArray directory;
+    if (compressed) {
+        if (body.size() < 4) {
+            return fail(Error::Corrupt, corruptMessage(), QStringLiteral("no size before the compressed data"));
+        }
+        const qint32 declared = qFromLittleEndian<qint32>(body.constData());
+        QString detail;
+        if (declared < 0 || !qvx::lh5::decode(QByteArrayView(body).sliced(4), declared, directory, &detail)) {
+            return fail(Error::Corrupt, corruptMessage(),
+                        detail.isEmpty() ? QStringLiteral("bad declared size %1").arg(declared) : detail);
+        }
+    } else {
+        directory = std::move(body);
+    }
+
+    std::vector<Entry> streams;
+    QString detail;
+    if (!parseDirectory(directory, streams, detail)) {
+        return fail(Error::Corrupt, corruptMessage(), detail);
+    }
+    m_streams = std::move(streams);
+    Key = key;
+    Compressed = compressed;
+    Encrypted = enciphered;
+    return true;
+}
+
+QByteArray TNamedStreams::SaveToBytes() const
+{
+    QByteArray dir;
+    dir.append(kSignature, 8);
+    appendLe32(dir, static_cast<qint32>(m_streams.size()));
+    for (const auto& [name, data] : m_streams) {
+        char len[2];
+        qToLittleEndian<quint16>(static_cast<quint16>(name.size()), len);
+        dir.append(len, 2);
+        dir.append(name);
+        appendLe32(dir, static_cast<qint32>(data.size()));
+        dir.append(data);
+    }
+
+    const bool encipher = Encrypted && !Key.isEmpty();
+    QByteArray out;
+    out.append(Compressed ? kCompressedMark : kPlainMark);
+    out.append(encipher ? kEncipheredMark : kPlainMark);
+
+    QByteArray body;
+    if (Compressed) {
+        appendLe32(body, static_cast<qint32>(dir.size()));
+        body.append(qvx::lh5::encode(dir));
+    } else {
+        body = std::move(dir);
+    }
+    if (encipher) {
+        body = qvx::encipherBody(body, qvx::toCp1251(Key));
+    }
+    out.append(body);
+    return out;
+}
+
+bool TNamedStreams::SaveToFile(const QString& path)
+{
+    m_error = Error::None;
+    m_errorString.clear();
+    QString message;
+    if (!qvx::saveFileAtomically(path, SaveToBytes(), &message)) {
+        return fail(Error::FileError, message);
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+// The named-stream container: a set of named byte streams in one file, compressed with lh5 and enciphered
+// with Blowfish as a whole.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QIODevice;
+
+// The streams are held in memory, sorted by name with a case-insensitive comparison of their
+// Windows-1251 text; a name occurs at most once. Reading is all or nothing: a failed read leaves the
+// streams held before the call, and the settings, as they were.
+class TNamedStreams {
+public:
+    enum class Error { None, FileError, Corrupt };
+
+    // Compress the body when writing.
+    bool Compressed = true;
+    // Encipher the body when writing (only when Key is not empty).
+    bool Encrypted = false;
+    // Cipher key; after a successful read, the key that was used.
+    QString Key;
+    // When set, asked for the key whenever an enciphered file is read; otherwise Key is used.
+    std::function<void(TNamedStreams& sender, QString& key)> OnAskForKey;
+    // When set, called just before a read fails with the corrupt-file error.
+    std::function<void(TNamedStreams& sender)> OnCorrupt;
+
+    // Files a copy of the whole source (from its first byte) under the name. Does nothing for an empty
+    // name or no source; an existing stream of that name stays and the new copy is dropped.
+    void AddStream(const QString& name, QIODevice* source);
+    void AddStream(const QString& name, const QByteArray& data);
+
+    // Appends a copy of the named stream at the destination's position, then sets the destination's
+    // position to 0. A missing name gives nothing and is not an error; an empty name does nothing.
+    void GetStream(const QString& name, QIODevice* destination) const;
+    // The named stream's bytes; empty when missing.
+    QByteArray GetStream(const QString& name) const;
+
+    bool HasStream(const QString& name) const;
+    // Names in their stored order, and the matching sizes.
+    QStringList Names() const;
+    qsizetype Count() const { return static_cast<qsizetype>(m_streams.size()); }
+    qint64 StreamSize(const QString& name) const;
+
+    void ClearStreams();
+
+    // Reads the whole container; false on failure (see error()), with the streams unchanged.
+    bool LoadFromFile(const QString& path);
+    bool LoadFromBytes(const QByteArray& file);
+    // Writes the container atomically (temporary file, then rename); false on failure.
+    bool SaveToFile(const QString& path);
+    QByteArray SaveToBytes() const;
+
+    Error error() const { return m_error; }
+    QString errorString() const { return m_errorString; }
+    // What exactly was wrong with a corrupt file, for diagnostics; never shown instead of errorString.
+    QString corruptDetail() const { return m_corruptDetail; }
+
+    // The message of the corrupt-file error.
+    static QString corruptMessage();
+
+private:
+    using Entry = std::pair<QByteArray, QByteArray>; // Windows-1251 name, data
+
+    bool fail(Error error, const QString& message, const QString& detail = {});
+    static void insertSorted(std::vector<Entry>& list, QByteArray name, QByteArray data);
+    std::vector<Entry>::const_iterator find(const QString& name) const;
+
+    std::vector<Entry> m_streams;
+    Error m_error = Error::None;
+    QString m_errorString;
+    QString m_corruptDetail;
+};

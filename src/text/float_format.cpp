@@ -1,0 +1,106 @@
+// Reals as the program writes them: general format, up to 15 significant digits, "." as the separator.
+#include "text/float_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qvx {
+
+QString FormatReal(long double value)
+{
+    if (std::isnan(value)) {
+        return QStringLiteral("NAN");
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    }
+    if (value == 0) {
+        return QStringLiteral("0");
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14Le", value); // d.dddddddddddddde±x: 15 significant digits
+    const QString printed = QString::fromLatin1(buf);
+    const bool negative = printed.startsWith(u'-');
+    const qsizetype ePos = printed.indexOf(u'e');
+    QString digits = printed.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0));
+    digits.remove(u'.');
+    const int exponent = printed.mid(ePos + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0')) {
+        digits.chop(1);
+    }
+    QString out = negative ? QStringLiteral("-") : QString();
+    const int pointAfter = exponent + 1; // digits before the point
+    if (pointAfter > 15 || pointAfter < -3) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += u'.' + digits.mid(1);
+        }
+        out += u'E' + QString::number(exponent);
+        return out;
+    }
+    if (pointAfter <= 0) {
+        out += QStringLiteral("0.") + QString(-pointAfter, u'0') + digits;
+    } else if (digits.size() <= pointAfter) {
+        out += digits + QString(pointAfter - digits.size(), u'0');
+    } else {
+        out += digits.left(pointAfter) + u'.' + digits.mid(pointAfter);
+    }
+    return out;
+}
+
+bool ParseReal(const QString& text, long double* value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        return false;
+    }
+    qsizetype i = 0;
+    if (t[i] == u'+' || t[i] == u'-') {
+        ++i;
+    }
+    int mantissaDigits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            ++mantissaDigits;
+        } else if ((c == u'.' || c == u',') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0) {
+        return false;
+    }
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+            ++i;
+        }
+        int expDigits = 0;
+        for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
+            ++expDigits;
+        }
+        if (expDigits == 0) {
+            return false;
+        }
+    }
+    if (i != t.size()) {
+        return false;
+    }
+    QByteArray ascii = t.toLatin1();
+    ascii.replace(',', '.');
+    char* end = nullptr;
+    const long double v = std::strtold(ascii.constData(), &end);
+    if (end != ascii.constData() + ascii.size() || std::isinf(v) || std::isnan(v)) {
+        return false;
+    }
+    if (value) {
+        *value = v;
+    }
+    return true;
+}
+
+} // namespace qvx

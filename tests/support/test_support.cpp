@@ -1,0 +1,83 @@
+// Shared helpers of the test suites: the test-data folder, temporary program roots, deterministic data.
+#include "support/test_support.h"
+
+#include "text/codepage.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QtTest>
+
+#include <random>
+
+namespace qvx::test {
+
+QString testDataDir()
+{
+    return qEnvironmentVariable("QVX_TEST_DATA");
+}
+
+QString programDir()
+{
+    return qEnvironmentVariable("QVX_PROGRAM_DIR");
+}
+
+QString cliPath()
+{
+    return qEnvironmentVariable("QVX_CLI");
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    std::mt19937 gen(seed);
+    QByteArray out(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        out[i] = static_cast<char>(gen() & 0xFF);
+    }
+    return out;
+}
+
+QByteArray cp1251Text(qsizetype size, quint32 seed)
+{
+    static const QStringList words = QString::fromUtf8(
+        "автомобиль стоимость рыночная эксперт заключение пробег год выпуска кузов двигатель "
+        "коэффициент бюллетень цена продажи предложения износ комплектация коррозия окраска "
+        "транспортного средства методика товароведческой экспертизы оценки колесных утрата "
+        "товарной стоимости гривен копеек Киев Харьков Днепр Полтава Одесса Львов исследование "
+        "осмотр идентификационный номер VIN 2011 года № 1315/5/1159 от 24.07.2009г. ВАЗ-21099")
+        .split(u' ');
+    std::mt19937 gen(seed);
+    QString text;
+    text.reserve(size + 64);
+    int inLine = 0;
+    while (text.size() < size) {
+        const QString& w = words[gen() % words.size()];
+        text += w;
+        inLine += w.size() + 1;
+        if (inLine > 70) {
+            text += gen() % 7 == 0 ? QStringLiteral(".\r\n") : QStringLiteral("\r\n");
+            inLine = 0;
+        } else {
+            text += gen() % 11 == 0 ? QStringLiteral(", ") : QStringLiteral(" ");
+        }
+    }
+    return toCp1251(text).left(size);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", qPrintable(path));
+    }
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+} // namespace qvx::test
