@@ -7,9 +7,9 @@ using namespace qvx::cli;
 
 namespace {
 
-void printHelp()
+void printHelp(bool onError)
 {
-    out(QStringLiteral(
+    (onError ? err : out)(QStringLiteral(
         "Usage: quorvex-cli COMMAND [ARGS]\n"
         "\n"
         "Commands:\n"
@@ -30,12 +30,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        printHelp();
+        printHelp(true);
         return kUsage;
     }
     const QString command = args.takeFirst();
     if (command == u"--help" || command == u"-h" || command == u"help") {
-        printHelp();
+        printHelp(false);
         return kOk;
     }
     if (command == u"pack") {

@@ -1,4 +1,242 @@
+// Tests of quorvex-cli's container commands and of the packed demo data, through the built tool.
+#include "container/named_streams.h"
+#include "support/test_support.h"
+#include "text/codepage.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+using namespace qvx;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void customKey();
+    void usageErrors_data();
+    void usageErrors();
+    void helpForEachCommand();
+    void unreadableFiles();
+    void unsafeStreamNames();
+    void demoData();
+    void demoDataUkrainian();
+
+private:
+    Run cli(const QStringList& args);
+    QString makeInput();
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_work;
+};
+
+Run TestCli::cli(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path()); // no user copies of the key settings
+    p.setProcessEnvironment(env);
+    p.start(test::cliPath(), args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void TestCli::initTestCase()
+{
+    QVERIFY2(QFileInfo(test::cliPath()).isExecutable(), "quorvex-cli is not built");
+    makeInput();
+}
+
+QString TestCli::makeInput()
+{
+    const QString dir = m_work.filePath(QStringLiteral("in"));
+    QDir().mkpath(dir);
+    test::writeFile(dir + QStringLiteral("/BigStr"), test::cp1251Text(20000, 1));
+    test::writeFile(dir + QStringLiteral("/Rich"), test::randomBytes(5000, 2));
+    test::writeFile(dir + QStringLiteral("/пусто"), QByteArray());
+    test::writeFile(dir + QStringLiteral("/litSh"), "\x05short");
+    QDir().mkpath(dir + QStringLiteral("/subfolder")); // folders are not packed
+    return dir;
+}
+
+void TestCli::roundTrip_data()
+{
+    QTest::addColumn<QString>("keyOf");
+    QTest::addColumn<QStringList>("flags");
+    for (const char* key : {"data", "dictionary", "bulletin", "case"}) {
+        const QList<QStringList> flagSets = {{}, {"--no-compress"}, {"--no-encrypt"}, {"--no-compress", "--no-encrypt"}};
+        for (const QStringList& flags : flagSets) {
+            QTest::addRow("%s %s", key, qPrintable(flags.join(u' '))) << QString::fromLatin1(key) << flags;
+        }
+    }
+}
+
+void TestCli::roundTrip()
+{
+    QFETCH(QString, keyOf);
+    QFETCH(QStringList, flags);
+    const QString in = m_work.filePath(QStringLiteral("in"));
+    const QString packed = m_work.filePath(QStringLiteral("packed.dat"));
+    Run r = cli(QStringList{"pack", in, packed, "--key-of", keyOf} + flags);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QByteArray file = test::readFile(packed);
+    QCOMPARE(file[0], flags.contains(QStringLiteral("--no-compress")) ? ' ' : '&');
+    QCOMPARE(file[1], flags.contains(QStringLiteral("--no-encrypt")) ? ' ' : '*');
+
+    // Without a key option the program's own keys are tried.
+    r = cli({"list", packed});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.out, QStringLiteral("BigStr\t20000\nlitSh\t6\nRich\t5000\nпусто\t0\n"));
+
+    const QString out = m_work.filePath(QStringLiteral("out-") + keyOf + flags.join(QString()));
+    r = cli({"unpack", packed, out, "--key-of", keyOf});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    for (const char* file : {"BigStr", "Rich", "пусто", "litSh"}) {
+        const QString name = QString::fromUtf8(file);
+        QCOMPARE(test::readFile(out + u'/' + name), test::readFile(in + u'/' + name));
+    }
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/subfolder")));
+}
+
+void TestCli::customKey()
+{
+    const QString in = m_work.filePath(QStringLiteral("in"));
+    const QString packed = m_work.filePath(QStringLiteral("custom.dat"));
+    QCOMPARE(cli({"pack", in, packed, "--key", "Секрет-1"}).code, 0);
+    Run r = cli({"list", packed});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains(QStringLiteral("File is corrupt.")));
+    QCOMPARE(r.err.count(u'\n'), 1);
+    QCOMPARE(cli({"list", packed, "--key", "Секрет-2"}).code, 1);
+    r = cli({"list", packed, "--key", "Секрет-1"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("BigStr\t20000\n")));
+    // Without a key a pack is not enciphered.
+    QCOMPARE(cli({"pack", in, packed}).code, 0);
+    QCOMPARE(test::readFile(packed)[1], ' ');
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"frobnicate"};
+    QTest::newRow("pack without OUT") << QStringList{"pack", "x"};
+    QTest::newRow("pack unknown option") << QStringList{"pack", "x", "y", "--fast"};
+    QTest::newRow("two keys") << QStringList{"list", "x", "--key", "a", "--key-of", "case"};
+    QTest::newRow("bad key family") << QStringList{"list", "x", "--key-of", "other"};
+    QTest::newRow("key without value") << QStringList{"list", "x", "--key"};
+    QTest::newRow("unpack one argument") << QStringList{"unpack", "x"};
+    QTest::newRow("list two files") << QStringList{"list", "x", "y"};
+    QTest::newRow("build-data one argument") << QStringList{"build-data", "x"};
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, args);
+    const Run r = cli(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY(!r.err.isEmpty());
+}
+
+void TestCli::helpForEachCommand()
+{
+    for (const char* command : {"pack", "unpack", "list", "build-data"}) {
+        const Run r = cli({QString::fromLatin1(command), "--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(QStringLiteral("Usage: quorvex-cli ") + QString::fromLatin1(command)));
+    }
+    QCOMPARE(cli({"--help"}).code, 0);
+}
+
+void TestCli::unreadableFiles()
+{
+    Run r = cli({"list", m_work.filePath(QStringLiteral("missing.dat"))});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.count(u'\n'), 1);
+    const QString junk = m_work.filePath(QStringLiteral("junk.dat"));
+    test::writeFile(junk, "&*not a container at all");
+    r = cli({"unpack", junk, m_work.filePath(QStringLiteral("junk-out"))});
+    QCOMPARE(r.code, 1);
+    QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("junk-out"))));
+    QCOMPARE(cli({"pack", m_work.filePath(QStringLiteral("no-such-folder")), junk}).code, 1);
+}
+
+void TestCli::unsafeStreamNames()
+{
+    // A colleague's file whose stream names try to leave the target folder: nothing is written.
+    for (const QString& name : {QStringLiteral("../escaped"), QStringLiteral(".."), QStringLiteral("a\\b")}) {
+        TNamedStreams s;
+        s.AddStream(QStringLiteral("fine"), QByteArray("ok"));
+        s.AddStream(name, QByteArray("evil"));
+        const QString file = m_work.filePath(QStringLiteral("evil.dat"));
+        test::writeFile(file, s.SaveToBytes());
+        const QString out = m_work.filePath(QStringLiteral("deep/target"));
+        const Run r = cli({"unpack", file, out});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("cannot be a file name")));
+        QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("deep/escaped"))));
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/fine")));
+    }
+}
+
+void TestCli::demoData()
+{
+    const QString dat = test::programDir() + QStringLiteral("/data/data.dat");
+    QVERIFY(QFileInfo::exists(test::programDir() + QStringLiteral("/Templates")));
+    QVERIFY(QFileInfo::exists(test::programDir() + QStringLiteral("/ARC")));
+    TNamedStreams s;
+    s.Key = QStringLiteral("52817460395281746039");
+    QVERIFY2(s.LoadFromFile(dat), qPrintable(s.errorString()));
+    QVERIFY(s.Compressed && s.Encrypted);
+    QCOMPARE(test::readFile(dat).left(2), QByteArray("&*"));
+    for (int i = 1; i <= 20; ++i) {
+        for (const char* prefix : {"ExpS", "ExpM", "ExpF"}) {
+            QVERIFY2(s.HasStream(QString::fromLatin1(prefix) + QString::number(i)), prefix);
+        }
+    }
+    const QByteArray osn = s.GetStream(QStringLiteral("Osn01"));
+    QCOMPARE(static_cast<int>(static_cast<unsigned char>(osn[0])), osn.size() - 1);
+    QVERIFY(fromCp1251(osn.mid(1)).contains(QStringLiteral("«Мерида»")));
+    QCOMPARE(s.GetStream(QStringLiteral("Ukr")), QByteArray(1, '\0'));
+    QCOMPARE(s.GetStream(QStringLiteral("ExpS4")), QByteArray(1, '\0'));
+    const QString first = fromCp1251(s.GetStream(QStringLiteral("ExpM1")));
+    QVERIFY(first.contains(QStringLiteral("поручено")));
+    QVERIFY(first.contains(QStringLiteral("\r\n")));
+    QVERIFY(!fromCp1251(s.GetStream(QStringLiteral("ExpM3"))).contains(QStringLiteral("поручено")));
+    QCOMPARE(fromCp1251(s.GetStream(QStringLiteral("ExpF2")).mid(1)), QStringLiteral("Мельник Ольга Васильевна"));
+    // The tool opens it with the program's own keys.
+    const Run r = cli({"list", dat});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.contains(QStringLiteral("Osn01\t")));
+}
+
+void TestCli::demoDataUkrainian()
+{
+    TNamedStreams s;
+    s.Key = QStringLiteral("52817460395281746039");
+    QVERIFY(s.LoadFromFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/data.dat")));
+    QCOMPARE(s.GetStream(QStringLiteral("Ukr")), QByteArray(1, '\1'));
+    QVERIFY(fromCp1251(s.GetStream(QStringLiteral("ExpM2"))).contains(QStringLiteral("доручено")));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"
