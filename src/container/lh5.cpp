@@ -1,11 +1,14 @@
 // The LHA lh5 method: LZ77 over an 8192-byte window with static Huffman blocks, encoder and decoder.
 #include "container/lh5.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace qvx::lh5 {
@@ -27,11 +30,13 @@ constexpr int kPosCodes = kWindowBits + 1;
 constexpr int kPosCountBits = 4;
 constexpr int kMaxCodeLength = 16;
 constexpr int kMaxBlockCodes = 0xFFFF;
-// Bits the decoder may read as zeros past the end of its input (the classic 16-bit bit buffer).
+// The decoder peeks up to 16 bits ahead and may peek past the end of its input (those bits read as zeros),
+// but it never consumes them: every valid stream ends with seven zero bits after its last code, so a stream
+// that needs bits beyond its end has been cut short.
 constexpr int kLookaheadBits = 16;
-// The cheapest block header: size (16), code-length code as one symbol (5 + 5), a character/length
-// table of zero-bit lengths (9), position code as one symbol (4 + 4). Anything else costs more.
-constexpr int kMinBlockHeaderBits = 16 + 10 + 9 + 8;
+// A lower bound of a block header: size (16), a code-length code of one 3-bit length (5 + 3), a
+// character/length count whose lengths take zero bits (9), a position code of one 3-bit length (4 + 3).
+constexpr int kMinBlockHeaderBits = 16 + 8 + 9 + 7;
 constexpr qint64 kMaxBlockOutput = qint64(kMaxBlockCodes) * kMaxMatch;
 
 // ---------------------------------------------------------------------------------------------
@@ -199,17 +204,155 @@ constexpr int kChainSize = 2 * kWindowSize; // twice the window, so a link withi
 constexpr qint32 kNoPos = -(1 << 20);
 
 // Match finder and lazy evaluation tuning.
-constexpr int kMaxChain = 96;        // candidates examined per search
-constexpr int kGoodLength = 24;      // a pending match this long makes the next search shorter
-constexpr int kLazyLimit = 48;       // a pending match this long is taken without looking further
-constexpr int kNiceLength = 128;     // a match this long ends the search
+constexpr int kMaxChain = 96;          // candidates examined per search
+constexpr int kGoodLength = 24;        // a pending match this long makes the next search shorter
+constexpr int kLazyLimit = 48;         // a pending match this long is taken without looking further
+constexpr int kNiceLength = 128;       // a match this long ends the search
 constexpr int kFarMinMatchDist = 2048; // a 3-byte match further back than this costs more than literals
-constexpr int kBlockCodes = 24 * 1024;
+constexpr int kByteWorthBits = 5;      // each byte a farther match adds may cost this many more distance bits
+// Codes are gathered in chunks; a chunk joins the open block unless coding it apart is cheaper.
+constexpr int kChunkCodes = 2048;
 
 int positionSymbol(quint32 distMinusOne)
 {
     return int(std::bit_width(distMinusOne));
 }
+
+// Code-length symbols of the character/length lengths: calls visit(symbol, extraBits, extraValue).
+template<typename Visit>
+void forEachLengthSymbol(const quint8* lengths, int n, Visit visit)
+{
+    int i = 0;
+    while (i < n) {
+        const int k = lengths[i++];
+        if (k != 0) {
+            visit(k + 2, 0, 0);
+            continue;
+        }
+        int run = 1;
+        while (i < n && lengths[i] == 0) {
+            ++i;
+            ++run;
+        }
+        if (run <= 2) {
+            for (int r = 0; r < run; ++r) {
+                visit(0, 0, 0);
+            }
+        } else if (run <= 18) {
+            visit(1, 4, run - 3);
+        } else if (run == 19) {
+            visit(0, 0, 0);
+            visit(1, 4, 15);
+        } else {
+            visit(2, kCharCountBits, run - 20);
+        }
+    }
+}
+
+// Walks the lengths of the code-length or position code as written: calls visit(bits, value) per field.
+// Lengths take 3 bits; 7 and above are 7 followed by one 1-bit per extra unit and a closing 0-bit.
+template<typename Visit>
+void forEachSmallLengthField(const quint8* lengths, int n, int countBits, int zeroRunAfter, Visit visit)
+{
+    visit(countBits, quint32(n));
+    int i = 0;
+    while (i < n) {
+        const int k = lengths[i++];
+        if (k <= 6) {
+            visit(3, quint32(k));
+        } else {
+            visit(k - 3, (1u << (k - 3)) - 2);
+        }
+        if (i == zeroRunAfter) {
+            int zeros = 0;
+            while (i < 6 && lengths[i] == 0) {
+                ++i;
+                ++zeros;
+            }
+            visit(2, quint32(zeros));
+        }
+    }
+}
+
+struct Frequencies {
+    std::array<quint32, kCharCodes> chars{};
+    std::array<quint32, kPosCodes> positions{};
+    int codes = 0;
+
+    void add(const Frequencies& other)
+    {
+        for (int s = 0; s < kCharCodes; ++s) {
+            chars[size_t(s)] += other.chars[size_t(s)];
+        }
+        for (int j = 0; j < kPosCodes; ++j) {
+            positions[size_t(j)] += other.positions[size_t(j)];
+        }
+        codes += other.codes;
+    }
+};
+
+// The code of one table: lengths (the first `count` written), or one symbol coded with zero bits.
+template<int kSymbols>
+struct TablePlan {
+    std::array<quint8, kSymbols> lengths{};
+    int count = 0;
+    int single = -1;
+
+    explicit TablePlan(const quint32* freq)
+    {
+        if (buildLengths(freq, kSymbols, lengths.data()) < 2) {
+            const quint32* used = std::find_if(freq, freq + kSymbols, [](quint32 f) { return f != 0; });
+            single = used == freq + kSymbols ? 0 : int(used - freq);
+            return;
+        }
+        count = kSymbols;
+        while (count > 0 && lengths[size_t(count - 1)] == 0) {
+            --count;
+        }
+    }
+    TablePlan() = default;
+
+    int smallTableBits(int countBits, int zeroRunAfter) const
+    {
+        if (single >= 0) {
+            return 2 * countBits;
+        }
+        int bits = 0;
+        forEachSmallLengthField(lengths.data(), count, countBits, zeroRunAfter, [&](int n, quint32) { bits += n; });
+        return bits;
+    }
+};
+
+// The tables of a block and the bits it takes, without the extra bits of the distances (the same however
+// the codes are split into blocks).
+struct BlockPlan {
+    TablePlan<kCharCodes> chars;
+    TablePlan<kLenCodes> lengthCode;
+    TablePlan<kPosCodes> positions;
+    qint64 bits = 0;
+
+    explicit BlockPlan(const Frequencies& f) : chars(f.chars.data()), positions(f.positions.data())
+    {
+        bits = 16;
+        if (chars.single >= 0) {
+            bits += 2 * kLenCountBits + 2 * kCharCountBits;
+        } else {
+            std::array<quint32, kLenCodes> lengthFreq{};
+            forEachLengthSymbol(chars.lengths.data(), chars.count, [&](int s, int, int) { ++lengthFreq[size_t(s)]; });
+            lengthCode = TablePlan<kLenCodes>(lengthFreq.data());
+            bits += lengthCode.smallTableBits(kLenCountBits, kLenZeroRunAfter) + kCharCountBits;
+            forEachLengthSymbol(chars.lengths.data(), chars.count,
+                                [&](int s, int extraBits, int) { bits += lengthCode.lengths[size_t(s)] + extraBits; });
+            for (int s = 0; s < kCharCodes; ++s) {
+                bits += qint64(f.chars[size_t(s)]) * chars.lengths[size_t(s)];
+            }
+        }
+        bits += positions.smallTableBits(kPosCountBits, -1);
+        for (int j = 0; j < kPosCodes; ++j) {
+            bits += qint64(f.positions[size_t(j)]) * positions.lengths[size_t(j)];
+        }
+    }
+};
 
 class Encoder {
 public:
@@ -217,7 +360,7 @@ public:
         : m_data(reinterpret_cast<const unsigned char*>(data.data())), m_size(data.size()),
           m_head(size_t(1) << kHashBits, kNoPos), m_prev(kChainSize, kNoPos)
     {
-        m_tokens.reserve(kBlockCodes);
+        m_tokens.reserve(kMaxBlockCodes + kChunkCodes);
         m_out.reserve(m_size / 3 + 64);
     }
 
@@ -227,7 +370,8 @@ public:
             return {};
         }
         parse();
-        flushBlock();
+        closeChunk();
+        writeBlock();
         m_out.put(7, 0);
         return m_out.finish();
     }
@@ -284,7 +428,11 @@ private:
             const unsigned char* m = m_data + cand;
             if (m[best] == cur[best] && m[0] == cur[0] && m[1] == cur[1]) {
                 const int len = matchLength(m, cur, maxLen);
-                if (len > best) {
+                // Candidates come nearest first; a farther one must be long enough to pay for its
+                // wider distance.
+                const int widerBy =
+                    bestDist == 0 ? 0 : int(std::bit_width(quint32(pos - cand)) - std::bit_width(quint32(bestDist)));
+                if (len > best && (len - best) * kByteWorthBits > widerBy) {
                     best = len;
                     bestDist = int(pos - cand);
                     if (len >= kNiceLength || len >= maxLen) {
@@ -307,9 +455,9 @@ private:
     void emitLiteral(unsigned char c)
     {
         m_tokens.push_back({c, 0});
-        ++m_charFreq[c];
-        if (m_tokens.size() >= size_t(kBlockCodes)) {
-            flushBlock();
+        ++m_chunk.chars[c];
+        if (++m_chunk.codes == kChunkCodes) {
+            closeChunk();
         }
     }
 
@@ -318,10 +466,10 @@ private:
         const quint16 code = quint16(len - kMinMatch + 256);
         const quint32 d = quint32(dist - 1);
         m_tokens.push_back({code, quint16(d)});
-        ++m_charFreq[code];
-        ++m_posFreq[positionSymbol(d)];
-        if (m_tokens.size() >= size_t(kBlockCodes)) {
-            flushBlock();
+        ++m_chunk.chars[code];
+        ++m_chunk.positions[size_t(positionSymbol(d))];
+        if (++m_chunk.codes == kChunkCodes) {
+            closeChunk();
         }
     }
 
@@ -372,148 +520,100 @@ private:
         }
     }
 
-    // Code lengths of the code-length or position code: 3 bits, 7 and above as 7 followed by one 1-bit
-    // per extra unit and a closing 0-bit.
-    void writeSmallLengths(const quint8* lengths, int n, int countBits, int zeroRunAfter)
+    // The finished chunk joins the open block, or the block is written and the chunk opens the next one.
+    void closeChunk()
     {
-        while (n > 0 && lengths[n - 1] == 0) {
-            --n;
+        if (m_chunk.codes == 0) {
+            return;
         }
-        m_out.put(countBits, quint32(n));
-        int i = 0;
-        while (i < n) {
-            const int k = lengths[i++];
-            if (k <= 6) {
-                m_out.put(3, quint32(k));
+        if (m_block.codes == 0) {
+            m_block = m_chunk;
+            m_blockBits = BlockPlan(m_block).bits;
+        } else {
+            Frequencies merged = m_block;
+            merged.add(m_chunk);
+            const qint64 chunkBits = BlockPlan(m_chunk).bits;
+            const qint64 mergedBits = merged.codes <= kMaxBlockCodes ? BlockPlan(merged).bits : -1;
+            if (mergedBits >= 0 && mergedBits <= m_blockBits + chunkBits) {
+                m_block = merged;
+                m_blockBits = mergedBits;
             } else {
-                m_out.put(k - 3, (1u << (k - 3)) - 2);
+                writeBlock();
+                m_block = m_chunk;
+                m_blockBits = chunkBits;
             }
-            if (i == zeroRunAfter) {
-                int zeros = 0;
-                while (i < 6 && lengths[i] == 0) {
-                    ++i;
-                    ++zeros;
-                }
-                m_out.put(2, quint32(zeros));
-            }
+        }
+        m_chunk = Frequencies();
+    }
+
+    void writeSmallTable(const auto& table, int countBits, int zeroRunAfter)
+    {
+        if (table.single >= 0) {
+            m_out.put(countBits, 0);
+            m_out.put(countBits, quint32(table.single));
+        } else {
+            forEachSmallLengthField(table.lengths.data(), table.count, countBits, zeroRunAfter,
+                                    [&](int bits, quint32 value) { m_out.put(bits, value); });
         }
     }
 
-    // Walks the character/length lengths as code-length symbols: calls emit(symbol, extraBits, extraValue).
-    template<typename Emit>
-    static void forEachLengthSymbol(const quint8* lengths, int n, Emit emit)
+    // Writes the open block: its codes are the first m_block.codes tokens.
+    void writeBlock()
     {
-        int i = 0;
-        while (i < n) {
-            const int k = lengths[i++];
-            if (k != 0) {
-                emit(k + 2, 0, 0);
-                continue;
-            }
-            int run = 1;
-            while (i < n && lengths[i] == 0) {
-                ++i;
-                ++run;
-            }
-            if (run <= 2) {
-                for (int r = 0; r < run; ++r) {
-                    emit(0, 0, 0);
-                }
-            } else if (run <= 18) {
-                emit(1, 4, run - 3);
-            } else if (run == 19) {
-                emit(0, 0, 0);
-                emit(1, 4, 15);
-            } else {
-                emit(2, kCharCountBits, run - 20);
-            }
-        }
-    }
-
-    void flushBlock()
-    {
-        const int count = int(m_tokens.size());
+        const int count = m_block.codes;
         if (count == 0) {
             return;
         }
-        std::array<quint8, kCharCodes> charLen;
-        std::array<quint16, kCharCodes> charCode;
-        std::array<quint8, kPosCodes> posLen;
-        std::array<quint16, kPosCodes> posCode;
-        const int charUsed = buildLengths(m_charFreq.data(), kCharCodes, charLen.data());
-        const int posUsed = buildLengths(m_posFreq.data(), kPosCodes, posLen.data());
-
+        const BlockPlan plan(m_block);
+        std::array<quint16, kCharCodes> charCode{};
+        std::array<quint16, kPosCodes> posCode{};
         m_out.put(16, quint32(count));
-        if (charUsed < 2) {
-            const int symbol = int(std::find_if(m_charFreq.begin(), m_charFreq.end(), [](quint32 f) { return f; }) -
-                                   m_charFreq.begin());
+        if (plan.chars.single >= 0) {
             m_out.put(kLenCountBits, 0);
             m_out.put(kLenCountBits, 0);
             m_out.put(kCharCountBits, 0);
-            m_out.put(kCharCountBits, quint32(symbol));
-            charCode.fill(0);
+            m_out.put(kCharCountBits, quint32(plan.chars.single));
         } else {
-            int n = kCharCodes;
-            while (n > 0 && charLen[size_t(n - 1)] == 0) {
-                --n;
-            }
-            std::array<quint32, kLenCodes> lenFreq{};
-            forEachLengthSymbol(charLen.data(), n, [&](int s, int, int) { ++lenFreq[size_t(s)]; });
-            std::array<quint8, kLenCodes> lenLen;
-            std::array<quint16, kLenCodes> lenCode;
-            const int lenUsed = buildLengths(lenFreq.data(), kLenCodes, lenLen.data());
-            if (lenUsed < 2) {
-                const int symbol = int(std::find_if(lenFreq.begin(), lenFreq.end(), [](quint32 f) { return f; }) -
-                                       lenFreq.begin());
-                m_out.put(kLenCountBits, 0);
-                m_out.put(kLenCountBits, quint32(symbol));
-                lenCode.fill(0);
-            } else {
-                writeSmallLengths(lenLen.data(), kLenCodes, kLenCountBits, kLenZeroRunAfter);
-                buildCodes(lenLen.data(), kLenCodes, lenCode.data());
-            }
-            m_out.put(kCharCountBits, quint32(n));
-            forEachLengthSymbol(charLen.data(), n, [&](int s, int extraBits, int extra) {
-                m_out.put(lenLen[size_t(s)], lenCode[size_t(s)]);
+            std::array<quint16, kLenCodes> lengthCode{};
+            writeSmallTable(plan.lengthCode, kLenCountBits, kLenZeroRunAfter);
+            buildCodes(plan.lengthCode.lengths.data(), kLenCodes, lengthCode.data());
+            m_out.put(kCharCountBits, quint32(plan.chars.count));
+            forEachLengthSymbol(plan.chars.lengths.data(), plan.chars.count, [&](int s, int extraBits, int extra) {
+                m_out.put(plan.lengthCode.lengths[size_t(s)], lengthCode[size_t(s)]);
                 if (extraBits != 0) {
                     m_out.put(extraBits, quint32(extra));
                 }
             });
-            buildCodes(charLen.data(), kCharCodes, charCode.data());
+            buildCodes(plan.chars.lengths.data(), kCharCodes, charCode.data());
         }
-        if (posUsed < 2) {
-            const auto it = std::find_if(m_posFreq.begin(), m_posFreq.end(), [](quint32 f) { return f; });
-            const int symbol = it == m_posFreq.end() ? 0 : int(it - m_posFreq.begin());
-            m_out.put(kPosCountBits, 0);
-            m_out.put(kPosCountBits, quint32(symbol));
-            posCode.fill(0);
-        } else {
-            writeSmallLengths(posLen.data(), kPosCodes, kPosCountBits, -1);
-            buildCodes(posLen.data(), kPosCodes, posCode.data());
-        }
+        writeSmallTable(plan.positions, kPosCountBits, -1);
+        buildCodes(plan.positions.lengths.data(), kPosCodes, posCode.data());
 
-        for (const Token& t : m_tokens) {
+        const quint8* charLen = plan.chars.lengths.data();
+        const quint8* posLen = plan.positions.lengths.data();
+        for (int i = 0; i < count; ++i) {
+            const Token t = m_tokens[size_t(i)];
             m_out.put(charLen[t.code], charCode[t.code]);
             if (t.code >= 256) {
                 const int j = positionSymbol(t.dist);
-                m_out.put(posLen[size_t(j)], posCode[size_t(j)]);
+                m_out.put(posLen[j], posCode[size_t(j)]);
                 if (j > 1) {
                     m_out.put(j - 1, t.dist - (1u << (j - 1)));
                 }
             }
         }
-        m_tokens.clear();
-        m_charFreq.fill(0);
-        m_posFreq.fill(0);
+        m_tokens.erase(m_tokens.begin(), m_tokens.begin() + count);
+        m_block = Frequencies();
     }
 
     const unsigned char* m_data;
     qsizetype m_size;
     std::vector<qint32> m_head;
     std::vector<qint32> m_prev;
-    std::vector<Token> m_tokens;
-    std::array<quint32, kCharCodes> m_charFreq{};
-    std::array<quint32, kPosCodes> m_posFreq{};
+    std::vector<Token> m_tokens; // the open block's codes, then the chunk's
+    Frequencies m_block;
+    qint64 m_blockBits = 0;
+    Frequencies m_chunk;
     BitWriter m_out;
 };
 
@@ -525,7 +625,7 @@ private:
 class BitReader {
 public:
     explicit BitReader(QByteArrayView data)
-        : m_begin(reinterpret_cast<const unsigned char*>(data.data())), m_p(m_begin), m_end(m_begin + data.size())
+        : m_p(reinterpret_cast<const unsigned char*>(data.data())), m_end(m_p + data.size())
     {
         refill();
     }
@@ -574,10 +674,9 @@ public:
 
     // Bits consumed beyond the end of the input.
     qint64 overrun() const { return m_padBits - m_count; }
-    bool overrunTooFar() const { return overrun() > kLookaheadBits; }
+    bool overrunTooFar() const { return overrun() > 0; }
 
 private:
-    const unsigned char* m_begin;
     const unsigned char* m_p;
     const unsigned char* m_end;
     quint64 m_buf = 0;
@@ -593,7 +692,9 @@ public:
     // One symbol coded with zero bits.
     void setSingle(int symbol) { m_primary.fill(quint16(symbol << 5)); }
 
-    // False for a set of lengths that is not a complete prefix code.
+    // False for a set of lengths that is not a complete prefix code. A single nonzero length is taken
+    // as well, as the classic decoders do: that symbol's code is all zero bits, every other bit pattern
+    // of the table is corrupt.
     bool build(const quint8* lengths)
     {
         std::array<int, kMaxCodeLength + 1> lengthCount{};
@@ -601,15 +702,20 @@ public:
             ++lengthCount[lengths[s]];
         }
         lengthCount[0] = 0;
+        int used = 0;
         qint32 left = 1;
         for (int len = 1; len <= kMaxCodeLength; ++len) {
+            used += lengthCount[len];
             left = (left << 1) - lengthCount[len];
             if (left < 0) {
                 return false;
             }
         }
-        if (left != 0) {
+        if (left != 0 && used != 1) {
             return false;
+        }
+        if (left != 0) {
+            m_primary.fill(kLongCode);
         }
         std::array<quint32, kMaxCodeLength + 1> next{};
         std::array<int, kMaxCodeLength + 1> offset{};
@@ -642,6 +748,7 @@ public:
         return true;
     }
 
+    // The next symbol, or -1 for bits that are no code of the table.
     int decode(BitReader& br) const
     {
         const quint32 bits = br.peek16();
@@ -650,14 +757,14 @@ public:
             br.skip(entry & 31);
             return entry >> 5;
         }
-        for (int len = kPrimaryBits + 1; len <= kMaxCodeLength; ++len) {
+        for (int len = 1; len <= kMaxCodeLength; ++len) {
             const quint32 index = (bits >> (16 - len)) - m_first[len];
             if (index < quint32(m_count[len])) {
                 br.skip(len);
                 return m_sorted[size_t(m_offset[len]) + index];
             }
         }
-        return 0; // unreachable for a complete code
+        return -1; // a bit pattern outside a single-symbol code
     }
 
 private:
@@ -680,7 +787,7 @@ public:
     bool run()
     {
         // Output grows as it is produced; the first allocation is what the input plausibly holds.
-        const qint64 plausible = qint64(16) * m_inSize() + 65536;
+        const qint64 plausible = qint64(16) * m_in.size() + 65536;
         reserveOutput(std::min(m_size, plausible));
         qint64 pos = 0;
         char* out = m_out.data();
@@ -689,18 +796,24 @@ public:
                 return false;
             }
             int codes = m_blockCodes;
-            while (codes-- > 0) {
+            while (codes-- > 0 && pos < m_size) {
                 m_br.refill();
                 const int c = m_chars.decode(m_br);
-                if (c < 256) {
-                    if (pos >= m_capacity && !growOutput(pos, 1, out)) {
-                        break;
+                if (unsigned(c) < 256) {
+                    if (pos >= m_capacity) {
+                        growOutput(pos, 1, out);
                     }
                     out[pos++] = char(c);
                     continue;
                 }
+                if (c < 0) {
+                    return fail(QStringLiteral("invalid character/length code"));
+                }
                 int len = c - 256 + kMinMatch;
                 const int j = m_positions.decode(m_br);
+                if (j < 0) {
+                    return fail(QStringLiteral("invalid position code"));
+                }
                 const qint64 dist = (j == 0 ? 0 : (qint64(1) << (j - 1)) + m_br.getBits(j - 1)) + 1;
                 if (dist > pos) {
                     return fail(QStringLiteral("match distance %1 reaches before the start of the data").arg(dist));
@@ -710,9 +823,6 @@ public:
                 }
                 copyMatch(out + pos, dist, len);
                 pos += len;
-                if (pos >= m_size) {
-                    break;
-                }
             }
             if (m_br.overrunTooFar()) {
                 return fail(QStringLiteral("lh5 stream ends before %1 bytes are decoded").arg(m_size));
@@ -726,8 +836,6 @@ public:
 
 private:
     static constexpr int kSlack = kMaxMatch + 16; // room past the capacity for whole-word match copies
-
-    qint64 m_inSize() const { return m_in.size(); }
 
     bool fail(const QString& message)
     {
@@ -787,7 +895,8 @@ private:
             return true;
         }
         if (n > symbols) {
-            return fail(QStringLiteral("%1 code: %2 lengths for %3 symbols").arg(QLatin1String(what)).arg(n).arg(symbols));
+            return fail(
+                QStringLiteral("%1 code: %2 lengths for %3 symbols").arg(QLatin1String(what)).arg(n).arg(symbols));
         }
         std::array<quint8, kLenCodes> lengths{};
         int i = 0;
@@ -832,6 +941,9 @@ private:
         while (i < n) {
             m_br.refill();
             const int s = m_lengths.decode(m_br);
+            if (s < 0) {
+                return fail(QStringLiteral("invalid code-length code"));
+            }
             if (s > 2) {
                 if (s - 2 > kMaxCodeLength) {
                     return fail(QStringLiteral("character code: code length over 16"));
@@ -840,8 +952,8 @@ private:
                 continue;
             }
             const int run = s == 0 ? 1 : s == 1 ? int(m_br.get(4)) + 3 : int(m_br.get(kCharCountBits)) + 20;
-            if (i + run > n) {
-                return fail(QStringLiteral("character code: zero run past the end of the table"));
+            if (i + run > kCharCodes) {
+                return fail(QStringLiteral("character code: zero run past symbol %1").arg(kCharCodes - 1));
             }
             i += run;
         }

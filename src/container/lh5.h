@@ -19,7 +19,7 @@ qint64 maxDecodedSize(qint64 packedSize);
 // Decodes exactly `originalSize` bytes from an lh5 bit stream into `out`.
 // Returns false, with a message in *error, for a corrupt stream: a declared size the input cannot
 // describe, a code length over 16, a length table that is not a complete code, a distance before the
-// start of the output, a zero block size, or input that runs out (beyond the decoder's look-ahead)
+// start of the output, a zero block size, or input that ends before the bits the codes need
 // before `originalSize` bytes are produced. Never reads outside `packed`. Keeps no state between calls.
 bool decode(QByteArrayView packed, qint64 originalSize, QByteArray& out, QString* error = nullptr);
 

@@ -326,8 +326,8 @@ void TestNamedStreams::truncatedAnywhere()
         TNamedStreams r = before;
         r.Key = kCaseKey;
         if (r.LoadFromBytes(file.left(cut))) {
-            // Only the closing zero bits of a compressed stream may go, within the decoder's look-ahead.
-            QVERIFY2(compressed && !encrypted && cut >= file.size() - 2, qPrintable(QStringLiteral("%1 of %2").arg(cut).arg(file.size())));
+            // Only the last byte of a compressed stream may go, when it holds nothing but the closing zero bits.
+            QVERIFY2(compressed && !encrypted && cut == file.size() - 1, qPrintable(QStringLiteral("%1 of %2").arg(cut).arg(file.size())));
             expectSameStreams(r, s);
             continue;
         }
