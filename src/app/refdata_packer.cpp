@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QMap>
 #include <QSettings>
 
+#include <algorithm>
 #include <memory>
 
 namespace qvx {
@@ -43,6 +45,43 @@ bool writeIfChanged(const QString& path, const QByteArray& bytes, QString* error
         return true;
     }
     return saveFileAtomically(path, bytes, error);
+}
+
+// "NNN<blank>text" lines in any order to the table they number: line NNN is the text, lines nobody
+// numbered read "#NNN" so that a wrong index shows. "#" lines are comments.
+bool numberedLines(const QString& source, QString* out, QString* error)
+{
+    QMap<int, QString> lines;
+    int last = -1;
+    for (QString line : source.split(u'\n')) {
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        if (line.trimmed().isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        qsizetype digits = 0;
+        while (digits < line.size() && line[digits].isDigit()) {
+            ++digits;
+        }
+        bool ok = false;
+        const int n = line.left(digits).toInt(&ok);
+        if (!ok || digits >= line.size() || (line[digits] != u' ' && line[digits] != u'\t') || n > 100000) {
+            *error = QStringLiteral("expected \"NUMBER text\": %1").arg(line);
+            return false;
+        }
+        if (lines.contains(n)) {
+            *error = QStringLiteral("line %1 is numbered twice").arg(n);
+            return false;
+        }
+        lines.insert(n, line.mid(digits + 1));
+        last = std::max(last, n);
+    }
+    out->clear();
+    for (int n = 0; n <= last; ++n) {
+        *out += lines.value(n, QStringLiteral("#%1").arg(n)) + QStringLiteral("\r\n");
+    }
+    return true;
 }
 
 struct Container {
@@ -175,6 +214,14 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
                     data.append(bytes);
                 } else if (kind == u"text") {
                     if (!encode1251(crlf(text), &data)) {
+                        return fail(QStringLiteral("text has characters outside Windows-1251"));
+                    }
+                } else if (kind == u"numbered") {
+                    QString numbered;
+                    if (!numberedLines(text, &numbered, &m_error)) {
+                        return fail(m_error);
+                    }
+                    if (!encode1251(numbered, &data)) {
                         return fail(QStringLiteral("text has characters outside Windows-1251"));
                     }
                 } else {

@@ -18,8 +18,9 @@ namespace qvx {
 //                                    the "stream" lines that follow fill it
 //   stream NAME KIND SOURCE|=VALUE   KIND: short (a length byte and up to 255 bytes of text),
 //                                    text (Windows-1251, CR LF), byte (one byte, a number 0 ... 255),
-//                                    bytes (the source file as it is). NAME may hold a range "{4..20}"
-//                                    that repeats the line for each number.
+//                                    bytes (the source file as it is), numbered ("NNN text" lines that
+//                                    become a Windows-1251 table of lines; unnumbered lines read "#NNN").
+//                                    NAME may hold a range "{4..20}" that repeats the line for each number.
 //
 // Unchanged outputs are not rewritten, so the build stays incremental.
 class RefdataPacker {

@@ -1,0 +1,84 @@
+// Reference values read at start-up from "data\data.dat": the institution, the experts, the language.
+#include "app/reference_data.h"
+
+#include "container/named_streams.h"
+#include "text/codepage.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace qvx {
+
+Text<99> InstitutionName;
+std::array<TExpert, 21> ExpertTable;
+QString StartDirectory;
+
+namespace {
+
+// A length byte and that many bytes; what the stream lacks reads as nothing.
+QString shortText(const TNamedStreams& s, const QString& name)
+{
+    const QByteArray bytes = s.GetStream(name);
+    if (bytes.isEmpty()) {
+        return {};
+    }
+    const int length = static_cast<unsigned char>(bytes[0]);
+    return fromCp1251(bytes.mid(1, length));
+}
+
+// The stream's lines, each followed by CR LF.
+QString lines(const TNamedStreams& s, const QString& name)
+{
+    QString text = fromCp1251(s.GetStream(name));
+    if (text.isEmpty()) {
+        return {};
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList parts = text.split(u'\n');
+    if (parts.last().isEmpty()) {
+        parts.removeLast();
+    }
+    QString out;
+    for (const QString& line : parts) {
+        out += line + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+} // namespace
+
+ReferenceLoad LoadReferenceData(const QString& path, const QString& key, bool* ukr)
+{
+    if (!QFileInfo(path).isFile()) {
+        return ReferenceLoad::Missing;
+    }
+    TNamedStreams s;
+    s.Compressed = true;
+    s.Encrypted = true;
+    s.Key = key;
+    if (!s.LoadFromFile(path)) {
+        return ReferenceLoad::Corrupt;
+    }
+    InstitutionName = shortText(s, QStringLiteral("Osn01"));
+    ExpertTable.fill(TExpert());
+    for (int i = 1; i <= 20; ++i) {
+        const QString n = QString::number(i);
+        ExpertTable[i].ShortName = shortText(s, QStringLiteral("ExpS") + n);
+        ExpertTable[i].Paragraph = lines(s, QStringLiteral("ExpM") + n);
+        ExpertTable[i].FullName = shortText(s, QStringLiteral("ExpF") + n);
+    }
+    const QByteArray language = s.GetStream(QStringLiteral("Ukr"));
+    *ukr = !language.isEmpty() && language[0] != 0;
+    return ReferenceLoad::Ok;
+}
+
+QStringList ExpertNames()
+{
+    QStringList names;
+    for (int i = 1; i <= 20 && !ExpertTable[i].FullName.isEmpty(); ++i) {
+        names << ExpertTable[i].FullName.str();
+    }
+    return names;
+}
+
+} // namespace qvx

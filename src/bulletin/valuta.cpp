@@ -1,0 +1,121 @@
+// Currency rates: hryvnias per US dollar, German mark, Russian rouble and euro; the rates file.
+#include "bulletin/valuta.h"
+
+#include "app/save_file.h"
+#include "text/codepage.h"
+#include "text/float_format.h"
+#include "text/text_routines.h"
+
+#include <QFile>
+
+#include <cctype>
+#include <cstdio>
+
+namespace qvx {
+
+bool CurrencyRatesEdited = false;
+
+double ReadRate(const QByteArray& fileText, const QByteArray& key)
+{
+    const QList<QByteArray> lines = fileText.split('\n');
+    for (QByteArray line : lines) {
+        if (!line.contains(key)) {
+            continue;
+        }
+        const qsizetype semicolon = line.indexOf(';');
+        if (semicolon >= 0) {
+            line.truncate(semicolon);
+        }
+        const qsizetype comment = line.indexOf("//");
+        if (comment >= 0) {
+            line.truncate(comment);
+        }
+        qsizetype start = 2;
+        while (start < line.size() && !(std::isdigit(static_cast<unsigned char>(line[start])) || line[start] == '.')) {
+            ++start;
+        }
+        if (start >= line.size()) {
+            return 0;
+        }
+        qsizetype end = start;
+        while (end < line.size() && (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.')) {
+            ++end;
+        }
+        if (end < line.size()) {
+            ++end; // the character after the number is taken with it
+        }
+        QString number = QString::fromLatin1(line.mid(start, end - start));
+        number.replace(u',', u'.');
+        long double value = 0;
+        return ParseReal(number, &value) ? static_cast<double>(value) : 0.0;
+    }
+    return 0;
+}
+
+bool LoadCurrencyRates(const QString& path, CurrencyTable& rates)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    rates.USD = ReadRate(text, "USD:");
+    rates.DM = ReadRate(text, "DM:");
+    rates.RR = ReadRate(text, "RR:");
+    rates.EURO = ReadRate(text, "EURO:");
+    return true;
+}
+
+QString FormatRate(double rate)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", rate);
+    QString text = QString::fromLatin1(buf);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) {
+            text.chop(1);
+        }
+        if (text.endsWith(u'.')) {
+            text.chop(1);
+        }
+    }
+    return text;
+}
+
+QByteArray CurrencyRatesText(const CurrencyTable& rates)
+{
+    const QString text = QStringLiteral("; Курсы основных валют по отношению к гривне, точность - до 8 знаков\r\n") +
+                         QStringLiteral("USD:") + FormatRate(rates.USD) + QStringLiteral("; Доллар США\r\n") +
+                         QStringLiteral("DM:") + FormatRate(rates.DM) + QStringLiteral("; Марка Германии\r\n") +
+                         QStringLiteral("RR:") + FormatRate(rates.RR) + QStringLiteral("; Рос. рубль\r\n") +
+                         QStringLiteral("EURO:") + FormatRate(rates.EURO) + QStringLiteral("; ЕВРО\r\n");
+    return WinToDos(toCp1251(text));
+}
+
+bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, QString* error)
+{
+    return saveFileAtomically(path, CurrencyRatesText(rates), error);
+}
+
+QString RatesSummary(const CurrencyTable& rates)
+{
+    return QStringLiteral("Курсы валют:\nДоллар США - ") + FormatReal(rates.USD) +
+           QStringLiteral("\nМарка Германии - ") + FormatReal(rates.DM) + QStringLiteral("\nРос. рубль - ") +
+           FormatReal(rates.RR) + QStringLiteral("\nЕВРО - ") + FormatReal(rates.EURO);
+}
+
+double RateOfCurrency(const CurrencyTable& rates, int currencyIndex)
+{
+    switch (currencyIndex) {
+    case 1:
+        return rates.USD;
+    case 2:
+        return rates.EURO;
+    case 3:
+        return rates.RR;
+    default:
+        return 1;
+    }
+}
+
+} // namespace qvx

@@ -1,0 +1,39 @@
+// Currency rates: hryvnias per US dollar, German mark, Russian rouble and euro; the rates file.
+#pragma once
+
+#include "case/datadata.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace qvx {
+
+// The rates file as the program finds it: "data\valuta.txt".
+inline const char* const kValutaFile = "data\\valuta.txt";
+
+// Set when the user changed the rates in this run: only then are they written back at exit.
+extern bool CurrencyRatesEdited;
+
+// One rate of the file's text: the first line holding the key, cut at ";" and "//", the run of digits
+// and points from its third character on (with the character after it), "," read as "."; 0 when absent
+// or not a number.
+double ReadRate(const QByteArray& fileText, const QByteArray& key);
+
+// Reads the four rates from the file; false when the file cannot be read (the rates are left as they are).
+bool LoadCurrencyRates(const QString& path, CurrencyTable& rates);
+
+// The file's text: a comment line and four "KEY:rate; name" lines, CR LF, comments in code page 866.
+QByteArray CurrencyRatesText(const CurrencyTable& rates);
+// Writes the file atomically; false with *error when it cannot.
+bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, QString* error = nullptr);
+
+// A rate as the file writes it: six decimals, then trailing zeros and a trailing "." removed.
+QString FormatRate(double rate);
+
+// "Курсы валют:\nДоллар США - ..." for the hint of the calculation window's rates button.
+QString RatesSummary(const CurrencyTable& rates);
+
+// Hryvnias per unit of the currency index (0 "грн.", 1 "долларов США", 2 "Евро", 3 "рос. рублей").
+double RateOfCurrency(const CurrencyTable& rates, int currencyIndex);
+
+} // namespace qvx

@@ -1,0 +1,180 @@
+// The case: the question record, the vehicle record and the program-wide case values, one instance each.
+#include "case/datadata.h"
+
+#include "text/dates.h"
+#include "text/language_flag.h"
+
+#include <QDateTime>
+
+namespace qvx {
+
+double Today()
+{
+    return DaysFromDate(QDate::currentDate());
+}
+
+double Now()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return DaysFromDate(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void TTrSredstvo::Reset()
+{
+    const int keepCategory = aiBulletinCategory;
+    *this = TTrSredstvo();
+    aiBulletinCategory = keepCategory;
+}
+
+TVopros::TVopros()
+{
+    dateOsmotr = Today();
+    aiSixDigitOdometer = true;
+    Reset();
+}
+
+void TVopros::Reset()
+{
+    DsLines.clear();
+    aiTag = 0;
+    aiVopros.clear();
+    aiNazvaOtcheta = 0;
+    aiLampYell = false;
+    aiN_TS = 0;
+    aiN_Vopr = 0;
+    aipm.fill(false);
+    aipm[0] = true;
+    aipm[1] = true;
+    aiN_prilo = 0;
+    aiK_zakl.clear();
+    aiP_Ot = Today();
+    aiForm = 0;
+    aiPrice = 0;
+    aiValuta = 0;
+    aiValuta2 = 0;
+    aiExpl = 0;
+    aiProbeg = 0;
+    aiZnach = 0;
+    aiGodn = 100;
+    aiA = 0;
+    aiAA = 0;
+    aiGk = 0;
+    aiKpr = 1;
+    aiBaz.clear();
+    aiMzbu = 0;
+    aiMarked = false;
+    aiDs = 0;
+    aiDsCorrozia = 0;
+    aiSv1 = 0;
+    aiSv2 = 0;
+    aiSvr = 0;
+    aiUTS = 0;
+    aiSdop = 0;
+    aiKr = 1;
+    aiUTSSo = 0;
+    aiUTSme = 0;
+    aiUTSVR = 0;
+    aiUTSRR = 0;
+    aiUTSDE = 0;
+    aiUTSMa = 0;
+    aiUTSA = 0;
+    aiUTSB = 0;
+    aiUTSX = 0;
+    aiUTSVal = 0;
+    dss = DsSettings();
+    dss.aiSedtUp = QString::fromUtf8(kDsUpDefault);
+    dss.aiSedtDown1 = QString::fromUtf8(kDsDown1Default);
+    dss.aiSedtDown2 = QString::fromUtf8(kDsDown2Default);
+    aiUpCount = 5;
+    aiDown1Count = 6;
+    aiDown2Count = 4;
+    aiUpDefault = dss.aiSedtUp;
+    aiDown1Default = dss.aiSedtDown1;
+    aiDown2Default = dss.aiSedtDown2;
+    legacyDs = LegacyDs();
+}
+
+QString TVopros::Translate(const QString& phrase) const
+{
+    if (!Ukr) {
+        return phrase;
+    }
+    qsizetype first = 0;
+    while (first < phrase.size() && phrase[first] == u' ') {
+        ++first;
+    }
+    if (first == phrase.size()) {
+        return phrase; // empty or blanks only
+    }
+    qsizetype last = phrase.size();
+    while (last > first && phrase[last - 1] == u' ') {
+        --last;
+    }
+    const QStringView core = QStringView(phrase).sliced(first, last - first);
+    for (const QString& line : Dictionary) {
+        const qsizetype sep = line.indexOf(QStringLiteral("=="));
+        if (sep <= 0) {
+            continue; // no key: never matches
+        }
+        if (QStringView(line).left(sep) == core) {
+            const QStringView ukrainian = QStringView(line).sliced(sep + 2);
+            if (ukrainian.isEmpty()) {
+                return phrase;
+            }
+            return phrase.left(first) + ukrainian.toString() + phrase.mid(last);
+        }
+    }
+    return phrase;
+}
+
+CaseData::CaseData()
+{
+    aiBUILD = 432;
+    ai_Sostav = Today();
+    ai_Postup = Today();
+}
+
+CaseData& TheCase()
+{
+    static CaseData instance;
+    return instance;
+}
+
+void NewCase(CaseData& c, bool ukr, const NewCaseHooks& hooks)
+{
+    if (hooks.clearDocument) {
+        hooks.clearDocument();
+    }
+    c.Vopros.Reset();
+    c.Vopros.aiTag = 1;
+    c.TrSredstvo.Reset();
+    c.TrSredstvo.aiTag = 1;
+    if (hooks.resetEquipment) {
+        hooks.resetEquipment();
+    }
+    c.ai_Sostav = Today();
+    c.ai_Postup = Today();
+    c.ai_Zayava = ukr ? QStringLiteral("заява") : QStringLiteral("заявление");
+    c.ai_Expert = 0;
+    c.ai_Uk178 = false;
+    c.aitKuz.clear();
+    c.ai_Terpila.clear();
+    c.ai_Litra = 0;
+    c.Vopros.B_Probeg = 0;
+    c.Vopros.aiDateReg = Now();
+    c.Vopros.aiDateMade = Now();
+    c.Flags.MetricRefresh = true;
+    c.Flags.DatesUnset = true;
+    c.Flags.AktNDefault = false;
+    c.Flags.IntroFromModel = true;
+    c.Flags.FirstActivation = true;
+    c.Flags.CalcRefresh = false;
+    if (hooks.clearConclusions) {
+        hooks.clearConclusions();
+    }
+    if (hooks.composeFirstQuestion) {
+        hooks.composeFirstQuestion();
+    }
+}
+
+} // namespace qvx

@@ -1,0 +1,461 @@
+// The main window: the report editor between two side panels, the formatting and the navigation toolbars.
+#include "editor/forms/main_window.h"
+
+#include "app/forms/message_box.h"
+#include "app/forms/splash.h"
+#include "app/program_info.h"
+#include "app/program_paths.h"
+#include "case/datadata.h"
+#include "language/category_names.h"
+#include "language/ui_text_table.h"
+#include "text/language_flag.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace qvx {
+
+namespace {
+
+// The width the editor keeps between the side panels.
+constexpr int kEditorWidth = 726;
+
+QFrame* sidePanel(QWidget* parent, const QString& name)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    QLinearGradient gradient(0, 0, 0, 900);
+    gradient.setColorAt(0, QColor(0x5B, 0x6E, 0x8C));
+    gradient.setColorAt(1, QColor(0xC9, 0xD3, 0xE0));
+    pal.setBrush(QPalette::Window, gradient);
+    panel->setPalette(pal);
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    return panel;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QStringLiteral("Quorvex-%1").arg(kBulletinIssue));
+    setWindowTitle(QStringLiteral("Quorvex - расчет стоимости КТС и УТС (версия %1)").arg(kBulletinIssue));
+    resize(1024, 724);
+
+    buildFormatToolbar();
+    addToolBarBreak();
+    buildNavigationToolbar();
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlCentral"));
+    m_leftPanel = sidePanel(central, QStringLiteral("pnlLeft"));
+    m_rightPanel = sidePanel(central, QStringLiteral("pnlRight"));
+    m_editor = new QTextEdit(central);
+    m_editor->setObjectName(QStringLiteral("reEditor"));
+    m_editor->setFixedWidth(kEditorWidth);
+    m_editor->setTabChangesFocus(false);
+    m_editor->setAcceptRichText(true);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_leftPanel, 1);
+    layout->addWidget(m_editor);
+    layout->addWidget(m_rightPanel, 1);
+    setCentralWidget(central);
+
+    m_toolbarMenu = new QMenu(this);
+    m_toolbarMenu->setObjectName(QStringLiteral("pmToolbars"));
+    miTextTools = m_toolbarMenu->addAction(QStringLiteral("Работа с текстом"));
+    miTextTools->setObjectName(QStringLiteral("miTextTools"));
+    miTextTools->setCheckable(true);
+    miTextTools->setChecked(true);
+    miProgramTools = m_toolbarMenu->addAction(QStringLiteral("Работа с программой"));
+    miProgramTools->setObjectName(QStringLiteral("miProgramTools"));
+    miProgramTools->setCheckable(true);
+    miProgramTools->setChecked(true);
+    connect(miTextTools, &QAction::toggled, tbFormat, &QToolBar::setVisible);
+    connect(miProgramTools, &QAction::toggled, tbNavigation, &QToolBar::setVisible);
+    connect(tbFormat, &QToolBar::visibilityChanged, miTextTools, &QAction::setChecked);
+    connect(tbNavigation, &QToolBar::visibilityChanged, miProgramTools, &QAction::setChecked);
+    for (QFrame* panel : {m_leftPanel, m_rightPanel}) {
+        connect(panel, &QWidget::customContextMenuRequested, this,
+                [this, panel](const QPoint& pos) { m_toolbarMenu->popup(panel->mapToGlobal(pos)); });
+    }
+
+    if (Ukr) {
+        applyUkrainianTexts();
+    }
+}
+
+QAction* TfrmMain::addFormatAction(const QString& name, const QString& text, const QString& hint,
+                                   const QKeySequence& key)
+{
+    auto* action = tbFormat->addAction(text);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+    }
+    // The text commands come with the document editor.
+    action->setEnabled(false);
+    return action;
+}
+
+QAction* TfrmMain::addNavigationAction(const QString& name, const QString& caption, const QString& hint,
+                                       const QKeySequence& key)
+{
+    auto* action = tbNavigation->addAction(caption);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(action))) {
+        button->setObjectName(name + QStringLiteral("Button"));
+        button->setMinimumWidth(62);
+    }
+    return action;
+}
+
+void TfrmMain::buildFormatToolbar()
+{
+    tbFormat = new QToolBar(QStringLiteral("Форматирование текста"), this);
+    tbFormat->setObjectName(QStringLiteral("tbFormat"));
+    addToolBar(Qt::TopToolBarArea, tbFormat);
+
+    cbFontName = new QFontComboBox(tbFormat);
+    cbFontName->setObjectName(QStringLiteral("cbFontName"));
+    cbFontName->setToolTip(QStringLiteral("Название шрифта"));
+    cbFontName->setSampleTextForSystem(QFontDatabase::Any, QStringLiteral("Abc Абв"));
+    cbFontName->setEnabled(false);
+    tbFormat->addWidget(cbFontName);
+
+    cbFontSize = new QComboBox(tbFormat);
+    cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
+    cbFontSize->setToolTip(QStringLiteral("Размер шрифта (Ctrl+Shift+P)"));
+    cbFontSize->setEditable(true);
+    cbFontSize->setValidator(new QIntValidator(1, 999, cbFontSize));
+    for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 32, 48, 64, 96}) {
+        cbFontSize->addItem(QString::number(size));
+    }
+    cbFontSize->setEnabled(false);
+    tbFormat->addWidget(cbFontSize);
+
+    btBold = addFormatAction(QStringLiteral("btBold"), QStringLiteral("Ж"), QStringLiteral("Жирный (Ctrl-b)"),
+                             QKeySequence(Qt::CTRL | Qt::Key_B));
+    btItal = addFormatAction(QStringLiteral("btItal"), QStringLiteral("К"), QStringLiteral("Наклонный (Ctrl-k)"),
+                             QKeySequence(Qt::CTRL | Qt::Key_K));
+    btUnderl = addFormatAction(QStringLiteral("btUnderl"), QStringLiteral("Ч"),
+                               QStringLiteral("Подчеркнутый (Ctrl-u)"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    for (QAction* a : {btBold, btItal, btUnderl}) {
+        a->setCheckable(true);
+    }
+    btSubs = addFormatAction(QStringLiteral("btSubs"), QStringLiteral("x₂"), QStringLiteral("Нижний индекс"));
+    btSupers = addFormatAction(QStringLiteral("btSupers"), QStringLiteral("x²"), QStringLiteral("Верхний индекс"));
+    btSubs->setCheckable(true);
+    btSupers->setCheckable(true);
+    tbFormat->addSeparator();
+    btLeft = addFormatAction(QStringLiteral("btLeft"), QStringLiteral("⇤"), QStringLiteral("Выровнять влево (Ctrl-L)"),
+                             QKeySequence(Qt::CTRL | Qt::Key_L));
+    btCenter = addFormatAction(QStringLiteral("btCenter"), QStringLiteral("↔"),
+                               QStringLiteral("Выровнять по середине (Ctrl-E)"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    btRight = addFormatAction(QStringLiteral("btRight"), QStringLiteral("⇥"),
+                              QStringLiteral("Выровнять вправо (Ctrl-R)"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    btJustify = addFormatAction(QStringLiteral("btJustify"), QStringLiteral("☰"),
+                                QStringLiteral("Выровнять по ширине (Ctrl-J)"), QKeySequence(Qt::CTRL | Qt::Key_J));
+    for (QAction* a : {btLeft, btCenter, btRight, btJustify}) {
+        a->setCheckable(true);
+    }
+    tbFormat->addSeparator();
+    btUndo = addFormatAction(QStringLiteral("btUndo"), QStringLiteral("↶"), QStringLiteral("Отменить (Alt+Backsp)"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Z));
+    btRedo = addFormatAction(QStringLiteral("btRedo"), QStringLiteral("↷"), QStringLiteral("Откат (Ctrl+Alt+Z)"),
+                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    btCut = addFormatAction(QStringLiteral("btCut"), QStringLiteral("✂"), QStringLiteral("Вырезать (Ctrl+X)"),
+                            QKeySequence(Qt::CTRL | Qt::Key_X));
+    btCopy = addFormatAction(QStringLiteral("btCopy"), QStringLiteral("⎘"), QStringLiteral("Копировать (Ctrl+C)"),
+                             QKeySequence(Qt::CTRL | Qt::Key_C));
+    btInsert = addFormatAction(QStringLiteral("btInsert"), QStringLiteral("⎀"), QStringLiteral("Вставить (Ctrl+V)"),
+                               QKeySequence(Qt::CTRL | Qt::Key_V));
+    tbFormat->addSeparator();
+    btFind = addFormatAction(QStringLiteral("btFind"), QStringLiteral("🔍"), QStringLiteral("Искать (F7)"));
+    btReplace = addFormatAction(QStringLiteral("btReplace"), QStringLiteral("⇄"), QStringLiteral("Заменить (Ctrl+H)"),
+                                QKeySequence(Qt::CTRL | Qt::Key_H));
+    btBreak = addFormatAction(QStringLiteral("btBreak"), QStringLiteral("—"), QStringLiteral("Вставить разделитeль"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Q));
+    btPageBreak = addFormatAction(QStringLiteral("btPageBreak"), QStringLiteral("⤓"),
+                                  QStringLiteral("Разрыв страницы"));
+    btPreview = addFormatAction(QStringLiteral("btPreview"), QStringLiteral("▭"),
+                                QStringLiteral("Предпросмотр перед печатью"));
+    btPicture = addFormatAction(QStringLiteral("btPicture"), QStringLiteral("▣"),
+                                QStringLiteral("Вставить картинку из файла"));
+    btFile = addFormatAction(QStringLiteral("btFile"), QStringLiteral("⎙"), QStringLiteral("Вставить из файла"));
+    btSymbol = addFormatAction(QStringLiteral("btSymbol"), QStringLiteral("Ω"), QStringLiteral("Вставить символ"),
+                               QKeySequence(Qt::CTRL | Qt::Key_P));
+    btTable = addFormatAction(QStringLiteral("btTable"), QStringLiteral("▦"),
+                              QStringLiteral("Вставить таблицу (очень простую)"),
+                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    btCalk = addFormatAction(QStringLiteral("btCalk"), QStringLiteral("Калькулятор"), QStringLiteral("Калькулятор"),
+                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+    btCalk->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), QKeySequence(Qt::Key_F12)});
+}
+
+void TfrmMain::buildNavigationToolbar()
+{
+    tbNavigation = new QToolBar(QStringLiteral("Навигация по программе"), this);
+    tbNavigation->setObjectName(QStringLiteral("tbNavigation"));
+    tbNavigation->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, tbNavigation);
+
+    btnNew = addNavigationAction(QStringLiteral("btnNew"), QStringLiteral("Новое"),
+                                 QStringLiteral("Начать работу с новым заключением\n(F4)"), QKeySequence(Qt::Key_F4));
+    btnMetric = addNavigationAction(QStringLiteral("btnMetric"), QStringLiteral("Метрики"),
+                                    QStringLiteral("Ввод метрических данных транспортных средств (гос. номер, "
+                                                   "идетификационный номер, номер двигателя и др.) \n(F5)"),
+                                    QKeySequence(Qt::Key_F5));
+    btnVvod = addNavigationAction(QStringLiteral("btnVvod"), QStringLiteral("Вводная"),
+                                  QStringLiteral("Формирование вводной части.\n(F6)"), QKeySequence(Qt::Key_F6));
+    btnRaschet = addNavigationAction(QStringLiteral("btnRaschet"), QStringLiteral("Расчеты"),
+                                     QStringLiteral("Производство расчетов согласно заданных вопросов\n(F7)"),
+                                     QKeySequence(Qt::Key_F7));
+    btnDefault = addNavigationAction(
+        QStringLiteral("btnDefault"), QStringLiteral("По умолч."),
+        QStringLiteral("Исследовательская часть и выводы по умолчанию (а также наборы заготовок)"));
+    pmDefault = new QMenu(this);
+    pmDefault->setObjectName(QStringLiteral("pmDefault"));
+    for (const char* item : {"Исследование", "Вывод", "Наборы заготовок"}) {
+        pmDefault->addAction(QString::fromUtf8(item))->setEnabled(false);
+    }
+    btnDefault->setMenu(pmDefault);
+    btnPrint = addNavigationAction(QStringLiteral("btnPrint"), QStringLiteral("Печать"),
+                                   QStringLiteral("Печать документа\n(F9)"), QKeySequence(Qt::Key_F9));
+    pmPrint = new QMenu(this);
+    pmPrint->setObjectName(QStringLiteral("pmPrint"));
+    for (const char* item : {"Печать", "Настройка"}) {
+        pmPrint->addAction(QString::fromUtf8(item))->setEnabled(false);
+    }
+    btnPrint->setMenu(pmPrint);
+    btnRebuild = addNavigationAction(QStringLiteral("btnRebuild"), QStringLiteral("Перестроить "),
+                                     QStringLiteral("Перестроить отчет"));
+    btnSave = addNavigationAction(QStringLiteral("btnSave"), QStringLiteral("Сохранить"),
+                                  QStringLiteral("Сохранить заключение\n(F2)"), QKeySequence(Qt::Key_F2));
+    btnLoad = addNavigationAction(QStringLiteral("btnLoad"), QStringLiteral("Загрузить"),
+                                  QStringLiteral("Загрузить заключение\n(F3)"), QKeySequence(Qt::Key_F3));
+    btnBullet = addNavigationAction(QStringLiteral("btnBullet"), QStringLiteral("Бюллетень"),
+                                    QStringLiteral("Посмотреть данные \"Tarvelin\""));
+    btnHeader = addNavigationAction(QStringLiteral("btnHeader"), QStringLiteral("Шапка"),
+                                    QStringLiteral("Шапка для отчета"));
+    btnOptions = addNavigationAction(QStringLiteral("btnOptions"), QStringLiteral("Опции"),
+                                     QStringLiteral("Опции программы"));
+    btnExport = addNavigationAction(QStringLiteral("btnExport"), QStringLiteral("Экспорт"),
+                                    QStringLiteral("Экспорт отчета в Word"));
+    pmExport = new QMenu(this);
+    pmExport->setObjectName(QStringLiteral("pmExport"));
+    pmExport->addAction(QStringLiteral("В Word"))->setEnabled(false);
+    btnExport->setMenu(pmExport);
+    btnExit = addNavigationAction(QStringLiteral("btnExit"), QStringLiteral("Выход"),
+                                  QStringLiteral("Выход из программы"));
+    auto* spacer = new QWidget(tbNavigation);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tbNavigation->addWidget(spacer);
+    btnHelp = addNavigationAction(QStringLiteral("btnHelp"), QStringLiteral("Справка"), QString());
+
+    for (QAction* a : {btnDefault, btnPrint, btnExport}) {
+        if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(a))) {
+            button->setPopupMode(a == btnDefault ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
+        }
+    }
+    // Commands of the later steps of the work are present but not yet available.
+    for (QAction* a : {btnMetric, btnVvod, btnRaschet, btnPrint, btnRebuild, btnSave, btnLoad, btnBullet, btnHeader,
+                       btnOptions, btnExport}) {
+        a->setEnabled(false);
+    }
+    connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
+    connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
+    connect(btnHelp, &QAction::triggered, this, &TfrmMain::openHelp);
+}
+
+void TfrmMain::applyUkrainianTexts()
+{
+    const UiTextTable& t = UkrTexts();
+    setWindowTitle(t.line(0, windowTitle()));
+    struct Texts {
+        QAction* action;
+        int caption; // line of the caption, or -1 for a fixed text
+        const char* fixedCaption;
+        int hint;
+        const char* fixedHint;
+        bool small;
+    };
+    const Texts texts[] = {
+        {btnNew, 1, nullptr, 2, nullptr, false},
+        {btnMetric, 3, nullptr, 4, nullptr, true},
+        {btnVvod, 5, nullptr, 6, nullptr, true},
+        {btnRaschet, -1, "Розрах.", 8, nullptr, true},
+        {btnDefault, -1, "По умовч.", -1, "Дослідницька частина та висновок по умовчанню", true},
+        {btnPrint, 11, nullptr, 12, nullptr, true},
+        {btnRebuild, -1, "Перебудув.", -1, "Перебудувати звіт", false},
+        {btnSave, 13, nullptr, 14, nullptr, true},
+        {btnLoad, -1, "Завантаж.", 16, nullptr, true},
+        {btnBullet, 17, nullptr, -1, "Дані \"Tarvelin\"", false},
+        {btCalk, 19, nullptr, 20, nullptr, false},
+        {btnExit, 21, nullptr, 22, nullptr, false},
+        {btnOptions, -1, "Опції", -1, "Опції програми", false},
+    };
+    for (const Texts& x : texts) {
+        x.action->setText(x.caption >= 0 ? t.line(x.caption, x.action->text()) : QString::fromUtf8(x.fixedCaption));
+        x.action->setToolTip(x.hint >= 0 ? t.line(x.hint, x.action->toolTip()) : QString::fromUtf8(x.fixedHint));
+        if (x.small) {
+            if (QWidget* button = tbNavigation->widgetForAction(x.action)) {
+                QFont f = button->font();
+                f.setPointSize(7);
+                button->setFont(f);
+            }
+        }
+    }
+    const QStringList defaultItems = {QStringLiteral("Доcлідження"), QStringLiteral("Висновки"),
+                                      QStringLiteral("Заготівки")};
+    for (int i = 0; i < pmDefault->actions().size(); ++i) {
+        pmDefault->actions()[i]->setText(defaultItems[i]);
+    }
+    pmPrint->actions()[0]->setText(QStringLiteral("Друк"));
+    pmPrint->actions()[1]->setText(QStringLiteral("Настроiти"));
+
+    const char* const hints[] = {"Назва шрифту",
+                                 "Розмір шрифту (Ctrl+Shift+P)",
+                                 "Жирний (Ctrl-b)",
+                                 "Нахилений (Ctrl-k)",
+                                 "Підчеркнутий (Ctrl-u)",
+                                 "Нижній индекс",
+                                 "Верхній индекс",
+                                 "Вирівняти вліво (Ctrl-L)",
+                                 "Вирівняти по середині (Ctrl-E)",
+                                 "Вирівняти вправо (Ctrl-R)",
+                                 "Вирівняти по ширині (Ctrl-J)",
+                                 "Відмінити (Alt+Backsp)",
+                                 "Відкат (Ctrl+Alt+Z)",
+                                 "Вирізати (Ctrl+X)",
+                                 "Копіювати (Ctrl+C)",
+                                 "Вставити (Ctrl+V)",
+                                 "Шукати (F7)",
+                                 "Замінити (Ctrl+H)",
+                                 "Вставити разділювач",
+                                 "Розрив сторінки",
+                                 "Попередній перегляд перед друком",
+                                 "Вставити малюнок з файлу",
+                                 "Вставити з файлу",
+                                 "Вставити символ (Ctrl+P)",
+                                 "Вставити таблицю (дуже просту)(Ctrl+Alt+T)"};
+    cbFontName->setToolTip(QString::fromUtf8(hints[0]));
+    cbFontSize->setToolTip(QString::fromUtf8(hints[1]));
+    const QAction* ordered[] = {btBold,  btItal,   btUnderl, btSubs,      btSupers,  btLeft,    btCenter, btRight,
+                                btJustify, btUndo, btRedo,   btCut,       btCopy,    btInsert,  btFind,   btReplace,
+                                btBreak, btPageBreak, btPreview, btPicture, btFile, btSymbol, btTable};
+    for (int i = 0; i < int(std::size(ordered)); ++i) {
+        const_cast<QAction*>(ordered[i])->setToolTip(QString::fromUtf8(hints[i + 2]));
+    }
+}
+
+QMenu* TfrmMain::createPopupMenu()
+{
+    // Qt deletes the menu it gets; hand it a fresh menu with the same two items.
+    auto* menu = new QMenu(this);
+    menu->addAction(miTextTools);
+    menu->addAction(miProgramTools);
+    return menu;
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    activated();
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        activated();
+    }
+}
+
+void TfrmMain::activated()
+{
+    QApplication::restoreOverrideCursor();
+    if (TheCase().Flags.FirstActivation) {
+        firstActivation();
+    }
+}
+
+void TfrmMain::firstActivation()
+{
+    static bool ukrainianDefaultsDone = false;
+    if (m_splash) {
+        m_splash->hide();
+    }
+    if (Ukr && !ukrainianDefaultsDone) {
+        ukrainianDefaultsDone = true;
+        CaseData& c = TheCase();
+        c.vsutok = QStringLiteral("світлий");
+        c.Osvech = QStringLiteral("природному");
+        c.territo = QStringLiteral("на території");
+        c.prisut = QStringLiteral("гр. Іванова І.І.");
+        c.kat0r = QStringLiteral("автомобіля");
+        CategoryNameTables().applyUkrainian(UkrTexts());
+    }
+    TheCase().Flags.FirstActivation = false;
+}
+
+void TfrmMain::newCase()
+{
+    if (!MessageBoxes::yesNo(this, QStringLiteral("Вопрос"),
+                             QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"),
+                             QMessageBox::Information)) {
+        return;
+    }
+    NewCaseHooks hooks;
+    hooks.clearDocument = [this] { m_editor->clear(); };
+    NewCase(TheCase(), Ukr, hooks);
+}
+
+void TfrmMain::exitProgram()
+{
+    const QString title = Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение");
+    if (MessageBoxes::confirm(this, title, QStringLiteral("Вы действительно хотите закрыть программу ?"))) {
+        close();
+    }
+}
+
+void TfrmMain::openHelp()
+{
+    const QString manual = ProgramPaths::resolve(QStringLiteral("doc\\manual.pdf"));
+    if (QFileInfo(manual).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
+        return;
+    }
+    MessageBoxes::yesNo(this, Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
+                        QStringLiteral("Для просмотра данного файла необходимо установить Adobe Acrobat Reader 7.0\n"
+                                       "    Если у вас версия позже 50, то инсталлятор может находится \n"
+                                       "    на оригинальном компакт-диске в директории \\Distrib\\\n"
+                                       "    Иначе скачайте Acrobat Reader 7.0 из интернета."));
+}
+
+} // namespace qvx

@@ -1,0 +1,115 @@
+// The main window: the report editor between two side panels, the formatting and the navigation toolbars.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFontComboBox;
+class QFrame;
+class QMenu;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+
+namespace qvx {
+
+class TfrmSplash;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+
+    // The splash that the first activation hides.
+    void setSplash(TfrmSplash* splash) { m_splash = splash; }
+
+    // Runs "Новое": the question, then the new case.
+    void newCase();
+    // Runs "Выход": the confirmation, then closing.
+    void exitProgram();
+
+    QTextEdit* editor() const { return m_editor; }
+
+    // Formatting toolbar.
+    QToolBar* tbFormat = nullptr;
+    QFontComboBox* cbFontName = nullptr;
+    QComboBox* cbFontSize = nullptr;
+    QAction* btBold = nullptr;
+    QAction* btItal = nullptr;
+    QAction* btUnderl = nullptr;
+    QAction* btSubs = nullptr;
+    QAction* btSupers = nullptr;
+    QAction* btLeft = nullptr;
+    QAction* btCenter = nullptr;
+    QAction* btRight = nullptr;
+    QAction* btJustify = nullptr;
+    QAction* btUndo = nullptr;
+    QAction* btRedo = nullptr;
+    QAction* btCut = nullptr;
+    QAction* btCopy = nullptr;
+    QAction* btInsert = nullptr;
+    QAction* btFind = nullptr;
+    QAction* btReplace = nullptr;
+    QAction* btBreak = nullptr;
+    QAction* btPageBreak = nullptr;
+    QAction* btPreview = nullptr;
+    QAction* btPicture = nullptr;
+    QAction* btFile = nullptr;
+    QAction* btSymbol = nullptr;
+    QAction* btTable = nullptr;
+    QAction* btCalk = nullptr;
+
+    // Navigation toolbar.
+    QToolBar* tbNavigation = nullptr;
+    QAction* btnNew = nullptr;
+    QAction* btnMetric = nullptr;
+    QAction* btnVvod = nullptr;
+    QAction* btnRaschet = nullptr;
+    QAction* btnDefault = nullptr;
+    QAction* btnPrint = nullptr;
+    QAction* btnRebuild = nullptr;
+    QAction* btnSave = nullptr;
+    QAction* btnLoad = nullptr;
+    QAction* btnBullet = nullptr;
+    QAction* btnHeader = nullptr;
+    QAction* btnOptions = nullptr;
+    QAction* btnExport = nullptr;
+    QAction* btnExit = nullptr;
+    QAction* btnHelp = nullptr;
+    QMenu* pmDefault = nullptr;
+    QMenu* pmPrint = nullptr;
+    QMenu* pmExport = nullptr;
+
+    // The context menu of the toolbars and the side panels.
+    QAction* miTextTools = nullptr;
+    QAction* miProgramTools = nullptr;
+
+protected:
+    QMenu* createPopupMenu() override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAction* addFormatAction(const QString& name, const QString& text, const QString& hint,
+                             const QKeySequence& key = QKeySequence());
+    QAction* addNavigationAction(const QString& name, const QString& caption, const QString& hint,
+                                 const QKeySequence& key = QKeySequence());
+    void buildFormatToolbar();
+    void buildNavigationToolbar();
+    void applyUkrainianTexts();
+    void activated();
+    void firstActivation();
+    void openHelp();
+
+    QTextEdit* m_editor = nullptr;
+    QFrame* m_leftPanel = nullptr;
+    QFrame* m_rightPanel = nullptr;
+    TfrmSplash* m_splash = nullptr;
+    QMenu* m_toolbarMenu = nullptr;
+};
+
+} // namespace qvx

@@ -1,0 +1,86 @@
+// The dictionary editor "Словарь для перевода на украинский язык": one translation file as editable text.
+#include "language/forms/Vocabulary.h"
+
+#include "app/forms/message_box.h"
+#include "app/program_paths.h"
+#include "app/save_file.h"
+#include "language/forms/translate_form.h"
+#include "text/codepage.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+TfrmVocabulary::TfrmVocabulary(const QString& programPath, QWidget* parent)
+    : QDialog(parent), m_programPath(programPath)
+{
+    setObjectName(QStringLiteral("frmVocabulary"));
+    setWindowTitle(QStringLiteral("Словарь для перевода на украинский язык"));
+    resize(640, 480);
+
+    m_savePath = ProgramPaths::resolveForWrite(programPath);
+    const QString readPath = ProgramPaths::resolveForRead(programPath);
+
+    lblPlace = new QLabel(QStringLiteral("Расположение словаря:") + u' ' + m_savePath, this);
+    lblPlace->setObjectName(QStringLiteral("lblPlace"));
+    lblPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFormat = new QLabel(QStringLiteral("Словарь составлен в формате \"русская фраза-украинская фраза\" через знак "
+                                          "\"равно\". При переводе украинская фраза заменяет соответствующую русскую"),
+                           this);
+    lblFormat->setObjectName(QStringLiteral("lblFormat"));
+    lblFormat->setWordWrap(true);
+    memVocabulary = new QPlainTextEdit(this);
+    memVocabulary->setObjectName(QStringLiteral("memVocabulary"));
+    memVocabulary->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFile file(readPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        QString text = fromCp1251(file.readAll());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        memVocabulary->setPlainText(text);
+    }
+
+    auto* buttons = new QDialogButtonBox(this);
+    btnOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOk, &QPushButton::clicked, this, &TfrmVocabulary::save);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPlace);
+    layout->addWidget(lblFormat);
+    layout->addWidget(memVocabulary, 1);
+    layout->addWidget(buttons);
+}
+
+void TfrmVocabulary::showEvent(QShowEvent* event)
+{
+    TranslateFormIfUkrainian(this, QStringLiteral("DATA\\Vocabulary.lng"), TLanguageLoader::lofTrimSpaces);
+    QDialog::showEvent(event);
+}
+
+void TfrmVocabulary::save()
+{
+    QString text = memVocabulary->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    if (!isCp1251Encodable(text)) {
+        MessageBoxes::error(this, QStringLiteral("Словарь"),
+                            QStringLiteral("Словарь содержит символы, которых нет в кодировке Windows-1251. "
+                                           "Исправьте их и сохраните снова."));
+        return;
+    }
+    QString error;
+    if (!saveFileAtomically(m_savePath, toCp1251(text), &error)) {
+        MessageBoxes::error(this, QStringLiteral("Словарь"), error);
+        return;
+    }
+    accept();
+}
+
+} // namespace qvx

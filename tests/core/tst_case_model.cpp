@@ -1,0 +1,231 @@
+// Tests of the case model: defaults after New, the resets, Translate, bounded texts.
+#include "case/datadata.h"
+#include "text/language_flag.h"
+
+#include <QtTest>
+
+using namespace qvx;
+
+class TestCaseModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Ukr = false; }
+    void newCaseDefaults();
+    void newCaseKeepsWhatItShould();
+    void newCaseRunsItsSteps();
+    void vehicleReset();
+    void boundedTexts();
+    void translate_data();
+    void translate();
+};
+
+namespace {
+
+// A case with every value moved away from its default.
+void scribble(CaseData& c)
+{
+    c.Vopros.aiVopros = QStringLiteral("вопрос");
+    c.Vopros.aiNazvaOtcheta = 3;
+    c.Vopros.aiN_Vopr = 1;
+    c.Vopros.aipm.fill(true);
+    c.Vopros.aipm[1] = false;
+    c.Vopros.aiForm = 2;
+    c.Vopros.aiPrice = 12345.5;
+    c.Vopros.aiGodn = 55;
+    c.Vopros.aiKpr = 0.9;
+    c.Vopros.aiKr = 1.03;
+    c.Vopros.aiUTSVal = 777;
+    c.Vopros.dss.aiSedtUp = QStringLiteral("1;2;");
+    c.Vopros.dss.aiCbUp = 5;
+    c.Vopros.DsLines << QStringLiteral("x&&&1&&&2");
+    c.Vopros.DsSummary << QStringLiteral("kept");
+    c.Vopros.B_Probeg = 90000;
+    c.Vopros.n_probeg = 15000;
+    c.TrSredstvo.aiVes = 3500;
+    c.TrSredstvo.aiGruz = 1000;
+    c.TrSredstvo.aiColor = QStringLiteral("синий");
+    c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВК");
+    c.TrSredstvo.aiGodVyp = 2005;
+    c.TrSredstvo.aiObDvSposob = 1;
+    c.TrSredstvo.aiBulletinCategory = 7;
+    c.ai_Zayava = QStringLiteral("письмо");
+    c.ai_Expert = 2;
+    c.ai_Uk178 = true;
+    c.ai_Terpila = QStringLiteral("суд");
+    c.ai_Litra = 0x55;
+    c.aitKuz = QStringLiteral("седан");
+    c.ai_Sostav = 1000;
+    c.Osvech = QStringLiteral("искусственном");
+    c.Flags = RefreshFlags{false, false, true, false, false, false, true};
+}
+
+} // namespace
+
+void TestCaseModel::newCaseDefaults()
+{
+    CaseData c;
+    scribble(c);
+    NewCase(c, false, {});
+    const TVopros& v = c.Vopros;
+    QCOMPARE(v.aiTag, 1);
+    QCOMPARE(c.TrSredstvo.aiTag, 1);
+    QCOMPARE(v.aiVopros, QString());
+    QCOMPARE(v.aiNazvaOtcheta, 0);
+    QCOMPARE(v.aiN_Vopr, 0);
+    QVERIFY(v.aipm[0] && v.aipm[1]);
+    for (int i = 2; i < 10; ++i) {
+        QVERIFY(!v.aipm[i]);
+    }
+    QCOMPARE(v.aiForm, 0);
+    QCOMPARE(v.aiPrice, 0.0);
+    QCOMPARE(v.aiGodn, 100.0);
+    QCOMPARE(v.aiKpr, 1.0);
+    QCOMPARE(v.aiKr, 1.0);
+    QCOMPARE(v.aiUTSVal, 0.0);
+    QCOMPARE(v.dss.aiSedtUp, QStringLiteral("10;5;5;15;30;"));
+    QCOMPARE(v.dss.aiSedtDown1, QStringLiteral("15;5;5;20;15;10;"));
+    QCOMPARE(v.dss.aiSedtDown2, QStringLiteral("10;4;15;1.5;"));
+    QCOMPARE(v.dss.aiCbUp, 0);
+    QCOMPARE(v.aiUpCount, 5);
+    QCOMPARE(v.aiDown1Count, 6);
+    QCOMPARE(v.aiDown2Count, 4);
+    QVERIFY(v.DsLines.isEmpty());
+    QCOMPARE(v.B_Probeg, 0.0);
+    QCOMPARE(v.aiP_Ot, Today());
+    QVERIFY(std::abs(v.aiDateReg - Now()) < 0.001);
+    QVERIFY(std::abs(v.aiDateMade - Now()) < 0.001);
+
+    const TTrSredstvo& t = c.TrSredstvo;
+    QCOMPARE(t.aiVes, 0);
+    QCOMPARE(t.aiGruz, 0);
+    QCOMPARE(t.aiColor.str(), QString());
+    QCOMPARE(t.aiGosNomer.str(), QString());
+    QCOMPARE(t.aiGodVyp, 1999);
+    QCOMPARE(t.aiObDvSposob, 4);
+    QCOMPARE(t.aiYearMethod, 3);
+    QCOMPARE(t.aiExplMonths, 1);
+    QCOMPARE(t.aiYearRegDate, Today());
+
+    QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заявление"));
+    QCOMPARE(c.ai_Expert, 0);
+    QVERIFY(!c.ai_Uk178);
+    QCOMPARE(c.ai_Terpila.str(), QString());
+    QCOMPARE(c.ai_Litra, 0);
+    QCOMPARE(c.aitKuz, QString());
+    QCOMPARE(c.ai_Sostav, Today());
+    QCOMPARE(c.ai_Postup, Today());
+    // The refresh flags as New leaves them.
+    QVERIFY(c.Flags.MetricRefresh);
+    QVERIFY(c.Flags.DatesUnset);
+    QVERIFY(!c.Flags.AktNDefault);
+    QVERIFY(c.Flags.IntroFromModel);
+    QVERIFY(c.Flags.FirstActivation);
+    QVERIFY(!c.Flags.CalcRefresh);
+
+    NewCase(c, true, {});
+    QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заява"));
+}
+
+void TestCaseModel::newCaseKeepsWhatItShould()
+{
+    CaseData c;
+    scribble(c);
+    c.Vopros.Dictionary << QStringLiteral("a==b");
+    c.Vopros.aiSixDigitOdometer = false;
+    NewCase(c, false, {});
+    QCOMPARE(c.Vopros.n_probeg, 15000.0);
+    QCOMPARE(c.Vopros.DsSummary, QStringList{QStringLiteral("kept")});
+    QCOMPARE(c.Vopros.Dictionary, QStringList{QStringLiteral("a==b")});
+    QVERIFY(!c.Vopros.aiSixDigitOdometer);
+    QCOMPARE(c.TrSredstvo.aiBulletinCategory, 7);
+    QCOMPARE(c.Osvech.str(), QStringLiteral("искусственном")); // inspection values are not New's
+    QVERIFY(!c.Flags.AppendixDateOnce);                      // unchanged by New
+}
+
+void TestCaseModel::newCaseRunsItsSteps()
+{
+    CaseData c;
+    QStringList steps;
+    NewCaseHooks hooks;
+    hooks.clearDocument = [&] { steps << QStringLiteral("document"); };
+    hooks.resetEquipment = [&] {
+        steps << QStringLiteral("equipment");
+        QCOMPARE(c.TrSredstvo.aiTag, 1); // after both records
+    };
+    hooks.clearConclusions = [&] { steps << QStringLiteral("conclusions"); };
+    hooks.composeFirstQuestion = [&] {
+        steps << QStringLiteral("question");
+        QVERIFY(c.Flags.IntroFromModel); // the flags are raised first
+    };
+    NewCase(c, false, hooks);
+    QCOMPARE(steps, (QStringList{"document", "equipment", "conclusions", "question"}));
+}
+
+void TestCaseModel::vehicleReset()
+{
+    TTrSredstvo t;
+    t.aiMarka = QStringLiteral("ВАЗ-21099");
+    t.aiObDvText[3] = QStringLiteral("x");
+    t.aiUnderOneYear = true;
+    t.aiNewPrice = 5;
+    t.aiBulletinCategory = 3;
+    t.Reset();
+    QCOMPARE(t.aiMarka.str(), QString());
+    QCOMPARE(t.aiObDvText[3], QString());
+    QVERIFY(!t.aiUnderOneYear);
+    QCOMPARE(t.aiNewPrice, 0.0);
+    QCOMPARE(t.aiBulletinCategory, 3);
+    QCOMPARE(t.aiTag, 0);
+}
+
+void TestCaseModel::boundedTexts()
+{
+    TTrSredstvo t;
+    t.aiGosNomer = QString(40, u'Ж');
+    QCOMPARE(t.aiGosNomer.str().size(), 30);
+    CaseData c;
+    c.ai_AktN = QString(61, u'1');
+    QCOMPARE(c.ai_AktN.str().size(), 60);
+    c.Vopros.aiK_zakl = QStringLiteral("123456789012345678901234");
+    QCOMPARE(c.Vopros.aiK_zakl.str(), QStringLiteral("12345678901234567890"));
+    QCOMPARE(c.aiVERSION.str(), QStringLiteral("3.0"));
+    QCOMPARE(c.aiBUILD, 432);
+    QCOMPARE(c.pph, 253);
+    QCOMPARE(c.kat0i.str(), QStringLiteral("велосипед"));
+    QCOMPARE(c.prisut.str(), QStringLiteral("гр. Иванова И.И."));
+    QVERIFY(c.osmotr_ins);
+}
+
+void TestCaseModel::translate_data()
+{
+    QTest::addColumn<bool>("ukr");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("russian mode") << false << "Рыночная стоимость" << "Рыночная стоимость";
+    QTest::newRow("entry") << true << "Рыночная стоимость" << "Ринкова вартість";
+    QTest::newRow("blanks kept") << true << "  Рыночная стоимость " << "  Ринкова вартість ";
+    QTest::newRow("no entry, blanks kept") << true << "  нет такой " << "  нет такой ";
+    QTest::newRow("empty") << true << "" << "";
+    QTest::newRow("blanks only") << true << "   " << "   ";
+    QTest::newRow("empty translation") << true << "Пусто" << "Пусто";
+    QTest::newRow("case matters") << true << "рыночная стоимость" << "рыночная стоимость";
+    QTest::newRow("first entry wins") << true << "Дважды" << "Двічі";
+    QTest::newRow("line without key never matches") << true << "без ключа" << "без ключа";
+}
+
+void TestCaseModel::translate()
+{
+    QFETCH(bool, ukr);
+    QFETCH(QString, phrase);
+    QFETCH(QString, result);
+    TVopros v;
+    v.Dictionary = {QStringLiteral("Рыночная стоимость==Ринкова вартість"), QStringLiteral("Пусто=="),
+                    QStringLiteral("без ключа"), QStringLiteral("==без ключа"), QStringLiteral("Дважды==Двічі"),
+                    QStringLiteral("Дважды==Вдруге")};
+    Ukr = ukr;
+    QCOMPARE(v.Translate(phrase), result);
+}
+
+QTEST_GUILESS_MAIN(TestCaseModel)
+#include "tst_case_model.moc"

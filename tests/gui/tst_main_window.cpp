@@ -1,0 +1,251 @@
+// Tests of start-up and the main window under the offscreen platform: captions, New, Exit, Ukrainian mode,
+// damaged reference data, translation of a real dialog.
+#include "app/forms/message_box.h"
+#include "app/forms/startup.h"
+#include "app/program_paths.h"
+#include "app/reference_data.h"
+#include "case/datadata.h"
+#include "editor/forms/main_window.h"
+#include "language/category_names.h"
+#include "language/forms/Vocabulary.h"
+#include "support/test_support.h"
+#include "text/codepage.h"
+#include "text/language_flag.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void russianWindow();
+    void newCaseYesAndNo();
+    void exitAsksFirst();
+    void toolbarMenu();
+    void damagedReferenceData();
+    void ukrainianWindow();
+    void vocabularyDialog();
+
+private:
+    void answerWith(QMessageBox::StandardButton button)
+    {
+        MessageBoxes::setAnswerer([this, button](const ShownMessage& m) {
+            m_shown << m;
+            return button;
+        });
+    }
+
+    QList<ShownMessage> m_shown;
+    std::unique_ptr<QTemporaryDir> m_user;
+};
+
+void TestMainWindow::init()
+{
+    m_shown.clear();
+    m_user = std::make_unique<QTemporaryDir>();
+    ProgramPaths::setRoots(test::programDir(), m_user->path());
+    answerWith(QMessageBox::Ok);
+}
+
+void TestMainWindow::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+}
+
+void TestMainWindow::russianWindow()
+{
+    QVERIFY(LoadProgramData(nullptr));
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(!Ukr);
+    QCOMPARE(ExpertTable[2].ShortName.str(), QStringLiteral("О.В. Мельник"));
+    QVERIFY(TheCase().CurrencyRates.USD > 7);
+    TfrmMain w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Quorvex - расчет стоимости КТС и УТС (версия 60)"));
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Quorvex-60"));
+    QCOMPARE(w.btnNew->text(), QStringLiteral("Новое"));
+    QCOMPARE(w.btnNew->toolTip(), QStringLiteral("Начать работу с новым заключением\n(F4)"));
+    QCOMPARE(w.btnExit->toolTip(), QStringLiteral("Выход из программы"));
+    QCOMPARE(w.btBold->toolTip(), QStringLiteral("Жирный (Ctrl-b)"));
+    QCOMPARE(w.btTable->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    QCOMPARE(w.tbFormat->windowTitle(), QStringLiteral("Форматирование текста"));
+    QCOMPARE(w.tbNavigation->windowTitle(), QStringLiteral("Навигация по программе"));
+    // Commands of later steps are there but not pretending to work.
+    QVERIFY(w.btnNew->isEnabled() && w.btnExit->isEnabled());
+    QVERIFY(!w.btnSave->isEnabled() && !w.btnRaschet->isEnabled() && !w.btBold->isEnabled());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.editor()->width(), 726);
+    QVERIFY(!TheCase().Flags.FirstActivation);
+    QCOMPARE(TheCase().vsutok.str(), QStringLiteral("светлое")); // Russian defaults stay
+}
+
+void TestMainWindow::newCaseYesAndNo()
+{
+    QVERIFY(LoadProgramData(nullptr));
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    CaseData& c = TheCase();
+    c.Vopros.aiPrice = 5000;
+    c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВК");
+    c.ai_Terpila = QStringLiteral("Киевский районный суд");
+    w.editor()->setPlainText(QStringLiteral("текст заключения"));
+
+    answerWith(QMessageBox::No);
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].title, QStringLiteral("Вопрос"));
+    QCOMPARE(m_shown[0].text, QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"));
+    QCOMPARE(m_shown[0].icon, QMessageBox::Information);
+    QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(c.Vopros.aiPrice, 5000.0);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("текст заключения"));
+
+    answerWith(QMessageBox::Yes);
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(c.Vopros.aiPrice, 0.0);
+    QCOMPARE(c.TrSredstvo.aiGosNomer.str(), QString());
+    QCOMPARE(c.ai_Terpila.str(), QString());
+    QCOMPARE(c.Vopros.aiTag, 1);
+    QCOMPARE(c.TrSredstvo.aiTag, 1);
+    QVERIFY(w.editor()->toPlainText().isEmpty());
+}
+
+void TestMainWindow::exitAsksFirst()
+{
+    QVERIFY(LoadProgramData(nullptr));
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    answerWith(QMessageBox::Cancel);
+    w.btnExit->trigger();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Вы действительно хотите закрыть программу ?"));
+    QVERIFY(w.isVisible());
+    answerWith(QMessageBox::Ok);
+    w.btnExit->trigger();
+    QVERIFY(!w.isVisible());
+}
+
+void TestMainWindow::toolbarMenu()
+{
+    QVERIFY(LoadProgramData(nullptr));
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.miTextTools->text(), QStringLiteral("Работа с текстом"));
+    QCOMPARE(w.miProgramTools->text(), QStringLiteral("Работа с программой"));
+    w.miTextTools->trigger();
+    QVERIFY(!w.tbFormat->isVisible());
+    w.miTextTools->trigger();
+    QVERIFY(w.tbFormat->isVisible());
+    w.miProgramTools->trigger();
+    QVERIFY(!w.tbNavigation->isVisible());
+}
+
+void TestMainWindow::damagedReferenceData()
+{
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(QStringLiteral("data"));
+    QFile::copy(test::programDir() + QStringLiteral("/data/keys.ini"), program.filePath(QStringLiteral("data/keys.ini")));
+    ProgramPaths::setRoots(program.path(), m_user->path());
+
+    // Missing: the program cannot work.
+    QVERIFY(!LoadProgramData(nullptr));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Проверьте наличие файла DATA.DAT"));
+    QCOMPARE(m_shown[0].title, QStringLiteral("Ошибка при инициализации начальных значений..."));
+
+    // Corrupt: one message, then Russian with the defaults; the other missing files are reported too.
+    m_shown.clear();
+    test::writeFile(program.filePath(QStringLiteral("data/Data.DAT")), "&*broken"); // any letter case
+
+    QVERIFY(LoadProgramData(nullptr));
+    QVERIFY(!Ukr);
+    QCOMPARE(m_shown.size(), 3);
+    QVERIFY(m_shown[0].text.contains(QStringLiteral("поврежден")));
+    QVERIFY(m_shown[1].text.contains(QStringLiteral("VINyear.txt")));
+    QCOMPARE(m_shown[2].title, QStringLiteral("Возникла проблема..."));
+    QVERIFY(m_shown[2].text.startsWith(QStringLiteral("Почему-то нельзя найти файл \"data\\valuta.txt\"")));
+}
+
+void TestMainWindow::ukrainianWindow()
+{
+    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
+    QVERIFY(LoadProgramData(nullptr));
+    QVERIFY(Ukr);
+    QCOMPARE(TheCase().ai_Terpila.str(), QStringLiteral("гр. Іванова І.І."));
+    QCOMPARE(TheCase().Vopros.Translate(QStringLiteral("Рыночная стоимость")), QStringLiteral("Ринкова вартість"));
+    TheCase().Flags.FirstActivation = true;
+    TfrmMain w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Quorvex - розрахунок вартості КТЗ та ВТВ (версія 60)"));
+    QCOMPARE(w.btnNew->text(), QStringLiteral("Нове"));
+    QCOMPARE(w.btnRaschet->text(), QStringLiteral("Розрах."));
+    QCOMPARE(w.btnRaschet->toolTip(), QStringLiteral("Виконання розрахунків згідно з поставленими питаннями (F7)"));
+    QCOMPARE(w.btnBullet->toolTip(), QStringLiteral("Дані \"Tarvelin\""));
+    QCOMPARE(w.btnOptions->text(), QStringLiteral("Опції"));
+    QCOMPARE(w.btBold->toolTip(), QStringLiteral("Жирний (Ctrl-b)"));
+    QCOMPARE(w.btTable->toolTip(), QStringLiteral("Вставити таблицю (дуже просту)(Ctrl+Alt+T)"));
+    QCOMPARE(w.pmPrint->actions()[0]->text(), QStringLiteral("Друк"));
+    QCOMPARE(w.tbNavigation->widgetForAction(w.btnMetric)->font().pointSize(), 7);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const CaseData& c = TheCase();
+    QCOMPARE(c.vsutok.str(), QStringLiteral("світлий"));
+    QCOMPARE(c.Osvech.str(), QStringLiteral("природному"));
+    QCOMPARE(c.territo.str(), QStringLiteral("на території"));
+    QCOMPARE(c.prisut.str(), QStringLiteral("гр. Іванова І.І."));
+    QCOMPARE(c.kat0r.str(), QStringLiteral("автомобіля"));
+    QCOMPARE(CategoryNameTables().nominative[2], QStringLiteral("самоскид"));
+    QCOMPARE(CategoryNameTables().genitive[5], QStringLiteral("напівпричепа"));
+
+    // New in Ukrainian mode: the same question, the Ukrainian kind of request.
+    answerWith(QMessageBox::Yes);
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(m_shown.last().text, QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"));
+    QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заява"));
+    Ukr = false;
+}
+
+void TestMainWindow::vocabularyDialog()
+{
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(QStringLiteral("DATA"));
+    test::writeFile(program.filePath(QStringLiteral("DATA/NewCars.lng")), toCp1251(u"легковой=легковий\r\n"));
+    test::writeFile(program.filePath(QStringLiteral("DATA/Vocabulary.lng")),
+                    toCp1251(u"Словарь для перевода на украинский язык=Словник для перекладу українською\r\n"
+                             u"Cancel=Скасувати\r\n"));
+    ProgramPaths::setRoots(program.path(), m_user->path());
+    Ukr = true;
+    TfrmVocabulary dialog(QStringLiteral("data\\newcars.lng"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Словник для перекладу українською"));
+    QCOMPARE(dialog.btnCancel->text(), QStringLiteral("Скасувати"));
+    QCOMPARE(dialog.btnCancel->objectName(), QStringLiteral("btnCancel")); // names are never translated
+    QCOMPARE(dialog.memVocabulary->toPlainText(), QStringLiteral("легковой=легковий\n"));
+    Ukr = false;
+
+    dialog.memVocabulary->setPlainText(QStringLiteral("легковой=легковий\nгрузовой=вантажний\n"));
+    QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(test::readFile(dialog.savePath()), toCp1251(u"легковой=легковий\r\nгрузовой=вантажний\r\n"));
+    QVERIFY(dialog.savePath().startsWith(m_user->path())); // the shipped file stays as it was
+    QCOMPARE(test::readFile(program.filePath(QStringLiteral("DATA/NewCars.lng"))), toCp1251(u"легковой=легковий\r\n"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
