@@ -14,6 +14,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace qvx {
@@ -148,7 +149,30 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
     };
 
     static const QRegularExpression range(QStringLiteral("\\{(\\d+)\\.\\.(\\d+)\\}"));
-    const QStringList lines = QString::fromUtf8(manifestBytes).split(u'\n');
+    // "include FILE" lines are replaced by that file's lines (paths in it stay relative to this manifest).
+    QStringList lines;
+    std::function<bool(const QString&, int)> expand = [&](const QString& text, int depth) {
+        for (const QString& line : text.split(u'\n')) {
+            const QString t = line.trimmed();
+            if (!t.startsWith(QStringLiteral("include "))) {
+                lines << line;
+                continue;
+            }
+            QByteArray included;
+            const QString name = t.mid(8).trimmed();
+            if (depth > 8 || !readSource(name, &included)) {
+                m_error = QStringLiteral("%1: cannot include %2").arg(manifestPath, name);
+                return false;
+            }
+            if (!expand(QString::fromUtf8(included), depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!expand(QString::fromUtf8(manifestBytes), 0)) {
+        return false;
+    }
     for (const QString& rawLine : lines) {
         ++lineNo;
         const QString line = rawLine.trimmed();
@@ -175,10 +199,12 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
             if (!container) {
                 return fail(QStringLiteral("a stream outside a container"));
             }
-            if (w.size() != (hasValue ? 3 : 4)) {
+            const QString& kind = w.size() > 2 ? w[2] : QString();
+            // A numbered table may be put together from several sources, one per part of the program.
+            const bool severalSources = kind == u"numbered" && !hasValue && w.size() > 4;
+            if (w.size() != (hasValue ? 3 : 4) && !severalSources) {
                 return fail(QStringLiteral("expected: stream NAME KIND SOURCE|=VALUE"));
             }
-            const QString& kind = w[2];
             QByteArray data;
             if (kind == u"bytes") {
                 if (hasValue || !readSource(w[3], &data)) {
@@ -187,11 +213,16 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
             } else {
                 QString text = value;
                 if (!hasValue) {
-                    QByteArray utf8;
-                    if (!readSource(w[3], &utf8)) {
-                        return fail(QStringLiteral("cannot read %1").arg(w[3]));
+                    for (qsizetype i = 3; i < w.size(); ++i) {
+                        QByteArray utf8;
+                        if (!readSource(w[i], &utf8)) {
+                            return fail(QStringLiteral("cannot read %1").arg(w[i]));
+                        }
+                        text += QString::fromUtf8(utf8) + u'\n';
                     }
-                    text = QString::fromUtf8(utf8);
+                    if (!severalSources) {
+                        text.chop(1);
+                    }
                 }
                 if (kind == u"byte") {
                     bool ok = false;

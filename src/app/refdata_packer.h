@@ -10,6 +10,8 @@ namespace qvx {
 // The manifest is UTF-8 text, one directive a line; "#" starts a comment line. Paths of sources are
 // relative to the manifest's folder, outputs relative to the output folder ("/" separators).
 //
+//   include SOURCE                   the lines of another manifest, in place (its paths, too, are
+//                                    relative to this manifest's folder)
 //   keys SOURCE                      the settings file with the [Keys] section that names the keys
 //   folder OUT                       an empty folder
 //   copy OUT SOURCE                  a file copied byte for byte
@@ -19,7 +21,8 @@ namespace qvx {
 //   stream NAME KIND SOURCE|=VALUE   KIND: short (a length byte and up to 255 bytes of text),
 //                                    text (Windows-1251, CR LF), byte (one byte, a number 0 ... 255),
 //                                    bytes (the source file as it is), numbered ("NNN text" lines that
-//                                    become a Windows-1251 table of lines; unnumbered lines read "#NNN").
+//                                    become a Windows-1251 table of lines; unnumbered lines read "#NNN";
+//                                    several sources may follow, one per part of the program).
 //                                    NAME may hold a range "{4..20}" that repeats the line for each number.
 //
 // Unchanged outputs are not rewritten, so the build stays incremental.
