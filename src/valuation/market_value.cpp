@@ -1,0 +1,285 @@
+// The methodology's arithmetic of the market value: Сср by four formulas, С, Сдод, К, the loss of commodity
+// value (УТС / ВТВ) with its table, the default mileage and the label texts of the calculation window.
+#include "valuation/market_value.h"
+
+#include "bulletin/valuta.h"
+#include "text/float_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace qvx {
+
+namespace {
+
+// Х in percent: [months band][band of A][band of B], from the methodology's table.
+// Months bands: up to 2, 3-6, 7-12, 13-24, 25-36, 37-48, 49-60, 61-72, 73-84.
+// Bands of A: < 20, 20-33, 33-45, 45-65, >= 65. Bands of B: >= 130, 100-130, 70-100, 50-70, < 50.
+constexpr double kUtsTable[9][5][5] = {
+    {{5.5, 5, 4.5, 4.25, 3.75}, {5.75, 5.25, 4.75, 4.25, 4}, {6, 5.5, 5, 4.5, 4.25}, {6.25, 5.75, 5.25, 4.75, 4.5},
+     {6.5, 6, 5.5, 5, 4.75}},
+    {{5, 4.5, 4, 3.75, 3.25}, {5.25, 4.75, 4.25, 4, 3.5}, {5.5, 5, 4.5, 4.25, 3.75}, {5.75, 5.25, 4.75, 4.5, 4},
+     {6, 5.5, 5, 4.75, 4.25}},
+    {{4.5, 4, 3.5, 3.25, 3}, {4.75, 4.25, 4, 3.5, 3.25}, {5, 4.5, 4.25, 3.75, 3.5}, {5.25, 4.75, 4.5, 4, 3.75},
+     {5.5, 5, 4.75, 4.25, 4}},
+    {{4, 3.5, 3.25, 3, 2.75}, {4.25, 4, 3.5, 3.25, 3}, {4.5, 4.25, 3.75, 3.5, 3.25}, {4.75, 4.5, 4, 3.75, 3.5},
+     {5, 4.75, 4.25, 4, 3.75}},
+    {{3.5, 3.25, 3, 2.75, 2.5}, {4, 3.5, 3.25, 3, 2.75}, {4.25, 3.75, 3.5, 3.25, 3}, {4.5, 4, 3.75, 3.5, 3.25},
+     {4.75, 4.25, 4, 3.75, 3.5}},
+    {{3.25, 3, 2.75, 2.5, 2}, {3.5, 3.25, 3, 2.75, 2.25}, {3.75, 3.5, 3.25, 3, 2.5}, {4, 3.75, 3.5, 3.25, 2.75},
+     {4.25, 4, 3.75, 3.5, 3}},
+    {{3, 2.75, 2.5, 2, 1.5}, {3.25, 3, 2.75, 2.25, 1.75}, {3.5, 3.25, 3, 2.5, 2}, {3.75, 3.5, 3.25, 2.75, 2.25},
+     {4, 3.75, 3.5, 3, 2.5}},
+    {{2.75, 2.5, 2.25, 1.5, 1}, {3, 2.75, 2.5, 2, 1.5}, {3.25, 3, 2.75, 2.25, 1.75}, {3.5, 3.25, 3, 2.5, 2},
+     {3.75, 3.5, 3.25, 2.75, 2.25}},
+    {{2.5, 2.25, 2, 1, 0.75}, {2.75, 2.5, 2.25, 1.75, 1.25}, {3, 2.75, 2.5, 2, 1.5}, {3.25, 3, 2.75, 2.25, 1.75},
+     {3.5, 3.25, 3, 2.5, 2}},
+};
+
+QString fixed(Extended x, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, x);
+    QString text = QString::fromLatin1(buf);
+    // A negative value that prints as zero carries no sign.
+    if (text.startsWith(u'-') && text.mid(1).remove(u'0').remove(u'.').isEmpty()) {
+        text.remove(0, 1);
+    }
+    return text;
+}
+
+bool finite(Extended x)
+{
+    return std::isfinite(static_cast<double>(x));
+}
+
+} // namespace
+
+QString FormulaCaption(int formula)
+{
+    switch (formula) {
+    case kFormulaUsedPrice:
+        return QStringLiteral("Cср=Сд x К + М");
+    case kFormulaNewPrice:
+        return QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М");
+    case kFormulaAnalogUsed:
+        return QStringLiteral("Сср = ( Сда х Сд' / Сда' ) х К + М");
+    case kFormulaAnalogNew:
+        return QStringLiteral("Сср = ( Цна х Цн' / Цна' ) x Кз x ( Г/100 ) x К + М");
+    default:
+        return {};
+    }
+}
+
+Extended ToHryvnias(Extended amount, int currency, const CurrencyTable& rates)
+{
+    return currency == 0 ? amount : amount * static_cast<Extended>(RateOfCurrency(rates, currency));
+}
+
+Extended RoundToKopecks(Extended x)
+{
+    return roundHalfEven(x * 100) / 100;
+}
+
+QString TextOf(Extended x)
+{
+    return FormatReal(static_cast<double>(x));
+}
+
+QString Fixed2(Extended x)
+{
+    return fixed(x, 2);
+}
+
+Extended AverageMarketValue(const SsrInputs& in)
+{
+    Extended value = 0;
+    if (in.formula == kFormulaNewPrice || in.formula == kFormulaAnalogNew) {
+        value = in.newPrice * in.g * in.kz / 100 * in.k + in.m;
+    } else {
+        value = in.usedPrice * in.k + in.m;
+    }
+    return finite(value) ? RoundToKopecks(value) : 0;
+}
+
+QString AverageMarketValueLabel(const SsrInputs& in, Extended ssr)
+{
+    if (in.formula == kFormulaNewPrice || in.formula == kFormulaAnalogNew) {
+        return QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М = ") + Fixed2(in.newPrice) + QStringLiteral(" x ") +
+               Fixed2(in.kz) + QStringLiteral(" x (") + Fixed2(in.g) + QStringLiteral("/100) x") + Fixed2(in.k) +
+               QStringLiteral(" + ") + Fixed2(in.m) + QStringLiteral(" = ") + TextOf(ssr) + QStringLiteral(" грн.");
+    }
+    return QStringLiteral("Сср = Сд x К + М = ") + TextOf(RoundToKopecks(in.usedPrice)) + QStringLiteral(" x ") +
+           TextOf(in.k) + QStringLiteral(" + ") + TextOf(in.m) + QStringLiteral(" = ") + TextOf(ssr) +
+           QStringLiteral(" грн.");
+}
+
+Extended MarketValue(Extended ssr, Extended gk, Extended ds, Extended sdod)
+{
+    const Extended c = (gk / 100 + 1 + ds / 100) * ssr + sdod;
+    return finite(c) ? c : 0;
+}
+
+QString MarketValueLabel(Extended ssr, Extended gk, Extended ds, Extended sdod, Extended c)
+{
+    auto s = [](Extended x) { return x >= 0 ? QStringLiteral("+ (") : QStringLiteral("- ("); };
+    const QString t = sdod <= -0.0000001L ? QStringLiteral("-") : QStringLiteral("+");
+    return QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = ") + Fixed2(ssr) + QStringLiteral(" (1 ") + s(gk) +
+           Fixed2(std::fabs(gk)) + QStringLiteral("/100)") + s(ds) + Fixed2(std::fabs(ds)) + QStringLiteral("/100))") +
+           t + Fixed2(std::fabs(sdod)) + QStringLiteral(" = ") + Fixed2(c) + QStringLiteral(" грн.");
+}
+
+Extended AdditionalAmount(Extended sv1, Extended svr, Extended vtv)
+{
+    return sv1 + 0 - (svr + vtv);
+}
+
+double QuantizeMarketCoefficient(std::optional<double> value)
+{
+    if (!value) {
+        return 1;
+    }
+    const double v = *value;
+    if (v == 1) {
+        return v;
+    }
+    if (v == 11) {
+        return 1;
+    }
+    if (v > 10) {
+        return 0.97;
+    }
+    if (v > 1 && v != 1.03) {
+        return 1.03;
+    }
+    if (v < 1 && v != 0.97) {
+        return 0.97;
+    }
+    return v;
+}
+
+double SpinBoxValue(double value, int decimals, double minimum, double maximum)
+{
+    if (!std::isfinite(value)) {
+        return minimum;
+    }
+    const double clamped = std::min(std::max(value, minimum), maximum);
+    Extended scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    return static_cast<double>(std::round(static_cast<Extended>(clamped) * scale) / scale);
+}
+
+Extended UtsCoefficient(int months, Extended a, Extended b)
+{
+    if (months > 84 || a == 0 || b == 0) {
+        return 0;
+    }
+    int row = 0;
+    if (months <= 2) {
+        row = 0;
+    } else if (months <= 6) {
+        row = 1;
+    } else if (months <= 12) {
+        row = 2;
+    } else {
+        row = 3 + (months - 13) / 12; // 13-24, 25-36, ... 73-84
+    }
+    const int bandA = a < 20 ? 0 : a < 33 ? 1 : a < 45 ? 2 : a < 65 ? 3 : 4;
+    const int bandB = b >= 130 ? 0 : b >= 100 ? 1 : b >= 70 ? 2 : b >= 50 ? 3 : 4;
+    return kUtsTable[row][bandA][bandB];
+}
+
+LossOfValueResult LossOfValue(const LossOfValueInputs& in)
+{
+    LossOfValueResult r;
+    r.a = in.c != 0 ? in.svr * 100 / in.c : 0;
+    const Extended denominator = in.sdWear + in.sm;
+    r.b = denominator != 0 ? in.sr / denominator * 100 : 0;
+    if (!finite(r.a)) {
+        r.a = 0;
+    }
+    if (!finite(r.b)) {
+        r.b = 0;
+    }
+    const Extended m = roundHalfEven(in.months);
+    const int months = m > 100000 ? 100000 : m < -100000 ? -100000 : static_cast<int>(m);
+    r.x = UtsCoefficient(months, r.a, r.b);
+    r.uts = (in.c + in.svr) * r.x / 100;
+    if (!finite(r.uts)) {
+        r.uts = 0;
+    }
+    return r;
+}
+
+QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r, bool ukrainian)
+{
+    const QString head = ukrainian ? QStringLiteral("Таким чином, ВТВ = (С + Свр)·Х/100 = (")
+                                   : QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (");
+    return head + Fixed2(in.c) + QStringLiteral(" + ") + Fixed2(in.svr) + QStringLiteral(")·") + Fixed2(r.x) +
+           QStringLiteral("/100 = ") + Fixed2(r.uts) + QStringLiteral(" грн.");
+}
+
+QString RatioText(Extended percent)
+{
+    return fixed(percent / 100, 3);
+}
+
+int NormAnnualMileageByDisplacement(int v, bool diesel)
+{
+    if (diesel) {
+        return v < 1600 ? 14000 : v < 1900 ? 16000 : v < 2300 ? 18000 : v < 2500 ? 21000 : 0;
+    }
+    return v < 1000 ? 9000 : v < 1300 ? 12000 : v < 1600 ? 14000 : v < 1900 ? 16000 : v < 2200 ? 18000 : v < 2500 ? 21000 : 0;
+}
+
+int DefaultMileageByBulletin(int fullYears, double fullMonths, double bulletinNormMileageThousands, bool fromNewList)
+{
+    if (fromNewList) {
+        return 0;
+    }
+    const Extended km = (static_cast<Extended>(fullYears) * 12 + fullMonths) / 12 * bulletinNormMileageThousands * 1000;
+    if (!finite(km) || std::fabs(km) > 2e9) {
+        return 0;
+    }
+    return static_cast<int>(roundHalfEven(km));
+}
+
+int AcceptedMileageOnActivation(int accepted, int kind, bool fromNewList, double normMileage, int displacement,
+                                bool diesel, double serviceYears)
+{
+    if (kind > 4) {
+        return 0;
+    }
+    if (fromNewList || accepted != 0) {
+        return accepted;
+    }
+    Extended km = 0;
+    if (normMileage > 0.5) {
+        km = roundHalfEven(normMileage);
+    } else {
+        km = roundHalfEven(static_cast<Extended>(NormAnnualMileageByDisplacement(displacement, diesel)) * serviceYears);
+    }
+    return finite(km) && std::fabs(km) < 2e9 ? static_cast<int>(km) : 0;
+}
+
+bool CustomsFreeMarkAllowed(double serviceYears)
+{
+    return serviceYears > 10;
+}
+
+std::optional<Extended> Sv1RowAmount(Extended partPrice, Extended usedPrice, Extended newPrice, Extended g)
+{
+    if (newPrice == 0) {
+        return std::nullopt;
+    }
+    const Extended gi = usedPrice / newPrice * 100;
+    const Extended amount = partPrice * (gi - g) / 100;
+    if (!finite(amount)) {
+        return std::nullopt;
+    }
+    return RoundToKopecks(amount);
+}
+
+} // namespace qvx

@@ -1,0 +1,265 @@
+// Tests of the market-value arithmetic: Сср by each formula, С, Сдод, К, the loss of commodity value,
+// the default mileage and the label texts.
+#include "valuation/market_value.h"
+
+#include <QtTest>
+
+using namespace qvx;
+
+class TestMarketValue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void averageMarketValue_data();
+    void averageMarketValue();
+    void labels();
+    void marketValue_data();
+    void marketValue();
+    void quantizeK_data();
+    void quantizeK();
+    void spinBoxValue();
+    void utsTableBoundaries_data();
+    void utsTableBoundaries();
+    void lossOfValue();
+    void lossOfValueGuards_data();
+    void lossOfValueGuards();
+    void mileage();
+    void sv1Rows();
+};
+
+void TestMarketValue::averageMarketValue_data()
+{
+    QTest::addColumn<int>("formula");
+    QTest::addColumn<double>("used");
+    QTest::addColumn<double>("fresh");
+    QTest::addColumn<double>("g");
+    QTest::addColumn<double>("kz");
+    QTest::addColumn<double>("k");
+    QTest::addColumn<double>("m");
+    QTest::addColumn<double>("ssr");
+    QTest::newRow("0: 40000 x 1.03") << 0 << 40000.0 << 0.0 << 100.0 << 1.0 << 1.03 << 0.0 << 41200.0;
+    QTest::newRow("0: with М") << 0 << 31959.2 << 0.0 << 0.0 << 0.0 << 0.97 << 1500.0 << 32500.42;
+    QTest::newRow("1: Г 100, Кз 1 is Цн x К + М") << 1 << 0.0 << 250000.0 << 100.0 << 1.0 << 1.03 << 100.0
+                                                  << 257600.0;
+    QTest::newRow("1: 10000 x 1 x 75%") << 1 << 0.0 << 10000.0 << 75.0 << 1.0 << 1.0 << 0.0 << 7500.0;
+    QTest::newRow("1: Кз 0.85, К 0.97") << 1 << 0.0 << 123456.78 << 63.4 << 0.85 << 0.97 << 0.0 << 64534.93;
+    QTest::newRow("2 as 0") << 2 << 20000.0 << 999.0 << 50.0 << 0.5 << 1.0 << 0.0 << 20000.0;
+    QTest::newRow("3 as 1") << 3 << 999.0 << 20000.0 << 50.0 << 1.0 << 1.0 << 10.0 << 10010.0;
+    // Halves of a kopeck go to the even kopeck: 0.125 is exact, 0.375 too.
+    QTest::newRow("tie down to even") << 0 << 0.125 << 0.0 << 0.0 << 0.0 << 1.0 << 0.0 << 0.12;
+    QTest::newRow("tie up to even") << 0 << 0.375 << 0.0 << 0.0 << 0.0 << 1.0 << 0.0 << 0.38;
+    QTest::newRow("zero") << 1 << 0.0 << 0.0 << 0.0 << 0.0 << 1.0 << 0.0 << 0.0;
+    QTest::newRow("extreme") << 0 << 9999999.99 << 0.0 << 0.0 << 0.0 << 1.03 << 9999999.0 << 20299998.99;
+}
+
+void TestMarketValue::averageMarketValue()
+{
+    QFETCH(int, formula);
+    QFETCH(double, used);
+    QFETCH(double, fresh);
+    QFETCH(double, g);
+    QFETCH(double, kz);
+    QFETCH(double, k);
+    QFETCH(double, m);
+    QFETCH(double, ssr);
+    const SsrInputs in{formula, used, fresh, g, kz, k, m};
+    QCOMPARE(static_cast<double>(AverageMarketValue(in)), ssr);
+}
+
+void TestMarketValue::labels()
+{
+    CurrencyTable rates;
+    rates.USD = 40;
+    SsrInputs used{0, ToHryvnias(1000, 1, rates), 0, 100, 1, 1.03, 0};
+    QCOMPARE(AverageMarketValueLabel(used, AverageMarketValue(used)),
+             QStringLiteral("Сср = Сд x К + М = 40000 x 1.03 + 0 = 41200 грн."));
+    SsrInputs fresh{1, 0, 10000, 75, 1, 1, 0};
+    QCOMPARE(AverageMarketValueLabel(fresh, AverageMarketValue(fresh)),
+             QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М = 10000.00 x 1.00 x (75.00/100) x1.00 + 0.00 = 7500 грн."));
+    QCOMPARE(MarketValueLabel(7500, 5, -3, 0, MarketValue(7500, 5, -3, 0)),
+             QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 7500.00 (1 + (5.00/100)- (3.00/100))+0.00 = "
+                            "7650.00 грн."));
+    // Zero Гк and Дз print with a plus; a Сдод just below zero prints as +0.00.
+    QCOMPARE(MarketValueLabel(1000, 0, 0, -0.00000005, 1000),
+             QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 1000.00 (1 + (0.00/100)+ (0.00/100))+0.00 = "
+                            "1000.00 грн."));
+    QVERIFY(MarketValueLabel(1000, -7.5, 2, -250, 675).contains(QStringLiteral("(1 - (7.50/100)+ (2.00/100))-250.00 =")));
+    QCOMPARE(FormulaCaption(1), QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М"));
+    QCOMPARE(ToHryvnias(100, 2, CurrencyTable{8, 0, 0.27, 11}), 1100.0L);
+    QCOMPARE(ToHryvnias(100, 3, CurrencyTable{8, 0, 0.25, 11}), 25.0L);
+}
+
+void TestMarketValue::marketValue_data()
+{
+    QTest::addColumn<double>("ssr");
+    QTest::addColumn<double>("gk");
+    QTest::addColumn<double>("ds");
+    QTest::addColumn<double>("sdod");
+    QTest::addColumn<double>("c");
+    QTest::newRow("plain") << 7500.0 << 5.0 << -3.0 << 0.0 << 7650.0;
+    QTest::newRow("with Сдод") << 40000.0 << -12.5 << 10.0 << -1500.0 << 37500.0;
+    QTest::newRow("zeros") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("not rounded") << 1000.0 << 0.1 << 0.0 << 0.005 << 1001.005;
+}
+
+void TestMarketValue::marketValue()
+{
+    QFETCH(double, ssr);
+    QFETCH(double, gk);
+    QFETCH(double, ds);
+    QFETCH(double, sdod);
+    QFETCH(double, c);
+    QCOMPARE(static_cast<double>(MarketValue(ssr, gk, ds, sdod)), c);
+    QCOMPARE(static_cast<double>(AdditionalAmount(5000, 1200, 300)), 3500.0);
+}
+
+void TestMarketValue::quantizeK_data()
+{
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<double>("k");
+    QTest::newRow("1") << 1.0 << 1.0;
+    QTest::newRow("1.02") << 1.02 << 1.03;
+    QTest::newRow("1.06 (a step up from 1.03)") << 1.06 << 1.03;
+    QTest::newRow("0.99") << 0.99 << 0.97;
+    QTest::newRow("0.94 (a step down)") << 0.94 << 0.97;
+    QTest::newRow("11") << 11.0 << 1.0;
+    QTest::newRow("12") << 12.0 << 0.97;
+    QTest::newRow("1.03") << 1.03 << 1.03;
+    QTest::newRow("0.97") << 0.97 << 0.97;
+    QTest::newRow("0") << 0.0 << 0.97;
+}
+
+void TestMarketValue::quantizeK()
+{
+    QFETCH(double, typed);
+    QFETCH(double, k);
+    QCOMPARE(QuantizeMarketCoefficient(typed), k);
+    QCOMPARE(QuantizeMarketCoefficient(std::nullopt), 1.0);
+}
+
+void TestMarketValue::spinBoxValue()
+{
+    QCOMPARE(SpinBoxValue(0.125, 2, 0, 5), 0.13); // half away from zero
+    QCOMPARE(SpinBoxValue(75.25, 1, 0, 100), 75.3);
+    QCOMPARE(SpinBoxValue(150, 1, 0, 100), 100.0);
+    QCOMPARE(SpinBoxValue(-3, 2, 0, 9999999), 0.0);
+    QCOMPARE(SpinBoxValue(12345678, 2, 0, 9999999), 9999999.0);
+    QCOMPARE(SpinBoxValue(std::nan(""), 2, 0.97, 1.03), 0.97);
+}
+
+void TestMarketValue::utsTableBoundaries_data()
+{
+    QTest::addColumn<int>("months");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("x");
+    QTest::newRow("2 months: first row") << 2 << 10.0 << 150.0 << 5.5;
+    QTest::newRow("3 months: second row") << 3 << 10.0 << 150.0 << 5.0;
+    QTest::newRow("0 months") << 0 << 65.0 << 49.99 << 4.75;
+    QTest::newRow("12 months") << 12 << 19.99 << 130.0 << 4.5;
+    QTest::newRow("13 months") << 13 << 20.0 << 129.99 << 4.0;
+    QTest::newRow("24 / 33 / 100") << 24 << 33.0 << 100.0 << 4.25;
+    QTest::newRow("25 / 44.99 / 99.99") << 25 << 44.99 << 99.99 << 3.5;
+    QTest::newRow("48 / 45 / 70") << 48 << 45.0 << 70.0 << 3.5;
+    QTest::newRow("49 / 64.99 / 69.99") << 49 << 64.99 << 69.99 << 2.75;
+    QTest::newRow("60 / 65 / 50") << 60 << 65.0 << 50.0 << 3.0;
+    QTest::newRow("72 / 100 / 1") << 72 << 100.0 << 1.0 << 2.25;
+    QTest::newRow("84: last row") << 84 << 10.0 << 10.0 << 0.75;
+    QTest::newRow("85: beyond the table") << 85 << 30.0 << 100.0 << 0.0;
+    QTest::newRow("A is 0") << 10 << 0.0 << 100.0 << 0.0;
+    QTest::newRow("B is 0") << 10 << 30.0 << 0.0 << 0.0;
+}
+
+void TestMarketValue::utsTableBoundaries()
+{
+    QFETCH(int, months);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, x);
+    QCOMPARE(static_cast<double>(UtsCoefficient(months, a, b)), x);
+}
+
+void TestMarketValue::lossOfValue()
+{
+    const LossOfValueInputs in{100000, 25000, 20000, 15000, 5000, 10};
+    const LossOfValueResult r = LossOfValue(in);
+    QCOMPARE(static_cast<double>(r.a), 25.0);
+    QCOMPARE(static_cast<double>(r.b), 100.0);
+    QCOMPARE(static_cast<double>(r.x), 4.25);
+    QCOMPARE(static_cast<double>(r.uts), 5312.5);
+    QCOMPARE(RatioText(r.a), QStringLiteral("0.250"));
+    QCOMPARE(RatioText(r.b), QStringLiteral("1.000"));
+    QCOMPARE(LossOfValueLabel(in, r, false),
+             QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 25000.00)·4.25/100 = 5312.50 грн."));
+    QVERIFY(LossOfValueLabel(in, r, true).startsWith(QStringLiteral("Таким чином, ВТВ = (С + Свр)·Х/100 = (")));
+    // Months are rounded to whole ones, halves to even: 12.5 months is 12.
+    LossOfValueInputs half = in;
+    half.months = 12.5;
+    QCOMPARE(static_cast<double>(LossOfValue(half).x), 4.25);
+    half.months = 13.5;
+    QCOMPARE(static_cast<double>(LossOfValue(half).x), 4.0);
+}
+
+void TestMarketValue::lossOfValueGuards_data()
+{
+    QTest::addColumn<double>("c");
+    QTest::addColumn<double>("sdWear");
+    QTest::addColumn<double>("sm");
+    QTest::addColumn<double>("months");
+    QTest::newRow("С is 0") << 0.0 << 15000.0 << 5000.0 << 10.0;
+    QTest::newRow("no parts, no materials") << 100000.0 << 0.0 << 0.0 << 10.0;
+    QTest::newRow("85 months") << 100000.0 << 15000.0 << 5000.0 << 85.0;
+    QTest::newRow("parts cancel materials") << 100000.0 << 5000.0 << -5000.0 << 10.0;
+}
+
+void TestMarketValue::lossOfValueGuards()
+{
+    QFETCH(double, c);
+    QFETCH(double, sdWear);
+    QFETCH(double, sm);
+    QFETCH(double, months);
+    const LossOfValueInputs in{c, 25000, 20000, sdWear, sm, months};
+    const LossOfValueResult r = LossOfValue(in);
+    QCOMPARE(static_cast<double>(r.x), 0.0);
+    QCOMPARE(static_cast<double>(r.uts), 0.0);
+    const QString label = LossOfValueLabel(in, r, false);
+    QVERIFY(!label.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+    QVERIFY(!label.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    QVERIFY(!RatioText(r.a).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+}
+
+void TestMarketValue::mileage()
+{
+    QCOMPARE(NormAnnualMileageByDisplacement(999, false), 9000);
+    QCOMPARE(NormAnnualMileageByDisplacement(1000, false), 12000);
+    QCOMPARE(NormAnnualMileageByDisplacement(1599, true), 14000);
+    QCOMPARE(NormAnnualMileageByDisplacement(2299, true), 18000);
+    QCOMPARE(NormAnnualMileageByDisplacement(2300, false), 21000);
+    QCOMPARE(NormAnnualMileageByDisplacement(2500, false), 0);
+    QCOMPARE(NormAnnualMileageByDisplacement(2500, true), 0);
+    // 5 years 6 months at 18 thousand km a year.
+    QCOMPARE(DefaultMileageByBulletin(5, 6, 18, false), 99000);
+    QCOMPARE(DefaultMileageByBulletin(5, 6, 18, true), 0);
+    QCOMPARE(DefaultMileageByBulletin(0, 0.5, 15, false), 625);
+    // Activation rules: kinds above 4 take no mileage; a mileage already set stays; B_Probeg, then displacement.
+    QCOMPARE(AcceptedMileageOnActivation(50000, 5, false, 0, 1600, false, 4), 0);
+    QCOMPARE(AcceptedMileageOnActivation(50000, 0, false, 90000, 1600, false, 4), 50000);
+    QCOMPARE(AcceptedMileageOnActivation(0, 0, false, 90000.5, 1600, false, 4), 90000);
+    QCOMPARE(AcceptedMileageOnActivation(0, 0, false, 0.4, 1600, false, 4), 64000);
+    QCOMPARE(AcceptedMileageOnActivation(0, 1, false, 0, 2000, true, 3), 54000);
+    QCOMPARE(AcceptedMileageOnActivation(0, 0, true, 90000, 1600, false, 4), 0);
+    QVERIFY(!CustomsFreeMarkAllowed(10));
+    QVERIFY(CustomsFreeMarkAllowed(10.5));
+}
+
+void TestMarketValue::sv1Rows()
+{
+    // Гi = 9000 / 10000 = 90 %, Г = 40 %: 1234.57 * 50 / 100 (stored just below 617.285), rounded to kopecks.
+    QCOMPARE(static_cast<double>(*Sv1RowAmount(1234.57, 9000, 10000, 40)), 617.28);
+    QCOMPARE(static_cast<double>(*Sv1RowAmount(24691.34, 10000, 10000, 0)), 24691.34); // no exponent text
+    QCOMPARE(static_cast<double>(*Sv1RowAmount(1000, 5000, 10000, 60)), -100.0);
+    QVERIFY(!Sv1RowAmount(1000, 5000, 0, 60)); // a zero new price cannot be divided by
+}
+
+QTEST_APPLESS_MAIN(TestMarketValue)
+#include "tst_market_value.moc"
