@@ -84,7 +84,7 @@ void TestMainWindow::russianWindow()
     QCOMPARE(w.tbNavigation->windowTitle(), QStringLiteral("Навигация по программе"));
     // Commands of later steps are there but not pretending to work.
     QVERIFY(w.btnNew->isEnabled() && w.btnExit->isEnabled());
-    QVERIFY(!w.btnSave->isEnabled() && !w.btnRaschet->isEnabled() && !w.btBold->isEnabled());
+    QVERIFY(!w.btnSave->isEnabled() && !w.btnMetric->isEnabled() && !w.btBold->isEnabled());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.editor()->width(), 726);

@@ -9,6 +9,7 @@
 #include "language/category_names.h"
 #include "language/ui_text_table.h"
 #include "text/language_flag.h"
+#include "valuation/forms/raschet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -285,12 +286,13 @@ void TfrmMain::buildNavigationToolbar()
         }
     }
     // Commands of the later steps of the work are present but not yet available.
-    for (QAction* a : {btnMetric, btnVvod, btnRaschet, btnPrint, btnRebuild, btnSave, btnLoad, btnBullet, btnHeader,
-                       btnOptions, btnExport}) {
+    for (QAction* a : {btnMetric, btnVvod, btnPrint, btnRebuild, btnSave, btnLoad, btnBullet, btnHeader, btnOptions,
+                       btnExport}) {
         a->setEnabled(false);
     }
     connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
     connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
+    connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
     connect(btnHelp, &QAction::triggered, this, &TfrmMain::openHelp);
 }
 
@@ -435,6 +437,13 @@ void TfrmMain::newCase()
     NewCaseHooks hooks;
     hooks.clearDocument = [this] { m_editor->clear(); };
     NewCase(TheCase(), Ukr, hooks);
+}
+
+void TfrmMain::calculations()
+{
+    TfrmRaschet dialog(this);
+    dialog.exec();
+    // 30 goes on to the report and 20 back to the introduction once those steps are in place.
 }
 
 void TfrmMain::exitProgram()

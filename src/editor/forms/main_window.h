@@ -29,6 +29,8 @@ public:
 
     // Runs "Новое": the question, then the new case.
     void newCase();
+    // Runs "Расчеты": the calculation window.
+    void calculations();
     // Runs "Выход": the confirmation, then closing.
     void exitProgram();
 

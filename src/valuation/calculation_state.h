@@ -1,0 +1,20 @@
+// Working values of the calculation that live for the run but are not saved with the case.
+#pragma once
+
+namespace qvx {
+
+struct CalculationState {
+    double AverageMarketValue = 0;    // the last Сср, грн
+    double UtsRatioA = 0;             // A, %
+    double UtsRatioB = 0;             // B, %
+    double UtsCoefficientX = 0;       // Х, %
+    double AnalogDerivedPrice = 0;    // Сд derived from an analog, грн (formula 2)
+    double AnalogDerivedNewPrice = 0; // Цн derived from an analog, грн (formula 3)
+    bool MileageBoxFilled = false;    // the default mileage has been offered for this vehicle
+    bool Activated = false;           // the calculation window has been opened in this run
+};
+
+// The values of the run.
+CalculationState& Calculation();
+
+} // namespace qvx

@@ -1,0 +1,886 @@
+// The calculation window "Расчеты согласно вопросов": Сср by four formulas, С and Сдод, or the loss of
+// commodity value, with every value stored in the case.
+#include "valuation/forms/raschet.h"
+
+#include "app/forms/label_link.h"
+#include "app/forms/message_box.h"
+#include "app/forms/modal_result.h"
+#include "bulletin/valuta.h"
+#include "case/datadata.h"
+#include "language/ui_text_table.h"
+#include "text/float_format.h"
+#include "text/language_flag.h"
+#include "valuation/calculation_state.h"
+#include "valuation/forms/VvodCB1.h"
+#include "valuation/market_value.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace qvx {
+
+namespace {
+
+const char* const kRulesRussian[10] = {
+    "\tСогласно п. 4.2.2 Методики товароведческой экспертизы и оценки колесных транспортных средств",
+    "\tУТС транспортных средств не определяется в следующих случаях:",
+    "а) срок эксплуатации легковых автомобилей производства стран СНГ превышает 5 лет, иностранного "
+    "производства — 7 лет;",
+    "б) транспортное средство эксплуатировалось в интенсивном режиме (такси, прокат, учебная езда и т.п.);",
+    "в) срок эксплуатации грузовых автомобилей и автобусов превышает 3 года;",
+    "г) транспортное средство подвергалось полной или частичной окраске;",
+    "д) транспортное средство ранее получало повреждения в ДТП или имеет следы коррозии;",
+    "е) кузов (рама) транспортного средства заменялся;",
+    "ж) заменялись составные части, не требующие окраски;",
+    "з) транспортное средство выдано бесплатно через органы социальной защиты населения."};
+
+// The Ukrainian text of a caption: line kBaseCalculation + n of the interface table.
+QString ua(int n, const char* russian)
+{
+    return UiText(kBaseCalculation + n, QString::fromUtf8(russian));
+}
+
+QDoubleSpinBox* spin(QWidget* parent, const char* name, int decimals, double minimum, double maximum, double step)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDecimals(decimals);
+    box->setRange(minimum, maximum);
+    box->setSingleStep(step);
+    box->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    box->setKeyboardTracking(true);
+    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    return box;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void setSpin(QDoubleSpinBox* box, double value)
+{
+    box->setValue(SpinBoxValue(value, box->decimals(), box->minimum(), box->maximum()));
+}
+
+QStringList currencyItems()
+{
+    if (Ukr) {
+        return {QStringLiteral("грн."), QStringLiteral("доларів США"), QStringLiteral("Євро"),
+                QStringLiteral("рос.рублів")};
+    }
+    return {QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
+            QStringLiteral("рос. рублей")};
+}
+
+} // namespace
+
+TfrmRaschet::TfrmRaschet(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRaschet"));
+    setWindowTitle(QStringLiteral("Расчеты согласно вопросов"));
+    build();
+}
+
+void TfrmRaschet::build()
+{
+    // The formula choice.
+    GrFormula = new QGroupBox(QStringLiteral("Формула расчета Сср"), this);
+    GrFormula->setObjectName(QStringLiteral("GrFormula"));
+    formulaButtons = new QButtonGroup(this);
+    auto* formulaLayout = new QVBoxLayout(GrFormula);
+    for (int i = 0; i < 4; ++i) {
+        rbFormula[i] = new QRadioButton(FormulaCaption(i), GrFormula);
+        rbFormula[i]->setObjectName(QStringLiteral("rbFormula%1").arg(i));
+        formulaButtons->addButton(rbFormula[i], i);
+        formulaLayout->addWidget(rbFormula[i]);
+    }
+    connect(formulaButtons, &QButtonGroup::idClicked, this, &TfrmRaschet::formulaChanged);
+
+    // Market value.
+    gbMarket = new QGroupBox(QStringLiteral("Расчет рыночной стоимости"), this);
+    gbMarket->setObjectName(QStringLiteral("gbMarket"));
+    auto* g = new QGridLayout(gbMarket);
+    int row = 0;
+    auto addRow = [&](QLabel* l, QWidget* box, QWidget* extra = nullptr, QWidget* extra2 = nullptr) {
+        g->addWidget(l, row, 0);
+        g->addWidget(box, row, 1);
+        if (extra) {
+            g->addWidget(extra, row, 2);
+        }
+        if (extra2) {
+            g->addWidget(extra2, row, 3);
+        }
+        LabelLink::link(l, box);
+        ++row;
+    };
+
+    edtPrice = spin(gbMarket, "edtPrice", 2, 0, 9999999, 1);
+    cbValuta = new QComboBox(gbMarket);
+    cbValuta->setObjectName(QStringLiteral("cbValuta"));
+    addRow(label(gbMarket, "lblPrice", QStringLiteral("Сд")), edtPrice, cbValuta);
+
+    edtNewPrice = spin(gbMarket, "edtNewPrice", 2, 0, 9999999, 1);
+    cbValuta2 = new QComboBox(gbMarket);
+    cbValuta2->setObjectName(QStringLiteral("cbValuta2"));
+    btnInsertNewPrice = button(gbMarket, "btnInsertNewPrice", QStringLiteral("Вставить Цн"));
+    addRow(label(gbMarket, "lblNewPrice", QStringLiteral("Цн")), edtNewPrice, cbValuta2, btnInsertNewPrice);
+
+    lblExpl = label(gbMarket, "lblExpl", QStringLiteral("Срок эксплуатации, лет"));
+    sedtExpl = spin(gbMarket, "sedtExpl", 1, 0, 200, 1);
+    lblMonths = label(gbMarket, "lblMonths", QStringLiteral("Срок эксплуатации в месяцах"));
+    sedtMonths = new QSpinBox(gbMarket);
+    sedtMonths->setObjectName(QStringLiteral("sedtMonths"));
+    sedtMonths->setRange(1, 11);
+    for (QWidget* hidden : {static_cast<QWidget*>(lblExpl), static_cast<QWidget*>(sedtExpl),
+                            static_cast<QWidget*>(lblMonths), static_cast<QWidget*>(sedtMonths)}) {
+        hidden->hide();
+    }
+
+    edtProbeg = edit(gbMarket, "edtProbeg");
+    cb6znakov = new QCheckBox(Ukr ? QStringLiteral("Шестизначний/п`ятизначний лічильник")
+                                  : QStringLiteral("Шестизначный/пятизначный счетчик"),
+                              gbMarket);
+    cb6znakov->setObjectName(QStringLiteral("cb6znakov"));
+    addRow(label(gbMarket, "lblProbeg", ua(6, "Пробег принятый, км")), edtProbeg, cb6znakov);
+    Edit3 = edit(gbMarket, "Edit3");
+    addRow(label(gbMarket, "lblOdometer", ua(7, "Показания одометра км.")), Edit3);
+    edtNormProbeg = edit(gbMarket, "edtNormProbeg");
+    addRow(label(gbMarket, "lblNormProbeg", ua(8, "Нормативный пробег, км")), edtNormProbeg);
+
+    sedtG1 = spin(gbMarket, "sedtG1", 1, 0, 100, 1);
+    btnSetG = button(gbMarket, "btnSetG", ua(10, "Расчет Г (F8) .."));
+    lblG1 = label(gbMarket, "lblG1", ua(9, "Г, %"));
+    addRow(lblG1, sedtG1, btnSetG);
+    edtGk = edit(gbMarket, "edtGk");
+    btnSetGk = button(gbMarket, "btnSetGk", ua(12, "Расчет Гк (F9) .."));
+    addRow(label(gbMarket, "lblGk", ua(11, "Гк, %")), edtGk, btnSetGk);
+    edtKpr = spin(gbMarket, "edtKpr", 2, 0, 5, 0.01);
+    btnSetKz = button(gbMarket, "btnSetKz", ua(14, "Вставка Кз"));
+    lblKpr = label(gbMarket, "lblKpr", ua(13, "Кз"));
+    addRow(lblKpr, edtKpr, btnSetKz);
+    edtBazM = edit(gbMarket, "edtBazM");
+    edtBazM->setMaxLength(30);
+    lblBazM = label(gbMarket, "lblBazM", ua(15, "Базовая модель"));
+    addRow(lblBazM, edtBazM);
+    edtMzbu = edit(gbMarket, "edtMzbu");
+    btnCustoms = button(gbMarket, "btnCustoms",
+                        Ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
+    cb10Y = new QCheckBox(QStringLiteral("Пометка в исследовании о том, что М = 0 \r\nиз-за того, что срок экспл. ТС>8 лет"),
+                          gbMarket);
+    cb10Y->setObjectName(QStringLiteral("cb10Y"));
+    cb10Y->hide();
+    addRow(label(gbMarket, "lblMzbu", ua(16, "М, грн")), edtMzbu, btnCustoms);
+    edtDs = edit(gbMarket, "edtDs");
+    btnSetDs = button(gbMarket, "btnSetDs", ua(18, "Вставка Дз.."));
+    addRow(label(gbMarket, "lblDs", ua(17, "Дз, %")), edtDs, btnSetDs);
+    edtSv1 = edit(gbMarket, "edtSv1");
+    btnSv1 = button(gbMarket, "btnSv1", QStringLiteral("Св1.."));
+    btnSv1->setToolTip(QStringLiteral("Посчитать Св1"));
+    addRow(label(gbMarket, "lblSv1", ua(19, "Св1, грн")), edtSv1, btnSv1);
+    edtSv2 = edit(gbMarket, "edtSv2");
+    edtSv2->setReadOnly(true);
+    addRow(label(gbMarket, "lblSv2", ua(20, "Св2, грн")), edtSv2);
+    edtSvr = edit(gbMarket, "edtSvr");
+    addRow(label(gbMarket, "lblSvr", ua(21, "Свр, грн")), edtSvr);
+    EdtUTS = edit(gbMarket, "EdtUTS");
+    addRow(label(gbMarket, "lblUTS", ua(22, "ВТВ, грн")), EdtUTS);
+    edtSdop = edit(gbMarket, "edtSdop");
+    addRow(label(gbMarket, "lblSdop", ua(23, "Сдод, грн")), edtSdop);
+    sedtK = spin(gbMarket, "sedtK", 2, 0, 99, 0.03);
+    sedtK->setToolTip(Ukr ? QStringLiteral("Коефiцiєнт ринку регiону приймає одне з трьох значень (0.97, 1, 1.03)")
+                          : QStringLiteral("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
+    btnRates = button(gbMarket, "btnRates", ua(25, "Курсы валют.."));
+    addRow(label(gbMarket, "lblK", ua(24, "К")), sedtK, btnRates);
+    lblSostras = label(gbMarket, "lblSostras", QString());
+    lblSost = label(gbMarket, "lblSost", QString());
+    for (QLabel* l : {lblSostras, lblSost}) {
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        g->addWidget(l, row++, 0, 1, 4);
+    }
+
+    // Loss of commodity value.
+    gbUts = new QGroupBox(ua(2, "Расчет утери товарной стоимости"), this);
+    gbUts->setObjectName(QStringLiteral("gbUts"));
+    auto* u = new QGridLayout(gbUts);
+    int urow = 0;
+    auto addUts = [&](QLabel* l, QWidget* box) {
+        u->addWidget(l, urow, 0);
+        u->addWidget(box, urow, 1);
+        LabelLink::link(l, box);
+        ++urow;
+    };
+    SedtOsta = spin(gbUts, "SedtOsta", 2, 0, 99999999, 100);
+    addUts(label(gbUts, "lblOsta", ua(38, "С, рыночная стоимость, грн")), SedtOsta);
+    sedtSrok = new QSpinBox(gbUts);
+    sedtSrok->setObjectName(QStringLiteral("sedtSrok"));
+    sedtSrok->setRange(0, 999);
+    addUts(label(gbUts, "lblSrok",
+                 Ukr ? QStringLiteral("Термін експлуатації в місяцях") : QStringLiteral("Срок эксплуатации в месяцах")),
+           sedtSrok);
+    sedtVRem = spin(gbUts, "sedtVRem", 2, 0, 99999999, 100);
+    addUts(label(gbUts, "lblVRem", ua(39, "Свр, стоимость восстановительного ремонта, грн")), sedtVRem);
+    sedtRemRa = spin(gbUts, "sedtRemRa", 2, 0, 99999999, 100);
+    addUts(label(gbUts, "lblRemRa", ua(40, "Ср, стоимость ремонтных работ, грн")), sedtRemRa);
+    sedtDeta = spin(gbUts, "sedtDeta", 2, 0, 99999999, 100);
+    addUts(label(gbUts, "lblDeta", ua(41, "Сд·(1-Итс/100), стоимость заменяемых деталей с износом, грн")), sedtDeta);
+    sedtMate = spin(gbUts, "sedtMate", 2, 0, 99999999, 100);
+    addUts(label(gbUts, "lblMate", ua(42, "См, стоимость новых материалов, грн")), sedtMate);
+    lblAAA = label(gbUts, "lblAAA", QString());
+    lblBBB = label(gbUts, "lblBBB", QString());
+    lblXXX = label(gbUts, "lblXXX", QString());
+    u->addWidget(label(gbUts, "lblA", QStringLiteral("A = Свр/С")), urow, 0);
+    u->addWidget(lblAAA, urow++, 1);
+    u->addWidget(label(gbUts, "lblB", QStringLiteral("B = Ср/(Сд·(1-Итс/100)+См)")), urow, 0);
+    u->addWidget(lblBBB, urow++, 1);
+    u->addWidget(label(gbUts, "lblX", QStringLiteral("Х")), urow, 0);
+    u->addWidget(lblXXX, urow++, 1);
+    lblUTSResult = label(gbUts, "lblUTSResult", QString());
+    lblUTSResult->setWordWrap(true);
+    lblUTSResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    u->addWidget(lblUTSResult, urow++, 0, 1, 2);
+    memRules = new QPlainTextEdit(gbUts);
+    memRules->setObjectName(QStringLiteral("memRules"));
+    memRules->setReadOnly(true);
+    QStringList rules;
+    for (int i = 0; i < 10; ++i) {
+        rules << ua(28 + i, kRulesRussian[i]);
+    }
+    memRules->setPlainText(rules.join(u'\n'));
+    u->addWidget(memRules, urow++, 0, 1, 2);
+
+    // Navigation.
+    lblToReport = label(this, "lblToReport", Ukr ? QStringLiteral("До побудови звіту") : QStringLiteral("К построению отчета"));
+    lblToIntro = label(this, "lblToIntro", ua(26, "К вводной части"));
+    for (QLabel* l : {lblToReport, lblToIntro}) {
+        l->setFocusPolicy(Qt::ClickFocus);
+        l->setCursor(Qt::PointingHandCursor);
+        QFont f = l->font();
+        f.setUnderline(true);
+        l->setFont(f);
+        l->installEventFilter(this);
+    }
+    btnBack = button(this, "btnBack", QStringLiteral("<<"));
+    btnBack->setToolTip(ua(26, "К вводной части"));
+    btnClose = button(this, "btnClose", QStringLiteral(">>"));
+    btnClose->setToolTip(ua(27, "Закрыть окно (Esc)"));
+    btnCalc = button(this, "btnCalc", QStringLiteral("Калькулятор"));
+    btnCalc->setToolTip(QStringLiteral("Калькулятор (F12)"));
+
+    auto* nav = new QHBoxLayout;
+    nav->addWidget(btnBack);
+    nav->addWidget(lblToIntro);
+    nav->addStretch(1);
+    nav->addWidget(btnCalc);
+    nav->addStretch(1);
+    nav->addWidget(lblToReport);
+    nav->addWidget(btnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GrFormula);
+    layout->addWidget(gbMarket, 1);
+    layout->addWidget(gbUts, 1);
+    layout->addLayout(nav);
+
+    // Commands of the coefficient dialogs and the calculator come with those dialogs.
+    for (QPushButton* b : {btnInsertNewPrice, btnSetG, btnSetGk, btnSetKz, btnSetDs, btnRates, btnCalc}) {
+        b->setEnabled(false);
+    }
+    // The analog formulas need the derivation dialogs of Сд and Цн.
+    rbFormula[kFormulaAnalogUsed]->setEnabled(false);
+    rbFormula[kFormulaAnalogNew]->setEnabled(false);
+
+    cbValuta->addItems(currencyItems());
+    // The second list keeps the Russian items as the window was designed.
+    cbValuta2->addItems({QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
+                         QStringLiteral("рос. рублей")});
+
+    // Changes that the case follows at once (connected after the lists are filled).
+    connect(edtPrice, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!m_loading && TheCase().Vopros.aiForm == kFormulaUsedPrice) {
+            TheCase().Vopros.aiPrice = v;
+        }
+        RefreshCalculation();
+    });
+    connect(edtNewPrice, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!m_loading) {
+            TheCase().TrSredstvo.aiNewPrice = v;
+        }
+        RefreshCalculation();
+    });
+    connect(cbValuta, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_loading && i >= 0) {
+            TheCase().Vopros.aiValuta = i;
+        }
+        RefreshCalculation();
+    });
+    connect(cbValuta2, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_loading && i >= 0) {
+            TheCase().Vopros.aiValuta2 = i;
+        }
+        RefreshCalculation();
+    });
+    connect(sedtG1, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!m_loading) {
+            TheCase().Vopros.aiGodn = v;
+        }
+        RefreshCalculation();
+    });
+    connect(edtKpr, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!m_loading) {
+            TheCase().Vopros.aiKpr = v;
+        }
+        RefreshCalculation();
+    });
+    connect(sedtK, &QDoubleSpinBox::valueChanged, this, &TfrmRaschet::marketCoefficientChanged);
+    connect(edtBazM, &QLineEdit::editingFinished, this, [this] { TheCase().Vopros.aiBaz = edtBazM->text(); });
+    connect(cb6znakov, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_loading) {
+            TheCase().Vopros.aiSixDigitOdometer = on;
+        }
+    });
+    connect(edtProbeg, &QLineEdit::textEdited, this, [this] { mileageChanged(edtProbeg); });
+    connect(Edit3, &QLineEdit::textEdited, this, [this] { mileageChanged(Edit3); });
+    for (QDoubleSpinBox* box : {SedtOsta, sedtVRem, sedtRemRa, sedtDeta, sedtMate}) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { RefreshLossOfValue(); });
+    }
+    connect(sedtSrok, &QSpinBox::valueChanged, this, [this] { RefreshLossOfValue(); });
+    for (QLineEdit* box : {edtProbeg, Edit3, edtNormProbeg, edtGk, edtMzbu, edtDs, edtSv1, edtSvr, EdtUTS, edtSdop}) {
+        box->installEventFilter(this);
+    }
+    sedtExpl->installEventFilter(this);
+    connect(btnCustoms, &QPushButton::clicked, this, &TfrmRaschet::showCustomsMessage);
+    connect(btnSv1, &QPushButton::clicked, this, &TfrmRaschet::calculateSv1);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
+    connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
+
+    if (Ukr) {
+        applyUkrainianTexts();
+    }
+}
+
+void TfrmRaschet::applyUkrainianTexts()
+{
+    setWindowTitle(ua(0, "Расчеты согласно вопросов"));
+    gbMarket->setTitle(ua(1, "Расчет рыночной стоимости"));
+    GrFormula->setTitle(ua(3, "Формула расчета Сср"));
+}
+
+std::optional<double> TfrmRaschet::numberIn(const QLineEdit* box) const
+{
+    long double v = 0;
+    if (!ParseReal(box->text(), &v)) {
+        return std::nullopt;
+    }
+    return static_cast<double>(v);
+}
+
+void TfrmRaschet::failNumber(QLineEdit* box, QLineEdit* focusTo)
+{
+    if (m_inLeave) {
+        return;
+    }
+    m_inLeave = true;
+    MessageBoxes::notANumber(this);
+    QLineEdit* target = focusTo ? focusTo : box;
+    QTimer::singleShot(0, target, [target] { target->setFocus(Qt::OtherFocusReason); });
+    m_inLeave = false;
+}
+
+void TfrmRaschet::mileageChanged(QLineEdit* box)
+{
+    if (m_loading) {
+        return;
+    }
+    bool ok = false;
+    const int km = box->text().trimmed().toInt(&ok);
+    if (!ok) {
+        failNumber(box, edtProbeg);
+        return;
+    }
+    TheCase().Vopros.aiProbeg = km;
+    if (box == Edit3) {
+        edtProbeg->setText(Edit3->text().trimmed());
+    }
+}
+
+bool TfrmRaschet::leaveNumberBox(QLineEdit* box)
+{
+    TVopros& v = TheCase().Vopros;
+    if (box == edtProbeg || box == Edit3) {
+        bool ok = false;
+        const int km = box->text().trimmed().toInt(&ok);
+        if (!ok) {
+            failNumber(box, edtProbeg);
+            return false;
+        }
+        v.aiProbeg = km;
+        return true;
+    }
+    const std::optional<double> number = numberIn(box);
+    if (!number) {
+        failNumber(box, box == edtNormProbeg ? edtProbeg : nullptr);
+        return false;
+    }
+    if (box == edtNormProbeg) {
+        v.B_Probeg = static_cast<double>(roundHalfEven(*number));
+    } else if (box == edtGk) {
+        v.aiGk = *number;
+    } else if (box == edtMzbu) {
+        v.aiMzbu = *number;
+        if (*number == 0 && CustomsFreeMarkAllowed(v.aiExpl)) {
+            cb10Y->setEnabled(true);
+        }
+    } else if (box == edtDs) {
+        v.aiDs = *number;
+    } else if (box == edtSv1 || box == edtSvr || box == EdtUTS) {
+        (box == edtSv1 ? v.aiSv1 : box == edtSvr ? v.aiSvr : v.aiUTS) = *number;
+        ComputeSdod();
+        return true;
+    } else if (box == edtSdop) {
+        v.aiSdop = *number;
+    }
+    RefreshCalculation();
+    return true;
+}
+
+bool TfrmRaschet::leaveServiceYears()
+{
+    CaseData& c = TheCase();
+    c.Vopros.aiExpl = c.aiFullYear;
+    if (CustomsFreeMarkAllowed(c.Vopros.aiExpl)) {
+        cb10Y->setEnabled(true);
+    } else {
+        cb10Y->setChecked(false);
+        cb10Y->setEnabled(false);
+    }
+    c.Vopros.aiMarked = cb10Y->isChecked();
+    return true;
+}
+
+bool TfrmRaschet::CommitPendingEdits()
+{
+    bool ok = leaveServiceYears();
+    for (QLineEdit* box : {edtProbeg, edtGk, edtMzbu, edtDs, edtSv1, edtSvr, EdtUTS, edtSdop, edtNormProbeg}) {
+        if (!leaveNumberBox(box)) {
+            ok = false;
+            break;
+        }
+    }
+    TheCase().Vopros.aiBaz = edtBazM->text();
+    TheCase().Vopros.aiKr = sedtK->value();
+    return ok;
+}
+
+void TfrmRaschet::RefreshCalculation()
+{
+    if (m_loading) {
+        return;
+    }
+    const CaseData& c = TheCase();
+    const int formula = c.Vopros.aiForm;
+    SsrInputs in;
+    in.formula = formula;
+    in.k = c.Vopros.aiKr;
+    in.m = c.Vopros.aiMzbu;
+    switch (formula) {
+    case kFormulaNewPrice:
+        in.newPrice = ToHryvnias(edtNewPrice->value(), cbValuta2->currentIndex(), c.CurrencyRates);
+        break;
+    case kFormulaAnalogUsed:
+        in.usedPrice = Calculation().AnalogDerivedPrice;
+        break;
+    case kFormulaAnalogNew:
+        in.newPrice = Calculation().AnalogDerivedNewPrice;
+        break;
+    default:
+        in.usedPrice = ToHryvnias(edtPrice->value(), cbValuta->currentIndex(), c.CurrencyRates);
+        break;
+    }
+    if (formula == kFormulaNewPrice || formula == kFormulaAnalogNew) {
+        in.g = sedtG1->value();
+        in.kz = edtKpr->value();
+        in.m = numberIn(edtMzbu).value_or(0);
+    }
+    const Extended ssr = AverageMarketValue(in);
+    Calculation().AverageMarketValue = static_cast<double>(ssr);
+    lblSostras->setText(AverageMarketValueLabel(in, ssr));
+
+    const Extended gk = c.Vopros.aiGk;
+    const Extended ds = numberIn(edtDs).value_or(0);
+    const Extended sdod = numberIn(edtSdop).value_or(0);
+    lblSost->setText(MarketValueLabel(ssr, gk, ds, sdod, MarketValue(ssr, gk, ds, sdod)));
+}
+
+void TfrmRaschet::ComputeSdod()
+{
+    const Extended sv1 = numberIn(edtSv1).value_or(0);
+    const Extended svr = numberIn(edtSvr).value_or(0);
+    const Extended vtv = numberIn(EdtUTS).value_or(0);
+    const Extended sdod = AdditionalAmount(sv1, svr, vtv);
+    edtSdop->setText(Fixed2(sdod));
+    if (!m_loading) {
+        TheCase().Vopros.aiSdop = static_cast<double>(sdod);
+    }
+    RefreshCalculation();
+}
+
+void TfrmRaschet::RefreshLossOfValue()
+{
+    if (m_loading) {
+        return;
+    }
+    const LossOfValueInputs in{SedtOsta->value(), sedtVRem->value(), sedtRemRa->value(),
+                               sedtDeta->value(), sedtMate->value(), static_cast<Extended>(sedtSrok->value())};
+    const LossOfValueResult r = LossOfValue(in);
+    CalculationState& s = Calculation();
+    s.UtsRatioA = static_cast<double>(r.a);
+    s.UtsRatioB = static_cast<double>(r.b);
+    s.UtsCoefficientX = static_cast<double>(r.x);
+    lblAAA->setText(RatioText(r.a));
+    lblBBB->setText(RatioText(r.b));
+    lblXXX->setText(QString::asprintf("%.3f", static_cast<double>(r.x)) + QStringLiteral(" %"));
+    lblUTSResult->setText(LossOfValueLabel(in, r, Ukr));
+
+    TVopros& v = TheCase().Vopros;
+    v.aiUTSSo = SedtOsta->value();
+    v.aiUTSme = sedtSrok->value();
+    v.aiUTSVR = sedtVRem->value();
+    v.aiUTSRR = sedtRemRa->value();
+    v.aiUTSDE = sedtDeta->value();
+    v.aiUTSMa = sedtMate->value();
+    v.aiUTSA = s.UtsRatioA;
+    v.aiUTSB = s.UtsRatioB;
+    v.aiUTSX = s.UtsCoefficientX;
+    v.aiUTSVal = static_cast<double>(r.uts);
+}
+
+void TfrmRaschet::LoadFromCase()
+{
+    CaseData& c = TheCase();
+    TVopros& v = c.Vopros;
+    m_loading = true;
+    formulaButtons->button(std::clamp(v.aiForm, 0, 3))->setChecked(true);
+    setSpin(edtPrice, v.aiPrice);
+    cbValuta->setCurrentIndex(std::clamp(v.aiValuta, 0, 3));
+    setSpin(edtNewPrice, c.TrSredstvo.aiNewPrice);
+    cbValuta2->setCurrentIndex(std::clamp(v.aiValuta2, 0, 3));
+    setSpin(sedtExpl, v.aiExpl);
+    edtNormProbeg->setText(FormatReal(v.B_Probeg));
+    setSpin(sedtG1, v.aiGodn);
+    edtGk->setText(FormatReal(v.aiGk));
+    setSpin(edtKpr, v.aiKpr);
+    if (edtKpr->value() == 0) {
+        edtKpr->setValue(1);
+    }
+    edtBazM->setText(v.aiBaz);
+    edtMzbu->setText(FormatReal(v.aiMzbu));
+    cb10Y->setChecked(v.aiMarked);
+    edtDs->setText(FormatReal(v.aiDs));
+    edtSv1->setText(FormatReal(v.aiSv1));
+    edtSvr->setText(FormatReal(v.aiSvr));
+    EdtUTS->setText(FormatReal(v.aiUTS));
+    v.aiSdop = static_cast<double>(AdditionalAmount(v.aiSv1, v.aiSvr, v.aiUTS));
+    edtSdop->setText(FormatReal(v.aiSdop));
+    sedtK->setValue(QuantizeMarketCoefficient(v.aiKr));
+    edtProbeg->setText(QString::number(v.aiProbeg));
+    Edit3->setText(QString::number(v.aiProbeg));
+    cb6znakov->setChecked(v.aiSixDigitOdometer);
+    setSpin(SedtOsta, v.aiUTSSo);
+    sedtSrok->setValue(v.aiUTSme);
+    setSpin(sedtVRem, v.aiUTSVR);
+    setSpin(sedtRemRa, v.aiUTSRR);
+    setSpin(sedtDeta, v.aiUTSDE);
+    setSpin(sedtMate, v.aiUTSMa);
+    v.aiUTSA = Calculation().UtsRatioA;
+    v.aiUTSB = Calculation().UtsRatioB;
+    v.aiUTSX = Calculation().UtsCoefficientX;
+    m_loading = false;
+    RefreshLossOfValue();
+}
+
+void TfrmRaschet::StoreToCase()
+{
+    CaseData& c = TheCase();
+    TVopros& v = c.Vopros;
+    v.aiForm = std::max(0, formulaButtons->checkedId());
+    switch (v.aiForm) {
+    case kFormulaNewPrice:
+        v.aiPrice = edtNewPrice->value();
+        v.aiValuta = cbValuta2->currentIndex();
+        break;
+    case kFormulaAnalogUsed:
+        v.aiPrice = Calculation().AnalogDerivedPrice;
+        v.aiValuta = 0;
+        break;
+    case kFormulaAnalogNew:
+        v.aiPrice = Calculation().AnalogDerivedNewPrice;
+        v.aiValuta = 0;
+        break;
+    default:
+        v.aiPrice = edtPrice->value();
+        v.aiValuta = cbValuta->currentIndex();
+        break;
+    }
+    c.TrSredstvo.aiNewPrice = edtNewPrice->value();
+    v.aiValuta2 = cbValuta2->currentIndex();
+    v.aiExpl = c.aiFullYear;
+    bool ok = false;
+    const int km = edtProbeg->text().trimmed().toInt(&ok);
+    if (ok) {
+        v.aiProbeg = km;
+    }
+    v.aiGodn = sedtG1->value();
+    v.aiGk = numberIn(edtGk).value_or(v.aiGk);
+    v.aiKpr = edtKpr->value();
+    v.aiBaz = edtBazM->text();
+    v.aiMzbu = numberIn(edtMzbu).value_or(v.aiMzbu);
+    v.aiMarked = cb10Y->isChecked();
+    v.aiDs = numberIn(edtDs).value_or(v.aiDs);
+    v.aiSv1 = numberIn(edtSv1).value_or(v.aiSv1);
+    v.aiSvr = numberIn(edtSvr).value_or(v.aiSvr);
+    v.aiUTS = numberIn(EdtUTS).value_or(v.aiUTS);
+    v.aiSdop = numberIn(edtSdop).value_or(v.aiSdop);
+    v.aiKr = sedtK->value();
+    v.aiZnach = 0;
+    v.aiSixDigitOdometer = cb6znakov->isChecked();
+    RefreshLossOfValue();
+}
+
+void TfrmRaschet::marketCoefficientChanged()
+{
+    // The box's own change event stays detached while the value snaps.
+    const QSignalBlocker block(sedtK);
+    const std::optional<double> typed =
+        sedtK->cleanText().trimmed().isEmpty() ? std::nullopt : std::optional<double>(sedtK->value());
+    const double k = QuantizeMarketCoefficient(typed);
+    // Only a value that must snap is rewritten, so that typing goes on undisturbed.
+    if (k != sedtK->value() || !typed) {
+        sedtK->setValue(k);
+    }
+    if (!m_loading) {
+        TheCase().Vopros.aiKr = sedtK->value();
+    }
+    RefreshCalculation();
+}
+
+void TfrmRaschet::applyFormulaControls(int formula)
+{
+    const bool usesG = formula == kFormulaNewPrice || formula == kFormulaAnalogNew;
+    sedtG1->setEnabled(usesG);
+    lblG1->setEnabled(usesG);
+    lblBazM->setEnabled(usesG);
+    edtBazM->setEnabled(usesG);
+    bool kzEnabled = true;
+    if (usesG && TheCase().TrSredstvo.aiUnderOneYear) {
+        // A vehicle under one year: no service years, Кз is 1.
+        setSpin(sedtExpl, 0);
+        m_loading = true;
+        edtKpr->setValue(1);
+        m_loading = false;
+        TheCase().Vopros.aiKpr = 1;
+        kzEnabled = false;
+    }
+    edtKpr->setEnabled(kzEnabled);
+    lblKpr->setEnabled(kzEnabled);
+}
+
+void TfrmRaschet::formulaChanged(int formula)
+{
+    TheCase().Vopros.aiForm = formula;
+    LoadFromCase();
+    applyFormulaControls(formula);
+    RefreshCalculation();
+}
+
+void TfrmRaschet::showCustomsMessage()
+{
+    MessageBoxes::information(
+        this, windowTitle(),
+        Ukr ? QStringLiteral("У зв'язку з внесенням змін до законодавства\r\nрозрахунок розмитнення тимчасово не може "
+                             "бути виконан.\r\nЯкщо необхідно розрахунок виконується самостійно.")
+            : QStringLiteral("В связи с внесением изменений в законодательство\r\nрасчёт таможенной пошлины временно не "
+                             "может быть произведён.\r\nПри необходимости расчёт выполняется вручную."));
+}
+
+void TfrmRaschet::calculateSv1()
+{
+    if (formulaButtons->checkedId() != kFormulaNewPrice || sedtG1->value() <= 0) {
+        MessageBoxes::warning(this, windowTitle(), QStringLiteral("Не определен параметр Г. Без него расчет невозможен."));
+        return;
+    }
+    TfmVvodCB1 dialog(sedtG1->value(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        edtSv1->setText(FormatReal(dialog.total()));
+        leaveNumberBox(edtSv1);
+    }
+}
+
+void TfrmRaschet::activate()
+{
+    CaseData& c = TheCase();
+    TVopros& v = c.Vopros;
+    CalculationState& s = Calculation();
+    if (c.aiFullYear < 1) {
+        v.aiForm = kFormulaNewPrice;
+    }
+    if (!s.Activated) {
+        s.Activated = true;
+        s.UtsRatioA = 0;
+        s.UtsRatioB = 0;
+        s.UtsCoefficientX = 0;
+    }
+    btnRates->setToolTip(RatesSummary(c.CurrencyRates));
+    const bool lossOfValue = v.aiN_Vopr != 0;
+    gbUts->setVisible(lossOfValue);
+    gbUts->setEnabled(lossOfValue);
+    gbMarket->setVisible(!lossOfValue);
+    gbMarket->setEnabled(!lossOfValue);
+    GrFormula->setEnabled(!lossOfValue);
+    if (!lossOfValue) {
+        v.aiExpl = c.aiFullYear;
+        if (c.aiFullYear == 0) {
+            c.TrSredstvo.aiUnderOneYear = true;
+        }
+        if (!s.MileageBoxFilled) {
+            s.MileageBoxFilled = true;
+            v.aiProbeg = DefaultMileageByBulletin(c.aiFullYear, c.aiFullMonth, c.BulletinNormMileage,
+                                                  c.TrSredstvo.aiFromNewList);
+        }
+        v.aiProbeg = AcceptedMileageOnActivation(v.aiProbeg, c.TrSredstvo.aiKategoria, c.TrSredstvo.aiFromNewList,
+                                                 v.B_Probeg, c.TrSredstvo.aiV_dv, c.TrSredstvo.aiDvigok == 1,
+                                                 v.aiExpl);
+    }
+    LoadFromCase();
+    if (!lossOfValue && c.TrSredstvo.aiPriceBu != 0 && v.aiForm == kFormulaUsedPrice) {
+        edtPrice->setValue(SpinBoxValue(c.TrSredstvo.aiPriceBu, 2, 0, 9999999));
+    }
+    applyFormulaControls(v.aiForm);
+    RefreshCalculation();
+    c.Flags.CalcRefresh = false;
+}
+
+void TfrmRaschet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    activate();
+}
+
+void TfrmRaschet::goToReport()
+{
+    if (!CommitPendingEdits()) {
+        return;
+    }
+    CaseData& c = TheCase();
+    // The used price goes back to the vehicle only when it is the base price.
+    if (formulaButtons->checkedId() == kFormulaUsedPrice) {
+        const Extended price = roundHalfEven(static_cast<Extended>(edtPrice->value()));
+        c.TrSredstvo.aiPriceBu = static_cast<int>(price);
+    }
+    m_leaving = true;
+    done(kResultNext);
+}
+
+void TfrmRaschet::goToIntroduction()
+{
+    if (!CommitPendingEdits()) {
+        return;
+    }
+    m_leaving = true;
+    done(kResultBack);
+}
+
+void TfrmRaschet::done(int result)
+{
+    StoreToCase();
+    m_leaving = false;
+    QDialog::done(result);
+}
+
+void TfrmRaschet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_F11:
+        showCustomsMessage();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusWidget() == edtMzbu) {
+            showCustomsMessage();
+        } else if (focusWidget() == lblToReport) {
+            goToReport();
+        } else if (focusWidget() == lblToIntro) {
+            goToIntroduction();
+        } else {
+            CommitPendingEdits();
+        }
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool TfrmRaschet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && !m_loading && !m_inLeave && isVisible()) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            leaveNumberBox(box);
+        } else if (watched == sedtExpl) {
+            leaveServiceYears();
+        }
+    }
+    if (watched == lblToReport || watched == lblToIntro) {
+        const bool activateIt =
+            event->type() == QEvent::MouseButtonDblClick ||
+            (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+        if (activateIt) {
+            if (watched == lblToReport) {
+                goToReport();
+            } else {
+                goToIntroduction();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace qvx

@@ -1,0 +1,141 @@
+// The calculation window "Расчеты согласно вопросов": Сср by four formulas, С and Сдод, or the loss of
+// commodity value, with every value stored in the case.
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace qvx {
+
+class TfrmRaschet : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmRaschet(QWidget* parent = nullptr);
+
+    // Computes Сср by the chosen formula and С, and rewrites the two formula labels.
+    void RefreshCalculation();
+    // Fills every control from the case and recomputes Сдод and the loss-of-value labels.
+    void LoadFromCase();
+    // Writes every control's value to the case.
+    void StoreToCase();
+    // Runs the leave handler of each entry box; false when one of them did not read.
+    bool CommitPendingEdits();
+    // Сдод = Св1 - (Свр + ВТВ) into its box, then the refresh.
+    void ComputeSdod();
+    // The loss-of-value calculation.
+    void RefreshLossOfValue();
+
+    // Leaving for the report (30) or back to the introduction (20).
+    void goToReport();
+    void goToIntroduction();
+
+    // The formula choice.
+    QGroupBox* GrFormula = nullptr;
+    QButtonGroup* formulaButtons = nullptr;
+    QRadioButton* rbFormula[4] = {};
+
+    // Market value.
+    QGroupBox* gbMarket = nullptr;
+    QDoubleSpinBox* edtPrice = nullptr;
+    QComboBox* cbValuta = nullptr;
+    QDoubleSpinBox* edtNewPrice = nullptr;
+    QComboBox* cbValuta2 = nullptr;
+    QPushButton* btnInsertNewPrice = nullptr;
+    QDoubleSpinBox* sedtExpl = nullptr;
+    QSpinBox* sedtMonths = nullptr;
+    QLineEdit* edtProbeg = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QCheckBox* cb6znakov = nullptr;
+    QLineEdit* edtNormProbeg = nullptr;
+    QDoubleSpinBox* sedtG1 = nullptr;
+    QPushButton* btnSetG = nullptr;
+    QLineEdit* edtGk = nullptr;
+    QPushButton* btnSetGk = nullptr;
+    QDoubleSpinBox* edtKpr = nullptr;
+    QPushButton* btnSetKz = nullptr;
+    QLineEdit* edtBazM = nullptr;
+    QLineEdit* edtMzbu = nullptr;
+    QPushButton* btnCustoms = nullptr;
+    QCheckBox* cb10Y = nullptr;
+    QLineEdit* edtDs = nullptr;
+    QPushButton* btnSetDs = nullptr;
+    QLineEdit* edtSv1 = nullptr;
+    QPushButton* btnSv1 = nullptr;
+    QLineEdit* edtSv2 = nullptr;
+    QLineEdit* edtSvr = nullptr;
+    QLineEdit* EdtUTS = nullptr;
+    QLineEdit* edtSdop = nullptr;
+    QDoubleSpinBox* sedtK = nullptr;
+    QPushButton* btnRates = nullptr;
+    QLabel* lblSostras = nullptr;
+    QLabel* lblSost = nullptr;
+    QLabel* lblG1 = nullptr;
+    QLabel* lblKpr = nullptr;
+    QLabel* lblBazM = nullptr;
+    QLabel* lblExpl = nullptr;
+    QLabel* lblMonths = nullptr;
+
+    // Loss of commodity value.
+    QGroupBox* gbUts = nullptr;
+    QDoubleSpinBox* SedtOsta = nullptr;
+    QSpinBox* sedtSrok = nullptr;
+    QDoubleSpinBox* sedtVRem = nullptr;
+    QDoubleSpinBox* sedtRemRa = nullptr;
+    QDoubleSpinBox* sedtDeta = nullptr;
+    QDoubleSpinBox* sedtMate = nullptr;
+    QLabel* lblAAA = nullptr;
+    QLabel* lblBBB = nullptr;
+    QLabel* lblXXX = nullptr;
+    QLabel* lblUTSResult = nullptr;
+    QPlainTextEdit* memRules = nullptr;
+
+    // Navigation.
+    QLabel* lblToReport = nullptr;
+    QLabel* lblToIntro = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnBack = nullptr;
+    QPushButton* btnCalc = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void build();
+    void applyUkrainianTexts();
+    void activate();
+    void formulaChanged(int formula);
+    void applyFormulaControls(int formula);
+    void marketCoefficientChanged();
+    void mileageChanged(QLineEdit* box);
+    void showCustomsMessage();
+    void calculateSv1();
+
+    // Leave handlers: each reads its box, stores the number in the case and answers whether it read.
+    bool leaveNumberBox(QLineEdit* box);
+    bool leaveServiceYears();
+    void failNumber(QLineEdit* box, QLineEdit* focusTo = nullptr);
+    std::optional<double> numberIn(const QLineEdit* box) const;
+
+    bool m_loading = false;
+    bool m_inLeave = false;
+    bool m_leaving = false;
+};
+
+} // namespace qvx

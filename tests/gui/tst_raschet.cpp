@@ -1,0 +1,328 @@
+// Tests of the calculation window on prepared cases: typing into the real boxes, switching formulas, the
+// labels, the case fields, the number-field error, the navigation results and the Св1 dialog.
+#include "app/forms/message_box.h"
+#include "app/forms/modal_result.h"
+#include "case/datadata.h"
+#include "text/language_flag.h"
+#include "valuation/calculation_state.h"
+#include "valuation/forms/VvodCB1.h"
+#include "valuation/forms/raschet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestRaschet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void usedPriceFormula();
+    void numberErrorKeepsValue();
+    void additionalAmountAndMarketCoefficient();
+    void newPriceFormulaAndLeaving();
+    void mileageRules();
+    void lossOfValueFace();
+    void sv1Dialog();
+
+private:
+    void prepareCase();
+    void typeInto(QLineEdit* box, const QString& text, QWidget* next);
+    void answer()
+    {
+        MessageBoxes::setAnswerer([this](const ShownMessage& m) {
+            m_shown << m;
+            return QMessageBox::Ok;
+        });
+    }
+
+    QList<ShownMessage> m_shown;
+};
+
+void TestRaschet::init()
+{
+    m_shown.clear();
+    answer();
+    prepareCase();
+}
+
+void TestRaschet::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+}
+
+void TestRaschet::prepareCase()
+{
+    CaseData& c = TheCase();
+    c = CaseData();
+    c.aiFullYear = 5;
+    c.aiFullMonth = 3;
+    c.BulletinNormMileage = 18;
+    c.CurrencyRates = CurrencyTable{40, 0, 0.3, 50};
+    c.Vopros.aiForm = 0;
+    c.Vopros.aiPrice = 1000;
+    c.Vopros.aiValuta = 1;
+    c.Vopros.aiKr = 1.03;
+    c.TrSredstvo.aiV_dv = 1600;
+    Calculation() = CalculationState();
+}
+
+void TestRaschet::typeInto(QLineEdit* box, const QString& text, QWidget* next)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    next->setFocus(); // leaving the box runs its leave handler
+    QApplication::processEvents();
+}
+
+void TestRaschet::usedPriceFormula()
+{
+    TfrmRaschet w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Расчеты согласно вопросов"));
+    QVERIFY(w.gbMarket->isVisible());
+    QVERIFY(!w.gbUts->isVisible());
+    QVERIFY(w.rbFormula[0]->isChecked());
+    QVERIFY(!w.sedtG1->isEnabled());
+    QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 40000 x 1.03 + 0 = 41200 грн."));
+    QCOMPARE(Calculation().AverageMarketValue, 41200.0);
+    QCOMPARE(w.lblSost->text(), QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 41200.00 (1 + (0.00/100)+ "
+                                               "(0.00/100))+0.00 = 41200.00 грн."));
+    typeInto(w.edtGk, QStringLiteral("5"), w.edtDs);
+    typeInto(w.edtDs, QStringLiteral("-3"), w.edtGk);
+    QCOMPARE(TheCase().Vopros.aiGk, 5.0);
+    QCOMPARE(TheCase().Vopros.aiDs, -3.0);
+    QVERIFY(w.lblSost->text().endsWith(QStringLiteral("= 41200.00 (1 + (5.00/100)- (3.00/100))+0.00 = 42024.00 грн.")));
+    // The currency list: hryvnias.
+    w.cbValuta->setCurrentIndex(0);
+    QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 1000 x 1.03 + 0 = 1030 грн."));
+    QCOMPARE(TheCase().Vopros.aiValuta, 0);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestRaschet::numberErrorKeepsValue()
+{
+    TheCase().Vopros.aiDs = 2.5;
+    TfrmRaschet w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    typeInto(w.edtDs, QStringLiteral("two"), w.edtGk);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].title, QStringLiteral("Ошибка преобразования"));
+    QCOMPARE(m_shown[0].text, QStringLiteral("Введенное значение не является числом!"));
+    QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
+    QCOMPARE(TheCase().Vopros.aiDs, 2.5);
+    QTRY_VERIFY(w.edtDs->hasFocus());
+    // An empty box counts as not a number too.
+    m_shown.clear();
+    typeInto(w.edtSvr, QString(), w.edtGk);
+    QCOMPARE(m_shown.size(), 1);
+    // Leaving for the report is refused while a box does not read.
+    w.edtDs->setText(QStringLiteral("x"));
+    m_shown.clear();
+    w.goToReport();
+    QVERIFY(w.isVisible());
+    QVERIFY(!m_shown.isEmpty());
+}
+
+void TestRaschet::additionalAmountAndMarketCoefficient()
+{
+    TfrmRaschet w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    typeInto(w.edtSv1, QStringLiteral("5000"), w.edtSvr);
+    typeInto(w.edtSvr, QStringLiteral("1200"), w.EdtUTS);
+    typeInto(w.EdtUTS, QStringLiteral("300.5"), w.edtGk);
+    QCOMPARE(w.edtSdop->text(), QStringLiteral("3499.50"));
+    QCOMPARE(TheCase().Vopros.aiSdop, 3499.5);
+    QVERIFY(w.lblSost->text().endsWith(QStringLiteral("+3499.50 = 44699.50 грн.")));
+    // Сдод typed by hand is taken as it is.
+    typeInto(w.edtSdop, QStringLiteral("-100"), w.edtGk);
+    QCOMPARE(TheCase().Vopros.aiSdop, -100.0);
+    QVERIFY(w.lblSost->text().endsWith(QStringLiteral("-100.00 = 41100.00 грн.")));
+
+    // К snaps to 0.97, 1 or 1.03 while it is typed.
+    const struct {
+        const char* typed;
+        double k;
+    } cases[] = {{"1.02", 1.03}, {"0.99", 0.97}, {"11", 1.0}, {"12", 0.97}, {"1", 1.0}};
+    for (const auto& c : cases) {
+        w.sedtK->setFocus();
+        w.sedtK->selectAll();
+        QTest::keyClicks(w.sedtK, QString::fromLatin1(c.typed));
+        QCOMPARE(w.sedtK->value(), c.k);
+        QCOMPARE(TheCase().Vopros.aiKr, c.k);
+    }
+    w.sedtK->setValue(1.0);
+    w.sedtK->stepUp();
+    QCOMPARE(w.sedtK->value(), 1.03);
+    w.sedtK->stepUp();
+    QCOMPARE(w.sedtK->value(), 1.03);
+    w.sedtK->setValue(1.0);
+    w.sedtK->stepDown();
+    QCOMPARE(w.sedtK->value(), 0.97);
+}
+
+void TestRaschet::newPriceFormulaAndLeaving()
+{
+    TheCase().TrSredstvo.aiPriceBu = 9000;
+    TfrmRaschet w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.edtPrice->value(), 9000.0); // the bulletin price is the base price
+    QVERIFY(w.rbFormula[1]->isVisible());
+    w.rbFormula[1]->click();
+    QVERIFY(w.rbFormula[1]->isChecked());
+    QCOMPARE(TheCase().Vopros.aiForm, 1);
+    QVERIFY(w.sedtG1->isEnabled());
+    QVERIFY(!w.rbFormula[2]->isEnabled()); // needs the analog dialogs
+    w.cbValuta2->setCurrentIndex(0);
+    w.edtNewPrice->setValue(10000);
+    w.sedtG1->setValue(75);
+    w.edtKpr->setValue(1);
+    QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М = 10000.00 x 1.00 x (75.00/100) "
+                                                  "x1.03 + 0.00 = 7725 грн."));
+    // Spin boxes keep their precision: Г one decimal, half away from zero.
+    w.sedtG1->setValue(75.25);
+    QCOMPARE(w.sedtG1->value(), 75.3);
+
+    QSignalSpy finished(&w, &QDialog::finished);
+    QTest::mouseDClick(w.lblToReport, Qt::LeftButton);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toInt(), int(kResultNext));
+    const CaseData& c = TheCase();
+    QCOMPARE(c.Vopros.aiForm, 1);
+    QCOMPARE(c.Vopros.aiPrice, 10000.0);
+    QCOMPARE(c.Vopros.aiGodn, 75.3);
+    QCOMPARE(c.TrSredstvo.aiNewPrice, 10000.0);
+    QCOMPARE(c.TrSredstvo.aiPriceBu, 9000); // the new price never becomes the bulletin price
+    QCOMPARE(c.Vopros.aiZnach, 0);
+    QCOMPARE(c.Vopros.aiExpl, 5.0);
+
+    // Back to the introduction.
+    TfrmRaschet back;
+    back.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&back));
+    QSignalSpy backFinished(&back, &QDialog::finished);
+    back.btnBack->click();
+    QCOMPARE(backFinished[0][0].toInt(), int(kResultBack));
+}
+
+void TestRaschet::mileageRules()
+{
+    {
+        TfrmRaschet w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // (5 * 12 + 3) / 12 years at 18 thousand km a year.
+        QCOMPARE(w.edtProbeg->text(), QStringLiteral("94500"));
+        QCOMPARE(TheCase().Vopros.aiProbeg, 94500);
+        // The odometer box copies into the mileage box.
+        w.Edit3->setFocus();
+        w.Edit3->selectAll();
+        QTest::keyClicks(w.Edit3, QStringLiteral("120000"));
+        QCOMPARE(w.edtProbeg->text(), QStringLiteral("120000"));
+        QCOMPARE(TheCase().Vopros.aiProbeg, 120000);
+        // Cleared by backspace: the message at once, the case keeps its mileage.
+        w.edtProbeg->setFocus();
+        w.edtProbeg->selectAll();
+        QTest::keyClick(w.edtProbeg, Qt::Key_Backspace);
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(TheCase().Vopros.aiProbeg, 120000);
+        w.edtProbeg->setText(QStringLiteral("120000"));
+        // The normative mileage box edits B_Probeg.
+        typeInto(w.edtNormProbeg, QStringLiteral("90000"), w.edtGk);
+        QCOMPARE(TheCase().Vopros.B_Probeg, 90000.0);
+        w.reject();
+    }
+    // A trailer (kind 5) takes no mileage, on every opening.
+    TheCase().TrSredstvo.aiKategoria = 5;
+    TfrmRaschet w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.edtProbeg->text(), QStringLiteral("0"));
+    QCOMPARE(TheCase().Vopros.aiProbeg, 0);
+}
+
+void TestRaschet::lossOfValueFace()
+{
+    TheCase().Vopros.aiN_Vopr = 1;
+    TfrmRaschet w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.gbUts->isVisible());
+    QVERIFY(!w.gbMarket->isVisible());
+    QCOMPARE(w.lblXXX->text(), QStringLiteral("0.000 %"));
+    w.SedtOsta->setValue(100000);
+    w.sedtVRem->setValue(25000);
+    w.sedtRemRa->setValue(20000);
+    w.sedtDeta->setValue(15000);
+    w.sedtMate->setValue(5000);
+    w.sedtSrok->setValue(10);
+    QCOMPARE(w.lblAAA->text(), QStringLiteral("0.250"));
+    QCOMPARE(w.lblBBB->text(), QStringLiteral("1.000"));
+    QCOMPARE(w.lblXXX->text(), QStringLiteral("4.250 %"));
+    QCOMPARE(w.lblUTSResult->text(),
+             QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 25000.00)·4.25/100 = 5312.50 грн."));
+    const TVopros& v = TheCase().Vopros;
+    QCOMPARE(v.aiUTSVal, 5312.5);
+    QCOMPARE(v.aiUTSA, 25.0);
+    QCOMPARE(v.aiUTSX, 4.25);
+    QCOMPARE(v.aiUTSme, 10);
+    // С of 0: no division, no INF or NAN anywhere.
+    w.SedtOsta->setValue(0);
+    QCOMPARE(w.lblXXX->text(), QStringLiteral("0.000 %"));
+    QCOMPARE(v.aiUTSVal, 0.0);
+    QVERIFY(!w.lblUTSResult->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    w.reject();
+    QCOMPARE(v.aiUTSSo, 0.0);
+}
+
+void TestRaschet::sv1Dialog()
+{
+    TfmVvodCB1 d(40);
+    QCOMPARE(d.rowCount(), 1);
+    for (int i = 0; i < 12; ++i) {
+        d.addRow();
+    }
+    QCOMPARE(d.rowCount(), TfmVvodCB1::kMaxRows);
+    QVERIFY(!d.btnAddRow->isEnabled());
+    d.row(0).edtPrice->setText(QStringLiteral("24691.34"));
+    d.row(0).edtUsed->setText(QStringLiteral("10000"));
+    d.row(0).edtNew->setText(QStringLiteral("10000"));
+    d.row(1).edtPrice->setText(QStringLiteral("1000"));
+    d.row(1).edtUsed->setText(QStringLiteral("5000"));
+    d.row(1).edtNew->setText(QStringLiteral("0")); // cannot be divided by
+    d.recount();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при вводе данных"));
+    // Rows are rounded to kopecks (no five-digit cut, no exponent text); the total is their sum.
+    QCOMPARE(d.row(0).lblResult->text(), QStringLiteral("14814.80"));
+    QCOMPARE(d.row(1).lblResult->text(), QStringLiteral("?"));
+    QCOMPARE(d.edtSv1->text(), QStringLiteral("14814.80"));
+    QCOMPARE(d.total(), 14814.8);
+
+    // From the calculation window: only under formula 1 with Г above 0.
+    TfrmRaschet w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    m_shown.clear();
+    w.btnSv1->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Не определен параметр Г. Без него расчет невозможен."));
+}
+
+QTEST_MAIN(TestRaschet)
+#include "tst_raschet.moc"
