@@ -201,7 +201,7 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
             }
             const QString& kind = w.size() > 2 ? w[2] : QString();
             // A numbered table may be put together from several sources, one per part of the program.
-            const bool severalSources = kind == u"numbered" && !hasValue && w.size() > 4;
+            const bool severalSources = (kind == u"numbered" || kind == u"text") && !hasValue && w.size() > 4;
             if (w.size() != (hasValue ? 3 : 4) && !severalSources) {
                 return fail(QStringLiteral("expected: stream NAME KIND SOURCE|=VALUE"));
             }

@@ -19,7 +19,8 @@ namespace qvx {
 //   container OUT KEYNAME            a container (compressed; enciphered unless KEYNAME is "none");
 //                                    the "stream" lines that follow fill it
 //   stream NAME KIND SOURCE|=VALUE   KIND: short (a length byte and up to 255 bytes of text),
-//                                    text (Windows-1251, CR LF), byte (one byte, a number 0 ... 255),
+//                                    text (Windows-1251, CR LF; several sources are joined in order),
+//                                    byte (one byte, a number 0 ... 255),
 //                                    bytes (the source file as it is), numbered ("NNN text" lines that
 //                                    become a Windows-1251 table of lines; unnumbered lines read "#NNN";
 //                                    several sources may follow, one per part of the program).
