@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class QCoreApplication;
 
 namespace qvx::cli {
 
@@ -31,5 +34,10 @@ int runPack(QStringList args);
 int runUnpack(QStringList args);
 int runList(QStringList args);
 int runBuildData(QStringList args);
+int runConvert(QStringList args);
+
+// The application object for the command in argv[1]: a GUI one (on the offscreen platform unless another is
+// chosen) for the commands that lay out documents, else a core one.
+std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv);
 
 } // namespace qvx::cli

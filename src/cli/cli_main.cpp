@@ -18,6 +18,7 @@ void printHelp(bool onError)
         "  list FILE           list the streams of the container FILE with their sizes\n"
         "  build-data MANIFEST DIR\n"
         "                      pack readable reference data into a program folder\n"
+        "  convert IN OUT      read the RTF document IN and write it as RTF, text or PDF\n"
         "\n"
         "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
         "read or written, 2 wrong usage."));
@@ -27,7 +28,7 @@ void printHelp(bool onError)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = createApplication(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         printHelp(true);
@@ -49,6 +50,9 @@ int main(int argc, char** argv)
     }
     if (command == u"build-data") {
         return runBuildData(args);
+    }
+    if (command == u"convert") {
+        return runConvert(args);
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));

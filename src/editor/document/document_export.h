@@ -1,0 +1,21 @@
+// The document as plain text and as PDF pages (A4 with the program's print margins).
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+
+class QTextDocument;
+
+namespace qvx {
+
+// A4 portrait with margins of 14 (left), 15 (top), 10 (right) and 18 (bottom) millimetres.
+QPageLayout documentPageLayout();
+
+// The text of the document: one line per paragraph, a table row per line with its cells separated by tabs (the
+// paragraphs of a cell by blanks), line breaks as new lines, pictures left out. Lines end with "\n".
+QString documentPlainText(const QTextDocument& document);
+
+// Prints the document into a PDF file, paginated on documentPageLayout(). Needs a QGuiApplication.
+bool exportPdf(const QTextDocument& document, const QString& path, QString* error = nullptr);
+
+} // namespace qvx

@@ -1,0 +1,39 @@
+// Reading RTF into a QTextDocument with catalogue styles: our own documents and what word processors write.
+#pragma once
+
+#include "report/style_catalogue.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class QTextDocument;
+
+namespace qvx {
+
+// How reading treats the style catalogue.
+enum class RtfStyles {
+    // Every style the document uses is found in the catalogue (its own index first, then any equal style) or
+    // appended to it: the letterhead, templates, inserted files.
+    Merge,
+    // A document that carries our style table brings its catalogue along: the catalogue becomes the document's
+    // own, so every index reads back unchanged (the case file's document). Other RTF reads as with Merge.
+    Replace,
+};
+
+// Replaces the document's content by the RTF. Paragraphs, runs, fonts, sizes, bold, italic, underline,
+// strike-out, colours, sub- and superscript, horizontal scale, alignment, indents, spacing, borders, page
+// breaks, tables with merged cells and widths, and PNG, JPEG and BMP pictures are read; what the model cannot hold
+// is skipped. Broken RTF (unbalanced braces, truncated escapes, absurd numbers, deep nesting) reads as far as it
+// makes sense. False with *error only when the bytes are not RTF at all or too large; the document is then left
+// as it was.
+bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
+                     QString* error = nullptr);
+
+// Whether the bytes begin like RTF ("{\rtf", after blanks).
+bool looksLikeRtf(QByteArrayView bytes);
+
+// The largest RTF that is read.
+inline constexpr qsizetype kMaxRtfSize = qsizetype(256) << 20;
+
+} // namespace qvx
