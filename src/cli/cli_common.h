@@ -35,6 +35,8 @@ int runUnpack(QStringList args);
 int runList(QStringList args);
 int runBuildData(QStringList args);
 int runConvert(QStringList args);
+int runCase(QStringList args);
+int runCaseReport(QStringList args, const QString& key);
 
 // The application object for the command in argv[1]: a GUI one (on the offscreen platform unless another is
 // chosen) for the commands that lay out documents, else a core one.

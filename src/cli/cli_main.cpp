@@ -19,6 +19,8 @@ void printHelp(bool onError)
         "  build-data MANIFEST DIR\n"
         "                      pack readable reference data into a program folder\n"
         "  convert IN OUT      read the RTF document IN and write it as RTF, text or PDF\n"
+        "  case show|value|report FILE.exp\n"
+        "                      a case file's values, its valuation, its conclusion\n"
         "\n"
         "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
         "read or written, 2 wrong usage."));
@@ -53,6 +55,9 @@ int main(int argc, char** argv)
     }
     if (command == u"convert") {
         return runConvert(args);
+    }
+    if (command == u"case") {
+        return runCase(args);
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));

@@ -63,6 +63,53 @@ QByteArray cp1251Text(qsizetype size, quint32 seed)
     return toCp1251(text).left(size);
 }
 
+quint16 lhaCrc16(const QByteArray& data)
+{
+    quint16 crc = 0;
+    for (char ch : data) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int i = 0; i < 8; ++i) {
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        }
+    }
+    return crc;
+}
+
+QByteArray lhaArchive(const QByteArray& name, const QByteArray& packed, const QByteArray& original)
+{
+    return lhaArchive(name, packed, static_cast<quint32>(original.size()), lhaCrc16(original));
+}
+
+QByteArray lhaArchive(const QByteArray& name, const QByteArray& packed, quint32 originalSize, quint16 crc)
+{
+    auto le32 = [](QByteArray& out, quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    QByteArray header("-lh5-");
+    le32(header, static_cast<quint32>(packed.size()));
+    le32(header, originalSize);
+    le32(header, 0x3C210000); // 1 January 2010, midnight
+    header.append('\x20');   // attribute
+    header.append('\0');     // level 0
+    header.append(static_cast<char>(name.size()));
+    header.append(name);
+    header.append(static_cast<char>(crc & 0xFF));
+    header.append(static_cast<char>(crc >> 8));
+    quint8 sum = 0;
+    for (char ch : header) {
+        sum = static_cast<quint8>(sum + static_cast<unsigned char>(ch));
+    }
+    QByteArray archive;
+    archive.append(static_cast<char>(header.size()));
+    archive.append(static_cast<char>(sum));
+    archive.append(header);
+    archive.append(packed);
+    archive.append('\0');
+    return archive;
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);

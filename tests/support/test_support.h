@@ -18,6 +18,14 @@ QByteArray randomBytes(qsizetype size, quint32 seed);
 // Deterministic Russian-like prose in Windows-1251 with CR LF line ends, about `size` bytes.
 QByteArray cp1251Text(qsizetype size, quint32 seed);
 
+// A one-file LHA archive (level-0 header, method "-lh5-") around an lh5 stream, with the CRC-16 of `original`,
+// for Debian's lhasa to decode.
+QByteArray lhaArchive(const QByteArray& name, const QByteArray& packed, const QByteArray& original);
+// The same with the original size and CRC given (when the original is not known yet).
+QByteArray lhaArchive(const QByteArray& name, const QByteArray& packed, quint32 originalSize, quint16 crc);
+// LHA's CRC-16 (CRC-16/ARC).
+quint16 lhaCrc16(const QByteArray& data);
+
 // Whole-file helpers for fixtures.
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,711 @@
+// Case files "*.exp": the case text "BigStr" of key-value lines, the document, the literature lists.
+#include "case/saveload.h"
+
+#include "app/program_info.h"
+#include "app/save_file.h"
+#include "container/named_streams.h"
+#include "text/codepage.h"
+#include "text/dates.h"
+#include "text/float_format.h"
+#include "text/language_flag.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace qvx {
+
+namespace {
+
+QList<CaseExtra>& extras()
+{
+    static QList<CaseExtra> list;
+    return list;
+}
+
+// A value that must stay on its line.
+QString oneLine(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    out.replace(u'\r', u' ');
+    out.replace(u'\n', u' ');
+    return out;
+}
+
+QString bytesToText(const QByteArray& bytes)
+{
+    QString text = fromCp1251(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QStringList textToLines(const QByteArray& bytes)
+{
+    QStringList lines = bytesToText(bytes).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    for (QString& l : lines) {
+        if (l.endsWith(u'\r')) {
+            l.chop(1);
+        }
+    }
+    return lines;
+}
+
+QByteArray linesToBytes(const QStringList& lines)
+{
+    QString text;
+    for (const QString& l : lines) {
+        text += l + QStringLiteral("\r\n");
+    }
+    return toCp1251(text);
+}
+
+// Writes the lines of the case text.
+class Writer {
+public:
+    QStringList lines;
+
+    void text(const char* key, const QString& value) { lines << QString::fromLatin1(key) + QStringLiteral(" :") + oneLine(value); }
+    void integer(const char* key, int value) { text(key, QString::number(value)); }
+    void flag(const char* key, bool value) { text(key, value ? QStringLiteral("1") : QStringLiteral("0")); }
+    void real(const char* key, double value) { text(key, FormatReal(value)); }
+    void date(const char* key, double days) { text(key, FormatDate(days)); }
+    void raw(const QString& line) { lines << line; }
+};
+
+// Reads the lines of the case text by position; the first value that does not read stops it.
+class Reader {
+public:
+    explicit Reader(const QStringList& lines) : m_lines(lines) {}
+
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    qsizetype pos() const { return m_pos; }
+    void seek(qsizetype pos) { m_pos = pos; }
+    bool atEnd() const { return m_pos >= m_lines.size(); }
+    const QString& current() const { return m_lines[m_pos]; }
+
+    QString text()
+    {
+        QString v;
+        take(&v);
+        return v;
+    }
+    int integer()
+    {
+        QString v;
+        if (!take(&v)) {
+            return 0;
+        }
+        bool ok = false;
+        const int n = v.trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    bool flag()
+    {
+        QString v;
+        if (!take(&v)) {
+            return false;
+        }
+        bool ok = false;
+        const int n = v.trimmed().toInt(&ok);
+        if (!ok) {
+            fail();
+        }
+        return n > 0;
+    }
+    double real()
+    {
+        QString v;
+        if (!take(&v)) {
+            return 0;
+        }
+        long double r = 0;
+        if (!ParseReal(v, &r)) {
+            fail();
+            return 0;
+        }
+        return static_cast<double>(r);
+    }
+    double date()
+    {
+        QString v;
+        if (!take(&v)) {
+            return 0;
+        }
+        double days = 0;
+        if (!ParseDate(v, &days)) {
+            fail();
+        }
+        return days;
+    }
+
+    void failAt(const QString& why)
+    {
+        if (m_error.isEmpty()) {
+            m_error = why;
+        }
+    }
+
+private:
+    // The value after the first ":" of the line; false for a line without one (or past the end).
+    bool take(QString* value)
+    {
+        if (!ok()) {
+            return false;
+        }
+        if (m_pos >= m_lines.size()) {
+            failAt(QString::number(m_lines.size() + 1));
+            return false;
+        }
+        m_failedLine = m_pos;
+        const QString& line = m_lines[m_pos++];
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0) {
+            return false;
+        }
+        *value = line.mid(colon + 1);
+        return true;
+    }
+    void fail() { failAt(QString::number(m_failedLine + 1)); }
+
+    const QStringList& m_lines;
+    qsizetype m_pos = 0;
+    qsizetype m_failedLine = 0;
+    QString m_error;
+};
+
+QString message(const QString& russian, const QString& ukrainian)
+{
+    return Ukr ? ukrainian : russian;
+}
+
+void convertLegacyDs(TVopros& v)
+{
+    const LegacyDs& l = v.legacyDs;
+    auto f = [&](int n) { return n <= 14 ? l.flags1[n - 1] : l.flags2[n - 15]; }; // F1 ... F37
+    auto r = [&](int n) { return FormatReal(l.values[n - 1]); };                   // R1 ... R14
+    v.dss = DsSettings();
+    for (int n = 1; n <= 4; ++n) {
+        if (f(n)) {
+            v.dss.aiCbUp |= 1 << (n - 1);
+        }
+    }
+    v.dss.aiCbDown2 = (f(5) ? 8 : 0) + (f(12) ? 1 : 0) + (f(13) ? 2 : 0) + (f(14) ? 4 : 0);
+    // The first-group flags name one of the Дз dialog's items (0 stands for "no factors").
+    if (f(7)) {
+        v.dss.aiCbDown1 = 1;
+    }
+    if (f(8)) {
+        v.dss.aiCbDown1 = 2;
+    }
+    if (f(9) || f(10)) {
+        v.dss.aiCbDown1 = 3;
+    }
+    v.dss.aiSedtUp = r(1) + u';' + r(2) + u';' + r(3) + u';' + r(4) + QStringLiteral(";30;");
+    v.dss.aiSedtDown1 = r(7) + u';' + r(8) + QStringLiteral(";5;") + r(9) + u';' + r(10) + QStringLiteral(";10;");
+    v.dss.aiSedtCorrozia = l.values[10];
+    v.dss.aiSedtDown2 = r(12) + u';' + r(13) + u';' + r(14) + u';' + r(5) + u';';
+    for (int k = 0; k <= 22; ++k) {
+        if (f(15 + k)) {
+            v.dss.aiCbCorrozia |= 1 << k;
+        }
+    }
+}
+
+// Indices read from a file stay inside their lists.
+void clampIndices(CaseData& c)
+{
+    auto clamp = [](int& v, int lo, int hi) { v = std::clamp(v, lo, hi); };
+    clamp(c.Vopros.aiForm, 0, 3);
+    clamp(c.Vopros.aiValuta, 0, 3);
+    clamp(c.Vopros.aiValuta2, 0, 3);
+    clamp(c.Vopros.aiNazvaOtcheta, 0, 4);
+    clamp(c.Vopros.aiZnach, 0, 2);
+    clamp(c.Vopros.dss.aiCbDown1, 0, 6);
+    clamp(c.TrSredstvo.aiKategoria, 0, 11);
+    clamp(c.TrSredstvo.aiDvigok, 0, 1);
+    clamp(c.TrSredstvo.aiOtech, 0, 1);
+    clamp(c.TrSredstvo.aiKuzov, 0, 1);
+    clamp(c.TrSredstvo.aiPlecho, 0, 1);
+    clamp(c.TrSredstvo.aiSvReg, 0, 1);
+    clamp(c.ai_Expert, 0, 19);
+    clamp(c.bi00, 0, 2);
+    c.bi01 = std::max(0, c.bi01);
+    c.bi02 = std::max(0, c.bi02);
+    c.bi03 = std::max(0, c.bi03);
+}
+
+} // namespace
+
+void RegisterCaseExtra(const CaseExtra& extra)
+{
+    for (CaseExtra& e : extras()) {
+        if (e.key == extra.key) {
+            e = extra;
+            return;
+        }
+    }
+    extras().append(extra);
+}
+
+QStringList CaseTextLines(const CaseData& c)
+{
+    const TVopros& v = c.Vopros;
+    const TTrSredstvo& t = c.TrSredstvo;
+    Writer w;
+    w.text("aiVERSION", QString::fromLatin1(kCaseLayoutVersion));
+    w.integer("aiBUILD", kProgramBuild);
+    w.text("ai_AktN", c.ai_AktN);
+    w.date("ai_Sostav", c.ai_Sostav);
+    w.date("ai_Postup", c.ai_Postup);
+    w.text("ai_Zayava", c.ai_Zayava);
+    w.text("ai_Terpila", c.ai_Terpila);
+    w.integer("ai_Expert", c.ai_Expert);
+    w.flag("ai_Uk178", c.ai_Uk178);
+    w.integer("ai_Litra", c.ai_Litra);
+    w.integer("pph", c.pph);
+    w.text("kat0i", c.kat0i);
+    w.text("kat0r", c.kat0r);
+    w.date("dateOsmotr", v.dateOsmotr);
+    w.text("Osvech", c.Osvech);
+    w.text("vsutok", c.vsutok);
+    w.text("territo", c.territo);
+    w.text("prisut", c.prisut);
+    w.flag("osmotr_ins", c.osmotr_ins);
+    w.real("B_Probeg", v.B_Probeg);
+    w.text("kat11", c.kat11);
+    w.real("USD", c.CurrencyRates.USD);
+    w.real("DM", c.CurrencyRates.DM);
+    w.real("RR", c.CurrencyRates.RR);
+    w.real("Euro", c.CurrencyRates.EURO);
+    w.raw(QString::fromLatin1(kVehicleMarker));
+    w.integer("aiTag", t.aiTag);
+    w.integer("aiKategoria", t.aiKategoria);
+    w.flag("aiBulet", t.aiBulet);
+    w.text("aiMarka", t.aiMarka);
+    w.integer("aiDvigok", t.aiDvigok);
+    w.integer("aiV_dv", t.aiV_dv);
+    w.integer("aiVes", t.aiVes);
+    w.integer("aiGruz", t.aiGruz);
+    w.integer("aiOtech", t.aiOtech);
+    w.text("aiColor", t.aiColor);
+    w.text("aiGosNomer", t.aiGosNomer);
+    w.integer("aiGodVyp", t.aiGodVyp);
+    w.integer("aiKuzov", t.aiKuzov);
+    w.text("aiVin", t.aiVin);
+    w.integer("aiPlecho", t.aiPlecho);
+    w.text("aiNomDv", t.aiNomDv);
+    w.text("aiNomSh", t.aiNomSh);
+    w.text("aiNomRa", t.aiNomRa);
+    w.integer("aiSvReg", t.aiSvReg);
+    w.text("aiTehPas", t.aiTehPas);
+    w.text("aiVladel", t.aiVladel);
+    w.integer("aiPriceBu", t.aiPriceBu);
+    w.integer("bi00", c.bi00);
+    w.integer("bi01", c.bi01);
+    w.integer("bi02", c.bi02);
+    w.integer("bi03", c.bi03);
+    w.flag("bi04", c.bi04);
+    w.text("aiAdresVladel", t.aiAdresVladel);
+    w.raw(QString());
+    w.raw(QString::fromLatin1(kQuestionMarker));
+    w.integer("aiTag", v.aiTag);
+    w.text("aiVopros", v.aiVopros);
+    w.integer("aiNazvaOtcheta", v.aiNazvaOtcheta);
+    w.flag("aiLampYell", v.aiLampYell);
+    w.integer("aiN_TS", v.aiN_TS);
+    w.integer("aiN_Vopr", v.aiN_Vopr);
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray key = "aipm" + QByteArray::number(i + 1);
+        w.flag(key.constData(), v.aipm[i]);
+    }
+    w.integer("aiN_prilo", v.aiN_prilo);
+    w.text("aiK_zakl", v.aiK_zakl);
+    w.date("aiP_Ot", v.aiP_Ot);
+    w.integer("aiForm", v.aiForm);
+    w.real("aiPrice", v.aiPrice);
+    w.integer("aiValuta", v.aiValuta);
+    w.real("aiExpl", v.aiExpl);
+    w.integer("aiProbeg", v.aiProbeg);
+    w.integer("aiZnach", v.aiZnach);
+    w.real("aiGodn", v.aiGodn);
+    w.real("aiA", v.aiA);
+    w.real("aiAA", v.aiAA);
+    w.real("aiGk", v.aiGk);
+    w.real("aiKpr", v.aiKpr);
+    w.text("aiBaz", v.aiBaz);
+    w.real("aiMzbu", v.aiMzbu);
+    w.flag("aiMarked", v.aiMarked);
+    w.real("aiDs", v.aiDs);
+    w.real("aiSv1", v.aiSv1);
+    w.real("aiSv2", v.aiSv2);
+    w.real("aiSvr", v.aiSvr);
+    w.real("aiUTS", v.aiUTS);
+    w.real("aiSdop", v.aiSdop);
+    w.real("aiKr", v.aiKr);
+    w.real("aiUTSSo", v.aiUTSSo);
+    w.integer("aiUTSme", v.aiUTSme);
+    w.real("aiUTSVR", v.aiUTSVR);
+    w.real("aiUTSRR", v.aiUTSRR);
+    w.real("aiUTSDE", v.aiUTSDE);
+    w.real("aiUTSMa", v.aiUTSMa);
+    w.real("aiUTSA", v.aiUTSA);
+    w.real("aiUTSB", v.aiUTSB);
+    w.real("aiUTSX", v.aiUTSX);
+    w.real("aiUTSVal", v.aiUTSVal);
+    w.integer("dss.aiCbUp", v.dss.aiCbUp);
+    w.text("dss.aiSedtUp", v.dss.aiSedtUp);
+    w.integer("dss.aiCbDown1", v.dss.aiCbDown1);
+    w.text("dss.aiSedtDown1", v.dss.aiSedtDown1);
+    w.integer("dss.aiCbDown2", v.dss.aiCbDown2);
+    w.text("dss.aiSedtDown2", v.dss.aiSedtDown2);
+    w.integer("dss.aiCbCorrozia", v.dss.aiCbCorrozia);
+    w.real("dss.aiSedtCorrozia", v.dss.aiSedtCorrozia);
+    w.real("n_probeg", v.n_probeg);
+    w.text("aitKuz", c.aitKuz);
+    w.date("aiDateReg", v.aiDateReg);
+    w.date("aiDateMade", v.aiDateMade);
+    w.integer("aiFullYear", c.aiFullYear);
+    w.real("aiFullMonth", c.aiFullMonth);
+    w.raw(QString::fromLatin1(kReserveMarker));
+    w.raw(QStringLiteral("ZapaSS01:"));
+    for (int n = 2; n <= 20; ++n) {
+        w.raw(QStringLiteral("ZapaSS%1 :").arg(n, 2, 10, QChar(u'0')));
+    }
+    for (const char* kind : {"II", "RR"}) {
+        for (int n = 1; n <= 20; ++n) {
+            w.raw(QStringLiteral("Zapa%1%2 :0").arg(QString::fromLatin1(kind)).arg(n, 2, 10, QChar(u'0')));
+        }
+    }
+    for (int n = 1; n <= 20; ++n) {
+        w.raw(QStringLiteral("ZapaDD%1 :01.01.2001").arg(n, 2, 10, QChar(u'0')));
+    }
+    return w.lines;
+}
+
+QByteArray CaseFileBytes(const CaseData& c, const QByteArray* document, const QString& key)
+{
+    TNamedStreams s;
+    s.Compressed = true;
+    s.Encrypted = true;
+    s.Key = key;
+    s.AddStream(QString::fromLatin1(kStreamCaseText), linesToBytes(CaseTextLines(c)));
+    if (document) {
+        s.AddStream(QString::fromLatin1(kStreamDocument), *document);
+    }
+    s.AddStream(QString::fromLatin1(kStreamLiteratureShort), linesToBytes(c.LiteratureShort));
+    s.AddStream(QString::fromLatin1(kStreamLiteratureFull), linesToBytes(c.LiteratureFull));
+    if (c.Vopros.aiVopros.contains(u'\n') || c.Vopros.aiVopros.contains(u'\r')) {
+        s.AddStream(QString::fromLatin1(kStreamQuestion), toCp1251(c.Vopros.aiVopros));
+    }
+    QStringList extraLines;
+    for (const CaseExtra& e : extras()) {
+        extraLines << e.key + QStringLiteral(" :") + oneLine(e.write());
+    }
+    if (!extraLines.isEmpty()) {
+        s.AddStream(QString::fromLatin1(kStreamExtra), linesToBytes(extraLines));
+    }
+    return s.SaveToBytes();
+}
+
+bool WriteCase(const QString& path, const CaseData& c, const QByteArray* document, const QString& key, QString* error)
+{
+    QString why;
+    if (!saveFileAtomically(path, CaseFileBytes(c, document, key), &why)) {
+        if (error) {
+            *error = message(QStringLiteral("Не удалось сохранить заключение в файл \"%1\".\n%2"),
+                             QStringLiteral("Не вдалося зберегти висновок у файл \"%1\".\n%2"))
+                         .arg(path, why);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool ReadCaseText(const QStringList& lines, CaseData& c, QString* error)
+{
+    TVopros& v = c.Vopros;
+    TTrSredstvo& t = c.TrSredstvo;
+    Reader r(lines);
+    c.aiVERSION = r.text();
+    c.aiBUILD = r.integer();
+    c.ai_AktN = r.text();
+    c.ai_Sostav = r.date();
+    c.ai_Postup = r.date();
+    c.ai_Zayava = r.text();
+    c.ai_Terpila = r.text();
+    c.ai_Expert = r.integer();
+    c.ai_Uk178 = r.flag();
+    c.ai_Litra = r.integer();
+    c.pph = r.integer();
+    c.kat0i = r.text();
+    c.kat0r = r.text();
+    v.dateOsmotr = r.date();
+    c.Osvech = r.text();
+    c.vsutok = r.text();
+    c.territo = r.text();
+    c.prisut = r.text();
+    c.osmotr_ins = r.flag();
+    v.B_Probeg = r.real();
+    c.kat11 = r.text();
+    c.CurrencyRates.USD = r.real();
+    c.CurrencyRates.DM = r.real();
+    c.CurrencyRates.RR = r.real();
+    c.CurrencyRates.EURO = r.real();
+    r.text(); // the vehicle marker
+    t.aiTag = r.integer();
+    t.aiKategoria = r.integer();
+    t.aiBulet = r.flag();
+    t.aiMarka = r.text();
+    t.aiDvigok = r.integer();
+    t.aiV_dv = r.integer();
+    t.aiVes = r.integer();
+    t.aiGruz = r.integer();
+    t.aiOtech = r.integer();
+    t.aiColor = r.text();
+    t.aiGosNomer = r.text();
+    t.aiGodVyp = r.integer();
+    t.aiKuzov = r.integer();
+    t.aiVin = r.text();
+    t.aiPlecho = r.integer();
+    t.aiNomDv = r.text();
+    t.aiNomSh = r.text();
+    t.aiNomRa = r.text();
+    t.aiSvReg = r.integer();
+    t.aiTehPas = r.text();
+    t.aiVladel = r.text();
+    t.aiPriceBu = r.integer();
+    const qsizetype afterPrice = r.pos();
+    const QString questionMarker = QString::fromLatin1(kQuestionMarker);
+    // Older files end the vehicle block here: read the bulletin selection only up to the question marker.
+    const auto notMarker = [&] { return r.ok() && !r.atEnd() && r.current() != questionMarker; };
+    if (notMarker()) {
+        c.bi00 = r.integer();
+    }
+    if (notMarker()) {
+        c.bi01 = r.integer();
+    }
+    if (notMarker()) {
+        c.bi02 = r.integer();
+    }
+    if (notMarker()) {
+        c.bi03 = r.integer();
+    }
+    if (notMarker()) {
+        c.bi04 = r.flag();
+    }
+    if (notMarker()) {
+        t.aiAdresVladel = r.text();
+    }
+    if (r.ok()) {
+        const qsizetype marker = lines.indexOf(questionMarker, afterPrice);
+        if (marker < 0) {
+            r.failAt(QString::number(lines.size() + 1));
+        } else {
+            r.seek(marker + 1);
+        }
+    }
+    v.aiTag = r.integer();
+    v.aiVopros = r.text();
+    v.aiNazvaOtcheta = r.integer();
+    v.aiLampYell = r.flag();
+    v.aiN_TS = r.integer();
+    v.aiN_Vopr = r.integer();
+    for (bool& pm : v.aipm) {
+        pm = r.flag();
+    }
+    v.aiN_prilo = r.integer();
+    v.aiK_zakl = r.text();
+    v.aiP_Ot = r.date();
+    v.aiForm = r.integer();
+    v.aiPrice = r.real();
+    v.aiValuta = r.integer();
+    v.aiExpl = r.real();
+    v.aiProbeg = r.integer();
+    v.aiZnach = r.integer();
+    v.aiGodn = r.real();
+    v.aiA = r.real();
+    v.aiAA = r.real();
+    v.aiGk = r.real();
+    v.aiKpr = r.real();
+    v.aiBaz = r.text();
+    v.aiMzbu = r.real();
+    v.aiMarked = r.flag();
+    v.aiDs = r.real();
+    v.aiSv1 = r.real();
+    v.aiSv2 = r.real();
+    v.aiSvr = r.real();
+    v.aiUTS = r.real();
+    v.aiSdop = r.real();
+    v.aiKr = r.real();
+    v.aiUTSSo = r.real();
+    v.aiUTSme = r.integer();
+    v.aiUTSVR = r.real();
+    v.aiUTSRR = r.real();
+    v.aiUTSDE = r.real();
+    v.aiUTSMa = r.real();
+    v.aiUTSA = r.real();
+    v.aiUTSB = r.real();
+    v.aiUTSX = r.real();
+    v.aiUTSVal = r.real();
+    const QString version = c.aiVERSION;
+    if (version < u"2.0") {
+        for (bool& f : v.legacyDs.flags1) {
+            f = r.flag();
+        }
+        for (double& x : v.legacyDs.values) {
+            x = r.real();
+        }
+        for (bool& f : v.legacyDs.flags2) {
+            f = r.flag();
+        }
+        if (r.ok()) {
+            convertLegacyDs(v);
+        }
+    } else {
+        v.dss.aiCbUp = r.integer();
+        v.dss.aiSedtUp = r.text();
+        v.dss.aiCbDown1 = r.integer();
+        v.dss.aiSedtDown1 = r.text();
+        v.dss.aiCbDown2 = r.integer();
+        v.dss.aiSedtDown2 = r.text();
+        v.dss.aiCbCorrozia = r.integer();
+        v.dss.aiSedtCorrozia = r.real();
+        v.n_probeg = r.real();
+        c.aitKuz = r.text();
+    }
+    if (version >= u"3.0") {
+        v.aiDateReg = r.date();
+        v.aiDateMade = r.date();
+        if (r.ok()) {
+            c.Flags.DatesUnset = false;
+        }
+        c.aiFullYear = r.integer();
+        c.aiFullMonth = r.real();
+    }
+    if (!r.ok()) {
+        if (error) {
+            *error = r.error();
+        }
+        return false;
+    }
+    clampIndices(c);
+    return true;
+}
+
+bool ReadCaseBytes(const QByteArray& file, const QString& key, CaseData& into, ReadCaseResult* result, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    const QString notACase = message(QStringLiteral("Файл не является сохраненным заключением или поврежден."),
+                                     QStringLiteral("Файл не є збереженим висновком або пошкоджений."));
+    TNamedStreams s;
+    s.Key = key;
+    if (!s.LoadFromBytes(file) || !s.HasStream(QString::fromLatin1(kStreamCaseText))) {
+        return fail(notACase);
+    }
+    const QStringList lines = textToLines(s.GetStream(QString::fromLatin1(kStreamCaseText)));
+    QString where;
+    if (!ReadCaseText(lines, into, &where)) {
+        return fail(notACase + u'\n' +
+                    message(QStringLiteral("Не читается строка %1 текста заключения."),
+                            QStringLiteral("Не читається рядок %1 тексту висновку."))
+                        .arg(where));
+    }
+    if (s.HasStream(QString::fromLatin1(kStreamQuestion))) {
+        into.Vopros.aiVopros = bytesToText(s.GetStream(QString::fromLatin1(kStreamQuestion)));
+    }
+    into.LiteratureShort = textToLines(s.GetStream(QString::fromLatin1(kStreamLiteratureShort)));
+    into.LiteratureFull = textToLines(s.GetStream(QString::fromLatin1(kStreamLiteratureFull)));
+    if (result) {
+        result->hasDocument = s.HasStream(QString::fromLatin1(kStreamDocument));
+        result->document = s.GetStream(QString::fromLatin1(kStreamDocument));
+        result->caseText = lines.join(u'\n');
+    }
+    // The extra values are applied by their owners once the whole file has read.
+    if (s.HasStream(QString::fromLatin1(kStreamExtra))) {
+        const QStringList extraLines = textToLines(s.GetStream(QString::fromLatin1(kStreamExtra)));
+        for (const QString& line : extraLines) {
+            const qsizetype sep = line.indexOf(QStringLiteral(" :"));
+            if (sep <= 0) {
+                continue;
+            }
+            const QString k = line.left(sep);
+            for (const CaseExtra& e : extras()) {
+                if (e.key == k && e.read) {
+                    e.read(line.mid(sep + 2));
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadCase(const QString& path, const QString& key, CaseData& into, ReadCaseResult* result, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = message(QStringLiteral("Не удается открыть файл \"%1\".\n%2"),
+                             QStringLiteral("Не вдається відкрити файл \"%1\".\n%2"))
+                         .arg(path, file.errorString());
+        }
+        return false;
+    }
+    return ReadCaseBytes(file.readAll(), key, into, result, error);
+}
+
+QString ProposedCaseFileName(const CaseData& c)
+{
+    QString act = c.ai_AktN;
+    act.replace(u'/', u'-').replace(u'\\', u'-').replace(u',', u'-');
+    const QDate received = DateFromDays(c.ai_Postup);
+    QString name = act + u'_' + c.TrSredstvo.aiMarka.str() + u'_' +
+                   (received.isValid() ? received.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    for (QChar ch : {u'/', u'.', u'\\', u','}) {
+        name.replace(ch, u'-');
+    }
+    name.replace(u'"', u'`');
+    // No control characters, no leading "-", a length every file system takes.
+    QString clean;
+    for (QChar ch : name) {
+        if (ch.unicode() >= 32 && ch != QChar(0x7F)) {
+            clean += ch;
+        }
+    }
+    while (clean.startsWith(u'-')) {
+        clean.remove(0, 1);
+    }
+    while (clean.toUtf8().size() > 200) {
+        clean.chop(1);
+    }
+    clean = clean.trimmed();
+    if (clean.isEmpty() || clean == u"_" || clean == u"__") {
+        clean = Ukr ? QStringLiteral("висновок") : QStringLiteral("заключение");
+    }
+    return clean;
+}
+
+void AfterCaseLoaded(CaseData& c)
+{
+    c.Flags.MetricRefresh = true;
+    c.Flags.IntroFromModel = true;
+    c.Flags.FirstActivation = true;
+    c.Flags.AktNDefault = false;
+    c.Flags.CalcRefresh = false;
+    c.BulletinNormMileage = c.Vopros.n_probeg / 1000;
+}
+
+} // namespace qvx

@@ -1,0 +1,69 @@
+// Case files "*.exp": the case text "BigStr" of key-value lines, the document, the literature lists.
+#pragma once
+
+#include "case/datadata.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qvx {
+
+// The markers of the case text.
+inline const char* const kVehicleMarker = "TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1";
+inline const char* const kQuestionMarker = "VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-";
+inline const char* const kReserveMarker = "ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS";
+
+// The streams of a case file.
+inline const char* const kStreamCaseText = "BigStr";
+inline const char* const kStreamDocument = "Rich";
+inline const char* const kStreamLiteratureShort = "litSh";
+inline const char* const kStreamLiteratureFull = "litFu";
+// The question text as typed, line breaks included (the case text holds it on one line).
+inline const char* const kStreamQuestion = "VoprosFull";
+// Values the case text has no line for, as "key :value" lines.
+inline const char* const kStreamExtra = "Extra";
+
+// A value that lives outside the case text but must survive a save and a load: each part of the program that
+// owns such a value registers how to write and read it under a key.
+struct CaseExtra {
+    QString key;
+    std::function<QString()> write;
+    std::function<void(const QString&)> read;
+};
+void RegisterCaseExtra(const CaseExtra& extra);
+
+// The case text as the file holds it: header, vehicle block, question block, reserve lines.
+QStringList CaseTextLines(const CaseData& c);
+
+// The case file's bytes (a container under the case key) for the case and, when given, the document.
+QByteArray CaseFileBytes(const CaseData& c, const QByteArray* document, const QString& key);
+
+// Writes the case file atomically; false with *error when it cannot be written (the old file stays).
+bool WriteCase(const QString& path, const CaseData& c, const QByteArray* document, const QString& key,
+               QString* error = nullptr);
+
+// What a read gives besides the case.
+struct ReadCaseResult {
+    bool hasDocument = false;
+    QByteArray document;
+    QString caseText; // the "BigStr" text, for the debug view
+};
+
+// Reads a case file into `into`, which starts as a copy of the current case so that values the file lacks
+// keep theirs. All or nothing: false with *error (a message for the user, in the language of the run) when
+// the file is not a case file or a value does not read; `into` must then be thrown away.
+bool ReadCase(const QString& path, const QString& key, CaseData& into, ReadCaseResult* result, QString* error);
+bool ReadCaseBytes(const QByteArray& file, const QString& key, CaseData& into, ReadCaseResult* result, QString* error);
+// Reads a case text alone (the lines of "BigStr").
+bool ReadCaseText(const QStringList& lines, CaseData& into, QString* error);
+
+// The file name the save dialog proposes (without the extension).
+QString ProposedCaseFileName(const CaseData& c);
+
+// The refresh flags and working values after a successful load.
+void AfterCaseLoaded(CaseData& c);
+
+} // namespace qvx

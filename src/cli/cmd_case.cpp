@@ -1,0 +1,169 @@
+// quorvex-cli case: the values of a case file, its valuation recomputed, its conclusion.
+#include "app/container_keys.h"
+#include "case/saveload.h"
+#include "cli/cli_common.h"
+#include "container/named_streams.h"
+#include "text/float_format.h"
+#include "valuation/market_value.h"
+
+#include <QFile>
+
+namespace qvx::cli {
+
+namespace {
+
+const QString kCaseHelp = QStringLiteral(
+    "Usage: quorvex-cli case show FILE.exp\n"
+    "       quorvex-cli case value FILE.exp\n"
+    "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf [--kind 0..4]\n\n"
+    "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
+    "        the names and sizes of the file's other streams\n"
+    "value   recomputes the valuation from the case's stored inputs as the calculation window\n"
+    "        would, and prints inputs and results as \"name: value\" lines\n"
+    "report  builds the conclusion as the program would, with the given document kind\n\n"
+    "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
+
+struct LoadedCase {
+    CaseData data;
+    ReadCaseResult extra;
+    TNamedStreams streams;
+};
+
+bool loadCase(const QString& path, const QString& key, LoadedCase* loaded, QString* message)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *message = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QString why;
+    if (!ReadCaseBytes(bytes, key, loaded->data, &loaded->extra, &why)) {
+        *message = QStringLiteral("%1: %2").arg(path, why.replace(u'\n', u' '));
+        return false;
+    }
+    loaded->streams.Key = key;
+    loaded->streams.LoadFromBytes(bytes);
+    AfterCaseLoaded(loaded->data);
+    return true;
+}
+
+bool isValueLine(const QString& line)
+{
+    return line.contains(QStringLiteral(" :")) && !line.startsWith(QStringLiteral("Zapa"));
+}
+
+int show(const LoadedCase& c)
+{
+    QStringList lines = CaseTextLines(c.data);
+    lines[0] = QStringLiteral("aiVERSION :") + c.data.aiVERSION.str(); // the file's own layout version
+    for (const QString& line : lines) {
+        if (isValueLine(line)) {
+            out(line);
+        }
+    }
+    // The question as typed, when it runs over several lines.
+    if (c.data.Vopros.aiVopros.contains(u'\n')) {
+        out(QStringLiteral("aiVopros (whole) :") + QString(c.data.Vopros.aiVopros).replace(u'\n', QStringLiteral("\\n")));
+    }
+    for (const QString& name : c.streams.Names()) {
+        if (name != QString::fromLatin1(kStreamCaseText)) {
+            out(QStringLiteral("stream %1: %2 bytes").arg(name).arg(c.streams.StreamSize(name)));
+        }
+    }
+    return kOk;
+}
+
+QString number(Extended x)
+{
+    return FormatReal(static_cast<double>(x));
+}
+
+int value(const LoadedCase& loaded)
+{
+    const CaseData& c = loaded.data;
+    const TVopros& v = c.Vopros;
+    SsrInputs in;
+    in.formula = v.aiForm;
+    in.k = v.aiKr;
+    in.m = v.aiMzbu;
+    in.g = v.aiGodn;
+    in.kz = v.aiKpr == 0 ? 1 : v.aiKpr;
+    const Extended base = ToHryvnias(v.aiPrice, v.aiValuta, c.CurrencyRates);
+    if (v.aiForm == kFormulaNewPrice || v.aiForm == kFormulaAnalogNew) {
+        in.newPrice = base;
+    } else {
+        in.usedPrice = base;
+    }
+    const Extended ssr = AverageMarketValue(in);
+    // As the window computes it on opening: Сдод from Св1, Свр and ВТВ.
+    const Extended sdod = AdditionalAmount(v.aiSv1, v.aiSvr, v.aiUTS);
+    const Extended cValue = MarketValue(ssr, v.aiGk, v.aiDs, sdod);
+
+    out(QStringLiteral("formula: %1 (%2)").arg(v.aiForm).arg(FormulaCaption(v.aiForm)));
+    out(QStringLiteral("price: %1").arg(number(v.aiPrice)));
+    out(QStringLiteral("currency: %1").arg(v.aiValuta));
+    out(QStringLiteral("price, грн: %1").arg(number(base)));
+    out(QStringLiteral("Г: %1").arg(number(in.g)));
+    out(QStringLiteral("Кз: %1").arg(number(in.kz)));
+    out(QStringLiteral("К: %1").arg(number(in.k)));
+    out(QStringLiteral("М: %1").arg(number(in.m)));
+    out(QStringLiteral("Гк: %1").arg(number(v.aiGk)));
+    out(QStringLiteral("Дз: %1").arg(number(v.aiDs)));
+    out(QStringLiteral("Св1: %1").arg(number(v.aiSv1)));
+    out(QStringLiteral("Св2: %1").arg(number(v.aiSv2)));
+    out(QStringLiteral("Свр: %1").arg(number(v.aiSvr)));
+    out(QStringLiteral("ВТВ: %1").arg(number(v.aiUTS)));
+    out(QStringLiteral("Сср: %1").arg(Fixed2(ssr)));
+    out(QStringLiteral("Сдод: %1").arg(Fixed2(sdod)));
+    out(QStringLiteral("С: %1").arg(Fixed2(cValue)));
+    if (v.aiN_Vopr != 0) {
+        const LossOfValueInputs lv{v.aiUTSSo, v.aiUTSVR, v.aiUTSRR, v.aiUTSDE, v.aiUTSMa, static_cast<Extended>(v.aiUTSme)};
+        const LossOfValueResult r = LossOfValue(lv);
+        out(QStringLiteral("С (УТС): %1").arg(number(lv.c)));
+        out(QStringLiteral("Свр (УТС): %1").arg(number(lv.svr)));
+        out(QStringLiteral("Ср: %1").arg(number(lv.sr)));
+        out(QStringLiteral("Сд·(1-Итс/100): %1").arg(number(lv.sdWear)));
+        out(QStringLiteral("См: %1").arg(number(lv.sm)));
+        out(QStringLiteral("months: %1").arg(v.aiUTSme));
+        out(QStringLiteral("A: %1").arg(RatioText(r.a)));
+        out(QStringLiteral("B: %1").arg(RatioText(r.b)));
+        out(QStringLiteral("Х: %1").arg(QString::asprintf("%.3f", static_cast<double>(r.x))));
+        out(QStringLiteral("УТС: %1").arg(Fixed2(r.uts)));
+    }
+    return kOk;
+}
+
+} // namespace
+
+int runCase(QStringList args)
+{
+    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        (args.isEmpty() ? err : out)(kCaseHelp);
+        return args.isEmpty() ? kUsage : kOk;
+    }
+    const QString sub = args.takeFirst();
+    KeyOptions keys;
+    QString message;
+    if (!takeKeyOptions(args, &keys, &message)) {
+        return usage(QStringLiteral("case"), message);
+    }
+    const QString key = keys.key.value_or(ContainerKeys::key(ContainerKey::Case));
+    if (sub == u"show" || sub == u"value") {
+        if (args.size() != 1 || args[0].startsWith(u'-')) {
+            return usage(QStringLiteral("case"), QStringLiteral("expected FILE.exp"));
+        }
+        LoadedCase loaded;
+        loaded.data = CaseData();
+        if (!loadCase(args[0], key, &loaded, &message)) {
+            return failed(message);
+        }
+        return sub == u"show" ? show(loaded) : value(loaded);
+    }
+    if (sub == u"report") {
+        return runCaseReport(args, key);
+    }
+    return usage(QStringLiteral("case"), QStringLiteral("unknown subcommand '%1'").arg(sub));
+}
+
+} // namespace qvx::cli

@@ -1,0 +1,438 @@
+// Tests of case files: the case text line by line, every layout generation, the round trip, broken files,
+// the proposed file name, and the fixtures read by an independent reader with Debian's lhasa.
+#include "case/saveload.h"
+#include "container/blowfish.h"
+#include "container/named_streams.h"
+#include "support/test_support.h"
+#include "text/codepage.h"
+#include "text/dates.h"
+#include "text/language_flag.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+const QString kKey = QStringLiteral("7316495082QZMWRKTBX");
+
+QString fixture(const QString& name)
+{
+    return qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/") + name;
+}
+
+double day(int y, int m, int d)
+{
+    return DaysFromDate(QDate(y, m, d));
+}
+
+// A case with every saved value away from its default.
+CaseData fullCase()
+{
+    CaseData c;
+    c.ai_AktN = QStringLiteral("77/2010");
+    c.ai_Sostav = day(2010, 3, 15);
+    c.ai_Postup = day(2010, 3, 5);
+    c.ai_Zayava = QStringLiteral("письмо");
+    c.ai_Terpila = QStringLiteral("Киевский районный суд г. Харькова");
+    c.ai_Expert = 2;
+    c.ai_Uk178 = true;
+    c.ai_Litra = 0x41;
+    c.pph = 254;
+    c.kat0i = QStringLiteral("квадроцикл");
+    c.kat0r = QStringLiteral("квадроцикла");
+    c.kat11 = QStringLiteral("квадроцикл");
+    c.Osvech = QStringLiteral("искусственном");
+    c.vsutok = QStringLiteral("темное");
+    c.territo = QStringLiteral("на стоянке");
+    c.prisut = QStringLiteral("владелец");
+    c.osmotr_ins = false;
+    c.CurrencyRates = CurrencyTable{7.9898, 5.7347, 0.2735, 11.2157};
+    c.bi00 = 1;
+    c.bi01 = 4;
+    c.bi02 = 2;
+    c.bi03 = 7;
+    c.bi04 = true;
+    c.aitKuz = QStringLiteral("хетчбек");
+    c.aiFullYear = 6;
+    c.aiFullMonth = 4.25;
+    c.LiteratureShort = {QStringLiteral("Методика"), QStringLiteral("Бюллетень")};
+    c.LiteratureFull = {QStringLiteral("Методика, 2009"), QStringLiteral("Бюллетень № 60")};
+    TTrSredstvo& t = c.TrSredstvo;
+    t.aiTag = 1;
+    t.aiKategoria = 11;
+    t.aiBulet = true;
+    t.aiMarka = QStringLiteral("ВАЗ 21099 «Спутник»");
+    t.aiDvigok = 1;
+    t.aiV_dv = 1499;
+    t.aiVes = 1400;
+    t.aiGruz = 500;
+    t.aiOtech = 1;
+    t.aiColor = QStringLiteral("синий");
+    t.aiGosNomer = QStringLiteral("АХ 1234 ВК");
+    t.aiGodVyp = 2004;
+    t.aiKuzov = 1;
+    t.aiVin = QStringLiteral("XTA21099043456789");
+    t.aiPlecho = 1;
+    t.aiNomDv = QStringLiteral("2111-1234567");
+    t.aiNomSh = QStringLiteral("ш123");
+    t.aiNomRa = QStringLiteral("р456");
+    t.aiSvReg = 1;
+    t.aiTehPas = QStringLiteral("ХАА 123456");
+    t.aiVladel = QStringLiteral("Петренко П.П.");
+    t.aiAdresVladel = QStringLiteral("г. Харьков, ул. Сумская, 10");
+    t.aiPriceBu = 3200;
+    TVopros& v = c.Vopros;
+    v.aiTag = 1;
+    v.aiVopros = QStringLiteral("Какова рыночная стоимость?\nИ какова утрата товарной стоимости?");
+    v.aiNazvaOtcheta = 4;
+    v.aiLampYell = true;
+    v.aiN_TS = 3;
+    v.aiN_Vopr = 1;
+    v.aipm = {true, false, true, false, true, false, true, false, true, true};
+    v.aiN_prilo = 2;
+    v.aiK_zakl = QStringLiteral("77/2010");
+    v.aiP_Ot = day(2010, 3, 16);
+    v.aiForm = 1;
+    v.aiPrice = 123456.78;
+    v.aiValuta = 2;
+    v.aiExpl = 6;
+    v.aiProbeg = 123456;
+    v.aiZnach = 1;
+    v.aiGodn = 63.4;
+    v.aiA = 1.5;
+    v.aiAA = 0.25;
+    v.aiGk = -12.75;
+    v.aiKpr = 0.85;
+    v.aiBaz = QStringLiteral("ВАЗ 2109");
+    v.aiMzbu = 1500.5;
+    v.aiMarked = true;
+    v.aiDs = -7;
+    v.aiSv1 = 100.1;
+    v.aiSv2 = 200.2;
+    v.aiSvr = 300.3;
+    v.aiUTS = 400.4;
+    v.aiSdop = -600.6;
+    v.aiKr = 0.97;
+    v.aiUTSSo = 100000;
+    v.aiUTSme = 10;
+    v.aiUTSVR = 25000;
+    v.aiUTSRR = 20000;
+    v.aiUTSDE = 15000;
+    v.aiUTSMa = 5000;
+    v.aiUTSA = 25;
+    v.aiUTSB = 100;
+    v.aiUTSX = 4.25;
+    v.aiUTSVal = 5312.5;
+    v.dss.aiCbUp = 5;
+    v.dss.aiSedtUp = QStringLiteral("12;6;4;18;30;");
+    v.dss.aiCbDown1 = 2;
+    v.dss.aiSedtDown1 = QStringLiteral("17;4;5;22;12;10;");
+    v.dss.aiCbDown2 = 9;
+    v.dss.aiSedtDown2 = QStringLiteral("8;3;16;2;");
+    v.dss.aiCbCorrozia = 0x400005;
+    v.dss.aiSedtCorrozia = 5.5;
+    v.B_Probeg = 102000;
+    v.n_probeg = 17000;
+    v.dateOsmotr = day(2010, 3, 10);
+    v.aiDateReg = day(2004, 5, 20);
+    v.aiDateMade = day(2004, 4, 1);
+    return c;
+}
+
+} // namespace
+
+class TestCaseFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Ukr = false; }
+    void caseTextLayout();
+    void roundTrip();
+    void layout30();
+    void layout20WithoutDates();
+    void layoutBelow20();
+    void brokenFiles_data();
+    void brokenFiles();
+    void proposedName_data();
+    void proposedName();
+    void fixturesReadIndependently_data();
+    void fixturesReadIndependently();
+};
+
+void TestCaseFiles::caseTextLayout()
+{
+    const QStringList lines = CaseTextLines(fullCase());
+    QCOMPARE(lines[0], QStringLiteral("aiVERSION :3.0"));
+    QCOMPARE(lines[1], QStringLiteral("aiBUILD :432"));
+    QCOMPARE(lines[3], QStringLiteral("ai_Sostav :15.03.2010"));
+    QCOMPARE(lines[8], QStringLiteral("ai_Uk178 :1"));
+    QCOMPARE(lines[24], QStringLiteral("Euro :11.2157"));
+    QCOMPARE(lines[25], QString::fromLatin1(kVehicleMarker));
+    QCOMPARE(lines[47], QStringLiteral("aiPriceBu :3200"));
+    QCOMPARE(lines[52], QStringLiteral("bi04 :1"));
+    QCOMPARE(lines[54], QString());
+    QCOMPARE(lines[55], QString::fromLatin1(kQuestionMarker));
+    // A question over two lines stays on one line of the case text.
+    QCOMPARE(lines[57], QStringLiteral("aiVopros :Какова рыночная стоимость? И какова утрата товарной стоимости?"));
+    QVERIFY(lines.contains(QStringLiteral("aiKr :0.97")));
+    QVERIFY(lines.contains(QStringLiteral("aiGk :-12.75")));
+    QVERIFY(lines.contains(QStringLiteral("dss.aiSedtDown2 :8;3;16;2;")));
+    const qsizetype reserve = lines.indexOf(QString::fromLatin1(kReserveMarker));
+    QVERIFY(reserve > 0);
+    QCOMPARE(lines.size() - reserve - 1, 80);
+    QCOMPARE(lines[reserve + 1], QStringLiteral("ZapaSS01:"));
+    QCOMPARE(lines[reserve + 2], QStringLiteral("ZapaSS02 :"));
+    QCOMPARE(lines[reserve + 21], QStringLiteral("ZapaII01 :0"));
+    QCOMPARE(lines.last(), QStringLiteral("ZapaDD20 :01.01.2001"));
+    QCOMPARE(lines[reserve - 1], QStringLiteral("aiFullMonth :4.25"));
+}
+
+void TestCaseFiles::roundTrip()
+{
+    const CaseData c = fullCase();
+    const QByteArray document("{\\rtf1 document}");
+    QString extraSeen;
+    RegisterCaseExtra({QStringLiteral("test.extra"), [] { return QStringLiteral("значение 1"); },
+                       [&](const QString& v) { extraSeen = v; }});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("case.exp"));
+    QVERIFY(WriteCase(path, c, &document, kKey));
+    QCOMPARE(test::readFile(path).left(2), QByteArray("&*"));
+    CaseData r;
+    ReadCaseResult result;
+    QString error;
+    QVERIFY2(ReadCase(path, kKey, r, &result, &error), qPrintable(error));
+    QCOMPARE(CaseTextLines(r), CaseTextLines(c)); // every value of the case text
+    QCOMPARE(r.Vopros.aiVopros, c.Vopros.aiVopros); // line breaks of the question kept
+    QCOMPARE(r.LiteratureShort, c.LiteratureShort);
+    QCOMPARE(r.LiteratureFull, c.LiteratureFull);
+    QVERIFY(result.hasDocument);
+    QCOMPARE(result.document, document);
+    QCOMPARE(extraSeen, QStringLiteral("значение 1"));
+    QVERIFY(!r.Flags.DatesUnset);
+    QCOMPARE(r.Vopros.aiDateMade, c.Vopros.aiDateMade);
+    QCOMPARE(r.aiFullMonth, 4.25);
+    QCOMPARE(r.Vopros.aipm, c.Vopros.aipm);
+    QVERIFY(r.bi04);
+
+    // Without a document there is no "Rich" stream.
+    CaseData r2;
+    QVERIFY(ReadCaseBytes(CaseFileBytes(c, nullptr, kKey), kKey, r2, &result, &error));
+    QVERIFY(!result.hasDocument);
+}
+
+void TestCaseFiles::layout30()
+{
+    CaseData c;
+    ReadCaseResult result;
+    QString error;
+    QVERIFY2(ReadCase(fixture(QStringLiteral("v30-market.exp")), kKey, c, &result, &error), qPrintable(error));
+    QCOMPARE(c.ai_AktN.str(), QStringLiteral("12/3,4"));
+    QCOMPARE(c.TrSredstvo.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
+    QCOMPARE(c.ai_Postup, day(2010, 3, 5));
+    QCOMPARE(c.Vopros.aiKr, 1.03);
+    QCOMPARE(c.Vopros.aiGk, -2.5);
+    QCOMPARE(c.Vopros.dss.aiCbCorrozia, 6);
+    QCOMPARE(c.bi03, 2);
+    QVERIFY(c.bi04);
+    QCOMPARE(c.TrSredstvo.aiAdresVladel.str(), QStringLiteral("г. Харьков, ул. Сумская, 10, кв. 5"));
+    QCOMPARE(c.aitKuz, QStringLiteral("седан"));
+    QCOMPARE(c.Vopros.aiDateMade, day(2004, 4, 1));
+    QCOMPARE(c.aiFullYear, 6);
+    QVERIFY(!c.Flags.DatesUnset);
+    QVERIFY(result.hasDocument);
+    QVERIFY(result.document.startsWith("{\\rtf1"));
+    QCOMPARE(c.LiteratureShort.size(), 1);
+    AfterCaseLoaded(c);
+    QCOMPARE(c.BulletinNormMileage, 17.0);
+    QVERIFY(c.Flags.MetricRefresh && c.Flags.IntroFromModel && !c.Flags.AktNDefault && !c.Flags.CalcRefresh);
+    QCOMPARE(ProposedCaseFileName(c), QStringLiteral("12-3-4_ВАЗ 2107_05-03-2010"));
+}
+
+void TestCaseFiles::layout20WithoutDates()
+{
+    CaseData c;
+    c.Vopros.aiDateReg = 1234;
+    c.Vopros.aiDateMade = 5678;
+    c.aiFullYear = 9;
+    c.aiFullMonth = 1.5;
+    c.Flags.DatesUnset = true;
+    QString error;
+    QVERIFY2(ReadCase(fixture(QStringLiteral("v20-market.exp")), kKey, c, nullptr, &error), qPrintable(error));
+    QCOMPARE(c.aiVERSION.str(), QStringLiteral("2.0"));
+    QCOMPARE(c.Vopros.n_probeg, 17000.0);
+    QCOMPARE(c.Vopros.dss.aiSedtDown2, QStringLiteral("10;4;15;1.5;"));
+    // No dates block: the values stay, and so does the flag.
+    QCOMPARE(c.Vopros.aiDateReg, 1234.0);
+    QCOMPARE(c.Vopros.aiDateMade, 5678.0);
+    QCOMPARE(c.aiFullYear, 9);
+    QCOMPARE(c.aiFullMonth, 1.5);
+    QVERIFY(c.Flags.DatesUnset);
+}
+
+void TestCaseFiles::layoutBelow20()
+{
+    CaseData c;
+    c.bi01 = 5;
+    c.bi02 = 6;
+    c.bi04 = true;
+    c.Vopros.n_probeg = 42;
+    c.aitKuz = QStringLiteral("купе");
+    QString error;
+    QVERIFY2(ReadCase(fixture(QStringLiteral("v15-legacy.exp")), kKey, c, nullptr, &error), qPrintable(error));
+    const DsSettings& d = c.Vopros.dss;
+    QCOMPARE(d.aiCbUp, 5);                 // F1 and F3
+    QCOMPARE(d.aiCbDown1, 2);              // F8: the second item of the first decrease group
+    QCOMPARE(d.aiCbDown2, 5);              // F12 and F14
+    QCOMPARE(d.aiCbCorrozia, 5);           // F15 and F17
+    QCOMPARE(d.aiSedtUp, QStringLiteral("12;6;4;18;30;"));
+    QCOMPARE(d.aiSedtDown1, QStringLiteral("17;4;5;22;12;10;"));
+    QCOMPARE(d.aiSedtDown2, QStringLiteral("8;3;16;2;"));
+    QCOMPARE(d.aiSedtCorrozia, 5.0);
+    // The vehicle block ends with aiPriceBu: bi00 reads 0 from the empty line, the rest stays.
+    QCOMPARE(c.bi00, 0);
+    QCOMPARE(c.bi01, 5);
+    QCOMPARE(c.bi02, 6);
+    QVERIFY(c.bi04);
+    QCOMPARE(c.Vopros.n_probeg, 42.0); // not in this layout
+    QCOMPARE(c.aitKuz, QStringLiteral("купе"));
+    QCOMPARE(c.Vopros.aiVopros,
+             QStringLiteral("Какова рыночная стоимость автомобиля ВАЗ 2107, гос. номер АХ 1234 ВК?"));
+}
+
+void TestCaseFiles::brokenFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    const QByteArray good = test::readFile(fixture(QStringLiteral("v30-market.exp")));
+    QTest::newRow("not a container") << QByteArray("{\\rtf1 a document, not a case}") << kKey;
+    QTest::newRow("wrong key") << good << QStringLiteral("52817460395281746039");
+    QTest::newRow("truncated early") << good.left(40) << kKey;
+    QTest::newRow("truncated late") << good.left(good.size() - 9) << kKey;
+    QTest::newRow("bad value") << test::readFile(fixture(QStringLiteral("v30-bad-value.exp"))) << kKey;
+    TNamedStreams noText;
+    noText.AddStream(QStringLiteral("Rich"), QByteArray("x"));
+    QTest::newRow("no case text") << noText.SaveToBytes() << kKey;
+    TNamedStreams cut;
+    cut.AddStream(QStringLiteral("BigStr"), toCp1251(u"aiVERSION :3.0\r\naiBUILD :432\r\n"));
+    QTest::newRow("case text cut short") << cut.SaveToBytes() << kKey;
+}
+
+void TestCaseFiles::brokenFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    // As the load command does it: a copy of the current case, replaced only on success.
+    CaseData current = fullCase();
+    CaseData copy = current;
+    QString error;
+    Ukr = false;
+    QVERIFY(!ReadCaseBytes(file, key, copy, nullptr, &error));
+    QVERIFY(error.startsWith(QStringLiteral("Файл не является сохраненным заключением")));
+    QCOMPARE(CaseTextLines(current), CaseTextLines(fullCase()));
+    Ukr = true;
+    CaseData copy2 = current;
+    QVERIFY(!ReadCaseBytes(file, key, copy2, nullptr, &error));
+    QVERIFY(error.startsWith(QStringLiteral("Файл не є збереженим висновком")));
+}
+
+void TestCaseFiles::proposedName_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("example") << "12/3,4" << "ВАЗ 2107" << "12-3-4_ВАЗ 2107_05-03-2010";
+    QTest::newRow("quotes and dots") << "5\\1" << "Mercedes \"E.200\"" << "5-1_Mercedes `E-200`_05-03-2010";
+    QTest::newRow("control characters") << QStringLiteral("7\t8") << "ЗАЗ" << "78_ЗАЗ_05-03-2010";
+    QTest::newRow("leading dash") << "/12" << "Opel" << "12_Opel_05-03-2010";
+}
+
+void TestCaseFiles::proposedName()
+{
+    QFETCH(QString, act);
+    QFETCH(QString, make);
+    QFETCH(QString, name);
+    CaseData c;
+    c.ai_AktN = act;
+    c.TrSredstvo.aiMarka = make;
+    c.ai_Postup = day(2010, 3, 5);
+    QCOMPARE(ProposedCaseFileName(c), name);
+    // Very long names are cut; an empty name has a neutral one.
+    c.TrSredstvo.aiMarka = QString(200, u'Ж');
+    c.ai_AktN = QString(60, u'1');
+    QVERIFY(ProposedCaseFileName(c).toUtf8().size() <= 200);
+    CaseData empty;
+    empty.ai_Postup = 0;
+    QVERIFY(!ProposedCaseFileName(empty).startsWith(u'-'));
+}
+
+void TestCaseFiles::fixturesReadIndependently_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("3.0") << "v30-market";
+    QTest::newRow("2.0") << "v20-market";
+    QTest::newRow("below 2.0") << "v15-legacy";
+}
+
+void TestCaseFiles::fixturesReadIndependently()
+{
+    // The fixtures are real files of the format: deciphered here, their lh5 body decoded by Debian's lhasa,
+    // their directory read from the layout tables, and the case text equal to its readable source.
+    QFETCH(QString, name);
+    const QString lhasa = QStandardPaths::findExecutable(QStringLiteral("lhasa"));
+    if (lhasa.isEmpty()) {
+        QSKIP("lhasa is not installed");
+    }
+    QByteArray body = test::readFile(fixture(name + QStringLiteral(".exp")));
+    QCOMPARE(body.left(2), QByteArray("&*"));
+    body = body.mid(2);
+    QVERIFY(decipherBody(body, kKey.toLatin1()));
+    const quint32 size = qFromLittleEndian<quint32>(body.constData());
+
+    QString source = QString::fromUtf8(test::readFile(test::testDataDir() + QStringLiteral("/cases/") + name +
+                                                      QStringLiteral(".txt")));
+    source.replace(u'\n', QStringLiteral("\r\n"));
+    const QByteArray caseText = toCp1251(source);
+
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("case.lzh"));
+    // The CRC of the directory is not known before it is decoded: take it from lhasa's output, then check it.
+    test::writeFile(archive, test::lhaArchive("dir", body.mid(4), size, 0));
+    QProcess p;
+    p.start(lhasa, {QStringLiteral("pq"), archive});
+    QVERIFY(p.waitForFinished(30000));
+    const QByteArray directory = p.readAllStandardOutput();
+    QCOMPARE(quint32(directory.size()), size);
+    test::writeFile(archive, test::lhaArchive("dir", body.mid(4), directory));
+    p.start(lhasa, {QStringLiteral("tq"), archive});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0); // the CRC over lhasa's own output agrees
+
+    // Signature, count, entries as name length, name, data length, data.
+    QCOMPARE(directory.left(8), QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+    const qint32 count = qFromLittleEndian<qint32>(directory.constData() + 8);
+    qsizetype pos = 12;
+    QByteArray bigStr;
+    for (qint32 i = 0; i < count; ++i) {
+        const quint16 len = qFromLittleEndian<quint16>(directory.constData() + pos);
+        const QByteArray streamName = directory.mid(pos + 2, len);
+        pos += 2 + len;
+        const qint32 dataSize = qFromLittleEndian<qint32>(directory.constData() + pos);
+        pos += 4;
+        if (streamName == "BigStr") {
+            bigStr = directory.mid(pos, dataSize);
+        }
+        pos += dataSize;
+    }
+    QCOMPARE(pos, directory.size());
+    QCOMPARE(bigStr, caseText);
+}
+
+QTEST_GUILESS_MAIN(TestCaseFiles)
+#include "tst_case_files.moc"
