@@ -1,0 +1,293 @@
+// The bulletin's price groups: reading the used-vehicle and new-vehicle files into the four group lists.
+#include "bulletin/bulletin_groups.h"
+
+#include "app/container_keys.h"
+#include "app/program_info.h"
+#include "app/program_paths.h"
+#include "bulletin/bulletin_record.h"
+#include "container/named_streams.h"
+#include "text/codepage.h"
+#include "text/language_flag.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <memory>
+
+namespace qvx {
+
+QList<PriceGroup> PassengerGroups;
+QList<PriceGroup> TruckGroups;
+QList<PriceGroup> BusGroups;
+QList<PriceGroup> NewVehicleGroups;
+QList<PriceGroup>* CurrentGroups = &PassengerGroups;
+
+QList<PriceGroup>& GroupsOfCategory(int category)
+{
+    switch (category) {
+    case kCategoryTruck:
+        return TruckGroups;
+    case kCategoryBus:
+        return BusGroups;
+    default:
+        return PassengerGroups;
+    }
+}
+
+void SetCurrentCategory(int category)
+{
+    CurrentGroups = &GroupsOfCategory(category);
+}
+
+QString BulletinIssueFile()
+{
+    return QStringLiteral("data\\b0%1a.dat").arg(kBulletinIssue);
+}
+
+QString BulletinIssueStream()
+{
+    return QStringLiteral("b0%1a").arg(kBulletinIssue);
+}
+
+QString NewVehicleFile()
+{
+    return QStringLiteral("data\\b0%1b.dat").arg(kBulletinIssue);
+}
+
+QString NewVehicleStream()
+{
+    return QStringLiteral("b0%1b").arg(kBulletinIssue);
+}
+
+QStringList SplitBulletinLines(const QByteArray& bytes)
+{
+    QString text = fromCp1251(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+namespace {
+
+// Only the first problems are kept: enough to find them in the file.
+constexpr int kProblemsKept = 20;
+
+void note(QStringList& problems, const QString& text)
+{
+    if (problems.size() < kProblemsKept) {
+        problems.append(text);
+    }
+}
+
+bool isHeader(const QString& line)
+{
+    return line.startsWith(u'[');
+}
+
+QString withoutLeadingDigits(QString text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[n].isDigit() && text[n].unicode() < 128) {
+        ++n;
+    }
+    return text.mid(n);
+}
+
+void translate(PriceGroup& group, const TLanguageLoader* translator)
+{
+    if (translator && translator->isLoaded()) {
+        for (QString& line : group) {
+            line = translator->TranslateText(line);
+        }
+    }
+}
+
+// The index after the lines of a group: the next header or the end.
+qsizetype groupEnd(const QStringList& lines, qsizetype first)
+{
+    qsizetype i = first;
+    while (i < lines.size() && !isHeader(lines[i])) {
+        ++i;
+    }
+    return i;
+}
+
+} // namespace
+
+UsedVehicleReading ReadUsedVehicleGroups(const QStringList& lines, const TLanguageLoader* translator)
+{
+    UsedVehicleReading out;
+    qsizetype i = 0;
+    while (i < lines.size() && isHeader(lines[i])) {
+        const QString header = lines[i];
+        const QString rest = header.mid(1);
+        const qsizetype p = rest.indexOf(u'[');
+        ++i;
+        // "[" sort digits + make "][" category "]".
+        if (p < 1 || rest[p - 1] != u']' || p + 2 >= rest.size() || rest[p + 2] != u']') {
+            const qsizetype end = groupEnd(lines, i);
+            const int records = static_cast<int>(std::max<qsizetype>(1, (end - i + 1) / 2));
+            out.Unreadable += records;
+            note(out.Problems, QStringLiteral("заголовок «%1» не читается; записей пропущено: %2").arg(header).arg(records));
+            i = end;
+            continue;
+        }
+        PriceGroup group{withoutLeadingDigits(rest.left(p - 1))};
+        const QChar category = rest[p + 1];
+
+        // Records of two lines. A line that starts with "[" ends the group unless it completes a record;
+        // a record's first line without its second is left out, and the header after it still counts.
+        while (i < lines.size() && !isHeader(lines[i])) {
+            if (i + 1 >= lines.size()
+                || (isHeader(lines[i + 1]) && !ParseBulletinRecord(QString(lines[i] + lines[i + 1])))) {
+                ++out.Unreadable;
+                note(out.Problems, QStringLiteral("«%1», строка %2: запись без второй строки").arg(group[0]).arg(i + 1));
+                ++i;
+                break;
+            }
+            group.append(lines[i] + lines[i + 1]);
+            i += 2;
+        }
+
+        translate(group, translator);
+        QList<PriceGroup>* target = nullptr;
+        if (category == u'1') {
+            target = &out.Passenger;
+        } else if (category == u'2') {
+            target = &out.Truck;
+        } else if (category == u'3') {
+            target = &out.Bus;
+        }
+        if (!target) {
+            continue; // a category the browser does not show
+        }
+        PriceGroup kept{group[0]};
+        for (qsizetype k = 1; k < group.size(); ++k) {
+            QString error;
+            if (ParseBulletinRecord(group[k], &error)) {
+                kept.append(group[k]);
+            } else {
+                ++out.Unreadable;
+                note(out.Problems, QStringLiteral("«%1», запись %2: %3").arg(group[0]).arg(k).arg(error));
+            }
+        }
+        target->append(kept);
+    }
+    return out;
+}
+
+NewVehicleReading ReadNewVehicleGroups(const QStringList& lines, const TLanguageLoader* translator)
+{
+    NewVehicleReading out;
+    qsizetype i = 0;
+    while (i < lines.size() && isHeader(lines[i])) {
+        const QString header = lines[i];
+        const qsizetype close = header.indexOf(u']');
+        const qsizetype end = groupEnd(lines, i + 1);
+        if (close < 0) {
+            const int records = static_cast<int>(std::max<qsizetype>(1, end - i - 1));
+            out.Unreadable += records;
+            note(out.Problems, QStringLiteral("заголовок «%1» не читается; записей пропущено: %2").arg(header).arg(records));
+            i = end;
+            continue;
+        }
+        // "[" sort digits + head "]" tail: the name is head + tail without the digits.
+        PriceGroup group{withoutLeadingDigits(header.mid(1, close - 1)) + header.mid(close + 1)};
+        for (qsizetype k = i + 1; k < end; ++k) {
+            group.append(lines[k]);
+        }
+        translate(group, translator);
+        out.Groups.append(group);
+        i = end;
+    }
+    return out;
+}
+
+BulletinLoadReport& LastBulletinLoad()
+{
+    static BulletinLoadReport report;
+    return report;
+}
+
+namespace {
+
+// The lines of the one stream of a bulletin file; false with a message when the file cannot be read.
+bool readBulletinFile(const QString& programPath, const QString& stream, QStringList* lines, QString* error)
+{
+    const QString path = ProgramPaths::resolve(programPath);
+    TNamedStreams file;
+    file.Key = ContainerKeys::key(ContainerKey::Bulletin);
+    if (!file.LoadFromFile(path)) {
+        *error = QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    *lines = SplitBulletinLines(file.GetStream(stream));
+    return true;
+}
+
+std::unique_ptr<TLanguageLoader> translatorFor(const char* table)
+{
+    if (!Ukr) {
+        return nullptr;
+    }
+    auto loader = std::make_unique<TLanguageLoader>(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
+    loader->load(TranslationFilePath(QString::fromLatin1(table)));
+    return loader;
+}
+
+} // namespace
+
+const BulletinLoadReport& LoadBulletin()
+{
+    BulletinLoadReport& report = LastBulletinLoad();
+    report = BulletinLoadReport();
+    report.Loaded = true;
+
+    QStringList lines;
+    QString error;
+    UsedVehicleReading used;
+    if (readBulletinFile(BulletinIssueFile(), BulletinIssueStream(), &lines, &error)) {
+        const auto translator = translatorFor(kOldCarsTable);
+        used = ReadUsedVehicleGroups(lines, translator.get());
+    } else {
+        report.Errors.append(error);
+    }
+    PassengerGroups = used.Passenger;
+    TruckGroups = used.Truck;
+    BusGroups = used.Bus;
+    report.Unreadable += used.Unreadable;
+    report.Problems += used.Problems;
+
+    NewVehicleReading fresh;
+    if (readBulletinFile(NewVehicleFile(), NewVehicleStream(), &lines, &error)) {
+        const auto translator = translatorFor(kNewCarsTable);
+        fresh = ReadNewVehicleGroups(lines, translator.get());
+    } else {
+        report.Errors.append(error);
+    }
+    NewVehicleGroups = fresh.Groups;
+    report.Unreadable += fresh.Unreadable;
+    report.Problems += fresh.Problems;
+    return report;
+}
+
+QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr)
+{
+    QStringList parts;
+    for (const QString& e : report.Errors) {
+        parts.append((ukr ? QStringLiteral("Не вдається прочитати файл бюлетеня ")
+                          : QStringLiteral("Не удается прочитать файл бюллетеня "))
+                     + e);
+    }
+    if (report.Unreadable > 0) {
+        parts.append((ukr ? QStringLiteral("Записів бюлетеня, які не вдалося прочитати: %1. Вони пропущені.")
+                          : QStringLiteral("Записей бюллетеня, которые не удалось прочитать: %1. Они пропущены."))
+                         .arg(report.Unreadable));
+    }
+    return parts.join(u'\n');
+}
+
+} // namespace qvx

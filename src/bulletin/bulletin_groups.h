@@ -1,0 +1,93 @@
+// The bulletin's price groups: reading the used-vehicle and new-vehicle files into the four group lists.
+#pragma once
+
+#include "language/translation_file.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+// Line 0: the make (or group) name as shown; lines 1 ... n-1: the make's records in file order.
+using PriceGroup = QStringList;
+
+// The browser's categories, in the order of its category list.
+enum BulletinCategory : int {
+    kCategoryPassenger = 0,
+    kCategoryTruck = 1,
+    kCategoryBus = 2,
+};
+
+// The four group lists of the run, in file order. They are filled once and never written back.
+extern QList<PriceGroup> PassengerGroups;
+extern QList<PriceGroup> TruckGroups;
+extern QList<PriceGroup> BusGroups;
+extern QList<PriceGroup> NewVehicleGroups;
+
+// The list of a category (0 passenger, 1 trucks, 2 buses; anything else gives the passenger list).
+QList<PriceGroup>& GroupsOfCategory(int category);
+// The list the browser shows; follows the browser's category.
+extern QList<PriceGroup>* CurrentGroups;
+void SetCurrentCategory(int category);
+
+// The program paths and stream names of the two files ("data\b060a.dat" with "b060a", ...).
+QString BulletinIssueFile();
+QString BulletinIssueStream();
+QString NewVehicleFile();
+QString NewVehicleStream();
+// The translation tables applied in Ukrainian mode.
+inline const char* const kOldCarsTable = "DATA\\OldCars.lng";
+inline const char* const kNewCarsTable = "DATA\\NewCars.lng";
+
+// The lines of a text stream: Windows-1251, CR LF (or LF) separated; the line end of the last line makes no
+// empty line of its own.
+QStringList SplitBulletinLines(const QByteArray& bytes);
+
+// What a reading found.
+struct UsedVehicleReading {
+    QList<PriceGroup> Passenger;
+    QList<PriceGroup> Truck;
+    QList<PriceGroup> Bus;
+    // Records that could not be read and were left out (a record that breaks the syntax, the first line of
+    // a record without its second, the records of a header that cannot be read), with the first problems.
+    int Unreadable = 0;
+    QStringList Problems;
+};
+
+struct NewVehicleReading {
+    QList<PriceGroup> Groups;
+    int Unreadable = 0;
+    QStringList Problems;
+};
+
+// Reads the used-vehicle file's lines: headers "[" sort digits + make "][" category "]" and records of two
+// lines each. Groups of a category other than 1, 2 or 3 are dropped; a file that does not start with a
+// header gives no groups. With a loaded translator every line of a group is translated before its records
+// are checked. Never fails: what cannot be read is counted and left out.
+UsedVehicleReading ReadUsedVehicleGroups(const QStringList& lines, const TLanguageLoader* translator = nullptr);
+
+// Reads the new-vehicle file's lines: headers "[" sort digits + head "]" tail, one record a line.
+NewVehicleReading ReadNewVehicleGroups(const QStringList& lines, const TLanguageLoader* translator = nullptr);
+
+// The outcome of loading both files.
+struct BulletinLoadReport {
+    bool Loaded = false;     // LoadBulletin has run
+    QStringList Errors;      // a file that could not be opened or read, one message each
+    int Unreadable = 0;      // records left out, both files
+    QStringList Problems;    // what was wrong with the first of them
+    bool Reported = false;   // the browser has told the user
+};
+
+// Reads both files of the program folder (the bulletin key) into the four lists, replacing what they held;
+// in Ukrainian mode the groups are translated through "DATA\OldCars.lng" and "DATA\NewCars.lng" (trim
+// spaces, partial replace). A file that cannot be read leaves its lists empty and is named in Errors.
+const BulletinLoadReport& LoadBulletin();
+// The report of the last load (Loaded false before the first).
+BulletinLoadReport& LastBulletinLoad();
+
+// A message for the user about a load, in the run's language; empty when there is nothing to say.
+QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr);
+
+} // namespace qvx
