@@ -1,0 +1,316 @@
+// Demonstration cases of the conclusion, built in code: a used vehicle by the bulletin price with Дз and body
+// damage, a new vehicle under a year by the new price, and a loss of commodity value.
+#include "report/demo_cases.h"
+
+#include "app/program_paths.h"
+#include "text/dates.h"
+#include "valuation/market_value.h"
+
+#include <QDir>
+
+namespace qvx {
+
+namespace {
+
+double day(int y, int m, int d)
+{
+    return DaysFromDate(QDate(y, m, d));
+}
+
+// The parts every demo shares: the request, the rates, the literature and the inspection.
+CaseData commonCase()
+{
+    CaseData c;
+    c.Vopros.dateOsmotr = day(2011, 8, 12);
+    c.Vopros.aiP_Ot = day(2011, 8, 15);
+    c.Vopros.aiDateReg = day(2006, 3, 14);
+    c.Vopros.aiDateMade = day(2006, 1, 1);
+    c.Vopros.aiTag = 1;
+    c.TrSredstvo.aiTag = 1;
+    c.ai_AktN = "01/08";
+    c.ai_Sostav = day(2011, 8, 15);
+    c.ai_Postup = day(2011, 8, 10);
+    c.CurrencyRates.USD = 7.99;
+    c.CurrencyRates.DM = 4.1;
+    c.CurrencyRates.RR = 0.27;
+    c.CurrencyRates.EURO = 11.25;
+    c.LiteratureShort = QStringList{
+        QStringLiteral("Методика"),         QStringLiteral("Tarvelin"),         QStringLiteral("ДСТУ 3649"),
+        QStringLiteral("Правила дорожного"), QStringLiteral("Закон об оценке"), QStringLiteral("Стандарт 1"),
+        QStringLiteral("Стандарт 2"),       QStringLiteral("Таможенный кодекс"), QStringLiteral("Справочник УТС"),
+        QStringLiteral("Бюллетень НБУ"),
+    };
+    c.LiteratureFull = QStringList{
+        QStringLiteral("Методика товарознавчої експертизи та оцінки колісних транспортних засобів. Затверджено "
+                       "наказом МЮ та ФДМ України від 24.11.2003 № 142/5/2092 (зі змінами від 24.07.2009)."),
+        QStringLiteral("Бюллетень автотовароведа \"Tarvelin\", выпуск № 60."),
+        QStringLiteral("ДСТУ 3649-2010 Колесные транспортные средства. Требования безопасности к техническому "
+                       "состоянию и методы контроля."),
+        QStringLiteral("Правила дорожного движения Украины."),
+        QStringLiteral("Закон Украины \"Об оценке имущества, имущественных прав и профессиональной оценочной "
+                       "деятельности в Украине\"."),
+        QStringLiteral("Национальный стандарт № 1 \"Общие принципы оценки имущества и имущественных прав\"."),
+        QStringLiteral("Национальный стандарт № 2 \"Оценка недвижимого имущества\"."),
+        QStringLiteral("Таможенный кодекс Украины."),
+        QStringLiteral("Справочник по определению утраты товарной стоимости КТС."),
+        QStringLiteral("Официальный курс гривны к иностранным валютам НБУ на дату оценки."),
+    };
+    c.ai_Litra = 0b0110011111; // entries 0 ... 4, 7 and 8
+    c.prisut = "гр. Петренко А.В.";
+    return c;
+}
+
+ReportSources commonSources()
+{
+    ReportSources s;
+    s.ValuationDate = day(2011, 8, 15);
+    s.BulletinIssue = 60;
+    return s;
+}
+
+} // namespace
+
+DemoCase DemoMarketValueCase()
+{
+    DemoCase d{QStringLiteral("market"), commonCase(), commonSources(), {}};
+    CaseData& c = d.data;
+    TTrSredstvo& v = c.TrSredstvo;
+    TVopros& q = c.Vopros;
+    v.aiKategoria = 0;
+    v.aiBulet = true;
+    v.aiMarka = "Toyota Camry 2.4 ";
+    v.aiV_dv = 2362;
+    v.aiOtech = 1;
+    v.aiColor = "серебристый";
+    v.aiGosNomer = "АХ 1234 ВЕ";
+    v.aiGodVyp = 2006;
+    v.aiKuzov = 0;
+    v.aiVin = "JTNBE40K403012345";
+    v.aiNomDv = "2AZ-1234567";
+    v.aiSvReg = 0;
+    v.aiTehPas = "ХХА 123456";
+    v.aiVladel = "Петренко Андрей Викторович";
+    v.aiAdresVladel = "г. Харьков, ул. Сумская, 10, кв. 5";
+    v.aiPriceBu = 14800; // 14500 and 300 of options
+    c.aitKuz = QStringLiteral("седан");
+    c.ai_Terpila = "гр. Петренко А.В.";
+    c.aiFullYear = 5;
+    c.aiFullMonth = 7.452;
+    q.aiN_Vopr = 0;
+    q.aiNazvaOtcheta = kKindResearchConclusion;
+    q.aiVopros = QStringLiteral("Какова рыночная стоимость представленного автомобиля Toyota Camry 2.4 , "
+                                "регистрационный номер АХ 1234 ВЕ, идентификационный номер (VIN) "
+                                "JTNBE40K403012345?");
+    q.aiForm = kFormulaUsedPrice;
+    q.aiPrice = 14800;
+    q.aiValuta = 1;
+    q.aiValuta2 = 1;
+    q.aiExpl = 5;
+    q.aiProbeg = 96500;
+    q.aiGk = -3.5;
+    q.aiKr = 1;
+    q.aiMzbu = 0;
+    q.aiSv1 = 850;
+    q.aiSv2 = 2397;
+    q.aiSvr = 3200;
+    q.aiUTS = 0;
+    q.aiSdop = -2350;
+    // Дз: +5 storage, -4 traces of repair; body damage 3 (subtracted): Дз = 5 - 4 - 3.
+    q.DsLines = QStringList{
+        QStringLiteral("Факторы повышения стоимости:&&& &&&"),
+        QStringLiteral("КТС хранилось в гараже&&&5&&&5"),
+        QStringLiteral("Факторы понижения стоимости:&&& &&&"),
+        QStringLiteral("КТС эксплуатировалось в режиме такси&&&0&&&15"),
+        QStringLiteral("Наличие следов восстановительного ремонта кузова&&&4&&&4"),
+    };
+    q.DsSummary = QStringList{
+        QStringLiteral("Кузов легкового автомобиля:&&& &&& "),
+        QStringLiteral("дверь передняя левая - вздутие лакокрасочного покрытия&&&1.5&&&1.5"),
+        QStringLiteral("крыло переднее правое - сквозная коррозия&&&1.5&&&1.5"),
+        QStringLiteral("обивка сиденья водителя - разрыв&&&0&&&1.0"),
+    };
+    q.aiDsCorrozia = 3;
+    q.aiDs = -2;
+    q.aipm[9] = true;
+    d.sources.RegistrationDocumentDate = QStringLiteral("14.03.2006");
+    d.sources.OdometerReadingText = QStringLiteral("96500");
+    d.sources.PresentOptions = QStringList{
+        QStringLiteral("Кондиционер : s (серийно)"),
+        QStringLiteral("Легкосплавные диски R17 : 300 (2006)"),
+        QStringLiteral("Магнитола : 0 (2006)"),
+        QStringLiteral("Навигационная система : - (2006)"),
+    };
+    d.selection.FirstExpert = 0;
+    d.selection.SecondExpert = 2;
+    d.selection.FirstTitle = "Эксперт-автотоваровед";
+    d.selection.SecondTitle = "Руководитель организации";
+    return d;
+}
+
+DemoCase DemoNewVehicleCase()
+{
+    DemoCase d{QStringLiteral("new"), commonCase(), commonSources(), {}};
+    CaseData& c = d.data;
+    TTrSredstvo& v = c.TrSredstvo;
+    TVopros& q = c.Vopros;
+    v.aiKategoria = 0;
+    v.aiBulet = true;
+    v.aiMarka = "Skoda Octavia A5 1.6 MT Ambiente";
+    v.aiV_dv = 1598;
+    v.aiOtech = 1;
+    v.aiColor = "белый";
+    v.aiGosNomer = "Т 0312 ХА";
+    v.aiGodVyp = 2011;
+    v.aiVin = "TMBDA41Z0B2012345";
+    v.aiNomDv = "BSE 456789";
+    v.aiTehPas = "ХХЕ 654321";
+    v.aiVladel = "ООО \"Восток-Транс\"";
+    v.aiAdresVladel = "г. Харьков, пр. Ленина, 38";
+    v.aiPriceBu = 17500;
+    v.aiNewPrice = 17500;
+    v.aiFromNewList = true;
+    v.aiUnderOneYear = true;
+    v.aiExplMonths = 7;
+    c.aitKuz = QStringLiteral("лифтбек");
+    c.ai_Terpila = "ООО \"Восток-Транс\"";
+    c.ai_Zayava = "письмо";
+    c.aiFullYear = 0;
+    c.aiFullMonth = 7.2;
+    q.aiDateReg = day(2011, 1, 12);
+    q.aiDateMade = day(2011, 1, 1);
+    q.aiN_Vopr = 0;
+    q.aiNazvaOtcheta = kKindResearchConclusion;
+    q.aiVopros = QStringLiteral("Какова рыночная стоимость представленного автомобиля Skoda Octavia A5 1.6 MT "
+                                "Ambiente, транзитный номер Т 0312 ХА, идентификационный номер (VIN) "
+                                "TMBDA41Z0B2012345?");
+    q.aiForm = kFormulaNewPrice;
+    q.aiPrice = 17500;
+    q.aiValuta = 2;
+    q.aiValuta2 = 2;
+    q.aiGodn = 98.5;
+    q.aiKpr = 1;
+    q.aiKr = 1.03;
+    q.aiProbeg = 4200;
+    q.DsLines = QStringList{
+        QStringLiteral("Факторы повышения стоимости:&&& &&&"),
+        QStringLiteral("Факторы понижения стоимости:&&& &&&"),
+    };
+    d.sources.PlateKind = 0;
+    d.sources.RegistrationDocumentDate = QStringLiteral("12.01.2011");
+    d.sources.OdometerReadingText = QStringLiteral("4180");
+    d.selection.FirstExpert = 1;
+    return d;
+}
+
+DemoCase DemoLossOfValueCase()
+{
+    DemoCase d{QStringLiteral("loss"), commonCase(), commonSources(), {}};
+    CaseData& c = d.data;
+    TTrSredstvo& v = c.TrSredstvo;
+    TVopros& q = c.Vopros;
+    v.aiKategoria = 11;
+    c.kat0i = "грузопассажирский фургон";
+    c.kat0r = "грузопассажирского фургона";
+    v.aiMarka = "Volkswagen Caddy 1.9 TDI";
+    v.aiDvigok = 1;
+    v.aiV_dv = 1896;
+    v.aiOtech = 1;
+    v.aiColor = "синий";
+    v.aiGosNomer = "АХ 5678 КН";
+    v.aiGodVyp = 2008;
+    v.aiKuzov = 1;
+    v.aiVin = "WV1ZZZ2KZ8X012345";
+    v.aiNomDv = "BLS 112233";
+    v.aiSvReg = 1;
+    v.aiTehPas = "ХХВ 777888";
+    v.aiVladel = "Сидоренко Ольга Ивановна";
+    v.aiAdresVladel = "г. Харьков, ул. Пушкинская, 54";
+    c.aitKuz = QStringLiteral("фургон");
+    c.ai_Terpila = "Сидоренко О.И.";
+    c.ai_Zayava = "договор";
+    c.aiFullYear = 3;
+    c.aiFullMonth = 2;
+    q.aiDateMade = day(2008, 6, 1);
+    q.aiN_Vopr = 1;
+    q.aiNazvaOtcheta = kKindValuationReport;
+    q.aiVopros = QStringLiteral("Какова величина утери товарной стоимости (ВТВ) представленного грузопассажирского "
+                                "фургона Volkswagen Caddy 1.9 TDI, регистрационный номер АХ 5678 КН, номер кузова "
+                                "WV1ZZZ2KZ8X012345?");
+    q.aipm = {};
+    q.aipm[0] = true;
+    q.aipm[2] = true;
+    q.aipm[8] = true;
+    LossOfValueInputs in;
+    in.c = 95000;
+    in.svr = 12500;
+    in.sr = 4200;
+    in.sdWear = 6100;
+    in.sm = 1300;
+    in.months = 38;
+    const LossOfValueResult r = LossOfValue(in);
+    q.aiUTSSo = 95000;
+    q.aiUTSme = 38;
+    q.aiUTSVR = 12500;
+    q.aiUTSRR = 4200;
+    q.aiUTSDE = 6100;
+    q.aiUTSMa = 1300;
+    q.aiUTSA = static_cast<double>(r.a);
+    q.aiUTSB = static_cast<double>(r.b);
+    q.aiUTSX = static_cast<double>(r.x);
+    q.aiUTSVal = static_cast<double>(RoundToKopecks(r.uts));
+    c.prisut = "";
+    d.sources.IsContract = true;
+    d.sources.OdometerReadingText = QStringLiteral("61000");
+    d.selection.FirstExpert = 2;
+    return d;
+}
+
+QList<DemoCase> DemoCases()
+{
+    return {DemoMarketValueCase(), DemoNewVehicleCase(), DemoLossOfValueCase()};
+}
+
+QString DemoInstitution()
+{
+    return QStringLiteral("Харьковское бюро автотовароведческих экспертиз «Мерида»");
+}
+
+ExpertRecords DemoExperts()
+{
+    ExpertRecords t;
+    t[1] = {"Коваленко Игорь Петрович",
+            QStringLiteral("Производство исследования поручено эксперту-автотовароведу Коваленко Игорю Петровичу, "
+                           "имеющему высшее техническое образование, квалификацию судебного эксперта по "
+                           "специальности 12.2 и стаж экспертной работы 15 лет.\r\n"),
+            "И.П. Коваленко"};
+    t[2] = {"Мельник Ольга Васильевна",
+            QStringLiteral("Производство исследования поручено эксперту Мельник Ольге Васильевне, имеющей высшее "
+                           "экономическое образование и стаж оценочной деятельности 9 лет.\r\n\r\n"),
+            "О.В. Мельник"};
+    t[3] = {"Бондаренко Сергей Николаевич",
+            QStringLiteral("Производство исследования поручено эксперту Бондаренко Сергею Николаевичу, имеющему "
+                           "высшее техническое образование и стаж экспертной работы 22 года.\r\n"),
+            "С.Н. Бондаренко"};
+    return t;
+}
+
+QByteArray DemoLetterhead()
+{
+    return QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                             "\\qc\\b \\'cc\\'e5\\'f0\\'e8\\'e4\\'e0\\b0\\par}");
+}
+
+ReportInputs DemoInputs(const DemoCase& demo, int titleKind)
+{
+    ReportInputs in;
+    in.titleKind = titleKind;
+    in.institutionName = DemoInstitution();
+    in.experts = DemoExperts();
+    in.selection = demo.selection;
+    in.letterhead = DemoLetterhead();
+    in.stylesPath = QDir(ProgramPaths::programDir()).filePath(QStringLiteral("Data/Current.ini"));
+    in.sources = demo.sources;
+    return in;
+}
+
+} // namespace qvx

@@ -1,0 +1,52 @@
+// The dialog "Параметры документа" before every build: the kind of document and the options of the conclusion.
+#pragma once
+
+#include "report/report_options.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace qvx {
+
+class TfrmLastQuestion : public QDialog {
+    Q_OBJECT
+
+public:
+    // Shows the options of the previous build and the radio button of the case's document kind.
+    explicit TfrmLastQuestion(QWidget* parent = nullptr);
+
+    // The choices as they stand.
+    DocumentParameters parameters() const;
+
+    QGroupBox* gbNazva = nullptr;
+    QRadioButton* rbZaklIssled = nullptr; // kind 0
+    QRadioButton* rbZaklExpert = nullptr; // kind 3
+    QRadioButton* rbOtchet = nullptr;     // kind 1
+    QRadioButton* rbAkt = nullptr;        // kind 4
+    QRadioButton* rbPrilogenie = nullptr; // kind 2
+    QCheckBox* chbNDS = nullptr;
+    QCheckBox* chbPrintWithoutComment = nullptr;
+    QCheckBox* chbVvodnaya = nullptr;
+    QCheckBox* chbMomentSmerti = nullptr;
+    QCheckBox* chbUtvergden = nullptr;
+    QCheckBox* chbUseSelectedTemplate = nullptr;
+    QListWidget* lbxTemplates = nullptr;
+    QCheckBox* chbUseTemplate = nullptr;
+    QLineEdit* edtTemplateName = nullptr;
+    QPushButton* btnOk = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QRadioButton* radioOfKind(int kind) const;
+    int selectedKind() const;
+};
+
+} // namespace qvx

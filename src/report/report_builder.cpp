@@ -1,0 +1,548 @@
+// The expert's conclusion built from the case: letterhead, title, introduction, research part, conclusions
+// and signatures; the valuation narrative and the research blocks live in their own files.
+#include "report/report_builder.h"
+
+#include "app/container_keys.h"
+#include "app/program_paths.h"
+#include "container/named_streams.h"
+#include "report/report_writer.h"
+#include "text/dates.h"
+#include "text/float_format.h"
+#include "text/language_flag.h"
+#include "text/number_words.h"
+#include "text/text_routines.h"
+#include "valuation/market_value.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <iterator>
+
+namespace qvx {
+
+namespace {
+
+// Genitive names by the vehicle dialog's category list: passenger car, truck, dump truck, bus, semi-trailer,
+// trailer, motorcycle, motor scooter, moped, agricultural machinery, tractor unit.
+constexpr const char* kGenitiveRu[] = {"автомобиля",    "автомобиля", "самосвала",  "автобуса",
+                                       "полуприцепа",   "прицепа",    "мотоцикла",  "мотороллера",
+                                       "мопеда",        "сельхозтехники", "седельного тягача"};
+constexpr const char* kGenitiveUk[] = {"автомобіля",    "автомобіля", "самоскида",  "автобуса",
+                                       "напівпричепа",  "причепа",    "мотоцикла",  "моторолера",
+                                       "мопеда",        "сільгосптехніки", "сідельного тягача"};
+constexpr int kOwnCategory = 11;
+
+// The fixed texts of the research introduction: term, definition, and how the definition ends.
+enum class TermEnd { Cite, CiteNoBlank, None, Dash, DashCite };
+struct Term {
+    const char* term;
+    const char* definition;
+    TermEnd end;
+};
+
+const Term kTerms[] = {
+    {"рыночная стоимость КТС (его составляющих)",
+     "стоимость, за которую возможно отчуждение КТС (его составляющих) на рынке подобных КТС (составляющих) на дату "
+     "оценки, в соответствии с договором, заключенным между покупателем и продавцом, после проведения "
+     "соответствующего маркетинга при условии, что любая из сторон действовала со знанием дела, осознано и без "
+     "принуждения",
+     TermEnd::Cite},
+    {"колесное транспортное средство",
+     "транспортное средство, предназначенное для движения безрельсовыми дорогами, которое используется для "
+     "перевозки людей и (или) грузов, а так же перевозки и привода во время движения или на месте установленного "
+     "на нем оборудования или механизмов для выполнения специальных рабочих функций, допущеный к участию в "
+     "дорожном движении. Термин \"колесное транспортное средство\" распространяется так же на машины, двигатели "
+     "которых питаются постоянным электрическим током через контактную сеть (троллейбусы). [1, п.1.6]",
+     TermEnd::None},
+    {"колесное транспортное средство новое",
+     "КТС, которое ни разу не было зарегистрировано с целью получения разрешения на его эксплуатацию в "
+     "уполномоченных государственных органах (в частности, в стране - экспортере транспортного средства)",
+     TermEnd::CiteNoBlank},
+    {"колесное транспортное средство, бывшее в использовании",
+     "КТС, на которое уполномоченными государственными органами (в частности, в стране - экспортере КТС) были "
+     "выданы или имеются регистрационные документы, которые дают  право на его эксплуатацию",
+     TermEnd::Cite},
+    {"колесное транспортное средство идентичное",
+     "КТС, основные признаки и параметры  которого (изготовитель, страна происхождения, тип, модель, конструкция "
+     "привода тяговых колес, тип и рабочий объем двигателя, тип коробки передач и других составляющих силовой "
+     "передачи, габаритные размеры, год изготовления, технические характеристики) соответствуют признакам "
+     "конкретного КТС. Расхождения могут иметь место в части комплектности и укомплектованности КТС, величины "
+     "пробега и технического  состояния.",
+     TermEnd::Cite},
+    {"колесное транспортное средство аналогичное",
+     "КТС, основные признаки которого (тип, конструкция привода тяговых колес, тип и рабочий объем двигателя, тип "
+     "коробки передач и других составляющих силовой передачи, габаритные размеры, период выпуска, комплектность и "
+     "т.п.) похожи с соответствующими признаками оцениваемого КТС.",
+     TermEnd::Cite},
+    {"идентификационный номер VIN (Vehicle Identification Number)",
+     "структурное объединение буквенно-цифровых обозначений, которое предоставляется производителем КТС с целью "
+     "его идентификации.",
+     TermEnd::Dash},
+    {"срок эксплуатации", "период времени от даты выпуска транспортного средства до даты проведения оценки.",
+     TermEnd::Dash},
+    {"базовая комплектность КТС",
+     "комплектность КТС серийного изготовления без дополнительного оборудования и конструкционных составляющих "
+     "частей специального (дополнительного) назначения.",
+     TermEnd::Dash},
+    {"укомплектованность", "наличие всех составных частей КТС, предусмотренных изготовителем", TermEnd::DashCite},
+};
+
+const char* const kBases[] = {
+    "Базой оценки в настоящем исследовании является рыночная стоимость колесного транспортного средства.",
+    "Оценка колесных транспортных средств, в соответствии с Методикой товароведческой экспертизы и оценки колесных "
+    "транспортных средств (далее Методика), производится с использованием сравнительного или комбинированного "
+    "(сравнительного и затратного) методических подходов.",
+    "При этом затратный подход, как обособленный способ определения стоимости колесного транспортного средства, не "
+    "используется [1.п.3.8].",
+    "Затратный подход применяется в комбинации со сравнительным подходом при оценке поврежденных, "
+    "разукомплектованных КТС",
+    "Доходный подход при расчете рыночной стоимости КТС, в соответствии с указанной методикой не используется "
+    "[1.п.3.13].",
+    "Применяемый при определении рыночной стоимости КТС сравнительный подход основывается  на анализе цен их "
+    "покупки или продажи.  Количество сделок по продаже КТС достаточно велико, информация о предложениях к продаже "
+    "и покупке колесных транспортных средств является открытой и доступной. В совокупности, указанные "
+    "обстоятельства  позволяют получить достоверные значения о стоимости КТС, основанные на методах математической "
+    "статистики и приведенные в предусмотренных Методикой справочниках. Последующая   корректировка стоимости "
+    "исследуемого транспортного средства, учитывает возможные отличия, между параметрами оцениваемого КТС и "
+    "справочными данными, полученными методами математического анализа.",
+};
+
+const char* const kPrinciples[] = {
+    "Принцип полезности (применительно к объекту оценки - транспортному средству) предусматривает то "
+    "обстоятельство, что КТС имеет стоимость только в случае, если оно полезно  потенциальному покупателю или  "
+    "потребителю. Под полезностью КТС следует понимать его способность отвечать потребностям покупателя или  "
+    "потребителя в течение определенного времени.",
+    "Принцип замещения (применительно к объекту оценки - транспортному средству) предусматривает учет поведения "
+    "покупателей на рынке, заключающегося в том, что на приобретение транспортного средства не платится сумма "
+    "большая, чем минимальная цена такого же транспортного средства, продаваемого на рынке.",
+    "Принцип спроса и предложения (применительно к объекту оценки - транспортному средству) отражает соотношение "
+    "между предложением и спросом на подобное транспортное средство. В соответствии с этим принципом во время "
+    "проведения оценки учитываются рыночные колебания цен на подобные КТС и другие факторы, которые могут привести "
+    "к смене соотношений  спроса и предложения на подобное КТС.",
+};
+
+// The literature entries are bits 0 ... 30 of ai_Litra.
+constexpr int kLiteratureBits = 31;
+
+} // namespace
+
+ReportWriter::ReportWriter(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs)
+    : m_sink(sink), m_case(c), m_q(c.Vopros), m_v(c.TrSredstvo), m_in(inputs), m_o(inputs.options),
+      m_src(inputs.sources)
+{
+}
+
+QString ReportWriter::T(const char* phrase) const
+{
+    const QString text = QString::fromUtf8(phrase);
+    if (m_in.phraseObserver) {
+        m_in.phraseObserver(text);
+    }
+    return m_q.Translate(text);
+}
+
+QString ReportWriter::TV(const QString& value) const
+{
+    return m_q.Translate(value);
+}
+
+QString ReportWriter::D2(Extended x)
+{
+    return std::isfinite(static_cast<double>(x)) ? Fixed2(x) : QStringLiteral("0.00");
+}
+
+QString ReportWriter::amountText(Extended x)
+{
+    return TrimZeroCents(D2(x));
+}
+
+QString ReportWriter::plain(Extended x)
+{
+    return std::isfinite(static_cast<double>(x)) ? TextOf(x) : QStringLiteral("0");
+}
+
+QString ReportWriter::longDate(double days)
+{
+    const QDate d = DateFromDays(days);
+    return QString::number(d.day()) + u' ' + MonthGenitive(d.month()) + u' ' +
+           QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString ReportWriter::categoryGenitive() const
+{
+    return ReportCategoryGenitive(m_v.aiKategoria, m_case.kat0r, Ukr);
+}
+
+QString ReportWriter::numberPhrase() const
+{
+    return u' ' + (m_src.PlateKind == 1 ? T("регистрационный номер ") : T("транзитный номер "));
+}
+
+// Steps 1 ... 19 of the build.
+ReportOutcome ReportWriter::build(TTrSredstvo& vehicle)
+{
+    ReportOutcome outcome;
+    m_sink.Clear();
+    const int kind = m_q.aiNazvaOtcheta;
+    const bool appendix = kind == kKindAppendix;
+    if (appendix) {
+        para(T("Приложение № ") + QString::number(m_q.aiN_prilo), ts::Heading, ps::Centered);
+        para(T("к заключению № ") + m_q.aiK_zakl.str(), ts::Heading, ps::Centered);
+        para(T("от ") + FormatDate(m_q.aiP_Ot), ts::Heading, ps::Centered);
+        para(QStringLiteral(" "), ts::Heading, ps::Centered);
+    } else {
+        outcome.letterheadMissing = !letterhead();
+        title();
+        if (m_o.IntroHeading) {
+            para(T("ВВОДНАЯ ЧАСТЬ"), ts::Heading, ps::Centered);
+            para(QStringLiteral(" "), ts::Heading, ps::Centered);
+        }
+        if (kind == kKindResearchConclusion || kind == kKindValuationReport) {
+            justify(T("Составлено") + u' ' + longDate(m_case.ai_Sostav) + T(" г."));
+            justify(QStringLiteral(" "));
+        }
+        requestParagraph();
+    }
+    question(appendix);
+    literature();
+    if (!appendix) {
+        para(T("ИССЛЕДОВАНИЕ"), ts::Heading, ps::Centered);
+    }
+    if (m_q.aiN_Vopr == 0) {
+        researchIntroduction();
+        vehicle.aiFinalValue = static_cast<double>(marketValueNarrative());
+    } else if (m_q.aiN_Vopr == 1) {
+        lossOfValueNarrative();
+    }
+    if (!appendix) {
+        justify(QStringLiteral(" "));
+        para(T("ВЫВОД"), ts::Heading, ps::Centered);
+        conclusions();
+    }
+    signatures();
+    outcome.equipment = m_equipment;
+    return outcome;
+}
+
+// Step 3: the letterhead between saving and restoring the catalogue, which the header document may extend.
+bool ReportWriter::letterhead()
+{
+    if (!m_in.letterhead || m_in.letterhead->isEmpty()) {
+        return false;
+    }
+    const QString section = QStringLiteral("Main");
+    m_sink.SaveStyles(m_in.stylesPath, section);
+    const bool loaded = m_sink.LoadHeader(*m_in.letterhead);
+    if (loaded) {
+        justify(QString());
+    }
+    m_sink.LoadStyles(m_in.stylesPath, section);
+    return loaded;
+}
+
+// Step 4: the title by the radio button selected in the parameters dialog.
+void ReportWriter::title()
+{
+    auto heading = [this](const QString& text) { para(text, ts::Heading, ps::Centered); };
+    const QString number = m_case.ai_AktN.str();
+    switch (m_in.titleKind) {
+    case kKindExpertConclusion:
+        heading(T("ЗАКЛЮЧЕНИЕ ЭКСПЕРТА") + u' ');
+        heading(QStringLiteral("№ ") + number);
+        heading(T("ОБ ОЦЕНКЕ ТРАНСПОРТНОГО СРЕДСТВА"));
+        break;
+    case kKindResearchConclusion:
+        heading(T("ЗАКЛЮЧЕНИЕ ЭКСПЕРТНОГО АВТОТОВАРОВЕДЧЕСКОГО ИССЛЕДОВАНИЯ"));
+        heading(T(" № ") + number);
+        heading(T("ОБ ОЦЕНКЕ ТРАНСПОРТНОГО СРЕДСТВА "));
+        para(T(" от") + u' ' + longDate(m_case.ai_Sostav) + T(" г."), ts::Heading, ps::Right);
+        break;
+    case kKindValuationReport:
+    case kKindValuationAct:
+        heading(m_in.titleKind == kKindValuationReport ? T("ОТЧЕТ") : T("АКТ"));
+        heading(T(" № ") + number);
+        heading(T("ОБ ОЦЕНКЕ ТРАНСПОРТНОГО СРЕДСТВА"));
+        break;
+    default:
+        break;
+    }
+    heading(QStringLiteral(" "));
+}
+
+// Step 6: how the request came in.
+void ReportWriter::requestParagraph()
+{
+    const QString institution = m_in.institutionName;
+    const QString zayava = m_case.ai_Zayava.str();
+    const QString marka = m_v.aiMarka.str();
+    if (!m_src.IsContract) {
+        QString arrival;
+        if (Ukr) {
+            const QString verb = (zayava == QStringLiteral("лист") || zayava == QStringLiteral("напрямок"))
+                                     ? QStringLiteral("надійшов ")
+                                     : QStringLiteral("надійшла ");
+            arrival = institution.endsWith(u' ') ? institution + verb
+                                                  : QStringLiteral(" в ") + institution + u' ' + verb;
+        } else {
+            arrival = institution.endsWith(u' ') ? institution + T("поступило ")
+                                                  : T("в ") + institution + T(" поступило ");
+        }
+        const QString purpose = m_q.aiNazvaOtcheta == kKindValuationReport
+                                    ? T("для проведения экспертной оценки")
+                                    : T("для проведения автотовароведческого исследования");
+        justify(longDate(m_case.ai_Postup) + u' ' + T("г. ") + arrival + zayava + u' ' + m_case.ai_Terpila.str() +
+                u' ' + purpose + T(" транспортного средства марки ") + marka + QStringLiteral(", ") +
+                TV(numberPhrase()) + m_v.aiGosNomer.str() + u'.');
+        return;
+    }
+    QString organisation = institution;
+    if (organisation.left(2).toLower() == QStringLiteral("до")) {
+        organisation.remove(0, 2);
+    } else if (organisation.left(1).toLower() == QStringLiteral("в")) {
+        organisation.remove(0, 1);
+    }
+    justify(T("На основании договора на проведение независимой оценки № ") + m_case.ai_AktN.str() + T(" от ") +
+            longDate(m_case.ai_Postup) + u' ' + QStringLiteral(" г. ") + QStringLiteral(", ") +
+            T("заключенного между ") + organisation + T(" и ") + m_case.ai_Terpila.str() +
+            T(" проведена оценка транспортного средства марки ") + marka + u',' + TV(numberPhrase()) +
+            m_v.aiGosNomer.str() + u'.');
+}
+
+// Step 7: the question, the commission text and the warning.
+void ReportWriter::question(bool appendix)
+{
+    justify(T("На исследование поставлен вопрос:"));
+    justify(QStringLiteral("1. ") + m_q.aiVopros);
+    if (!appendix) {
+        QString commission = ExpertsParagraph(m_in.experts, m_in.selection, Ukr);
+        const qsizetype cut = commission.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (cut >= 0) {
+            commission.truncate(cut);
+        }
+        para(commission, ts::NormalPro, ps::ProJust);
+    }
+    if (m_o.CriminalWarning) {
+        justify(T("Об уголовной ответственности по ст. 384, 385 УК Украины эксперт предупрежден:"));
+    }
+    justify(QString());
+}
+
+// Step 8: the ticked literature entries, numbered as written.
+void ReportWriter::literature()
+{
+    para(T("Используемые нормативные и справочные источники информации:"), ts::Normal, ps::Centered);
+    int number = 0;
+    const QStringList& full = m_case.LiteratureFull;
+    for (int i = 0; i < full.size() && i < kLiteratureBits; ++i) {
+        if ((m_case.ai_Litra & (1 << i)) == 0 || (m_o.WithoutExplanations && i >= 2 && i <= 6)) {
+            continue;
+        }
+        justify(QString::number(++number) + QStringLiteral(". ") + full[i]);
+    }
+    justify(QStringLiteral(" "));
+}
+
+// Steps 11 ... 15: purpose, terms, inspection, identification, condition.
+void ReportWriter::researchIntroduction()
+{
+    const QString idPhrase =
+        m_v.aiKuzov == 1 ? T("номер кузова ") : QStringLiteral(", ") + T("идентификационный номер (VIN) ");
+    justify(T("Целью настоящего исследования является определение рыночной стоимости колёсного транспортного "
+              "средства (КТС) ") +
+            m_v.aiMarka.str() + TV(idPhrase) + m_v.aiVin.str() + u'.');
+    if (!m_o.WithoutExplanations) {
+        termsAndPrinciples();
+    }
+    inspectionBlock();
+    equipmentBlock(1, 0);
+    if (!m_o.WithoutExplanations) {
+        displacementNote();
+        manufactureDateNote();
+    }
+    justify(T("В результате осмотра КТС, анализа данных, содержащихся в его идентификационном номере и "
+              "регистрационных документах, установлено следующее:"));
+    identificationTable();
+    para(QString(), ts::Normal, ps::Left);
+    m_sink.ReplaceMarker(QStringLiteral("TbVin1"), QString());
+    if (!m_o.WithoutExplanations) {
+        conditionBlock();
+    }
+}
+
+// Step 12: the terms, the bases and the principles of valuation.
+void ReportWriter::termsAndPrinciples()
+{
+    justify(T("Используемые в настоящем исследовании термины имеют следующее значение") + u':');
+    for (size_t i = 0; i < std::size(kTerms); ++i) {
+        const Term& t = kTerms[i];
+        switch (t.end) {
+        case TermEnd::Cite:
+        case TermEnd::CiteNoBlank:
+        case TermEnd::None:
+            para(T(t.term), ts::NormalBold2, ps::Justify);
+            run(QStringLiteral(" - ") + T(t.definition) +
+                    (t.end == TermEnd::Cite          ? QStringLiteral(" [1, п.1.6];")
+                     : t.end == TermEnd::CiteNoBlank ? QStringLiteral("[1, п.1.6];")
+                                                     : QString()),
+                ts::Normal);
+            break;
+        case TermEnd::Dash:
+        case TermEnd::DashCite:
+            para(T(t.term) + QStringLiteral(" - "), ts::NormalBold2, ps::Justify);
+            run(T(t.definition) + (t.end == TermEnd::DashCite ? QStringLiteral(";[1, п.1.6].") : QString()),
+                ts::Normal);
+            break;
+        }
+        if (i == 0) {
+            justify(T("Используемое в судебной практике понятие действительной стоимости, по своей сути и численному "
+                      "значению равнозначно понятию рыночной стоимости"));
+        }
+    }
+    justify(T("Смысловое значение других, используемых в исследовании понятий приведено в Методике "
+              "товароведческой экспертизы и оценки колесных транспортных средств (далее - Методике)."));
+    para(T("Базы оценки, используемые при определении стоимости КТС."), ts::Heading, ps::Centered);
+    for (const char* text : kBases) {
+        justify(T(text));
+    }
+    para(T("Принципы оценки, используемые при определении стоимости КТС"), ts::Heading, ps::Centered);
+    for (const char* text : kPrinciples) {
+        justify(T(text));
+    }
+}
+
+// Step 14: the identification table "TbVin1", labels and values looked up, "Нет данных" for empty values.
+void ReportWriter::identificationTable()
+{
+    const DocumentSink::TableId t = m_sink.CreateTable(18, 2);
+    QString marka = m_v.aiMarka.str();
+    if (marka.endsWith(u' ')) {
+        marka.chop(1);
+    }
+    const bool passport = m_v.aiSvReg == 1;
+    const QString noData = T("Нет данных");
+    auto value = [&](const QString& v) { return v.isEmpty() ? noData : TV(v); };
+    const struct {
+        QString label;
+        QString value;
+    } rows[] = {
+        {T("Тип КТС"), value(m_case.aitKuz)},
+        {T("Марка, модель, модификация КТС"), value(marka)},
+        {T("Идентификационный номер (VIN)"), value(m_v.aiVin)},
+        {T("Номер двигателя"), value(m_v.aiNomDv)},
+        {T("Номер рамы"), value(m_v.aiNomRa)},
+        {T("Номер шасси"), value(m_v.aiNomSh)},
+        {m_src.PlateKind == 1 ? T("Регистрационный номер") : T("Транзитный номер"), value(m_v.aiGosNomer)},
+        {T("Рабочий объем  двигателя, см3"), value(QString::number(m_v.aiV_dv))},
+        {T("Год выпуска (в соответствии со свидетельством  о регистрации)"), value(QString::number(m_v.aiGodVyp))},
+        {passport ? T("Техпаспорт") : T("Свидетельство о регистрации"), value(m_v.aiTehPas)},
+        {passport ? T("Дата выдачи техпаспорта") : T("Дата выдачи свидетельства о регистрации"),
+         m_src.RegistrationDocumentDate.isEmpty() ? noData : m_src.RegistrationDocumentDate},
+        {T("Принятая дата изготовления КТС"), value(FormatDate(m_q.aiDateMade))},
+        {T("Срок эксплуатации (Т), лет"),
+         value(plain(RoundTo(m_case.aiFullYear + m_case.aiFullMonth / 12.0, -3)))},
+        {T("Дата оценки"), value(FormatDate(m_src.ValuationDate))},
+        {T("Цвет КТС"), value(m_v.aiColor)},
+        {T("Владелец"), value(m_v.aiVladel)},
+        {T("Адрес владельца:"), value(m_v.aiAdresVladel)},
+        {T("Дата осмотра"), value(longDate(m_q.dateOsmotr) + T(" года"))},
+    };
+    for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+        m_sink.CellAdd(t, r, 0, rows[r].label, ts::Normal, DocumentSink::Continue);
+        m_sink.CellAdd(t, r, 1, rows[r].value, ts::Normal, DocumentSink::Continue);
+    }
+    m_sink.InsertTable(QStringLiteral("TbVin1"), t);
+}
+
+// Step 18: one or two signature lines, the name moved to the right by blanks.
+void ReportWriter::signatures()
+{
+    auto line = [this](const QString& position, const QString& name) {
+        justify(position + Spaces(100 - static_cast<int>(position.size())) + name);
+    };
+    justify(QStringLiteral(" "));
+    QString first = m_in.selection.FirstTitle.str();
+    if (first.isEmpty()) {
+        first = m_q.aiNazvaOtcheta == kKindValuationReport ? T("Эксперт") : T("Эксперт-автотоваровед");
+    }
+    line(first, ExpertRecord(m_in.experts, m_in.selection.FirstExpert + 1).ShortName);
+    if (m_in.selection.SecondExpert == 0) {
+        return;
+    }
+    QString second = m_in.selection.SecondTitle.str();
+    if (m_o.SecondExpertApproves) {
+        second = T("Подпись эксперта утверждаю") + QStringLiteral(", ") + second.toLower();
+    }
+    if (second.isEmpty()) {
+        second = T("Эксперт");
+    }
+    justify(QStringLiteral(" "));
+    line(second, ExpertRecord(m_in.experts, m_in.selection.SecondExpert).ShortName);
+}
+
+ReportOutcome BuildReport(DocumentSink& sink, CaseData& c, const ReportInputs& inputs)
+{
+    ReportWriter writer(sink, c, inputs);
+    return writer.build(c.TrSredstvo);
+}
+
+void WriteInspectionBlock(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs)
+{
+    ReportWriter(sink, c, inputs).inspectionBlock();
+}
+
+void WriteConclusions(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs)
+{
+    ReportWriter(sink, c, inputs).conclusions();
+}
+
+QString ReportCategoryGenitive(int category, const QString& ownGenitive, bool ukrainian)
+{
+    if (category == kOwnCategory) {
+        return ownGenitive;
+    }
+    if (category < 0 || category >= static_cast<int>(std::size(kGenitiveRu))) {
+        return {};
+    }
+    return QString::fromUtf8(ukrainian ? kGenitiveUk[category] : kGenitiveRu[category]);
+}
+
+std::optional<QByteArray> ReadLetterhead(const QString& containerPath, const QString& key)
+{
+    TNamedStreams streams;
+    streams.Compressed = true;
+    streams.Encrypted = true;
+    streams.Key = key;
+    if (!streams.LoadFromFile(containerPath) || !streams.HasStream(QStringLiteral("Hut"))) {
+        return std::nullopt;
+    }
+    QByteArray header = streams.GetStream(QStringLiteral("Hut"));
+    if (header.isEmpty()) {
+        return std::nullopt;
+    }
+    return header;
+}
+
+ReportInputs ReportInputsOfRun(int titleKind)
+{
+    ReportInputs in;
+    in.options = ReportSettings();
+    in.titleKind = titleKind;
+    in.institutionName = InstitutionName.str();
+    in.experts = ExpertTable;
+    in.selection = Experts();
+    in.letterhead = ReadLetterhead(ProgramPaths::resolve(QStringLiteral("data\\data.dat")),
+                                   ContainerKeys::key(ContainerKey::Data));
+    in.stylesPath = ProgramPaths::resolveForWrite(QStringLiteral("Data\\Current.ini"));
+    in.sources = ReportSourcesOfRun();
+    return in;
+}
+
+QString LetterheadMissingMessage(bool ukrainian)
+{
+    return ukrainian ? QStringLiteral("Не вдалося прочитати бланк висновку з файлу data\\data.dat. "
+                                      "Висновок побудовано без бланка.")
+                     : QStringLiteral("Не удалось прочитать бланк заключения из файла data\\data.dat. "
+                                      "Заключение построено без бланка.");
+}
+
+} // namespace qvx

@@ -1,0 +1,47 @@
+// The options of the conclusion chosen in the document parameters dialog, kept for the run between builds.
+#pragma once
+
+#include <QString>
+
+namespace qvx {
+
+// Kinds of document the conclusion is titled as (the case's aiNazvaOtcheta).
+enum ReportKind : int {
+    kKindResearchConclusion = 0, // "Заключение экспертного автотовароведческого исследования"
+    kKindValuationReport = 1,    // "Отчет об оценке"
+    kKindAppendix = 2,           // "Приложение"
+    kKindExpertConclusion = 3,   // "Заключение эксперта"
+    kKindValuationAct = 4,       // "Акт об оценке"
+};
+inline constexpr int kNoTitle = -1; // no title radio button selected
+
+// Program-wide settings of the builder; they persist until changed and start off.
+struct ReportOptions {
+    bool VatNote = false;              // "(в том числе НДС ...)" at the end of the conclusions
+    bool WithoutExplanations = false;  // no explanations of terms and no notes
+    bool IntroHeading = false;         // "ВВОДНАЯ ЧАСТЬ" before the introduction
+    bool AtOwnersDeath = false;        // "на момент смерти владельца" in the conclusions
+    bool SecondExpertApproves = false; // the second signature approves the work of the first
+    bool CriminalWarning = false;      // the criminal-liability warning (reset by the introduction only)
+    int TemplateChoice = -1;           // -1 no template, 0 another file, n > 0 the n-th template of the list
+    QString TemplatePath;
+};
+
+// The options of the run.
+ReportOptions& ReportSettings();
+
+// What the parameters dialog shows when it is closed.
+struct DocumentParameters {
+    int titleKind = kNoTitle; // the kind of the selected radio button
+    bool VatNote = false;
+    bool WithoutExplanations = false;
+    bool IntroHeading = false;
+    bool AtOwnersDeath = false;
+    bool SecondExpertApproves = false;
+};
+
+// Takes the dialog's choices into the options: VatNote however the dialog was closed; the other four check
+// boxes, no template, and the criminal-liability warning for "Заключение эксперта" only when it was accepted.
+void AcceptDocumentParameters(ReportOptions& options, const DocumentParameters& chosen, bool accepted);
+
+} // namespace qvx

@@ -1,0 +1,58 @@
+// Values the conclusion reads that other steps of the work hand over and the case model does not hold:
+// the plate kind, the dates of the introduction, the analog records and derivation texts of the calculation,
+// the odometer reading as typed, and the equipment lists of the vehicle.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+// The analog from which Г was derived by formula 5 (the percentage dialog).
+struct Formula5AnalogRecord {
+    QString usedDescription; // make, model and body of the used analog
+    double usedPrice = 0;    // Сда as inserted, in its currency
+    int usedCurrency = 0;    // 0 hryvnia, 1 US dollar, 2 euro, 3 rouble
+    QString newModel;        // model name of the new analog
+    double newPrice = 0;     // Цна as inserted, in its currency
+    int newCurrency = 0;
+};
+
+// The fields of a derivation dialog of Сд or Цн as they stand (texts, as shown).
+struct DerivationTexts {
+    QString Label2; // the result: "p1 x p2 / p3 = R грн."
+    QString CdA1, Cda2, Cda3;
+    QString edt1Price, edt2Price, edt3Price;
+    QString cb1Valuta, cb2Valuta, cb3Valuta;
+};
+
+struct ReportSources {
+    int PlateKind = 1;                // 1 registration number, 0 transit number
+    QString RegistrationDocumentDate; // date of issue of the registration document, as text
+    double ValuationDate = 0;         // days since 30.12.1899
+    bool IsContract = false;          // the request came as a contract ("договор")
+    Formula5AnalogRecord Formula5Analog;
+    DerivationTexts UsedPriceDerivation; // Сд (formula 2)
+    DerivationTexts NewPriceDerivation;  // Цн (formula 3)
+    QString OdometerReadingText;         // the calculation window's odometer reading box
+    int BulletinIssue = 60;
+    // Equipment lists, items "name : value (...)": the maker's options the vehicle has, items added to the
+    // modification, items of other makers, and the maker's items the vehicle lacks.
+    QStringList PresentOptions;
+    QStringList ModificationOptions;
+    QStringList OtherMakerOptions;
+    QStringList MissingOptions;
+
+    ReportSources();
+};
+
+// The values of the run, written by the steps that own them.
+ReportSources& ReportSourcesOfRun();
+
+// The text of an equipment item before its first ":", trailing blanks removed.
+QString OptionName(const QString& item);
+// The stored value of an item: between its first ":" and the following "(", blanks removed; a number, "s",
+// "0" or "-".
+QString OptionValueText(const QString& item);
+
+} // namespace qvx

@@ -1,0 +1,97 @@
+// The builder's working object: the sink, the case and the inputs of one build, the phrase lookup, the
+// number formats of the report and each block of the conclusion. Internal to the report builder.
+#pragma once
+
+#include "case/datadata.h"
+#include "report/report_builder.h"
+#include "text/extended.h"
+
+#include <QString>
+
+namespace qvx {
+
+class ReportWriter {
+public:
+    ReportWriter(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs);
+
+    // Part by part, in the order BuildReport calls them.
+    ReportOutcome build(TTrSredstvo& vehicle);
+    void inspectionBlock();
+    bool equipmentBlock(int mode, int purpose);
+    void displacementNote();
+    void manufactureDateNote();
+    void conditionBlock();
+    void conclusions();
+    // Returns the market value С, rounded to kopecks.
+    Extended marketValueNarrative();
+    void lossOfValueNarrative();
+
+    const EquipmentTexts& equipment() const { return m_equipment; }
+
+    // Number formats of the report; a value that is not finite prints as 0.
+    static QString D2(Extended x);          // two decimals
+    static QString amountText(Extended x);  // two decimals without all-zero kopecks
+    static QString plain(Extended x);       // shortest form, up to 15 significant digits
+    // Day without a leading zero, the month in the genitive, the four-digit year.
+    static QString longDate(double days);
+
+private:
+    // A fixed phrase (seen by the phrase observer) and a case value, through the dictionary.
+    QString T(const char* phrase) const;
+    QString TV(const QString& value) const;
+
+    // [text style / paragraph style] and +[text style].
+    void para(const QString& text, int textStyle, int paraStyle) { m_sink.AddItem(text, textStyle, paraStyle); }
+    void run(const QString& text, int textStyle) { m_sink.AddItem(text, textStyle, DocumentSink::Continue); }
+    void justify(const QString& text) { para(text, ts::Normal, ps::Justify); }
+
+    // Part 4.1.
+    bool letterhead();
+    void title();
+    void requestParagraph();
+    void question(bool appendix);
+    void literature();
+    void researchIntroduction();
+    void termsAndPrinciples();
+    void identificationTable();
+    void signatures();
+    QString numberPhrase() const;
+
+    // Part 4.2.
+    void generalFormula();
+    void formula0Section(Extended usedPrice);
+    void usedPriceFormula(Extended usedPrice);
+    void formula1Section();
+    void newPriceFormula();
+    void kzKmParagraphs();
+    void gParagraphs(bool formula3);
+    void conversionTail(Extended price, int currency);
+    void formula2Section();
+    void formula3Section();
+    void firstYearTable();
+    void dsTables();
+    void dsTable(const QString& name, int capacity, const char* header, const char* firstColumn,
+                 const QStringList& entries, bool corrosionTotals);
+    void sdodSection();
+    QString currencyPhrase(int currency, bool roubleTrailingBlank) const;
+    QString regionCoefficientText() const;
+    Extended shownG() const;
+
+    // Part 4.5.
+    QString identificationPhrase() const;
+    QString categoryGenitive() const;
+    QString equipmentPrice(const QString& value) const;
+
+    DocumentSink& m_sink;
+    const CaseData& m_case;
+    const TVopros& m_q;
+    const TTrSredstvo& m_v;
+    const ReportInputs& m_in;
+    const ReportOptions& m_o;
+    const ReportSources& m_src;
+    EquipmentTexts m_equipment;
+    Extended m_ccp = 0;
+    Extended m_dsFactorsTotal = 0;
+};
+
+} // namespace qvx

@@ -1,0 +1,358 @@
+// The research-part blocks of the conclusion: inspection and identification, equipment, the displacement and
+// manufacture-date notes, the odometer and condition table with the limits of validity, and the conclusions.
+#include "bulletin/valuta.h"
+#include "report/report_writer.h"
+#include "text/float_format.h"
+#include "text/language_flag.h"
+#include "text/number_words.h"
+#include "text/text_routines.h"
+#include "valuation/market_value.h"
+
+namespace qvx {
+
+namespace {
+
+// An equipment item's status code: serial, no influence on the value, not provided by the maker, or a price.
+enum class Status { Serial, NoInfluence, NotProvided, Priced };
+
+Status statusOf(const QString& value)
+{
+    const QString v = value.toLower();
+    if (v == QStringLiteral("s")) {
+        return Status::Serial;
+    }
+    if (v == QStringLiteral("0")) {
+        return Status::NoInfluence;
+    }
+    if (v == QStringLiteral("-")) {
+        return Status::NotProvided;
+    }
+    return Status::Priced;
+}
+
+// Whether an accepted Дз percentage names a damage.
+bool hasValue(const QString& accepted)
+{
+    return !accepted.isEmpty() && accepted != QStringLiteral("0") && accepted != QStringLiteral(" ");
+}
+
+} // namespace
+
+void ReportWriter::inspectionBlock()
+{
+    para(T("Осмотр и идентификация колесного транспортного средства."), ts::Heading, ps::Centered);
+    justify(T("Технический осмотр транспортного средства является начальным этапом исследования, позволяющий с "
+              "помощью органолептических методов определить идентификационные данные КТС, его комплектность, "
+              "укомплектованность, техническое состояние и другие показатели, необходимые для расчета."));
+    if (m_case.osmotr_ins) {
+        QString text = T("Осмотр проводился") + u' ' + longDate(m_q.dateOsmotr) + T(" года") + T(" в ") +
+                       m_case.vsutok.str() + T(" время суток при ") + m_case.Osvech.str() + T(" освещении ") +
+                       m_case.territo.str() +
+                       (m_case.prisut.isEmpty() ? QStringLiteral(".") : T(" в присутствии ") + m_case.prisut.str());
+        if (!text.endsWith(u'.')) {
+            text += u'.';
+        }
+        justify(text);
+    }
+    run(T("В общем случае идентификация КТС - это определение соответствия характеристик, признаков конкретного "
+          "колесного транспортного средства (тип, модель, версия, год изготовления, рабочий объем двигателя, "
+          "комплектность, полная масса, и т.д.) данным изготовителя. "),
+        ts::Normal);
+    run(T("При осмотре установлено визуальное соответствие идентификационного номера (VIN) и номера двигателя "
+          "данным, указанным в регистрационных документах. "),
+        ts::Normal);
+    run(T("При идентификации КТС устанавливались его марка, модель, модификация, объем двигателя, дата изготовления "
+          "КТС, его комплектность."),
+        ts::Normal);
+    justify(T("Идентификационному номеру ") + m_v.aiVin.str() + QStringLiteral(", ") +
+            T("с учетом модели двигателя, данным, содержащимся в регистрационных документах, соответствует КТС") +
+            QStringLiteral(" - ") + m_v.aiMarka.str());
+}
+
+// A price of the equipment lists (US dollars) in hryvnias, two decimals.
+QString ReportWriter::equipmentPrice(const QString& value) const
+{
+    long double price = 0;
+    if (!ParseReal(value, &price)) {
+        price = 0;
+    }
+    return D2(price * m_case.CurrencyRates.USD);
+}
+
+// Mode 1 without prices, 2 with prices; purpose 5 only collects the texts.
+bool ReportWriter::equipmentBlock(int mode, int purpose)
+{
+    m_equipment = {};
+    const QStringList& maker = m_src.PresentOptions;
+    const QStringList& added = m_src.ModificationOptions;
+    const QStringList& other = m_src.OtherMakerOptions;
+    const QStringList& missing = m_src.MissingOptions;
+    if (maker.isEmpty() && added.isEmpty() && other.isEmpty()) {
+        return false;
+    }
+    const bool collectOnly = purpose == 5;
+    auto write = [&](const QString& text, int paraStyle) {
+        para(collectOnly ? QString() : text, ts::Normal, paraStyle);
+    };
+    write(mode == 1 ? T("Транспортное средство имеет следующую комплектность:")
+                    : T("В результате наличия следующих опций:"),
+          ps::Justify);
+    bool marked = false;
+    auto line = [&](const QString& text, QString* collected) {
+        write(QStringLiteral("- ") + text, ps::LeftIndent);
+        *collected += QStringLiteral("- ") + text;
+    };
+    auto priced = [&](const QString& item) {
+        return OptionName(item) + QStringLiteral(" (") + equipmentPrice(OptionValueText(item)) +
+               QStringLiteral(" грн.)");
+    };
+    for (const QString& item : maker) {
+        const QString name = OptionName(item);
+        const Status status = statusOf(OptionValueText(item));
+        if (mode == 1) {
+            marked = true;
+            switch (status) {
+            case Status::Serial:
+                line(name + QStringLiteral(" - ") + T("серийная комплектность "), &m_equipment.EquipmentListText);
+                break;
+            case Status::NoInfluence:
+                line(name + QStringLiteral(" - ") + T("не влияет на стоимость"), &m_equipment.EquipmentListText);
+                break;
+            case Status::NotProvided:
+                line(name + QStringLiteral(" - ") + T("не предусмотрено заводом-изготовителем"),
+                     &m_equipment.EquipmentListText);
+                break;
+            case Status::Priced:
+                line(name, &m_equipment.EquipmentListText);
+                break;
+            }
+        } else if (status == Status::Priced) {
+            marked = true;
+            line(priced(item), &m_equipment.EquipmentListText);
+        } else if (status == Status::Serial) {
+            line(name + QStringLiteral(" - ") + T("серийная комплектность "), &m_equipment.EquipmentListText);
+        }
+    }
+    for (const QString& item : added) {
+        marked = true;
+        line(mode == 1 ? OptionName(item) : priced(item), &m_equipment.EquipmentListText);
+    }
+    for (const QString& item : other) {
+        marked = true;
+        line(mode == 1 ? OptionName(item) + QStringLiteral("- ") + T("произведено сторонним производителем.")
+                       : priced(item) + u' ',
+             &m_equipment.OtherMakerEquipmentText);
+    }
+    if (!marked) {
+        run(collectOnly ? QString() : T(" оборудования, не влияющего на стоимость"), ts::Normal);
+    }
+    if (!missing.isEmpty()) {
+        write(mode == 1 ? T(" Изготовителем транспортного средства предусмотрено следующее оборудование, "
+                            "отсутствующее на рассматриваемом транспортном средстве:")
+                        : T(" В результате отсутствия следующих опций:"),
+              ps::Justify);
+        for (const QString& item : missing) {
+            const Status status = statusOf(OptionValueText(item));
+            if (status == Status::Serial || status == Status::NotProvided) {
+                continue;
+            }
+            line(mode == 1 ? OptionName(item) : priced(item), &m_equipment.MissingEquipmentText);
+        }
+    }
+    return true;
+}
+
+void ReportWriter::displacementNote()
+{
+    if (m_o.WithoutExplanations) {
+        return;
+    }
+    for (const char* text : {
+             "Рабочий объем двигателя - сумма рабочих объемов цилиндров двигателя с кривошипно-шатунным механизмом, "
+             "которые вытесняются поршнями во время их перемещения от крайнего верхнего до крайнего нижнего "
+             "положения.",
+             "Рабочий объем двигателя может быть установлен одним из следующих способов:",
+             "- По модели двигателя, на основании справочных данных или данных изготовителя двигателя;",
+             "- По условному обозначению в идентификационном номере автомобиля;",
+             "- Расчетным путем, по установленным величинам диаметра цилиндра, рабочего хода поршня и количеству "
+             "цилиндров;",
+             "- Путем непосредственного замера вытесняемой рабочей жидкости или воздуха;",
+             "Объем двигателя определялся по результатам проведенного анализа данных о модели двигателя, данных "
+             "содержащихся в идентификационном номере КТС и данных свидетельства о регистрации.",
+         }) {
+        justify(T(text));
+    }
+}
+
+void ReportWriter::manufactureDateNote()
+{
+    justify(T("За год изготовления КТС принимается календарная дата его изготовления (день, месяц, год). Календарная "
+              "дата изготовления в общем случае может быть определена на основании данных изготовителя по "
+              "опознавательной части VIN (последние восемь символов)."));
+    justify(T("Если календарную дату изготовления определить не представляется возможным, то за основу принимается "
+              "модельный год изготовления, определенный по его идентификационному номеру с учетом календарной даты "
+              "первой регистрации КТС (день, месяц, год)."));
+    justify(T("Дата первой регистрации эксплуатируемого КТС, определяется по дате выдачи свидетельства о регистрации "
+              "(технического паспорта)."));
+    justify(T("В случае отсутствия данных о календарной дате первой регистрации, или возникновения сомнений в ее "
+              "достоверности, когда установленный модельный год изготовления КТС совпадает с годом начала его "
+              "эксплуатации, для целей оценки за дату изготовления принимается 1 января установленного модельного "
+              "года."));
+    justify(T("Если установленный модельный год изготовления не совпадает с годом начала эксплуатации КТС, а "
+              "превышает его, что определяется из регистрационных документов, для целей оценки за дату изготовления "
+              "принимается 1 июля данного в регистрационных документах года.") +
+            u' ' +
+            T("Если указанное превышение составляет более 1 года, то за дату изготовления принимается 1 января "
+              "модельного года") +
+            u'.');
+    justify(T("Дата изготовления КТС принята с учетом анализа его идентификационного номера и регистрационных "
+              "документов."));
+}
+
+void ReportWriter::conditionBlock()
+{
+    justify(T("Показания одометра подлежат корректировке, в случае если его счетчик имеет пятизначное значение, и "
+              "при этом расчетный пробег, определяемый шестизначным значением, отличается от принятого более чем на "
+              "50 тыс. км. В случае, если одометр технически не исправный, или установлен факт его замены или "
+              "вмешательства в его показания, то для расчетов принимается нормативный пробег."));
+    if (m_q.aiProbeg > 0) {
+        bool isNumber = false;
+        const int reading = m_src.OdometerReadingText.trimmed().toInt(&isNumber);
+        justify((m_q.aiSixDigitOdometer
+                     ? T("При осмотре КТС установлено, что одометр имеет шестизначный счетчик. Его показания")
+                     : T("При осмотре КТС установлено, что одометр имеет пятизначный счетчик. Его показания")) +
+                (isNumber && reading == m_q.aiProbeg
+                     ? T(" не вызывают сомнения с точки зрения их достоверности и определяют величину фактического "
+                         "пробега - Пф.")
+                     : T(" вызывают сомнения с точки зрения их достоверности. Для расчетов принимается "
+                         "среднестатистическое значение пробега - Пф.")));
+    }
+    justify(T("На основании внешнего визуального осмотра транспортного средства также установлены следующие факторы, "
+              "используемые в расчете стоимости и сведенные в нижеприведенную таблицу:"));
+
+    const DocumentSink::TableId t = m_sink.CreateTable(6, 3);
+    m_sink.CellAdd(t, 0, 0, T("Параметр"), ts::FormB, ps::Centered);
+    m_sink.CellAdd(t, 0, 1, T("Показатель"), ts::FormB, ps::Centered);
+    m_sink.CellAdd(t, 0, 2, T("Подтверждающий документ"), ts::FormB, ps::Centered);
+    const char* const labels[] = {"Техническое состояние", "Комплектность", "Дополнительно установленное оборудование",
+                                  "Отсутсвующие составляющие", "Показания одометра, км"};
+    for (int r = 1; r <= 5; ++r) {
+        m_sink.CellAdd(t, r, 0, T(labels[r - 1]), ts::Normal, DocumentSink::Continue);
+    }
+    QStringList damaged;
+    for (const QString& entry : m_q.DsSummary) {
+        const QStringList parts = entry.split(QStringLiteral("&&&"));
+        if (parts.size() > 1 && hasValue(parts[1])) {
+            damaged << parts[0];
+        }
+    }
+    QString condition;
+    if (!damaged.isEmpty()) {
+        condition = T("КТС имеет повреждения кузова: ") + damaged.join(QStringLiteral(", ")) + QStringLiteral("; ");
+    }
+    condition += T("КТС на ходу и его техническое состояние соответствует сроку эксплуатации и пробегу.");
+    const QString values[] = {
+        condition,
+        m_equipment.EquipmentListText.isEmpty() ? T("Базовая") : m_equipment.EquipmentListText,
+        m_equipment.OtherMakerEquipmentText.isEmpty() ? T("Отсутствует") : m_equipment.OtherMakerEquipmentText,
+        m_equipment.MissingEquipmentText.isEmpty() ? T("Отсутствуют") : m_equipment.MissingEquipmentText,
+        TV(m_src.OdometerReadingText),
+    };
+    for (int r = 1; r <= 5; ++r) {
+        m_sink.CellAdd(t, r, 1, values[r - 1], ts::Normal, DocumentSink::Continue);
+    }
+    m_sink.CellAdd(t, 1, 2, T("Фото №1. Общий вид КТС"), ts::Normal, DocumentSink::Continue);
+    m_sink.InsertTable(QStringLiteral("TbVin"), t);
+
+    para(T("Ограничения достоверности исследования."), ts::Heading, ps::Centered);
+    for (const char* text : {
+             "Выводы настоящего исследования достоверны при соблюдении следующих условий:",
+             "1. Идентификационный номер автомобиля и номер двигателя, содержащие информацию, необходимую для "
+             "идентификации КТС, а также данные, содержащиеся в свидетельстве о регистрации автомобиля, являются "
+             "достоверными  (определение подлинности номеров и технических документов является прерогативой "
+             "криминалистической экспертизы, и не является компетенцией специалиста в области оценки КТС).",
+             "2. Показания одометра транспортного средства соответствуют действительному его пробегу  и не "
+             "подвергались воздействию с целью его искажения.",
+             "3. Данные, предоставленные эксперту в части условий эксплуатации транспортного средства, наличия или "
+             "отсутствия у него аварийных и других повреждений до даты оценки, и других данных, используемых в "
+             "расчетах, являются достоверными.",
+             "Проверка соответствия перечисленных условий действительности выходит за пределы компетенции специалиста "
+             "в области оценки. Оценка действий лиц, предоставляющих недостоверные исходные данные, использование "
+             "которых привело к необъективным выводам о стоимости КТС, является прерогативой суда и следственных "
+             "органов.",
+         }) {
+        justify(T(text));
+    }
+}
+
+// The identification phrase of the conclusions from the ticked items of the question.
+QString ReportWriter::identificationPhrase() const
+{
+    const auto& pm = m_q.aipm;
+    QString p;
+    if (pm[0]) {
+        const QString kind = m_src.PlateKind == 1 ? T("регистрационный номер ") : T("транзитный номер ");
+        p = QStringLiteral(", ") + TV(u' ' + kind) + m_v.aiGosNomer.str();
+        if (m_v.aiGosNomer.isEmpty() || m_v.aiGosNomer == QStringLiteral(" ")) {
+            p += QStringLiteral("_______________");
+        }
+    }
+    auto item = [&p](bool ticked, const QString& text) {
+        if (ticked) {
+            p += (p.isEmpty() ? QString() : QStringLiteral(", ")) + text;
+        }
+    };
+    item(pm[1], T("идентификационный номер (VIN) ") + m_v.aiVin.str());
+    item(pm[2], T("номер кузова ") + m_v.aiVin.str());
+    item(pm[3], T("номер двигателя ") + m_v.aiNomDv.str());
+    item(pm[4], T("номер шасси ") + m_v.aiNomSh.str());
+    item(pm[5], T("номер рамы ") + m_v.aiNomRa.str());
+    item(pm[6], T("свидетельство о регистрации ") + m_v.aiTehPas.str());
+    item(pm[7], T("технический паспорт ") + m_v.aiTehPas.str());
+    if (pm[8]) {
+        p += QStringLiteral(", ") + T("владелец ") + m_v.aiVladel.str();
+    }
+    if (pm[9]) {
+        p += QStringLiteral(", ") + T("год выпуска ") + QString::number(m_v.aiGodVyp);
+    }
+    return p;
+}
+
+// The answer: the market value or the loss of commodity value in figures and in words.
+void ReportWriter::conclusions()
+{
+    const QString p = identificationPhrase();
+    const Language language = Ukr ? Language::Ukrainian : Language::Russian;
+    auto wholeAndKopecks = [](Extended x, QString* whole, QString* kopecks) {
+        const QString d = D2(x);
+        const qsizetype point = d.indexOf(u'.');
+        *whole = d.left(point);
+        *kopecks = d.mid(point + 1);
+    };
+    QString whole;
+    QString kopecks;
+    if (m_q.aiN_Vopr == 0) {
+        const Extended c = m_v.aiFinalValue;
+        wholeAndKopecks(c, &whole, &kopecks);
+        justify(T("Рыночная стоимость ") + categoryGenitive() + u' ' + m_v.aiMarka.str() + p +
+                (m_o.AtOwnersDeath ? T(" на момент смерти владельца") : T(" на дату оценки")) + T(" составляет "));
+        run(whole, ts::FormBIt);
+        QString tail = QStringLiteral(" (") + AmountInWords(c, language) + QStringLiteral(") грн. ") + kopecks +
+                       QStringLiteral(" коп.");
+        if (m_o.VatNote) {
+            tail += QStringLiteral(" (") + T("в том числе НДС") + QStringLiteral(" - ") +
+                    plain(RoundTo(static_cast<double>(c / 6), -2)) + QStringLiteral(" грн.)");
+        }
+        run(tail, ts::Normal);
+    } else if (m_q.aiN_Vopr == 1) {
+        const Extended value = m_q.aiUTSVal;
+        wholeAndKopecks(value, &whole, &kopecks);
+        justify(T("Величина утери товарной стоимости (ВТВ) "));
+        run(categoryGenitive() + u' ' + m_v.aiMarka.str() + p + T(" на момент исследования составляет ") + whole +
+                QStringLiteral(" (") + AmountInWords(value, language) + QStringLiteral(") грн. ") + kopecks +
+                QStringLiteral(" коп."),
+            ts::Normal);
+    }
+}
+
+} // namespace qvx
