@@ -11,9 +11,22 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 
+#include <cstdio>
 #include <cstring>
 
 namespace qvx::cli {
+
+namespace {
+
+// The tool's stderr holds its own messages: the libraries' warnings (image decoders, the platform) stay out.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+} // namespace
 
 std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv)
 {
@@ -22,6 +35,7 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        qInstallMessageHandler(quietMessages);
         return std::make_unique<QGuiApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);

@@ -724,7 +724,8 @@ void Reader::controlSequence()
         addChar(0x2011);
         return;
     case '-':
-        return; // an optional hyphen
+        addChar(0x00AD); // an optional hyphen
+        return;
     case '\r':
     case '\n':
         controlWord("par", false, 0);
@@ -1431,9 +1432,21 @@ void Reader::endParagraph(bool inCell)
     ParagraphItem p = std::move(m_paragraph);
     m_paragraph = ParagraphItem();
     const ParaState& para = g().para;
-    p.paraStyle = resolvePara(para);
-    if (p.runs.isEmpty()) {
-        p.markStyle = resolveText(g().chr);
+    const qsizetype cellIndex = m_row.cells.size();
+    const bool continuation = (inCell || para.inTable) && p.runs.isEmpty() && cellIndex < m_rowDef.cells.size() &&
+                              (m_rowDef.cells[cellIndex].vMerge || m_rowDef.cells[cellIndex].hMerge);
+    if (continuation) {
+        // The empty paragraph of a cell that a merge covers: its look is never shown.
+        p.paraStyle = 0;
+        p.markStyle = 0;
+    } else {
+        p.paraStyle = resolvePara(para);
+        // The mark of a paragraph with text matters only to our own documents, which name its style.
+        const bool ownMark = m_fileCatalogue &&
+                             m_fileCatalogue->hasTextStyle(g().chr.charStyle - m_fileCatalogue->paraStyleCount() - 1);
+        if (p.runs.isEmpty() || ownMark) {
+            p.markStyle = resolveText(g().chr);
+        }
     }
     p.pageBreakBefore = para.pageBreakBefore || m_pageBreakPending;
     m_anythingWritten = true;
@@ -1786,12 +1799,13 @@ int Reader::resolveText(const CharState& s)
     if (index < 0) {
         // A style of another writer: an unprotected catalogue style that looks the same, else a new one.
         const TextStyle wanted = foreignTextStyle(s);
+        // \up and \dn count half-points: a shift read back is near the one written.
         auto looksLike = [&wanted](const TextStyle& t, bool anyCharset) {
             return t.protection == 0 && t.fontName == wanted.fontName && t.size == wanted.size &&
                    t.bold == wanted.bold && t.italic == wanted.italic && t.underline == wanted.underline &&
                    t.strikeOut == wanted.strikeOut && t.color == wanted.color &&
-                   t.verticalShift == wanted.verticalShift && t.horizontalScale == wanted.horizontalScale &&
-                   (anyCharset || t.charset == wanted.charset);
+                   std::abs(t.verticalShift - wanted.verticalShift) <= 4 &&
+                   t.horizontalScale == wanted.horizontalScale && (anyCharset || t.charset == wanted.charset);
         };
         for (int pass = 0; pass < 2 && index < 0; ++pass) {
             for (int i = 0; i < m_catalogue->textStyleCount(); ++i) {
