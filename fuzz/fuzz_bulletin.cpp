@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             browser.FillModelList(make, 0);
             for (int model = 0; model < browser.ModelList.size(); ++model) {
                 browser.FillYearList(make, model);
-                for (int row = -1; row < browser.YearList.size(); ++row) {
+                // No row, the first and the last: each reads the record again.
+                for (int row : {-1, 0, static_cast<int>(browser.YearList.size()) - 1}) {
                     browser.ShowRecordDetails(make, model, row);
                 }
                 qvx::PriceSheetBlocks(browser.YearList);

@@ -309,8 +309,10 @@ QString ComposeBulletinRecord(const BulletinRecord& r)
             out += remark;
         }
     }
-    for (const YearPrice& pair : r.Years) {
-        if (!pair.Separator.isNull()) {
+    for (qsizetype k = 0; k < r.Years.size(); ++k) {
+        const YearPrice& pair = r.Years[k];
+        // Any character separates two pairs, a NUL character too.
+        if (k > 0) {
             out += pair.Separator;
         }
         out += u'(' + pair.YearText + QStringLiteral(")(") + pair.PriceText + u')';

@@ -83,6 +83,7 @@ void TestBulletinData::recordSyntax_data()
     QTest::newRow("nested modifications") << replaced(QStringLiteral("ABS, AC"), QStringLiteral("ABS (ESP), AC")) << true;
     QTest::newRow("reduced price -") << replaced(QStringLiteral("!(22100)"), QStringLiteral("!(-)")) << true;
     QTest::newRow("any separator") << replaced(QStringLiteral(";(2010)"), QStringLiteral(" (2010)")) << true;
+    QTest::newRow("NUL separator") << replaced(QStringLiteral(";(2010)"), QChar(0) + QStringLiteral("(2010)")) << true;
     QTest::newRow("F15 free") << replaced(QStringLiteral("(20)(11)"), QStringLiteral("(20)(-)")) << true;
     QTest::newRow("empty masses") << replaced(QStringLiteral("(1230)(1760)"), QStringLiteral("()()")) << true;
     QTest::newRow("name with parentheses") << replaced(QStringLiteral("(Corolla 1.6)"), QStringLiteral("(Corolla (E12) 1.6)"))

@@ -1,0 +1,186 @@
+// The bulletin browser "Tarvelin. Выпуск №60. Выбор ценовых данных": category, make, model, year and price.
+#pragma once
+
+#include "bulletin/bulletin_data.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolBar;
+
+namespace qvx {
+
+// The dialogs the browser opens that belong to other parts of the program. A command whose dialog is not
+// linked stays disabled.
+struct BulletinDialogLinks {
+    // The new-vehicle list; returns its close code (1 when a priced model was chosen).
+    std::function<int(QWidget* parent)> openNewVehicles;
+    // The modification options of the record at (make position, model position) of the current category.
+    std::function<void(QWidget* parent, int makeIndex, int modelIndex)> showModifications;
+    // The equipment dialog for make, model, vehicle price and year; returns its close code.
+    std::function<int(QWidget* parent, const QString& make, const QString& model, int price, int year)> openEquipment;
+    // The execution variants of a remark; the chosen percentage, or nothing.
+    std::function<std::optional<double>(QWidget* parent, const QString& remark)> chooseVariant;
+    // The program's calculator.
+    std::function<void(QWidget* parent)> openCalculator;
+};
+BulletinDialogLinks& BulletinLinks();
+
+class TfrmBullet : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmBullet(QWidget* parent = nullptr);
+    ~TfrmBullet() override;
+
+    // Rebuilds the make list.
+    void FillMarka();
+    // Selects make 0 when none is selected, rebuilds the model list and selects model 0.
+    void FillModel();
+    // The model-change check: false when the user kept the previous model.
+    bool changemodel();
+    // Recomputes the equipment correction for the selected year row and price column.
+    void UpdateComplectation();
+
+    // What the caller reads after the dialog closed.
+    TBulletinData& data() { return *m_data; }
+    QString selectedYearRow() const;
+    bool offersChosen() const;
+    // The chosen column of the selected row: the offers or the sales price, US dollars; empty without a row.
+    QString selectedPrice() const;
+    QString selectedMake() const;
+    QString selectedModel() const;
+    int categoryIndex() const;
+    double pendingVariantPercent() const { return m_pendingPercent; }
+    bool variantChosen() const { return m_variantChosen; }
+
+    // Controls.
+    QToolBar* tbBullet = nullptr;
+    QAction* btnNewAuto = nullptr;
+    QAction* btnModific = nullptr;
+    QAction* btnComplect = nullptr;
+    QAction* btnIspoln = nullptr;
+    QAction* btnPrint = nullptr;
+    QAction* btnKalk = nullptr;
+    QLabel* lblKategor = nullptr;
+    QComboBox* cmbKategoria = nullptr;
+    QLabel* lblMarka = nullptr;
+    QListWidget* lbxMarka = nullptr;
+    QLabel* lblModel = nullptr;
+    QListWidget* lbxModel = nullptr;
+    QLabel* lblYear = nullptr;
+    QLabel* lblPred = nullptr;
+    QLabel* lblProd = nullptr;
+    QListWidget* lbxYear = nullptr;
+    QGroupBox* rgts = nullptr;
+    QRadioButton* rbPr1 = nullptr;
+    QRadioButton* rbpr2 = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* b_Rem = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lblProbegIndex = nullptr;
+    QLabel* lblAddComplectation = nullptr;
+    QLineEdit* edtAddComplectation = nullptr;
+    QCheckBox* cb_Complect = nullptr;
+
+    // Detail captions and values.
+    QLabel* lblTypeDvCapt = nullptr;
+    QLabel* lblTypeDv = nullptr;
+    QLabel* lblObDvCapt = nullptr;
+    QLabel* lblObDv = nullptr;
+    QLabel* lblDvsCapt = nullptr;
+    QLabel* lblDvsHp = nullptr;
+    QLabel* lblDvsKw = nullptr;
+    QLabel* lblPrivodCapt = nullptr;
+    QLabel* lblPrivod = nullptr;
+    QLabel* lblKuzovCapt = nullptr;
+    QLabel* lblKuzov = nullptr;
+    QLabel* lblMassaCapt = nullptr;
+    QLabel* lblMassa = nullptr;
+    QLabel* lblFullMassaCapt = nullptr;
+    QLabel* lblFullMassa = nullptr;
+    QLabel* lblAnalogCapt = nullptr;
+    QLabel* lblAnalog = nullptr;
+    QLabel* lblKoefCapt = nullptr;
+    QLabel* lblKoef = nullptr;
+    QLabel* lblNewPriceCapt = nullptr;
+    QLabel* lblNewPrice = nullptr;
+    QLabel* lblIdentCapt = nullptr;
+    QLabel* lblIdent = nullptr;
+    QLabel* lblProbegCapt = nullptr;
+    QLabel* lblProbeg = nullptr;
+    QLabel* lblNormProbegCapt = nullptr;
+    QLabel* lblNormProbeg = nullptr;
+    QLabel* lblOilEngineCapt = nullptr;
+    QLabel* lblOilEngine = nullptr;
+    QLabel* lblOilMechCapt = nullptr;
+    QLabel* lblOilMech = nullptr;
+    QLabel* lblOilAutoCapt = nullptr;
+    QLabel* lblOilAuto = nullptr;
+    QLabel* lblCoolantCapt = nullptr;
+    QLabel* lblCoolant = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+
+private:
+    void buildControls();
+    void applyUkrainianTexts();
+    void activate();
+    void reportLoadProblems();
+
+    void categoryChanged();
+    void makeChanged();
+    void modelChanged();
+    void yearChanged();
+    void fillYearList();
+    void showDetails();
+    void showYearRows();
+    void recordChanged();
+    void refreshEquipmentFlag();
+    void selectRow(QListWidget* list, int row);
+
+    void confirm();
+    void newVehicles();
+    void modifications();
+    void complectation();
+    void variants();
+    void showRemark();
+    void printSheet();
+    void calculator();
+
+    int makeIndex() const;
+    int modelIndex() const;
+    int yearIndex() const;
+
+    std::unique_ptr<TBulletinData> m_data;
+    QTimer* m_blink = nullptr;
+    bool m_activated = false;
+    bool m_updating = false;
+    bool m_hasModifications = false;
+    double m_pendingPercent = 0;
+    bool m_variantChosen = true;
+};
+
+// The main window's "Бюллетень": the browser for looking only; nothing is taken into the case.
+void OpenBulletinBrowser(QWidget* parent);
+
+} // namespace qvx

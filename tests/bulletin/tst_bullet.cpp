@@ -1,0 +1,494 @@
+// Tests of the bulletin browser under the offscreen platform: restoring and storing the selection, the variant
+// question, the model-change check, the equipment flag, the details, the close codes and the price sheet.
+#include "app/container_keys.h"
+#include "app/forms/message_box.h"
+#include "app/program_paths.h"
+#include "bulletin/bulletin_groups.h"
+#include "bulletin/bulletin_handover.h"
+#include "bulletin/forms/bullet.h"
+#include "bulletin/forms/price_sheet.h"
+#include "case/datadata.h"
+#include "language/ui_text_table.h"
+#include "support/test_support.h"
+#include "text/language_flag.h"
+#include "valuation/calculation_state.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+const QString kVariants = QStringLiteral("Исполнение Classic приведенные ценовые значения необходимо уменьшить на 4%.");
+
+// A record of the fixture: model name, years list, remark after F15, equipment id, modification list.
+QString record(const QString& model, const QString& years, const QString& remark = QString(),
+               const QString& complectation = QStringLiteral("0"), const QString& mods = QString(),
+               const QString& f15 = QStringLiteral("11"))
+{
+    return QStringLiteral("(%1)(1)(1 595)(1245)(1825)(15)(1Z3)(102)(75)(4)(L)(П)()(%2)(%3)").arg(model, complectation, f15)
+           + (remark.isNull() ? QString() : QStringLiteral("~(") + remark + QStringLiteral(")~"))
+           + QStringLiteral("{5W-30}{75W-90}{ATF}{G12}{Skoda Octavia}{1}") + years + QStringLiteral("&&&")
+           + (mods.isEmpty() ? QString() : u'(' + mods + u')') + QStringLiteral("!(21400)#(1)");
+}
+
+} // namespace
+
+class TestBullet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void restoreAndConfirm();
+    void selectionOutOfRange();
+    void escapeChangesNothing();
+    void variantQuestion_data();
+    void variantQuestion();
+    void variantStaysWithItsModel();
+    void modelChangeWithEquipment_data();
+    void modelChangeWithEquipment();
+    void equipmentFlag();
+    void detailsAndRemark();
+    void commandsFollowTheirDialogs();
+    void newVehiclePrice();
+    void priceSheet();
+    void ukrainianCaptions();
+    void loadProblemsToldOnce();
+
+private:
+    void answerWith(QMessageBox::StandardButton button)
+    {
+        MessageBoxes::setAnswerer([this, button](const ShownMessage& m) {
+            m_shown << m;
+            return button;
+        });
+    }
+
+    QList<ShownMessage> m_shown;
+};
+
+void TestBullet::init()
+{
+    PassengerGroups = {
+        PriceGroup{QStringLiteral("Skoda"),
+                   record(QStringLiteral("Octavia"), QStringLiteral("(2009)(12000);(2010)(13500);(2011)(15000)"),
+                          kVariants, QStringLiteral("12"), QStringLiteral("ABS, AC")),
+                   record(QStringLiteral("Fabia"), QStringLiteral("(2005)(12345);(2006)(7000)"), QString()),
+                   record(QStringLiteral("Felicia"), QString())},
+        PriceGroup{QStringLiteral("Toyota"), record(QStringLiteral("Corolla"), QStringLiteral("(2010)(16000)"))},
+    };
+    TruckGroups = {PriceGroup{QStringLiteral("ГАЗ"), record(QStringLiteral("3302"), QStringLiteral("(2008)(9000)"),
+                                                               QString(), QStringLiteral("0"), QString(),
+                                                               QStringLiteral("22"))}};
+    BusGroups.clear();
+    CaseData& c = TheCase();
+    c.bi00 = 0;
+    c.bi01 = 0;
+    c.bi02 = 0;
+    c.bi03 = 0;
+    c.bi04 = false;
+    c.TrSredstvo.aiFromNewList = true;
+    c.TrSredstvo.aiUnderOneYear = true;
+    Calculation().MileageBoxFilled = true;
+    VariantPercent = 99;
+    ComplectationSumApplies = false;
+    ComplectationSum = 0;
+    LastBulletinLoad().Reported = true;
+    m_shown.clear();
+    answerWith(QMessageBox::Ok);
+}
+
+void TestBullet::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    BulletinLinks() = BulletinDialogLinks();
+    Equipment() = EquipmentLinks();
+    setPriceSheetOutput(nullptr);
+    Ukr = false;
+    UkrTexts().clear();
+    ProgramPaths::setRoots(QString(), QString());
+}
+
+void TestBullet::restoreAndConfirm()
+{
+    CaseData& c = TheCase();
+    c.bi02 = 1;
+    c.bi03 = 1;
+    c.bi04 = true;
+    TfrmBullet w;
+    w.show();
+    QCOMPARE(w.lbxMarka->currentRow(), 0);
+    QCOMPARE(w.lbxModel->currentItem()->text(), QStringLiteral("Fabia(1Z3)"));
+    QCOMPARE(w.lbxYear->count(), 2);
+    QCOMPARE(w.lbxYear->currentRow(), 1);
+    QVERIFY(w.rbPr1->isChecked());
+    QCOMPARE(w.selectedPrice(), QStringLiteral("7000"));
+
+    QTest::keyClick(w.lbxYear, Qt::Key_Up);
+    QCOMPARE(w.selectedYearRow(), QStringLiteral("2005  12340    11480"));
+    w.rbpr2->click();
+    QCOMPARE(w.selectedPrice(), QStringLiteral("11480"));
+    w.btnOk->click();
+
+    QCOMPARE(w.result(), 1);
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(c.bi00, 0);
+    QCOMPARE(c.bi01, 0);
+    QCOMPARE(c.bi02, 1);
+    QCOMPARE(c.bi03, 0);
+    QVERIFY(!c.bi04);
+    QVERIFY(!c.TrSredstvo.aiFromNewList && !c.TrSredstvo.aiUnderOneYear);
+    QVERIFY(!Calculation().MileageBoxFilled);
+    QCOMPARE(VariantPercent, 0.0);
+    QVERIFY(!ComplectationSumApplies);
+}
+
+void TestBullet::selectionOutOfRange()
+{
+    // A selection saved with another bulletin falls back to the first entries.
+    CaseData& c = TheCase();
+    c.bi00 = 7;
+    c.bi01 = 5;
+    c.bi02 = -3;
+    c.bi03 = 40;
+    TfrmBullet w;
+    w.show();
+    QCOMPARE(w.cmbKategoria->currentIndex(), 0);
+    QCOMPARE(w.lbxMarka->currentRow(), 0);
+    QCOMPARE(w.lbxModel->currentRow(), 0);
+    QCOMPARE(w.lbxYear->currentRow(), 0);
+}
+
+void TestBullet::escapeChangesNothing()
+{
+    CaseData& c = TheCase();
+    c.bi02 = 1;
+    c.BulletinNormMileage = 0;
+    TfrmBullet w;
+    w.show();
+    QTest::keyClick(w.lbxMarka, Qt::Key_Down); // Toyota
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.result(), 2);
+    QCOMPARE(c.bi01, 0);
+    QCOMPARE(c.bi02, 1);
+    QVERIFY(c.TrSredstvo.aiFromNewList);
+    QVERIFY(Calculation().MileageBoxFilled);
+    QCOMPARE(VariantPercent, 99.0);
+    // Only what follows the browsing changed.
+    QCOMPARE(c.BulletinNormMileage, 15.0);
+}
+
+void TestBullet::variantQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<double>("percent");
+    QTest::newRow("no: the standard execution") << false << 0.0;
+    QTest::newRow("yes: the variants dialog") << true << -4.0;
+}
+
+void TestBullet::variantQuestion()
+{
+    QFETCH(bool, yes);
+    QFETCH(double, percent);
+    QString remarkSeen;
+    BulletinLinks().chooseVariant = [&](QWidget*, const QString& remark) -> std::optional<double> {
+        remarkSeen = remark;
+        return -4.0;
+    };
+    answerWith(yes ? QMessageBox::Yes : QMessageBox::No);
+    TfrmBullet w;
+    w.show();
+    w.btnOk->click();
+    QCOMPARE(w.result(), 1);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(m_shown[0].text, QStringLiteral("У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали "
+                                             "ни одного из них.\nЖелаете задать нестандартный вариант исполнения?"));
+    QCOMPARE(remarkSeen, yes ? kVariants : QString());
+    QCOMPARE(VariantPercent, percent);
+}
+
+void TestBullet::variantStaysWithItsModel()
+{
+    BulletinLinks().chooseVariant = [](QWidget*, const QString&) -> std::optional<double> { return 3.5; };
+    {
+        TfrmBullet w;
+        w.show();
+        w.btnIspoln->trigger();
+        w.btnOk->click();
+        QVERIFY(m_shown.isEmpty());
+        QCOMPARE(VariantPercent, 3.5);
+    }
+    // A percentage chosen for one model does not travel with a change of make.
+    TfrmBullet w;
+    w.show();
+    w.btnIspoln->trigger();
+    QTest::keyClick(w.lbxMarka, Qt::Key_Down);
+    QCOMPARE(w.selectedModel(), QStringLiteral("Corolla(1Z3)"));
+    w.btnOk->click();
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(VariantPercent, 0.0);
+}
+
+void TestBullet::modelChangeWithEquipment_data()
+{
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("clears");
+    QTest::newRow("no lists") << false << true << 1 << 0;
+    QTest::newRow("lists, yes") << true << true << 1 << 1;
+    QTest::newRow("lists, no") << true << false << 0 << 0;
+}
+
+void TestBullet::modelChangeWithEquipment()
+{
+    QFETCH(bool, filled);
+    QFETCH(bool, yes);
+    QFETCH(int, row);
+    QFETCH(int, clears);
+    int cleared = 0;
+    Equipment().listsFilled = [&] { return filled; };
+    Equipment().clearLists = [&] {
+        ++cleared;
+        filled = false;
+    };
+    answerWith(yes ? QMessageBox::Yes : QMessageBox::No);
+    TfrmBullet w;
+    w.show();
+    QTest::keyClick(w.lbxModel, Qt::Key_Down);
+    QTest::keyClick(w.lbxModel, Qt::Key_Down);
+    QCOMPARE(m_shown.size(), clears + (yes ? 0 : 2));
+    QCOMPARE(cleared, clears);
+    // Refused twice: the model and its year rows stay; accepted: the model moves on.
+    QCOMPARE(w.lbxModel->currentRow(), row == 0 ? 0 : 2);
+    QCOMPARE(w.lbxYear->count(), row == 0 ? 3 : 0);
+}
+
+void TestBullet::equipmentFlag()
+{
+    // The correction: one hundredth of the price for the 2010 model year.
+    Equipment().sum = [](int year, int price) { return year == 2010 ? price / 100 : 0; };
+    CaseData& c = TheCase();
+    c.bi03 = 1;
+    c.bi04 = true;
+    TfrmBullet w;
+    w.show();
+    QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("135"));
+    QVERIFY(w.cb_Complect->isChecked());
+    QVERIFY(w.cb_Complect->isHidden());
+    w.rbpr2->click();
+    QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("125")); // 13500 * 0.93 = 12555 -> 12560
+    QCOMPARE(ComplectationSum, 125);
+    QTest::keyClick(w.lbxYear, Qt::Key_Up);
+    QCOMPARE(ComplectationSum, 0);
+    w.btnOk->click();
+    // Seen once, the positive correction keeps the flag.
+    QVERIFY(ComplectationSumApplies);
+
+    // A correction of 0 or less never ticks it.
+    Equipment().sum = [](int, int) { return -50; };
+    TfrmBullet again;
+    again.show();
+    QCOMPARE(ComplectationSum, -50);
+    QVERIFY(!again.cb_Complect->isChecked());
+    again.btnOk->click();
+    QVERIFY(!ComplectationSumApplies);
+}
+
+void TestBullet::detailsAndRemark()
+{
+    TfrmBullet w;
+    w.show();
+    QCOMPARE(w.lblTypeDv->text(), QStringLiteral("бензин"));
+    QCOMPARE(w.lblObDv->text(), QStringLiteral("1595 к.см"));
+    QCOMPARE(w.lblDvsHp->text(), QStringLiteral("102 л.с."));
+    QCOMPARE(w.lblDvsKw->text(), QStringLiteral("75 кВт,4 цил.,"));
+    QCOMPARE(w.lblKuzovCapt->text(), QStringLiteral("Кузов:"));
+    QCOMPARE(w.lblKuzov->text(), QStringLiteral("лифтбек"));
+    QCOMPARE(w.lblProbeg->text(), QStringLiteral("31.2 т. км")); // 2009: 25 months at 15 thousand km
+    QCOMPARE(w.lblNewPrice->text(), QStringLiteral("21400"));
+    QCOMPARE(w.lblProbegIndex->text(), QStringLiteral("11"));
+    QVERIFY(w.b_Rem->isEnabled());
+    QCOMPARE(w.b_Rem->toolTip(), kVariants);
+    w.b_Rem->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].title, QStringLiteral("Примечание"));
+    QCOMPARE(m_shown[0].text, kVariants);
+
+    // A model without years clears what needs a year; the browser still confirms, without a row.
+    w.lbxModel->setCurrentRow(2);
+    QCOMPARE(w.lbxYear->count(), 0);
+    QCOMPARE(w.lblIdent->text(), QString());
+    QCOMPARE(w.lblProbeg->text(), QString());
+    QCOMPARE(w.lblTypeDv->text(), QStringLiteral("бензин"));
+    QVERIFY(!w.b_Rem->isEnabled());
+    w.btnOk->click();
+    QCOMPARE(w.result(), 1);
+    QCOMPARE(w.selectedYearRow(), QString());
+    QCOMPARE(TheCase().bi03, -1);
+
+    // Trucks show the mileage category instead of the body.
+    TfrmBullet truck;
+    truck.show();
+    truck.cmbKategoria->setCurrentIndex(1);
+    QCOMPARE(truck.lbxMarka->currentItem()->text(), QStringLiteral("ГАЗ"));
+    QCOMPARE(truck.lblKuzovCapt->text(), QStringLiteral("Категория по пробегу:"));
+    QCOMPARE(truck.lblKuzov->text(), QStringLiteral("B2,B3"));
+}
+
+void TestBullet::commandsFollowTheirDialogs()
+{
+    {
+        TfrmBullet w;
+        w.show();
+        for (QAction* a : {w.btnNewAuto, w.btnModific, w.btnComplect, w.btnIspoln, w.btnKalk}) {
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        }
+        QVERIFY(w.btnPrint->isEnabled());
+    }
+    int modifications = 0;
+    int calculator = 0;
+    BulletinLinks().showModifications = [&](QWidget*, int make, int model) {
+        QCOMPARE(make, 0);
+        QCOMPARE(model, 0);
+        ++modifications;
+    };
+    BulletinLinks().openEquipment = [](QWidget*, const QString&, const QString&, int, int) { return 2; };
+    BulletinLinks().openCalculator = [&](QWidget*) { ++calculator; };
+    TfrmBullet w;
+    w.show();
+    QVERIFY(w.btnModific->isEnabled() && w.btnComplect->isEnabled());
+    w.btnModific->trigger();
+    QCOMPARE(modifications, 1);
+    QTest::keyClick(&w, Qt::Key_F12);
+    QTest::keyClick(&w, Qt::Key_F12, Qt::ShiftModifier);
+    QCOMPARE(calculator, 1);
+    // Fabia lists no modifications and no equipment.
+    QTest::keyClick(w.lbxModel, Qt::Key_Down);
+    QVERIFY(!w.btnModific->isEnabled() && !w.btnComplect->isEnabled());
+}
+
+void TestBullet::newVehiclePrice()
+{
+    BulletinLinks().openNewVehicles = [](QWidget*) {
+        NewVehicleMileageText = QStringLiteral("0");
+        return 1;
+    };
+    TheCase().Vopros.n_probeg = 15000;
+    TfrmBullet w;
+    w.show();
+    QTest::keyClick(&w, Qt::Key_F10);
+    QCOMPARE(w.result(), 111);
+    QCOMPARE(TheCase().Vopros.n_probeg, 0.0);
+    QCOMPARE(w.lblNormProbeg->text(), QStringLiteral("0 т. км"));
+    QCOMPARE(w.lblProbeg->text(), QStringLiteral("0 т. км"));
+    QCOMPARE(w.lblKoef->text(), QStringLiteral("1"));
+}
+
+void TestBullet::priceSheet()
+{
+    QTemporaryDir dir;
+    QString title;
+    QString text;
+    int inked = 0;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    setPriceSheetOutput([&](QTextDocument& sheet, const QString& jobTitle, QWidget*) {
+        title = jobTitle;
+        text = sheet.toPlainText();
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        PrintPriceSheet(sheet, jobTitle, printer);
+        QImage page(800, 400, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        sheet.drawContents(&painter);
+        painter.end();
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                inked += page.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        }
+    });
+    TfrmBullet w;
+    w.show();
+    answerWith(QMessageBox::No);
+    QTest::keyClick(&w, Qt::Key_F9);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Вы хотите распечатать данные по ценам на текущую марку?"));
+    QVERIFY(title.isEmpty());
+
+    answerWith(QMessageBox::Yes);
+    w.btnPrint->trigger();
+    QCOMPARE(title, QStringLiteral("Skoda"));
+    const QStringList lines = text.split(u'\n');
+    QVERIFY(lines[0].startsWith(QStringLiteral("\tTarvelin. Выпуск №60. ")));
+    QCOMPARE(lines[1], QStringLiteral("\tЭлектронная версия."));
+    QCOMPARE(lines[3], QStringLiteral("\tSkoda"));
+    // The remark right after F15 is no power category: no " Kat.".
+    QCOMPARE(lines[5], QStringLiteral("Octavia(1Z3) (102)\tБ\t1 595 см3\t1245"));
+    QCOMPARE(lines[7], QStringLiteral("\tЭксп.\t0\t1\t2"));
+    QCOMPARE(lines[8], QStringLiteral("\tВып.\t2011\t2010\t2009"));
+    QCOMPARE(lines[9], QStringLiteral("\tПроб.\t1.2\t6.2\t11.2"));
+    QCOMPARE(lines[10], QStringLiteral("\tПред.\t15000\t13500\t12000"));
+    QCOMPARE(lines[11], QStringLiteral("\tПрод.\t13950\t12560\t11160"));
+    QVERIFY(test::readFile(pdf).startsWith("%PDF"));
+    QVERIFY(inked > 500);
+}
+
+void TestBullet::ukrainianCaptions()
+{
+    QTemporaryDir user;
+    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
+    QVERIFY(UkrTexts().load(ProgramPaths::resolve(QStringLiteral("data\\02.dat")),
+                            ContainerKeys::key(ContainerKey::Dictionary)));
+    Ukr = true;
+    TfrmBullet w;
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tarvelin. Випуск №60. Выбір цінових даних "));
+    QCOMPARE(w.lblKategor->text(), QStringLiteral(" Категорія КТЗ"));
+    QCOMPARE(w.cmbKategoria->itemText(0), QStringLiteral("Легкові ТЗ"));
+    QCOMPARE(w.lblMarka->text(), QStringLiteral("Марка КТЗ"));
+    QCOMPARE(w.lblYear->text(), QStringLiteral(" Рік"));
+    QCOMPARE(w.rbPr1->text(), QStringLiteral("Пропозиції"));
+    QCOMPARE(w.btnOk->text(), QStringLiteral("Установити"));
+    QCOMPARE(w.btnExit->text(), QStringLiteral("Вийти"));
+    QCOMPARE(w.btnPrint->text(), QStringLiteral("Друк"));
+    QCOMPARE(w.b_Rem->text(), QStringLiteral("Примiтка"));
+    QCOMPARE(w.lblProbegCapt->text(), QStringLiteral("Пробіг КТЗ за бюлетенем:"));
+    QCOMPARE(w.lblDvsHp->text(), QStringLiteral("102 к.с."));
+}
+
+void TestBullet::loadProblemsToldOnce()
+{
+    LastBulletinLoad() = BulletinLoadReport();
+    LastBulletinLoad().Loaded = true;
+    LastBulletinLoad().Unreadable = 4;
+    {
+        TfrmBullet w;
+        w.show();
+    }
+    TfrmBullet w;
+    w.show();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Записей бюллетеня, которые не удалось прочитать: 4. Они пропущены."));
+}
+
+QTEST_MAIN(TestBullet)
+#include "tst_bullet.moc"
