@@ -23,6 +23,8 @@ CaseData commonCase()
     CaseData c;
     c.Vopros.dateOsmotr = day(2011, 8, 12);
     c.Vopros.aiP_Ot = day(2011, 8, 15);
+    c.Vopros.aiN_prilo = 1;
+    c.Vopros.aiK_zakl = "01/08";
     c.Vopros.aiDateReg = day(2006, 3, 14);
     c.Vopros.aiDateMade = day(2006, 1, 1);
     c.Vopros.aiTag = 1;
@@ -270,14 +272,109 @@ QList<DemoCase> DemoCases()
     return {DemoMarketValueCase(), DemoNewVehicleCase(), DemoLossOfValueCase()};
 }
 
-QString DemoInstitution()
+DemoCase InUkrainian(DemoCase d)
 {
-    return QStringLiteral("Харьковское бюро автотовароведческих экспертиз «Мерида»");
+    CaseData& c = d.data;
+    TVopros& q = c.Vopros;
+    d.ukrainian = true;
+    c.vsutok = "світлий";
+    c.Osvech = "природному";
+    c.territo = "на території";
+    c.LiteratureFull = QStringList{
+        c.LiteratureFull.value(0),
+        QStringLiteral("Бюлетень автотоварознавця \"Tarvelin\", випуск № 60."),
+        QStringLiteral("ДСТУ 3649-2010 Колісні транспортні засоби. Вимоги безпеки до технічного стану та методи "
+                       "контролю."),
+        QStringLiteral("Правила дорожнього руху України."),
+        QStringLiteral("Закон України \"Про оцінку майна, майнових прав та професійну оціночну діяльність в "
+                       "Україні\"."),
+        QStringLiteral("Національний стандарт № 1 \"Загальні засади оцінки майна і майнових прав\"."),
+        QStringLiteral("Національний стандарт № 2 \"Оцінка нерухомого майна\"."),
+        QStringLiteral("Митний кодекс України."),
+        QStringLiteral("Довідник з визначення втрати товарної вартості КТЗ."),
+        QStringLiteral("Офіційний курс гривні до іноземних валют НБУ на дату оцінки."),
+    };
+    if (d.name == QStringLiteral("market")) {
+        c.ai_Zayava = "заява";
+        q.aiVopros = QStringLiteral("Яка ринкова вартість представленого автомобіля Toyota Camry 2.4 , реєстраційний "
+                                    "номер АХ 1234 ВЕ, ідентифікаційний номер (VIN) JTNBE40K403012345?");
+        q.DsLines = QStringList{
+            QStringLiteral("Чинники підвищення вартості:&&& &&&"),
+            QStringLiteral("КТЗ зберігався в гаражі&&&5&&&5"),
+            QStringLiteral("Чинники зниження вартості:&&& &&&"),
+            QStringLiteral("КТЗ експлуатувався в режимі таксі&&&0&&&15"),
+            QStringLiteral("Наявність слідів відновлювального ремонту кузова&&&4&&&4"),
+        };
+        q.DsSummary = QStringList{
+            QStringLiteral("Кузов легкового автомобіля:&&& &&& "),
+            QStringLiteral("двері передні ліві - здуття лакофарбового покриття&&&1.5&&&1.5"),
+            QStringLiteral("крило переднє праве - наскрізна корозія&&&1.5&&&1.5"),
+            QStringLiteral("оббивка сидіння водія - розрив&&&0&&&1.0"),
+        };
+        d.sources.PresentOptions = QStringList{
+            QStringLiteral("Кондиціонер : s (серійно)"),
+            QStringLiteral("Легкосплавні диски R17 : 300 (2006)"),
+            QStringLiteral("Магнітола : 0 (2006)"),
+            QStringLiteral("Навігаційна система : - (2006)"),
+        };
+        d.selection.FirstTitle = "Експерт-автотоварознавець";
+        d.selection.SecondTitle = "Керівник організації";
+        c.TrSredstvo.aiColor = "сріблястий";
+        c.TrSredstvo.aiVladel = "Петренко Андрій Вікторович";
+        c.TrSredstvo.aiAdresVladel = "м. Харків, вул. Сумська, 10, кв. 5";
+    } else if (d.name == QStringLiteral("new")) {
+        c.ai_Zayava = "лист";
+        c.ai_Terpila = "ТОВ \"Схід-Транс\"";
+        c.TrSredstvo.aiVladel = "ТОВ \"Схід-Транс\"";
+        c.TrSredstvo.aiAdresVladel = "м. Харків, пр. Науки, 38";
+        c.TrSredstvo.aiColor = "білий";
+        c.aitKuz = QStringLiteral("ліфтбек");
+        q.aiVopros = QStringLiteral("Яка ринкова вартість представленого автомобіля Skoda Octavia A5 1.6 MT Ambiente, "
+                                    "транзитний номер Т 0312 ХА, ідентифікаційний номер (VIN) TMBDA41Z0B2012345?");
+        q.DsLines = QStringList{
+            QStringLiteral("Чинники підвищення вартості:&&& &&&"),
+            QStringLiteral("Чинники зниження вартості:&&& &&&"),
+        };
+    } else {
+        c.ai_Zayava = "договір";
+        c.kat0i = "вантажопасажирський фургон";
+        c.kat0r = "вантажопасажирського фургона";
+        c.TrSredstvo.aiColor = "синій";
+        c.TrSredstvo.aiVladel = "Сидоренко Ольга Іванівна";
+        c.TrSredstvo.aiAdresVladel = "м. Харків, вул. Пушкінська, 54";
+        c.ai_Terpila = "Сидоренко О.І.";
+        q.aiVopros = QStringLiteral("Яка величина втрати товарної вартості (ВТВ) представленого вантажопасажирського "
+                                    "фургона Volkswagen Caddy 1.9 TDI, реєстраційний номер АХ 5678 КН, номер кузова "
+                                    "WV1ZZZ2KZ8X012345?");
+    }
+    return d;
 }
 
-ExpertRecords DemoExperts()
+QString DemoInstitution(bool ukrainian)
+{
+    return ukrainian ? QStringLiteral("Харківського бюро автотоварознавчих експертиз «Меріда»")
+                     : QStringLiteral("Харьковское бюро автотовароведческих экспертиз «Мерида»");
+}
+
+ExpertRecords DemoExperts(bool ukrainian)
 {
     ExpertRecords t;
+    if (ukrainian) {
+        t[1] = {"Коваленко Ігор Петрович",
+                QStringLiteral("Проведення дослідження доручено експерту-автотоварознавцю Коваленку Ігорю Петровичу, "
+                               "який має вищу технічну освіту, кваліфікацію судового експерта за спеціальністю 12.2 "
+                               "та стаж експертної роботи 15 років.\r\n"),
+                "І.П. Коваленко"};
+        t[2] = {"Мельник Ольга Василівна",
+                QStringLiteral("Проведення дослідження доручено експерту Мельник Ользі Василівні, яка має вищу "
+                               "економічну освіту та стаж оціночної діяльності 9 років.\r\n\r\n"),
+                "О.В. Мельник"};
+        t[3] = {"Бондаренко Сергій Миколайович",
+                QStringLiteral("Проведення дослідження доручено експерту Бондаренку Сергію Миколайовичу, який має "
+                               "вищу технічну освіту та стаж експертної роботи 22 роки.\r\n"),
+                "С.М. Бондаренко"};
+        return t;
+    }
     t[1] = {"Коваленко Игорь Петрович",
             QStringLiteral("Производство исследования поручено эксперту-автотовароведу Коваленко Игорю Петровичу, "
                            "имеющему высшее техническое образование, квалификацию судебного эксперта по "
@@ -304,8 +401,8 @@ ReportInputs DemoInputs(const DemoCase& demo, int titleKind)
 {
     ReportInputs in;
     in.titleKind = titleKind;
-    in.institutionName = DemoInstitution();
-    in.experts = DemoExperts();
+    in.institutionName = DemoInstitution(demo.ukrainian);
+    in.experts = DemoExperts(demo.ukrainian);
     in.selection = demo.selection;
     in.letterhead = DemoLetterhead();
     in.stylesPath = QDir(ProgramPaths::programDir()).filePath(QStringLiteral("Data/Current.ini"));

@@ -1,0 +1,611 @@
+// Tests of the report builder through the recording sink: golden logs of the demo cases for every document kind
+// in both languages, the options, the market value written into the case, the mended faults, the experts'
+// paragraph and the dictionary's coverage of the builder's phrases.
+#include "report/demo_cases.h"
+#include "report/recording_sink.h"
+#include "report_test_support.h"
+#include "text/language_flag.h"
+#include "text/text_routines.h"
+#include "valuation/market_value.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <functional>
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace {
+
+const char* const kKindNames[] = {"research", "report", "appendix", "expert", "act"};
+
+DemoCase demoNamed(const QString& name)
+{
+    for (const DemoCase& d : DemoCases()) {
+        if (d.name == name) {
+            return d;
+        }
+    }
+    return {};
+}
+
+QString goldenPath(const QString& name)
+{
+    return QStringLiteral(QVX_REPORT_GOLDEN_DIR "/") + name + QStringLiteral(".log");
+}
+
+// The build of a demo case as the document kind, the title following the kind.
+struct Build {
+    DemoCase demo;
+    ReportInputs inputs;
+    explicit Build(const QString& name, int kind = kKindResearchConclusion, bool ukrainian = false)
+        : demo(ukrainian ? InUkrainian(demoNamed(name)) : demoNamed(name))
+    {
+        demo.data.Vopros.aiNazvaOtcheta = kind;
+        inputs = DemoInputs(demo, kind);
+    }
+    QStringList log() { return buildLog(demo.data, inputs); }
+};
+
+bool contains(const QStringList& log, const QString& line)
+{
+    return log.contains(line);
+}
+
+QString item(const QString& text, int textStyle, int paraStyle)
+{
+    return QStringLiteral("AddItem %1 %2 %3")
+        .arg(RecordingSink::quoted(text), QString::number(textStyle),
+             paraStyle == DocumentSink::Continue ? QStringLiteral("C") : QString::number(paraStyle));
+}
+
+} // namespace
+
+class TestReportBuilder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void golden_data();
+    void golden();
+    void vatNote();
+    void introHeading();
+    void atOwnersDeath();
+    void secondExpertApproves();
+    void criminalWarning();
+    void withoutExplanations();
+    void finalValueIsMarketValue_data();
+    void finalValueIsMarketValue();
+    void lossOfValueLeavesFinalValue();
+    void narrowCases();
+    void missingLetterheadStillBuilds();
+    void zeroDivisorPrintsZero();
+    void categoryNames_data();
+    void categoryNames();
+    void expertsParagraph_data();
+    void expertsParagraph();
+    void dictionaryCoversEveryPhrase();
+};
+
+void TestReportBuilder::golden_data()
+{
+    QTest::addColumn<QString>("demo");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("ukrainian");
+    for (const QString& demo : {QStringLiteral("market"), QStringLiteral("new"), QStringLiteral("loss")}) {
+        for (int kind = 0; kind < 5; ++kind) {
+            for (bool ukrainian : {false, true}) {
+                const QString name = demo + u'_' + QString::fromLatin1(kKindNames[kind]) +
+                                     (ukrainian ? QStringLiteral("_uk") : QStringLiteral("_ru"));
+                QTest::newRow(qPrintable(name)) << demo << kind << ukrainian;
+            }
+        }
+    }
+}
+
+// QVX_REGENERATE_GOLDEN=1 rewrites the files instead of comparing; review the changes before committing them.
+void TestReportBuilder::golden()
+{
+    QFETCH(QString, demo);
+    QFETCH(int, kind);
+    QFETCH(bool, ukrainian);
+    Build b(demo, kind, ukrainian);
+    LanguageScope language(ukrainian);
+    if (ukrainian) {
+        b.demo.data.Vopros.Dictionary = ukrainianDictionary();
+        QVERIFY(!b.demo.data.Vopros.Dictionary.isEmpty());
+    }
+    const QString log = b.log().join(u'\n') + u'\n';
+    const QString path = goldenPath(QString::fromLatin1(QTest::currentDataTag()));
+    if (qEnvironmentVariableIsSet("QVX_REGENERATE_GOLDEN")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(log.toUtf8());
+        return;
+    }
+    QFile in(path);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(path));
+    const QStringList expected = QString::fromUtf8(in.readAll()).split(u'\n');
+    const QStringList actual = log.split(u'\n');
+    const LineDiff d = diffLines(expected, actual);
+    QVERIFY2(d.removed.isEmpty() && d.added.isEmpty(),
+             qPrintable(QStringLiteral("expected:\n%1\nactual:\n%2").arg(d.removed.join(u'\n'), d.added.join(u'\n'))));
+}
+
+void TestReportBuilder::vatNote()
+{
+    Build b(QStringLiteral("market"));
+    const QStringList off = b.log();
+    b.inputs.options.VatNote = true;
+    const LineDiff d = diffLines(off, b.log());
+    // С = 109398.14; С / 6 = 18233.02.
+    QCOMPARE(d.removed, QStringList{item(QStringLiteral(" (сто девять тысяч триста девяносто восемь) грн. 14 коп."),
+                                         ts::Normal, DocumentSink::Continue)});
+    QCOMPARE(d.added, QStringList{item(QStringLiteral(" (сто девять тысяч триста девяносто восемь) грн. 14 коп. "
+                                                      "(в том числе НДС - 18233.02 грн.)"),
+                                       ts::Normal, DocumentSink::Continue)});
+}
+
+void TestReportBuilder::introHeading()
+{
+    Build b(QStringLiteral("market"));
+    const QStringList off = b.log();
+    b.inputs.options.IntroHeading = true;
+    const QStringList on = b.log();
+    const LineDiff d = diffLines(off, on);
+    QVERIFY(d.removed.isEmpty());
+    QCOMPARE(d.added, (QStringList{item(QStringLiteral("ВВОДНАЯ ЧАСТЬ"), ts::Heading, ps::Centered),
+                                   item(QStringLiteral(" "), ts::Heading, ps::Centered)}));
+    // Right after the blank title line.
+    const qsizetype at = on.indexOf(d.added[0]);
+    QCOMPARE(on[at - 1], item(QStringLiteral(" "), ts::Heading, ps::Centered));
+    QVERIFY(on[at + 2].startsWith(QStringLiteral("AddItem \"Составлено ")));
+}
+
+void TestReportBuilder::atOwnersDeath()
+{
+    Build b(QStringLiteral("market"));
+    const QStringList off = b.log();
+    b.inputs.options.AtOwnersDeath = true;
+    const LineDiff d = diffLines(off, b.log());
+    QCOMPARE(d.removed.size(), 1);
+    QCOMPARE(d.added.size(), 1);
+    QVERIFY(d.removed[0].contains(QStringLiteral(" на дату оценки составляет ")));
+    QCOMPARE(d.added[0], QString(d.removed[0]).replace(QStringLiteral(" на дату оценки"),
+                                                        QStringLiteral(" на момент смерти владельца")));
+}
+
+void TestReportBuilder::secondExpertApproves()
+{
+    Build b(QStringLiteral("market"));
+    const QStringList off = b.log();
+    b.inputs.options.SecondExpertApproves = true;
+    const LineDiff d = diffLines(off, b.log());
+    const QString before = QStringLiteral("Руководитель организации");
+    const QString after = QStringLiteral("Подпись эксперта утверждаю, руководитель организации");
+    QCOMPARE(d.removed, QStringList{item(before + Spaces(100 - before.size()) + QStringLiteral("О.В. Мельник"),
+                                         ts::Normal, ps::Justify)});
+    QCOMPARE(d.added, QStringList{item(after + Spaces(100 - after.size()) + QStringLiteral("О.В. Мельник"),
+                                       ts::Normal, ps::Justify)});
+}
+
+void TestReportBuilder::criminalWarning()
+{
+    Build b(QStringLiteral("market"));
+    const QStringList off = b.log();
+    b.inputs.options.CriminalWarning = true;
+    const QStringList on = b.log();
+    const LineDiff d = diffLines(off, on);
+    QVERIFY(d.removed.isEmpty());
+    QCOMPARE(d.added, QStringList{item(QStringLiteral("Об уголовной ответственности по ст. 384, 385 УК Украины "
+                                                      "эксперт предупрежден:"),
+                                       ts::Normal, ps::Justify)});
+    QVERIFY(on[on.indexOf(d.added[0]) - 1].startsWith(QStringLiteral("AddItem \"Производство исследования")));
+}
+
+void TestReportBuilder::withoutExplanations()
+{
+    Build b(QStringLiteral("market"));
+    const QStringList off = b.log();
+    b.inputs.options.WithoutExplanations = true;
+    const QStringList on = b.log();
+    // Apart from the literature numbers and the tables (their ids and rows), lines only go.
+    static const QRegularExpression renumbered(QStringLiteral("^(AddItem \"\\d+\\. |CreateTable |CellAdd |"
+                                                              "CellClear |MergeCells |Set\\w+ #|InsertTable )"));
+    auto rest = [](QStringList log) {
+        log.removeIf([](const QString& line) { return renumbered.match(line).hasMatch(); });
+        return log;
+    };
+    const LineDiff d = diffLines(rest(off), rest(on));
+    QVERIFY2(d.added.isEmpty(), qPrintable(d.added.join(u'\n')));
+    // Literature: entries 0, 1, 7 and 8 of the ticked 0 ... 4, 7, 8, numbered 1 to 4.
+    const qsizetype lit = on.indexOf(item(QStringLiteral("Используемые нормативные и справочные источники информации:"),
+                                          ts::Normal, ps::Centered));
+    QVERIFY(on[lit + 1].startsWith(QStringLiteral("AddItem \"1. Методика")));
+    QVERIFY(on[lit + 2].startsWith(QStringLiteral("AddItem \"2. Бюллетень")));
+    QVERIFY(on[lit + 3].startsWith(QStringLiteral("AddItem \"3. Таможенный кодекс")));
+    QVERIFY(on[lit + 4].startsWith(QStringLiteral("AddItem \"4. Справочник")));
+    QCOMPARE(on[lit + 5], item(QStringLiteral(" "), ts::Normal, ps::Justify));
+    const QStringList gone = {
+        QStringLiteral("Используемые в настоящем исследовании термины"), QStringLiteral("Базы оценки"),
+        QStringLiteral("Рабочий объем двигателя - сумма"),             QStringLiteral("За год изготовления КТС"),
+        QStringLiteral("Показания одометра подлежат"),                 QStringLiteral("\"TbVin\""),
+        QStringLiteral("Определение рыночной стоимости КТС проведено"), QStringLiteral("Примечание"),
+        QStringLiteral("Стоимость восстановительного ремонта\""),      QStringLiteral("Величина утраты товарной"),
+        QStringLiteral("режиме такси"),                                QStringLiteral("обивка сиденья"),
+    };
+    for (const QString& text : gone) {
+        QVERIFY2(!on.join(u'\n').contains(text), qPrintable(text));
+        QVERIFY2(off.join(u'\n').contains(text), qPrintable(text));
+    }
+    // Rows whose accepted percentage is 0 are skipped; the total follows the last row written.
+    QVERIFY(on.contains(QStringLiteral("SetRowCount #2 5")));
+}
+
+void TestReportBuilder::finalValueIsMarketValue_data()
+{
+    QTest::addColumn<int>("formula");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<int>("currency");
+    QTest::addColumn<double>("g");
+    QTest::addColumn<double>("mzbu");
+    QTest::addColumn<double>("gk");
+    QTest::addColumn<double>("ds");
+    QTest::addColumn<double>("sdop");
+    QTest::newRow("used price in dollars") << 0 << 14800.0 << 1 << 100.0 << 0.0 << -3.5 << -2.0 << -2350.0;
+    QTest::newRow("used price with customs") << 0 << 9100.0 << 2 << 100.0 << 1834.5 << 4.0 << 1.5 << 120.0;
+    QTest::newRow("new price in euros") << 1 << 17500.0 << 2 << 98.5 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("new price in hryvnias") << 1 << 250000.0 << 0 << 71.3 << 0.0 << -1.25 << 3.0 << -999.99;
+    QTest::newRow("derived used price") << 2 << 76500.5 << 0 << 100.0 << 0.0 << 2.0 << -4.0 << 0.0;
+    QTest::newRow("derived new price") << 3 << 301234.0 << 0 << 64.0 << 5000.0 << -7.0 << 0.0 << 1500.0;
+}
+
+void TestReportBuilder::finalValueIsMarketValue()
+{
+    QFETCH(int, formula);
+    QFETCH(double, price);
+    QFETCH(int, currency);
+    QFETCH(double, g);
+    QFETCH(double, mzbu);
+    QFETCH(double, gk);
+    QFETCH(double, ds);
+    QFETCH(double, sdop);
+    Build b(QStringLiteral("market"));
+    TVopros& q = b.demo.data.Vopros;
+    q.aiForm = formula;
+    q.aiPrice = price;
+    q.aiValuta = currency;
+    q.aiGodn = g;
+    q.aiKpr = 0.93;
+    q.aiKr = 1.03;
+    q.aiMzbu = mzbu;
+    q.aiGk = gk;
+    q.aiDs = ds;
+    q.aiSdop = sdop;
+    b.demo.data.TrSredstvo.aiFinalValue = -1;
+    b.log();
+    SsrInputs in;
+    in.formula = formula;
+    in.usedPrice = ToHryvnias(price, currency, b.demo.data.CurrencyRates);
+    in.newPrice = in.usedPrice;
+    in.g = g;
+    in.kz = 0.93;
+    in.k = 1.03;
+    in.m = mzbu;
+    const Extended c = MarketValue(AverageMarketValue(in), gk, ds, sdop);
+    QCOMPARE(b.demo.data.TrSredstvo.aiFinalValue, static_cast<double>(RoundToKopecks(c)));
+}
+
+void TestReportBuilder::lossOfValueLeavesFinalValue()
+{
+    Build b(QStringLiteral("loss"));
+    b.demo.data.TrSredstvo.aiFinalValue = 1234.5;
+    b.log();
+    QCOMPARE(b.demo.data.TrSredstvo.aiFinalValue, 1234.5);
+}
+
+// Lines the methodology's examples fix, each from a small change of a demo case.
+void TestReportBuilder::narrowCases()
+{
+    struct Case {
+        const char* name;
+        const char* demo;
+        std::function<void(Build&)> change;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"final formula signs", "market",
+         [](Build& b) {
+             TVopros& q = b.demo.data.Vopros;
+             q.aiPrice = 1000;
+             q.aiValuta = 0;
+             q.aiGk = -5;
+             q.aiDs = 10;
+             q.aiSdop = 0;
+         },
+         item(QStringLiteral(" = 1000.00 х (1 - (5.00/100)+ (10.00/100))+0.00 = 1050.00 грн."), ts::NormalBold2,
+              DocumentSink::Continue)},
+        {"tiny negative Сдод keeps plus", "market",
+         [](Build& b) {
+             TVopros& q = b.demo.data.Vopros;
+             q.aiPrice = 1000;
+             q.aiValuta = 0;
+             q.aiGk = 0;
+             q.aiDs = 0;
+             q.aiSdop = -0.00000005;
+         },
+         item(QStringLiteral(" = 1000.00 х (1 + (0.00/100)+ (0.00/100))+0.00 = 1000.00 грн."), ts::NormalBold2,
+              DocumentSink::Continue)},
+        {"VAT of 1200", "market",
+         [](Build& b) {
+             TVopros& q = b.demo.data.Vopros;
+             q.aiPrice = 1200;
+             q.aiValuta = 0;
+             q.aiGk = 0;
+             q.aiDs = 0;
+             q.aiSdop = 0;
+             b.inputs.options.VatNote = true;
+         },
+         item(QStringLiteral(" (одна тысяча двести ) грн. 00 коп. (в том числе НДС - 200 грн.)"), ts::Normal,
+              DocumentSink::Continue)},
+        {"only the VIN", "market",
+         [](Build& b) {
+             b.demo.data.Vopros.aipm = {};
+             b.demo.data.Vopros.aipm[1] = true;
+         },
+         item(QStringLiteral("Рыночная стоимость автомобиля Toyota Camry 2.4 идентификационный номер (VIN) "
+                             "JTNBE40K403012345 на дату оценки составляет "),
+              ts::Normal, ps::Justify)},
+        {"no plate number", "market",
+         [](Build& b) {
+             b.demo.data.Vopros.aipm = {};
+             b.demo.data.Vopros.aipm[0] = true;
+             b.demo.data.TrSredstvo.aiGosNomer = "";
+         },
+         item(QStringLiteral("Рыночная стоимость автомобиля Toyota Camry 2.4 ,  регистрационный номер "
+                             "_______________ на дату оценки составляет "),
+              ts::Normal, ps::Justify)},
+        {"long position", "new",
+         [](Build& b) { b.inputs.selection.FirstTitle = QString(30, u'Э'); },
+         item(QString(30, u'Э') + Spaces(70) + QStringLiteral("О.В. Мельник"), ts::Normal, ps::Justify)},
+        {"literature without explanations", "market",
+         [](Build& b) {
+             b.demo.data.ai_Litra = 0x3ff;
+             b.inputs.options.WithoutExplanations = true;
+         },
+         item(QStringLiteral("5. Официальный курс гривны к иностранным валютам НБУ на дату оценки."), ts::Normal,
+              ps::Justify)},
+        {"customs note with formula 3", "market",
+         [](Build& b) {
+             b.demo.data.Vopros.aiForm = kFormulaAnalogNew;
+             b.demo.data.Vopros.aiMarked = true;
+             b.demo.data.Vopros.aiValuta = 0;
+             b.demo.data.Vopros.aiPrice = 100000;
+             b.demo.data.Vopros.aiGodn = 50;
+             b.demo.data.Vopros.aiGk = 0;
+             b.demo.data.Vopros.aiDs = 0;
+             b.demo.data.Vopros.aiSdop = 0;
+         },
+         item(QStringLiteral(" = 50000.00 х (1 + (0.00/100)+ (0.00/100))+0.00 = 50000.00 грн."), ts::NormalBold2,
+              DocumentSink::Continue)},
+    };
+    for (const Case& c : cases) {
+        Build b(QString::fromLatin1(c.demo));
+        c.change(b);
+        const QStringList log = b.log();
+        QVERIFY2(contains(log, c.expected), c.name);
+    }
+    // In Ukrainian a request by "лист" has come ("надійшов"), one by "заява" has come ("надійшла").
+    for (const auto& [zayava, verb] : {std::pair{"лист", "надійшов"}, std::pair{"заява", "надійшла"}}) {
+        Build b(QStringLiteral("market"));
+        LanguageScope language(true);
+        b.demo.data.ai_Zayava = zayava;
+        const QString expected = QStringLiteral(" в %1 %2 %3 ").arg(DemoInstitution(), QString::fromUtf8(verb),
+                                                                   QString::fromUtf8(zayava));
+        QVERIFY2(b.log().join(u'\n').contains(expected), zayava);
+    }
+}
+
+void TestReportBuilder::missingLetterheadStillBuilds()
+{
+    Build b(QStringLiteral("market"));
+    b.inputs.letterhead.reset();
+    RecordingSink sink;
+    const ReportOutcome outcome = BuildReport(sink, b.demo.data, b.inputs);
+    QVERIFY(outcome.letterheadMissing);
+    const QString log = sink.log();
+    QVERIFY(!log.contains(QStringLiteral("LoadHeader")));
+    QVERIFY(!log.contains(QStringLiteral("Styles ")));
+    QVERIFY(sink.lines()[1].contains(QStringLiteral("ЗАКЛЮЧЕНИЕ ЭКСПЕРТНОГО")));
+    QVERIFY(log.contains(QStringLiteral("\"ВЫВОД\"")));
+
+    Build present(QStringLiteral("market"));
+    RecordingSink full;
+    QVERIFY(!BuildReport(full, present.demo.data, present.inputs).letterheadMissing);
+    // The appendix has no letterhead to miss.
+    Build appendix(QStringLiteral("market"), kKindAppendix);
+    appendix.inputs.letterhead.reset();
+    RecordingSink none;
+    QVERIFY(!BuildReport(none, appendix.demo.data, appendix.inputs).letterheadMissing);
+}
+
+void TestReportBuilder::zeroDivisorPrintsZero()
+{
+    Build b(QStringLiteral("loss"));
+    b.demo.data.Vopros.aiUTSSo = 0;
+    const QStringList log = b.log();
+    QVERIFY(!log.join(u'\n').contains(QStringLiteral("INF")));
+    QVERIFY(!log.join(u'\n').contains(QStringLiteral("NAN")));
+    const qsizetype at = log.indexOf(item(QStringLiteral(" / "), ts::Normal, DocumentSink::Continue));
+    QCOMPARE(log[at + 1], item(QStringLiteral("0.00"), ts::Normal, DocumentSink::Continue));
+    QCOMPARE(log[at + 3], item(QStringLiteral("0.00"), ts::NormalBold2, DocumentSink::Continue));
+}
+
+void TestReportBuilder::categoryNames_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("passenger car") << 0 << false << QStringLiteral("автомобиля");
+    QTest::newRow("dump truck") << 2 << false << QStringLiteral("самосвала");
+    QTest::newRow("semi-trailer") << 4 << false << QStringLiteral("полуприцепа");
+    QTest::newRow("trailer") << 5 << false << QStringLiteral("прицепа");
+    QTest::newRow("moped") << 8 << false << QStringLiteral("мопеда");
+    QTest::newRow("tractor unit") << 10 << false << QStringLiteral("седельного тягача");
+    QTest::newRow("own, in full") << 11 << false << QStringLiteral("грузопассажирского фургона");
+    QTest::newRow("semi-trailer, Ukrainian") << 4 << true << QStringLiteral("напівпричепа");
+    QTest::newRow("agricultural, Ukrainian") << 9 << true << QStringLiteral("сільгосптехніки");
+    QTest::newRow("out of range") << 12 << false << QString();
+}
+
+void TestReportBuilder::categoryNames()
+{
+    QFETCH(int, category);
+    QFETCH(bool, ukrainian);
+    QFETCH(QString, expected);
+    QCOMPARE(ReportCategoryGenitive(category, QStringLiteral("грузопассажирского фургона"), ukrainian), expected);
+}
+
+void TestReportBuilder::expertsParagraph_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("secondRecord");
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<QString>("expected");
+    const QString a = QStringLiteral("Производство поручено эксперту А.\r\n \r\n");
+    QTest::newRow("one expert") << a << QString() << 0 << false << QStringLiteral("Производство поручено эксперту А.");
+    QTest::newRow("same person") << a << QString() << 1 << false
+                                 << QStringLiteral("Производство поручено эксперту А.");
+    QTest::newRow("two experts") << a << QStringLiteral("Производство поручено эксперту Б.") << 2 << false
+                                 << QStringLiteral("Производство поручено эксперту А и эксперту Б.");
+    QTest::newRow("second without the word")
+        << a << QStringLiteral("  (работа) Эксперт В.") << 2 << false
+        << QStringLiteral("Производство поручено эксперту А и Эксперт В.");
+    QTest::newRow("second without a capital") << a << QStringLiteral("без заглавных") << 2 << false
+                                              << QStringLiteral("Производство поручено эксперту А и ");
+    QTest::newRow("closing quote lost") << QStringLiteral("Бюро «Мерида»") << QString() << 0 << false
+                                        << QStringLiteral("Бюро «Мерида");
+    QTest::newRow("Ukrainian") << QStringLiteral("Проведення доручено експерту А;") << QStringLiteral(
+                                      "Проведення доручено експерту Б.")
+                               << 2 << true << QStringLiteral("Проведення доручено експерту А та експерту Б.");
+}
+
+void TestReportBuilder::expertsParagraph()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, secondRecord);
+    QFETCH(bool, ukrainian);
+    QFETCH(QString, expected);
+    ExpertRecords table;
+    table[1].Paragraph = first;
+    table[2].Paragraph = second;
+    ExpertSelection selection;
+    selection.SecondExpert = secondRecord;
+    QCOMPARE(ExpertsParagraph(table, selection, ukrainian), expected);
+}
+
+// Every fixed phrase the builder looks up in Ukrainian mode, over builds that take every branch, has a Ukrainian
+// wording in the packed dictionary. The missing ones are listed.
+void TestReportBuilder::dictionaryCoversEveryPhrase()
+{
+    const QStringList dictionary = ukrainianDictionary();
+    QVERIFY(!dictionary.isEmpty());
+    QSet<QString> keys;
+    for (const QString& line : dictionary) {
+        const qsizetype sep = line.indexOf(QStringLiteral("=="));
+        if (sep > 0 && sep + 2 < line.size()) {
+            keys.insert(line.left(sep));
+        }
+    }
+    LanguageScope language(true);
+    QSet<QString> seen;
+    auto observe = [&seen](const QString& phrase) { seen.insert(phrase.trimmed()); };
+
+    std::vector<std::function<void(Build&)>> variants = {
+        [](Build&) {},
+        [](Build& b) {
+            b.inputs.options.WithoutExplanations = true;
+            b.inputs.options.CriminalWarning = true;
+            b.inputs.options.VatNote = true;
+            b.inputs.options.IntroHeading = true;
+            b.inputs.options.AtOwnersDeath = true;
+            b.inputs.options.SecondExpertApproves = true;
+            b.demo.data.Vopros.aiSv1 = 0;
+        },
+        [](Build& b) {
+            b.demo.data.Vopros.aiForm = kFormulaAnalogUsed;
+            b.demo.data.Vopros.aiMarked = true;
+            b.demo.data.Vopros.aiMzbu = 1200;
+            b.demo.data.Vopros.aiSv1 = 0;
+            b.inputs.sources.PlateKind = 0;
+            b.inputs.sources.IsContract = true;
+            b.demo.data.TrSredstvo.aiSvReg = 1;
+            b.demo.data.TrSredstvo.aiKuzov = 1;
+            b.demo.data.Vopros.aipm.fill(true);
+        },
+        [](Build& b) {
+            b.demo.data.Vopros.aiForm = kFormulaAnalogNew;
+            b.demo.data.Vopros.aiValuta = 3;
+            b.demo.data.Vopros.aiMzbu = 700;
+            b.inputs.sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 1, QStringLiteral("ВАЗ 2107"),
+                                             400000, 3};
+        },
+        [](Build& b) {
+            b.demo.data.Vopros.aiForm = kFormulaNewPrice;
+            b.demo.data.Vopros.aiValuta = 1;
+            b.inputs.sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 2, QStringLiteral("ВАЗ 2107"),
+                                             4000, 0};
+            b.inputs.sources.PresentOptions.clear();
+            b.demo.data.Vopros.aiSv2 = 0;
+            b.demo.data.Vopros.aiProbeg = 1000;
+            b.demo.data.Vopros.aiSixDigitOdometer = false;
+        },
+        [](Build& b) {
+            b.demo.data.Vopros.aiValuta = 3;
+            b.inputs.sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
+            b.inputs.sources.ModificationOptions = QStringList{QStringLiteral("Фаркоп : 150 (2006)")};
+            b.inputs.sources.OtherMakerOptions = QStringList{QStringLiteral("Сигнализация : 200 (2006)")};
+            b.inputs.sources.MissingOptions = QStringList{QStringLiteral("Кондиционер : 500 (2006)")};
+        },
+        [](Build& b) {
+            b.inputs.sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
+            b.demo.data.Vopros.aiValuta = 2;
+        },
+        [](Build& b) {
+            b.inputs.sources.PresentOptions.clear();
+            b.demo.data.Vopros.aiSv2 = 0;
+        },
+    };
+    for (const QString& demo : {QStringLiteral("market"), QStringLiteral("new"), QStringLiteral("loss")}) {
+        for (int kind = 0; kind < 5; ++kind) {
+            for (const auto& change : variants) {
+                Build b(demo, kind);
+                b.demo.data.Vopros.Dictionary = dictionary;
+                change(b);
+                b.inputs.phraseObserver = observe;
+                b.log();
+                RecordingSink scratch;
+                WriteInspectionBlock(scratch, b.demo.data, b.inputs);
+                WriteConclusions(scratch, b.demo.data, b.inputs);
+            }
+        }
+    }
+    QStringList gaps;
+    for (const QString& phrase : seen) {
+        if (!phrase.isEmpty() && !keys.contains(phrase)) {
+            gaps << phrase;
+        }
+    }
+    gaps.sort();
+    for (const QString& phrase : gaps) {
+        qWarning().noquote() << "no Ukrainian wording:" << phrase;
+    }
+    QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("%1 phrases without a Ukrainian wording").arg(gaps.size())));
+}
+
+QTEST_GUILESS_MAIN(TestReportBuilder)
+#include "tst_report_builder.moc"
