@@ -215,9 +215,9 @@ QList<QList<PriceSheetColumn>> PriceSheetBlocks(const QStringList& yearRows)
             blocks.append(QList<PriceSheetColumn>());
         }
         const Extended a = column->Age;
-        const Extended mileage = blocks.size() == 1
-                                     ? roundHalfEven((12 * a + 3) * kSheetAnnualMileage / 12 * 10) / 10
-                                     : roundHalfEven((a * kSheetAnnualMileage + kSheetAnnualMileage * 18.0L / 12) * 10) / 10;
+        const Extended mileage =
+            blocks.size() == 1 ? roundHalfEven((12 * a + 3) * kSheetAnnualMileage / 12 * 10) / 10
+                               : roundHalfEven((a * kSheetAnnualMileage + kSheetAnnualMileage * 18.0L / 12) * 10) / 10;
         column->Mileage = FormatReal(mileage);
         blocks.last().append(*column);
     }

@@ -25,17 +25,17 @@ struct RecordDetails {
     QString PowerHp;           // F8 + " л.с." (" к.с."), or empty
     QString PowerKwCylinders;  // F9 + " кВт," + F10 + " цил.,", or F10 + " цил."
     QString Drive;
-    QString BodyCaption;       // "Кузов:" or the mileage-category caption
-    QString Body;              // the body name or the mileage category
+    QString BodyCaption; // "Кузов:" or the mileage-category caption
+    QString Body;        // the body name or the mileage category
     bool BodyLineVisible = true;
-    QString MileageCode;       // F15 as written
-    QString BulletinMileage;   // the mileage of the selected year + " т. км"
-    QString EngineOil;         // B1
-    QString ManualGearboxOil;  // B2
-    QString AutoGearboxOil;    // B3
-    QString Coolant;           // B4
-    QString Analog;            // B5
-    QString WearCoefficient;   // B6
+    QString MileageCode;      // F15 as written
+    QString BulletinMileage;  // the mileage of the selected year + " т. км"
+    QString EngineOil;        // B1
+    QString ManualGearboxOil; // B2
+    QString AutoGearboxOil;   // B3
+    QString Coolant;          // B4
+    QString Analog;           // B5
+    QString WearCoefficient;  // B6
     QString ReducedNewPriceText;
     bool HasRemark = false;
     QString Remark;

@@ -131,7 +131,8 @@ UsedVehicleReading ReadUsedVehicleGroups(const QStringList& lines, const TLangua
             const qsizetype end = groupEnd(lines, i);
             const int records = static_cast<int>(std::max<qsizetype>(1, (end - i + 1) / 2));
             out.Unreadable += records;
-            note(out.Problems, QStringLiteral("заголовок «%1» не читается; записей пропущено: %2").arg(header).arg(records));
+            note(out.Problems,
+                 QStringLiteral("заголовок «%1» не читается; записей пропущено: %2").arg(header).arg(records));
             i = end;
             continue;
         }
@@ -141,10 +142,11 @@ UsedVehicleReading ReadUsedVehicleGroups(const QStringList& lines, const TLangua
         // Records of two lines. A line that starts with "[" ends the group unless it completes a record;
         // a record's first line without its second is left out, and the header after it still counts.
         while (i < lines.size() && !isHeader(lines[i])) {
-            if (i + 1 >= lines.size()
-                || (isHeader(lines[i + 1]) && !ParseBulletinRecord(QString(lines[i] + lines[i + 1])))) {
+            if (i + 1 >= lines.size() ||
+                (isHeader(lines[i + 1]) && !ParseBulletinRecord(QString(lines[i] + lines[i + 1])))) {
                 ++out.Unreadable;
-                note(out.Problems, QStringLiteral("«%1», строка %2: запись без второй строки").arg(group[0]).arg(i + 1));
+                note(out.Problems,
+                     QStringLiteral("«%1», строка %2: запись без второй строки").arg(group[0]).arg(i + 1));
                 ++i;
                 break;
             }
@@ -190,7 +192,8 @@ NewVehicleReading ReadNewVehicleGroups(const QStringList& lines, const TLanguage
         if (close < 0) {
             const int records = static_cast<int>(std::max<qsizetype>(1, end - i - 1));
             out.Unreadable += records;
-            note(out.Problems, QStringLiteral("заголовок «%1» не читается; записей пропущено: %2").arg(header).arg(records));
+            note(out.Problems,
+                 QStringLiteral("заголовок «%1» не читается; записей пропущено: %2").arg(header).arg(records));
             i = end;
             continue;
         }
@@ -233,7 +236,8 @@ std::unique_ptr<TLanguageLoader> translatorFor(const char* table)
     if (!Ukr) {
         return nullptr;
     }
-    auto loader = std::make_unique<TLanguageLoader>(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
+    auto loader =
+        std::make_unique<TLanguageLoader>(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
     loader->load(TranslationFilePath(QString::fromLatin1(table)));
     return loader;
 }
@@ -279,8 +283,8 @@ QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr)
     QStringList parts;
     for (const QString& e : report.Errors) {
         parts.append((ukr ? QStringLiteral("Не вдається прочитати файл бюлетеня ")
-                          : QStringLiteral("Не удается прочитать файл бюллетеня "))
-                     + e);
+                          : QStringLiteral("Не удается прочитать файл бюллетеня ")) +
+                     e);
     }
     if (report.Unreadable > 0) {
         parts.append((ukr ? QStringLiteral("Записів бюлетеня, які не вдалося прочитати: %1. Вони пропущені.")

@@ -23,9 +23,9 @@ extern QString NewVehicleMileageText;
 
 // The case's equipment lists as the browser needs them; unset links mean lists that are always empty.
 struct EquipmentLinks {
-    std::function<bool()> listsFilled;                       // any equipment list of the case holds an item
-    std::function<void()> clearLists;                        // empties the case's equipment lists
-    std::function<int(int year, int vehiclePrice)> sum;      // the correction of the present options
+    std::function<bool()> listsFilled;                  // any equipment list of the case holds an item
+    std::function<void()> clearLists;                   // empties the case's equipment lists
+    std::function<int(int year, int vehiclePrice)> sum; // the correction of the present options
 };
 EquipmentLinks& Equipment();
 

@@ -129,8 +129,8 @@ bool ReadBulletinDecimal(QStringView text, Extended* value)
     }
     // One digit after the point: tenths.
     int tenths = 0;
-    if (!ReadBulletinWhole(text.left(point), &whole) || text.size() != point + 2
-        || !ReadBulletinWhole(text.mid(point + 1), &tenths)) {
+    if (!ReadBulletinWhole(text.left(point), &whole) || text.size() != point + 2 ||
+        !ReadBulletinWhole(text.mid(point + 1), &tenths)) {
         return false;
     }
     *value = whole + static_cast<Extended>(tenths) / 10;
@@ -178,7 +178,8 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
     }
     segmentEnd[1] = in.pos();
     for (int n = 2; n <= 15; ++n) {
-        if (!in.expect(u'(', QStringLiteral("перед полем %1").arg(n)) || !in.readUpTo(u')', &r.F[n - 1], fieldName(n))) {
+        if (!in.expect(u'(', QStringLiteral("перед полем %1").arg(n)) ||
+            !in.readUpTo(u')', &r.F[n - 1], fieldName(n))) {
             return failed(in.error());
         }
         segmentEnd[n] = in.pos();
@@ -186,8 +187,8 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
 
     // Six brace fields.
     for (int n = 1; n <= 6; ++n) {
-        if (!in.expect(u'{', QStringLiteral("перед полем B%1").arg(n))
-            || !in.readUpTo(u'}', &r.B[n - 1], QStringLiteral("поле B%1").arg(n))) {
+        if (!in.expect(u'{', QStringLiteral("перед полем B%1").arg(n)) ||
+            !in.readUpTo(u'}', &r.B[n - 1], QStringLiteral("поле B%1").arg(n))) {
             return failed(in.error());
         }
         segmentEnd[15 + n] = in.pos();
@@ -214,16 +215,18 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
             pair.Separator = in.rest()[0];
             in.moveTo(in.pos() + 1);
         }
-        if (!in.expect(u'(', QStringLiteral("перед годом")) || !in.readUpTo(u')', &pair.YearText, QStringLiteral("год"))
-            || !in.expect(u'(', QStringLiteral("перед ценой"))
-            || !in.readUpTo(u')', &pair.PriceText, QStringLiteral("цена"))) {
+        if (!in.expect(u'(', QStringLiteral("перед годом")) ||
+            !in.readUpTo(u')', &pair.YearText, QStringLiteral("год")) ||
+            !in.expect(u'(', QStringLiteral("перед ценой")) ||
+            !in.readUpTo(u')', &pair.PriceText, QStringLiteral("цена"))) {
             return failed(in.error());
         }
         if (pair.YearText.size() != 4 || !ReadBulletinWhole(pair.YearText, &pair.Year)) {
             return failed(QStringLiteral("год «%1» не число из четырех цифр").arg(pair.YearText));
         }
         if (!ReadBulletinWhole(pair.PriceText, &pair.OffersPrice) || pair.OffersPrice > kMaxOffersPrice) {
-            return failed(QStringLiteral("цена «%1» года %2 не число до %3").arg(pair.PriceText, pair.YearText)
+            return failed(QStringLiteral("цена «%1» года %2 не число до %3")
+                              .arg(pair.PriceText, pair.YearText)
                               .arg(kMaxOffersPrice));
         }
         r.Years.append(pair);
@@ -250,8 +253,7 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
         return failed(in.error());
     }
     const qsizetype n = text.size();
-    if (n - in.pos() < 5 || text[n - 5] != u')' || text[n - 4] != u'#' || text[n - 3] != u'('
-        || text[n - 1] != u')') {
+    if (n - in.pos() < 5 || text[n - 5] != u')' || text[n - 4] != u'#' || text[n - 3] != u'(' || text[n - 1] != u')') {
         return failed(QStringLiteral("запись не кончается «)#(класс)»"));
     }
     r.ReducedNewPriceText = text.mid(in.pos(), n - 5 - in.pos());
@@ -440,26 +442,46 @@ QString BodyTypeName(const QString& code, bool ukr)
 QString MileageCategoryName(int code)
 {
     switch (code) {
-    case 11: return QStringLiteral("A1,A2");
-    case 12: return QStringLiteral("A2");
-    case 13: return QStringLiteral("A3");
-    case 14: return QStringLiteral("A4");
-    case 15: return QStringLiteral("A5,A6,A7");
-    case 16: return QStringLiteral("A6");
-    case 17: return QStringLiteral("A7");
-    case 18: return QStringLiteral("A8");
-    case 21: return QStringLiteral("B1");
-    case 22: return QStringLiteral("B2,B3");
-    case 23: return QStringLiteral("B3");
-    case 24: return QStringLiteral("B4");
-    case 25: return QStringLiteral("B5");
-    case 26: return QStringLiteral("B6");
-    case 27: return QStringLiteral("B7,B8");
-    case 28: return QStringLiteral("B8");
-    case 29: return QStringLiteral("B9,B10");
-    case 30: return QStringLiteral("B10");
-    case 31: return QStringLiteral("B11");
-    default: return QString();
+    case 11:
+        return QStringLiteral("A1,A2");
+    case 12:
+        return QStringLiteral("A2");
+    case 13:
+        return QStringLiteral("A3");
+    case 14:
+        return QStringLiteral("A4");
+    case 15:
+        return QStringLiteral("A5,A6,A7");
+    case 16:
+        return QStringLiteral("A6");
+    case 17:
+        return QStringLiteral("A7");
+    case 18:
+        return QStringLiteral("A8");
+    case 21:
+        return QStringLiteral("B1");
+    case 22:
+        return QStringLiteral("B2,B3");
+    case 23:
+        return QStringLiteral("B3");
+    case 24:
+        return QStringLiteral("B4");
+    case 25:
+        return QStringLiteral("B5");
+    case 26:
+        return QStringLiteral("B6");
+    case 27:
+        return QStringLiteral("B7,B8");
+    case 28:
+        return QStringLiteral("B8");
+    case 29:
+        return QStringLiteral("B9,B10");
+    case 30:
+        return QStringLiteral("B10");
+    case 31:
+        return QStringLiteral("B11");
+    default:
+        return QString();
     }
 }
 

@@ -46,16 +46,16 @@ struct BulletinRecord {
     int PriceClass = 1;      // 1, 2 or 3
 
     // Converted fields.
-    int CurbMass = 0;           // F4, kg; 0 when empty
-    int GrossMass = 0;          // F5, kg; 0 when empty
-    Extended NormMileage = 0;   // F6, thousand km a year
-    bool HasPowerHp = false;    // F8 given
-    Extended PowerHp = 0;       // F8, hp
-    bool HasPowerKw = false;    // F9 given
-    Extended PowerKw = 0;       // F9, kW
-    int ComplectationId = 0;    // F14; 0 = no equipment list
+    int CurbMass = 0;            // F4, kg; 0 when empty
+    int GrossMass = 0;           // F5, kg; 0 when empty
+    Extended NormMileage = 0;    // F6, thousand km a year
+    bool HasPowerHp = false;     // F8 given
+    Extended PowerHp = 0;        // F8, hp
+    bool HasPowerKw = false;     // F9 given
+    Extended PowerKw = 0;        // F9, kW
+    int ComplectationId = 0;     // F14; 0 = no equipment list
     bool HasMileageCode = false; // F15 is a whole number
-    int MileageCode = 0;        // F15
+    int MileageCode = 0;         // F15
 };
 
 // Reads one record (the two physical lines joined). Every segment must stand where the syntax puts it, every

@@ -39,10 +39,11 @@ QString record(const QString& model, const QString& years, const QString& remark
                const QString& complectation = QStringLiteral("0"), const QString& mods = QString(),
                const QString& f15 = QStringLiteral("11"))
 {
-    return QStringLiteral("(%1)(1)(1 595)(1245)(1825)(15)(1Z3)(102)(75)(4)(L)(П)()(%2)(%3)").arg(model, complectation, f15)
-           + (remark.isNull() ? QString() : QStringLiteral("~(") + remark + QStringLiteral(")~"))
-           + QStringLiteral("{5W-30}{75W-90}{ATF}{G12}{Skoda Octavia}{1}") + years + QStringLiteral("&&&")
-           + (mods.isEmpty() ? QString() : u'(' + mods + u')') + QStringLiteral("!(21400)#(1)");
+    return QStringLiteral("(%1)(1)(1 595)(1245)(1825)(15)(1Z3)(102)(75)(4)(L)(П)()(%2)(%3)")
+               .arg(model, complectation, f15) +
+           (remark.isNull() ? QString() : QStringLiteral("~(") + remark + QStringLiteral(")~")) +
+           QStringLiteral("{5W-30}{75W-90}{ATF}{G12}{Skoda Octavia}{1}") + years + QStringLiteral("&&&") +
+           (mods.isEmpty() ? QString() : u'(' + mods + u')') + QStringLiteral("!(21400)#(1)");
 }
 
 } // namespace
@@ -91,9 +92,9 @@ void TestBullet::init()
                    record(QStringLiteral("Felicia"), QString())},
         PriceGroup{QStringLiteral("Toyota"), record(QStringLiteral("Corolla"), QStringLiteral("(2010)(16000)"))},
     };
-    TruckGroups = {PriceGroup{QStringLiteral("ГАЗ"), record(QStringLiteral("3302"), QStringLiteral("(2008)(9000)"),
-                                                               QString(), QStringLiteral("0"), QString(),
-                                                               QStringLiteral("22"))}};
+    TruckGroups = {
+        PriceGroup{QStringLiteral("ГАЗ"), record(QStringLiteral("3302"), QStringLiteral("(2008)(9000)"), QString(),
+                                                 QStringLiteral("0"), QString(), QStringLiteral("22"))}};
     BusGroups.clear();
     CaseData& c = TheCase();
     c.bi00 = 0;
@@ -216,8 +217,9 @@ void TestBullet::variantQuestion()
     QCOMPARE(w.result(), 1);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(m_shown[0].text, QStringLiteral("У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали "
-                                             "ни одного из них.\nЖелаете задать нестандартный вариант исполнения?"));
+    QCOMPARE(m_shown[0].text,
+             QStringLiteral("У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали "
+                            "ни одного из них.\nЖелаете задать нестандартный вариант исполнения?"));
     QCOMPARE(remarkSeen, yes ? kVariants : QString());
     QCOMPARE(VariantPercent, percent);
 }

@@ -17,9 +17,9 @@ using namespace qvx;
 namespace {
 
 // A complete record: Corolla with two years, class 1, a modification list.
-const QString kRecord = QStringLiteral(
-    "(Corolla 1.6)(1)(1 598)(1230)(1760)(15)(ZZE121)(110)(81,5)(4)(C)(П)()(20)(11)"
-    "{5W-30}{75W-90}{ATF}{G12}{Toyota Corolla}{0.95}(2005)(12345);(2010)(1235)&&&(ABS, AC)!(22100)#(1)");
+const QString kRecord =
+    QStringLiteral("(Corolla 1.6)(1)(1 598)(1230)(1760)(15)(ZZE121)(110)(81,5)(4)(C)(П)()(20)(11)"
+                   "{5W-30}{75W-90}{ATF}{G12}{Toyota Corolla}{0.95}(2005)(12345);(2010)(1235)&&&(ABS, AC)!(22100)#(1)");
 
 QString replaced(const QString& from, const QString& to)
 {
@@ -27,7 +27,8 @@ QString replaced(const QString& from, const QString& to)
 }
 
 // A record with the given header fields for the group tests: model name and F15.
-QString record(const QString& model, const QString& f15 = QStringLiteral("11"), const QString& f11 = QStringLiteral("C"))
+QString record(const QString& model, const QString& f15 = QStringLiteral("11"),
+               const QString& f11 = QStringLiteral("C"))
 {
     return QStringLiteral("(%1)(2)(1 896)(1460)(2180)(20)(2KB)(105)(77)(4)(%3)(П)()(0)(%2)").arg(model, f15, f11);
 }
@@ -80,14 +81,15 @@ void TestBulletinData::recordSyntax_data()
     QTest::newRow("no years") << replaced(QStringLiteral("(2005)(12345);(2010)(1235)"), QString()) << true;
     QTest::newRow("no modifications") << replaced(QStringLiteral("(ABS, AC)"), QString()) << true;
     QTest::newRow("empty modification list") << replaced(QStringLiteral("(ABS, AC)"), QStringLiteral("()")) << true;
-    QTest::newRow("nested modifications") << replaced(QStringLiteral("ABS, AC"), QStringLiteral("ABS (ESP), AC")) << true;
+    QTest::newRow("nested modifications")
+        << replaced(QStringLiteral("ABS, AC"), QStringLiteral("ABS (ESP), AC")) << true;
     QTest::newRow("reduced price -") << replaced(QStringLiteral("!(22100)"), QStringLiteral("!(-)")) << true;
     QTest::newRow("any separator") << replaced(QStringLiteral(";(2010)"), QStringLiteral(" (2010)")) << true;
     QTest::newRow("NUL separator") << replaced(QStringLiteral(";(2010)"), QChar(0) + QStringLiteral("(2010)")) << true;
     QTest::newRow("F15 free") << replaced(QStringLiteral("(20)(11)"), QStringLiteral("(20)(-)")) << true;
     QTest::newRow("empty masses") << replaced(QStringLiteral("(1230)(1760)"), QStringLiteral("()()")) << true;
-    QTest::newRow("name with parentheses") << replaced(QStringLiteral("(Corolla 1.6)"), QStringLiteral("(Corolla (E12) 1.6)"))
-                                           << true;
+    QTest::newRow("name with parentheses")
+        << replaced(QStringLiteral("(Corolla 1.6)"), QStringLiteral("(Corolla (E12) 1.6)")) << true;
 
     QTest::newRow("empty text") << QString() << false;
     QTest::newRow("unclosed name") << QStringLiteral("(Corolla") << false;
@@ -95,7 +97,8 @@ void TestBulletinData::recordSyntax_data()
     QTest::newRow("fourteen fields") << replaced(QStringLiteral("()(20)"), QStringLiteral("(20)")) << false;
     QTest::newRow("mass not a number") << replaced(QStringLiteral("(1230)"), QStringLiteral("(12З0)")) << false;
     QTest::newRow("F6 empty") << replaced(QStringLiteral("(1760)(15)"), QStringLiteral("(1760)()")) << false;
-    QTest::newRow("F6 two decimals") << replaced(QStringLiteral("(1760)(15)"), QStringLiteral("(1760)(12.25)")) << false;
+    QTest::newRow("F6 two decimals") << replaced(QStringLiteral("(1760)(15)"), QStringLiteral("(1760)(12.25)"))
+                                     << false;
     QTest::newRow("F8 not a number") << replaced(QStringLiteral("(110)"), QStringLiteral("(110 hp)")) << false;
     QTest::newRow("F14 empty") << replaced(QStringLiteral("(20)(11)"), QStringLiteral("()(11)")) << false;
     QTest::newRow("brace missing") << replaced(QStringLiteral("{ATF}"), QStringLiteral("ATF}")) << false;
@@ -111,12 +114,14 @@ void TestBulletinData::recordSyntax_data()
     QTest::newRow("class 4") << replaced(QStringLiteral("#(1)"), QStringLiteral("#(4)")) << false;
     QTest::newRow("class missing") << replaced(QStringLiteral("#(1)"), QString()) << false;
     QTest::newRow("text after class") << kRecord + QStringLiteral(" ") << false;
-    QTest::newRow("modifications unclosed") << replaced(QStringLiteral("(ABS, AC)"), QStringLiteral("(ABS, AC")) << false;
-    QTest::newRow("remark unterminated") << replaced(QStringLiteral("{5W-30}"), QStringLiteral("~(note{5W-30}")) << false;
+    QTest::newRow("modifications unclosed")
+        << replaced(QStringLiteral("(ABS, AC)"), QStringLiteral("(ABS, AC")) << false;
+    QTest::newRow("remark unterminated") << replaced(QStringLiteral("{5W-30}"), QStringLiteral("~(note{5W-30}"))
+                                         << false;
     QTest::newRow("remark before F7") << replaced(QStringLiteral("(15)(ZZE121)"), QStringLiteral("(15)~(x)~(ZZE121)"))
                                       << false;
-    QTest::newRow("remark inside a field") << replaced(QStringLiteral("(ZZE121)"), QStringLiteral("(ZZE~(x)~121)"))
-                                           << false;
+    QTest::newRow("remark inside a field")
+        << replaced(QStringLiteral("(ZZE121)"), QStringLiteral("(ZZE~(x)~121)")) << false;
     QTest::newRow("remark after B6") << replaced(QStringLiteral("{0.95}"), QStringLiteral("{0.95}~(x)~")) << false;
     QTest::newRow("remark with !") << replaced(QStringLiteral("{5W-30}"), QStringLiteral("~(hot!)~{5W-30}")) << false;
 }
@@ -147,7 +152,8 @@ void TestBulletinData::remarkSegment()
     QCOMPARE(empty->Years.size(), plain->Years.size());
 
     // A remark right after F8 stands where F9 would open, and is found there.
-    const auto after8 = ParseBulletinRecord(replaced(QStringLiteral("(110)(81,5)"), QStringLiteral("(110)~(a (b) c)~(81,5)")));
+    const auto after8 =
+        ParseBulletinRecord(replaced(QStringLiteral("(110)(81,5)"), QStringLiteral("(110)~(a (b) c)~(81,5)")));
     QVERIFY(after8);
     QCOMPARE(after8->RemarkAfter, 8);
     QCOMPARE(after8->Remark, QStringLiteral("a (b) c"));
@@ -156,7 +162,8 @@ void TestBulletinData::remarkSegment()
     QCOMPARE(PriceSheetModelLine(*plain, QStringLiteral("Corolla")).Name, QStringLiteral("Corolla (110)"));
 
     // A name with a pair of parentheses of its own still yields the fuel of F2.
-    const auto named = ParseBulletinRecord(replaced(QStringLiteral("(Corolla 1.6)"), QStringLiteral("(9=Corolla (E12) 1.6)")));
+    const auto named =
+        ParseBulletinRecord(replaced(QStringLiteral("(Corolla 1.6)"), QStringLiteral("(9=Corolla (E12) 1.6)")));
     QVERIFY(named);
     QCOMPARE(named->F[1], QStringLiteral("1"));
     QCOMPARE(ModelDisplayName(*named), QStringLiteral("Corolla (E12) 1.6(ZZE121)"));
@@ -254,9 +261,17 @@ void TestBulletinData::usedVehicleFile()
 {
     const QString line1 = record(QStringLiteral("Golf"));
     const QStringList lines{
-        QStringLiteral("[010Volkswagen][1]"), line1, kRecordTail, line1, kRecordTail,
-        QStringLiteral("[9ИЖ][4]"), record(QStringLiteral("Планета")), kRecordTail,
-        QStringLiteral("[020КамАЗ 5320][2]"), record(QStringLiteral("5320")), kRecordTail,
+        QStringLiteral("[010Volkswagen][1]"),
+        line1,
+        kRecordTail,
+        line1,
+        kRecordTail,
+        QStringLiteral("[9ИЖ][4]"),
+        record(QStringLiteral("Планета")),
+        kRecordTail,
+        QStringLiteral("[020КамАЗ 5320][2]"),
+        record(QStringLiteral("5320")),
+        kRecordTail,
         QStringLiteral("[ЛАЗ][3]"),
     };
     const UsedVehicleReading r = ReadUsedVehicleGroups(lines);
@@ -281,17 +296,15 @@ void TestBulletinData::brokenRecordsAreCountedAndSkipped()
 {
     const QString good = record(QStringLiteral("Golf"));
     const QStringList lines{
-        QStringLiteral("[010Volkswagen][1]"),
-        good, kRecordTail,
-        good, QString(kRecordTail).replace(QStringLiteral("(10000)"), QStringLiteral("(10 000)")), // not a number
-        good, QString(kRecordTail).remove(QStringLiteral("&&&")),                                  // no "&&&"
-        good.left(30), kRecordTail,                                                                // cut short
+        QStringLiteral("[010Volkswagen][1]"), good, kRecordTail, good,
+        QString(kRecordTail).replace(QStringLiteral("(10000)"), QStringLiteral("(10 000)")), // not a number
+        good, QString(kRecordTail).remove(QStringLiteral("&&&")),                            // no "&&&"
+        good.left(30), kRecordTail,                                                          // cut short
         // The first line of a record without its second: the header after it still starts a group.
-        good,
-        QStringLiteral("[020Skoda][1]"), good, kRecordTail,
-        QStringLiteral("[Skoda без категории]"), QStringLiteral("x"), // headers that cannot be read
-        QStringLiteral("[030Opel]"), good, kRecordTail, good, kRecordTail,
-        QStringLiteral("[040Fiat][1]"), good, kRecordTail,
+        good, QStringLiteral("[020Skoda][1]"), good, kRecordTail, QStringLiteral("[Skoda без категории]"),
+        QStringLiteral("x"), // headers that cannot be read
+        QStringLiteral("[030Opel]"), good, kRecordTail, good, kRecordTail, QStringLiteral("[040Fiat][1]"), good,
+        kRecordTail,
         good, // a last line without its pair
     };
     const UsedVehicleReading r = ReadUsedVehicleGroups(lines);
@@ -308,14 +321,19 @@ void TestBulletinData::brokenRecordsAreCountedAndSkipped()
 void TestBulletinData::newVehicleFile()
 {
     const QStringList lines{
-        QStringLiteral("[01ЗАЗ](15)"), QStringLiteral("~Легковые"), QStringLiteral("Sens&96500&грн"),
-        QStringLiteral("[Toyota без скобки"), QStringLiteral("Corolla&21900&долларов США"),
-        QStringLiteral("[2003Skoda Auto] (15)"), QStringLiteral("Fabia&10950&euro"),
+        QStringLiteral("[01ЗАЗ](15)"),
+        QStringLiteral("~Легковые"),
+        QStringLiteral("Sens&96500&грн"),
+        QStringLiteral("[Toyota без скобки"),
+        QStringLiteral("Corolla&21900&долларов США"),
+        QStringLiteral("[2003Skoda Auto] (15)"),
+        QStringLiteral("Fabia&10950&euro"),
         QStringLiteral("[04]"),
     };
     const NewVehicleReading r = ReadNewVehicleGroups(lines);
     QCOMPARE(r.Groups.size(), 3);
-    QCOMPARE(r.Groups[0], (PriceGroup{QStringLiteral("ЗАЗ(15)"), QStringLiteral("~Легковые"), QStringLiteral("Sens&96500&грн")}));
+    QCOMPARE(r.Groups[0],
+             (PriceGroup{QStringLiteral("ЗАЗ(15)"), QStringLiteral("~Легковые"), QStringLiteral("Sens&96500&грн")}));
     QCOMPARE(r.Groups[1][0], QStringLiteral("Skoda Auto (15)"));
     QCOMPARE(r.Groups[2], PriceGroup{QString()});
     QCOMPARE(r.Unreadable, 1);
@@ -327,9 +345,11 @@ void TestBulletinData::translatedGroups()
     loader.loadText(toCp1251(QStringLiteral("самосвал=самоскид\r\nГорьковский=Горьківський\r\nЛоманый=Лом)аный\r\n")));
     const QStringList lines{
         QStringLiteral("[1ГАЗ (Горьковский завод)  ][2]"),
-        record(QStringLiteral("3307 самосвал")), kRecordTail + QStringLiteral("  "),
+        record(QStringLiteral("3307 самосвал")),
+        kRecordTail + QStringLiteral("  "),
         // A translation that breaks a record leaves it out like any broken record.
-        record(QStringLiteral("Ломаный")), kRecordTail,
+        record(QStringLiteral("Ломаный")),
+        kRecordTail,
     };
     const UsedVehicleReading r = ReadUsedVehicleGroups(lines, &loader);
     QCOMPARE(r.Truck.size(), 1);
@@ -348,11 +368,21 @@ void TestBulletinData::details_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("visible");
 
-    QTest::newRow("passenger keeps the body") << 0 << 0 << "22" << "Кузов:" << "седан" << true;
-    QTest::newRow("truck shows the category") << 1 << 0 << "22" << "Категория по пробегу:" << "B2,B3" << true;
-    QTest::newRow("third truck make hides it") << 1 << 2 << "22" << "Категория по пробегу:" << "B2,B3" << false;
-    QTest::newRow("bus without category") << 2 << 0 << "40" << "Кузов:" << "седан" << true;
-    QTest::newRow("F15 not a number") << 2 << 0 << "-" << "Кузов:" << "" << true;
+    QTest::newRow("passenger keeps the body") << 0 << 0 << "22"
+                                              << "Кузов:"
+                                              << "седан" << true;
+    QTest::newRow("truck shows the category") << 1 << 0 << "22"
+                                              << "Категория по пробегу:"
+                                              << "B2,B3" << true;
+    QTest::newRow("third truck make hides it") << 1 << 2 << "22"
+                                               << "Категория по пробегу:"
+                                               << "B2,B3" << false;
+    QTest::newRow("bus without category") << 2 << 0 << "40"
+                                          << "Кузов:"
+                                          << "седан" << true;
+    QTest::newRow("F15 not a number") << 2 << 0 << "-"
+                                      << "Кузов:"
+                                      << "" << true;
 }
 
 void TestBulletinData::details()
@@ -375,7 +405,8 @@ void TestBulletinData::details()
     QCOMPARE(data.ModelList, QStringList{QStringLiteral("Model(2KB)")});
     TheCase().BulletinNormMileage = 0;
     QVERIFY(!data.FillYearList(make, 0));
-    QCOMPARE(data.YearList, (QStringList{QStringLiteral("2009  10000    9450"), QStringLiteral("2011  12000    11340")}));
+    QCOMPARE(data.YearList,
+             (QStringList{QStringLiteral("2009  10000    9450"), QStringLiteral("2011  12000    11340")}));
 
     const RecordDetails& d = data.Details;
     QCOMPARE(d.BodyCaption, caption);
@@ -399,8 +430,8 @@ void TestBulletinData::details()
 
 void TestBulletinData::recordWithoutYears()
 {
-    const QString noYears = record(QStringLiteral("Old"), QStringLiteral("11"), QStringLiteral("U"))
-                            + QStringLiteral("{a}{b}{c}{d}{e}{1}&&&!(-)#(3)");
+    const QString noYears = record(QStringLiteral("Old"), QStringLiteral("11"), QStringLiteral("U")) +
+                            QStringLiteral("{a}{b}{c}{d}{e}{1}&&&!(-)#(3)");
     PassengerGroups = {PriceGroup{QStringLiteral("Make"), record(QStringLiteral("New")) + kRecordTail, noYears}};
     TBulletinData data(true);
     data.FillMarkaList();
@@ -490,7 +521,7 @@ void TestBulletinData::packedDemoBulletin()
     QVERIFY(records >= 24);
     QCOMPARE(classes.size(), 3);
     QVERIFY(variants && noYears);
-    QCOMPARE(bodies.size(), 18); // the 17 body names and the empty one of an unknown code
+    QCOMPARE(bodies.size(), 18);     // the 17 body names and the empty one of an unknown code
     QCOMPARE(categories.size(), 20); // the 19 category names and the empty one of an unknown code
     QVERIFY(NewVehicleGroups[0][0].startsWith(QStringLiteral("ЗАЗ(")));
 }

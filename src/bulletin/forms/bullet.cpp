@@ -237,8 +237,8 @@ void TfrmBullet::buildControls()
     details->addWidget(lblDvsKw, row++, 1);
     detail(lblPrivodCapt, "lblPrivodCapt", QStringLiteral("Привод:"), lblPrivod, "lblPrivod");
     detail(lblKuzovCapt, "lblKuzovCapt", QStringLiteral("Кузов:"), lblKuzov, "lblKuzov");
-    detail(lblMassaCapt, "lblMassaCapt", Ukr ? QStringLiteral("Снар. маса:") : QStringLiteral("Снар. масса:"),
-           lblMassa, "lblMassa");
+    detail(lblMassaCapt, "lblMassaCapt", Ukr ? QStringLiteral("Снар. маса:") : QStringLiteral("Снар. масса:"), lblMassa,
+           "lblMassa");
     detail(lblFullMassaCapt, "lblFullMassaCapt", Ukr ? QStringLiteral("Повна маса:") : QStringLiteral("Полная масса:"),
            lblFullMassa, "lblFullMassa");
     detail(lblAnalogCapt, "lblAnalogCapt", QStringLiteral("Аналог:"), lblAnalog, "lblAnalog");
@@ -253,8 +253,8 @@ void TfrmBullet::buildControls()
     detail(lblNormProbegCapt, "lblNormProbegCapt",
            Ukr ? QStringLiteral("Сер. річн. норм. пробіг:") : QStringLiteral("Ср. год. норм. пробег:"), lblNormProbeg,
            "lblNormProbeg");
-    detail(lblOilEngineCapt, "lblOilEngineCapt", Ukr ? QStringLiteral("Масло моторне -") : QStringLiteral("Масло моторное:"),
-           lblOilEngine, "lblOilEngine");
+    detail(lblOilEngineCapt, "lblOilEngineCapt",
+           Ukr ? QStringLiteral("Масло моторне -") : QStringLiteral("Масло моторное:"), lblOilEngine, "lblOilEngine");
     detail(lblOilMechCapt, "lblOilMechCapt", QStringLiteral("Масло мех. КПП:"), lblOilMech, "lblOilMech");
     detail(lblOilAutoCapt, "lblOilAutoCapt", QStringLiteral("Масло авт. КПП:"), lblOilAuto, "lblOilAuto");
     detail(lblCoolantCapt, "lblCoolantCapt", QStringLiteral("Хладогент:"), lblCoolant, "lblCoolant");
@@ -281,9 +281,8 @@ void TfrmBullet::buildControls()
     edtAddComplectation->setObjectName(QStringLiteral("edtAddComplectation"));
     edtAddComplectation->setReadOnly(true);
     edtAddComplectation->setFixedWidth(90);
-    cb_Complect = new QCheckBox(Ukr ? QStringLiteral("Сд з урахуванням коплектності")
-                                    : QStringLiteral("Сд с учетом комплектности:"),
-                                this);
+    cb_Complect = new QCheckBox(
+        Ukr ? QStringLiteral("Сд з урахуванням коплектності") : QStringLiteral("Сд с учетом комплектности:"), this);
     cb_Complect->setObjectName(QStringLiteral("cb_Complect"));
     cb_Complect->setVisible(false);
 
@@ -687,8 +686,9 @@ void TfrmBullet::confirm()
             this, Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
             Ukr ? QStringLiteral("У вибраного КТЗ iснує декiлька варiантiв виконання.\nВи не вибрали жодного з них.\n"
                                  "Бажаєте задати нестандартний варiант виконання?")
-                : QStringLiteral("У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали ни одного из "
-                                 "них.\nЖелаете задать нестандартный вариант исполнения?"));
+                : QStringLiteral(
+                      "У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали ни одного из "
+                      "них.\nЖелаете задать нестандартный вариант исполнения?"));
         if (yes) {
             variants();
         } else {
@@ -782,8 +782,8 @@ void TfrmBullet::printSheet()
                                  : QStringLiteral("Вы хотите распечатать данные по ценам на текущую марку?"))) {
         return;
     }
-    const auto sheet =
-        BuildPriceSheet(selectedMake(), PriceSheetModelLine(*record, selectedModel()), PriceSheetBlocks(m_data->YearList));
+    const auto sheet = BuildPriceSheet(selectedMake(), PriceSheetModelLine(*record, selectedModel()),
+                                       PriceSheetBlocks(m_data->YearList));
     OutputPriceSheet(*sheet, selectedMake(), this);
 }
 
@@ -871,8 +871,8 @@ bool TfrmBullet::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         if (watched == lbxModel) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up || key->key() == Qt::Key_Right
-                               || key->key() == Qt::Key_Down;
+            const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up || key->key() == Qt::Key_Right ||
+                               key->key() == Qt::Key_Down;
             if (arrow && !changemodel()) {
                 return true;
             }

@@ -49,17 +49,11 @@ QTextBlockFormat blockFormat()
 
 class SheetWriter {
 public:
-    explicit SheetWriter(QTextDocument* doc) : m_cursor(doc)
-    {
-        m_cursor.setBlockFormat(blockFormat());
-    }
+    explicit SheetWriter(QTextDocument* doc) : m_cursor(doc) { m_cursor.setBlockFormat(blockFormat()); }
 
     void text(const QString& t, const QTextCharFormat& f) { m_cursor.insertText(t, f); }
 
-    void newLine()
-    {
-        m_cursor.insertBlock(blockFormat());
-    }
+    void newLine() { m_cursor.insertBlock(blockFormat()); }
 
     void rule()
     {
