@@ -80,6 +80,7 @@ private slots:
     void finalValueIsMarketValue();
     void lossOfValueLeavesFinalValue();
     void narrowCases();
+    void noTitleSelected();
     void missingLetterheadStillBuilds();
     void zeroDivisorPrintsZero();
     void categoryNames_data();
@@ -406,6 +407,19 @@ void TestReportBuilder::narrowCases()
                                                                    QString::fromUtf8(zayava));
         QVERIFY2(b.log().join(u'\n').contains(expected), zayava);
     }
+}
+
+// Without a selected title the kind-dependent parts follow the case's document kind.
+void TestReportBuilder::noTitleSelected()
+{
+    Build b(QStringLiteral("market"), kKindValuationReport);
+    b.inputs.titleKind = kNoTitle;
+    const QStringList log = b.log();
+    QCOMPARE(log.mid(4, 3), (QStringList{QStringLiteral("LoadStyles \"<program>/Data/Current.ini\" \"Main\""),
+                                          item(QStringLiteral(" "), ts::Heading, ps::Centered),
+                                          item(QStringLiteral("Составлено 15 августа 2011 г."), ts::Normal,
+                                               ps::Justify)}));
+    QVERIFY(log.join(u'\n').contains(QStringLiteral("для проведения экспертной оценки")));
 }
 
 void TestReportBuilder::missingLetterheadStillBuilds()
