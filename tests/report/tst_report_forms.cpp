@@ -1,0 +1,157 @@
+// Tests of the report dialogs on the offscreen platform: the parameters dialog before a build, the rebuild
+// command with a missing letterhead, and the research-part form.
+#include "app/forms/message_box.h"
+#include "app/program_paths.h"
+#include "case/datadata.h"
+#include "report/forms/lastQuestion.h"
+#include "report/forms/report_commands.h"
+#include "report/forms/vyvod.h"
+#include "report/recording_sink.h"
+#include "text/language_flag.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestReportForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void parametersDialog();
+    void ukrainianCaptions();
+    void rebuildWithoutLetterhead();
+    void researchForm();
+
+private:
+    QTemporaryDir m_program;
+    QTemporaryDir m_user;
+    QList<ShownMessage> m_shown;
+};
+
+void TestReportForms::init()
+{
+    // A program folder without "data\data.dat".
+    ProgramPaths::setRoots(m_program.path(), m_user.path());
+    ReportSettings() = ReportOptions();
+    TheCase() = CaseData();
+    m_shown.clear();
+    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
+        m_shown << m;
+        return QMessageBox::Ok;
+    });
+}
+
+void TestReportForms::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+    Ukr = false;
+}
+
+void TestReportForms::parametersDialog()
+{
+    ReportOptions& o = ReportSettings();
+    o.VatNote = true;
+    o.AtOwnersDeath = true;
+    TheCase().Vopros.aiNazvaOtcheta = kKindValuationAct;
+    TfrmLastQuestion dialog;
+    QCOMPARE(dialog.size(), QSize(567, 553));
+    // The previous build's options and the case's document kind.
+    QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbNDS"))->isChecked());
+    QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbMomentSmerti"))->isChecked());
+    QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("chbVvodnaya"))->isChecked());
+    QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("rbAkt"))->isChecked());
+    for (const char* name : {"chbUseSelectedTemplate", "lbxTemplates", "chbUseTemplate", "edtTemplateName"}) {
+        QVERIFY2(!dialog.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), name);
+    }
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // On the button's indicator: the rest of its row is not part of the button.
+    auto* rbExpert = dialog.findChild<QRadioButton*>(QStringLiteral("rbZaklExpert"));
+    QTest::mouseClick(rbExpert, Qt::LeftButton, {}, QPoint(8, rbExpert->height() / 2));
+    QCOMPARE(TheCase().Vopros.aiNazvaOtcheta, int(kKindExpertConclusion));
+    dialog.findChild<QCheckBox*>(QStringLiteral("chbNDS"))->setChecked(false);
+    dialog.findChild<QCheckBox*>(QStringLiteral("chbVvodnaya"))->setChecked(true);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    AcceptDocumentParameters(o, dialog.parameters(), true);
+    QVERIFY(!o.VatNote);
+    QVERIFY(o.IntroHeading);
+    QVERIFY(o.AtOwnersDeath);
+    QVERIFY(o.CriminalWarning);
+    QCOMPARE(o.TemplateChoice, -1);
+
+    // Closed without "Ок": only the VAT note is taken.
+    AcceptDocumentParameters(o, DocumentParameters{kKindResearchConclusion, true, true, false, false, true}, false);
+    QVERIFY(o.VatNote);
+    QVERIFY(!o.WithoutExplanations);
+    QVERIFY(o.IntroHeading);
+    QVERIFY(!o.SecondExpertApproves);
+}
+
+void TestReportForms::ukrainianCaptions()
+{
+    QDir(m_program.path()).mkpath(QStringLiteral("DATA"));
+    QFile lng(m_program.filePath(QStringLiteral("DATA/lastQuestion.lng")));
+    QVERIFY(lng.open(QIODevice::WriteOnly));
+    QFile source(QStringLiteral(QVX_REPORT_TEST_DIR "/data/lastQuestion.lng"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    lng.write(source.readAll());
+    lng.close();
+    Ukr = true;
+    TfrmLastQuestion dialog;
+    QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("rbOtchet"))->text(), QStringLiteral("Звіт про оцінку"));
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->text(), QStringLiteral("Ок"));
+    QCOMPARE(dialog.findChild<QCheckBox*>(QStringLiteral("chbPrintWithoutComment"))->text(),
+             QStringLiteral("Будувати звіт без розшифровок термінів"));
+}
+
+void TestReportForms::rebuildWithoutLetterhead()
+{
+    TheCase().Vopros.aiNazvaOtcheta = kKindValuationReport;
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    RecordingSink sink;
+    QVERIFY(RebuildReport(nullptr, sink));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+    QVERIFY(m_shown[0].text.contains(QStringLiteral("без бланка")));
+    QCOMPARE(sink.lines().value(0), QStringLiteral("Clear"));
+    QVERIFY(sink.log().contains(QStringLiteral("\"ОТЧЕТ\"")));
+    QVERIFY(sink.log().contains(QStringLiteral("\"ВЫВОД\"")));
+}
+
+void TestReportForms::researchForm()
+{
+    TheCase().TrSredstvo.aiMarka = "Toyota Camry";
+    TheCase().TrSredstvo.aiFinalValue = 1200;
+    TfrmVyvod form(TfrmVyvod::Start::Research);
+    QCOMPARE(form.lblCaption->text(), QStringLiteral("Исследовательская часть"));
+    QVERIFY(form.reScratch->toPlainText().startsWith(QStringLiteral("Осмотр и идентификация")));
+    QTest::mouseClick(form.btnNDS, Qt::LeftButton);
+    QCOMPARE(form.lblCaption->text(), QStringLiteral("Вывод"));
+    QVERIFY(form.reScratch->toPlainText().contains(QStringLiteral("1200 (одна тысяча двести ) грн. 00 коп. "
+                                                                  "(в том числе НДС - 200 грн.)")));
+    QVERIFY(!ReportSettings().VatNote);
+    QTest::mouseClick(form.btnConclusions, Qt::LeftButton);
+    QVERIFY(!form.reScratch->toPlainText().contains(QStringLiteral("НДС")));
+}
+
+QTEST_MAIN(TestReportForms)
+#include "tst_report_forms.moc"
