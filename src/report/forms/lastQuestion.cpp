@@ -63,7 +63,8 @@ TfrmLastQuestion::TfrmLastQuestion(QWidget* parent) : QDialog(parent)
         "chbUtvergden");
 
     // The template report is not offered: its controls stay, disabled.
-    chbUseSelectedTemplate = named(new QCheckBox(QStringLiteral("Использовать шаблон"), this), "chbUseSelectedTemplate");
+    chbUseSelectedTemplate =
+        named(new QCheckBox(QStringLiteral("Использовать шаблон"), this), "chbUseSelectedTemplate");
     lbxTemplates = named(new QListWidget(this), "lbxTemplates");
     const QDir templates(ProgramPaths::resolve(QStringLiteral("Templates")));
     lbxTemplates->addItems(templates.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name));
