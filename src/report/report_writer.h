@@ -45,7 +45,7 @@ private:
     void run(const QString& text, int textStyle) { m_sink.AddItem(text, textStyle, DocumentSink::Continue); }
     void justify(const QString& text) { para(text, ts::Normal, ps::Justify); }
 
-    // Part 4.1.
+    // The structure of the conclusion.
     bool letterhead();
     void title();
     void requestParagraph();
@@ -57,7 +57,7 @@ private:
     void signatures();
     QString numberPhrase() const;
 
-    // Part 4.2.
+    // The valuation narrative.
     void generalFormula();
     void formula0Section(Extended usedPrice);
     void usedPriceFormula(Extended usedPrice);
@@ -77,7 +77,7 @@ private:
     QString regionCoefficientText() const;
     Extended shownG() const;
 
-    // Part 4.5.
+    // The research blocks.
     QString identificationPhrase() const;
     QString categoryGenitive() const;
     QString equipmentPrice(const QString& value) const;
