@@ -13,6 +13,8 @@
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -533,6 +535,8 @@ ReportInputs ReportInputsOfRun(int titleKind)
     in.letterhead = ReadLetterhead(ProgramPaths::resolve(QStringLiteral("data\\data.dat")),
                                    ContainerKeys::key(ContainerKey::Data));
     in.stylesPath = ProgramPaths::resolveForWrite(QStringLiteral("Data\\Current.ini"));
+    // The catalogue is kept there around the letterhead; the folder may not exist yet in the user's data.
+    QDir().mkpath(QFileInfo(in.stylesPath).absolutePath());
     in.sources = ReportSourcesOfRun();
     return in;
 }
