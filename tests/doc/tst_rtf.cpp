@@ -66,6 +66,8 @@ private slots:
     void readerStructure_data();
     void readerStructure();
     void foreignStyles();
+    void fontNames();
+    void symbolFontText();
     void dibPicture();
     void malformed_data();
     void malformed();
@@ -237,6 +239,16 @@ void TestRtf::readerStructure_data()
                       "\\clftsWidth2\\cellx3000\\pard\\intbl\\qc x\\cell\\row}")
         << QStringList{QStringLiteral("T \"\" 1x1 w=50% border=2"), QStringLiteral("  C 0,0 w=20%"),
                        QStringLiteral("    P 13 | 9 \"x\"")};
+    QTest::newRow("a column no cell starts in goes")
+        << QByteArray("{\\rtf1\\trowd\\cellx1500\\clmgf\\cellx3000\\clmrg\\cellx4500\\pard\\intbl\\qc a\\cell b\\cell"
+                      "\\cell\\row}")
+        << QStringList{QStringLiteral("T \"\" 1x2 border=0"), QStringLiteral("  C 0,0 w=100px"),
+                       QStringLiteral("    P 13 | 9 \"a\""), QStringLiteral("  C 0,1 w=100px"),
+                       QStringLiteral("    P 13 | 9 \"b\"")};
+    QTest::newRow("the cell mark ends an empty last paragraph")
+        << QByteArray("{\\rtf1\\trowd\\cellx1500\\pard\\intbl\\qc a\\par\\cell\\row}")
+        << QStringList{QStringLiteral("T \"\" 1x1 border=0"), QStringLiteral("  C 0,0 w=100px"),
+                       QStringLiteral("    P 13 | 9 \"a\""), QStringLiteral("    P 13 | mark 9")};
     QTest::newRow("cells without a row end")
         << QByteArray("{\\rtf1\\pard\\intbl\\qc a\\cell b\\cell\\pard\\qc c\\par}")
         << QStringList{QStringLiteral("T \"\" 1x2 border=0"), QStringLiteral("  C 0,0"),
@@ -280,6 +292,38 @@ void TestRtf::foreignStyles()
     QCOMPARE(framed.border, BorderStyle::Single);
     QCOMPARE(framed.borderSides, unsigned(kBorderTop | kBorderBottom));
     QCOMPARE(framed.borderOffset, 2);
+}
+
+void TestRtf::fontNames()
+{
+    // Names in the font's own character set, and in \u escapes.
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 \\'d2\\'e5\\'ea\\'f1\\'f2;}"
+                           "{\\f1\\fcharset0 Caf\\'e9;}{\\f2 \\u1058?\\u1077?st;}}\\f0 a\\f1 b\\f2 c}";
+    QTextDocument doc;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    QVERIFY(documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Merge));
+    QStringList fonts;
+    for (int i = 25; i < catalogue.textStyleCount(); ++i) {
+        fonts << catalogue.textStyle(i).fontName;
+    }
+    QCOMPARE(fonts, (QStringList{QStringLiteral("Текст"), QStringLiteral("Café"), QStringLiteral("Теst")}));
+    // And they come back from our RTF.
+    QTextDocument back;
+    StyleCatalogue read = StyleCatalogue::defaults();
+    QVERIFY(documentFromRtf(documentToRtf(doc, catalogue), &back, &read, RtfStyles::Merge));
+    QVERIFY(read == catalogue);
+}
+
+void TestRtf::symbolFontText()
+{
+    // A symbol font takes byte codes: what is beyond them must not go as a Windows-1251 byte.
+    QTextDocument doc;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    const QString text = QStringLiteral("a\u00e5\u00f0р∑");
+    TextDocumentSink(&doc, &catalogue).AddItem(text, ts::Symbols, ps::Left);
+    QTextDocument back;
+    QVERIFY(documentFromRtf(documentToRtf(doc, catalogue), &back, &catalogue, RtfStyles::Replace));
+    QCOMPARE(back.lastBlock().text(), text);
 }
 
 void TestRtf::dibPicture()

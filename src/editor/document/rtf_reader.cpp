@@ -399,13 +399,14 @@ private:
 
     // Structure.
     void endParagraph(bool inCell);
-    void endCell();
+    void endCell(bool cellMark);
     void endRow();
     void flushTable();
     TableItem buildTable(const QList<PendingRow>& rows);
     void endPicture();
     void endGroupDestination(const Group& closed);
     void commitFont();
+    const CodeTable& fontNameTable() const;
 
     // Styles.
     int resolveText(const CharState& s);
@@ -434,7 +435,7 @@ private:
     // Font and colour tables in progress.
     int m_fontNumber = 0;
     int m_fontCharset = -1;
-    QByteArray m_fontName;
+    QString m_fontName;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorHasValue = false;
 
@@ -538,17 +539,25 @@ void Reader::closeGroup()
 
 void Reader::commitFont()
 {
-    const QByteArray raw = m_fontName.trimmed();
+    const QString name = m_fontName.trimmed();
     m_fontName.clear();
-    if (raw.isEmpty() || (m_fonts.size() >= kMaxFonts && !m_fonts.contains(m_fontNumber))) {
+    if (name.isEmpty() || (m_fonts.size() >= kMaxFonts && !m_fonts.contains(m_fontNumber))) {
         return;
     }
-    const CodeTable& table = m_fontCharset == kCyrillicCharset ? cp1251Table() : *m_ansi;
-    QString name;
-    for (char c : raw) {
-        name.append(QChar(table[static_cast<unsigned char>(c)]));
-    }
     m_fonts.insert(m_fontNumber, FontEntry{name, m_fontCharset});
+}
+
+const CodeTable& Reader::fontNameTable() const
+{
+    // The name is in the character set of the font being named.
+    switch (m_fontCharset) {
+    case kCyrillicCharset:
+        return cp1251Table();
+    case kSymbolCharset:
+        return latin1Table();
+    default:
+        return *m_ansi;
+    }
 }
 
 void Reader::endGroupDestination(const Group& closed)
@@ -702,7 +711,7 @@ void Reader::controlSequence()
         }
         const Dest dest = g().dest;
         if (dest == Dest::FontTable) {
-            m_fontName.append(static_cast<char>(value));
+            m_fontName.append(QChar(fontNameTable()[value]));
         } else if (dest == Dest::Text || dest == Dest::QvxStyles || dest == Dest::QvxTableName) {
             addChar(codeTable()[value]);
         }
@@ -781,10 +790,14 @@ void Reader::textByte(unsigned char byte)
         }
         return;
     case Dest::FontTable:
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
         if (byte == ';') {
             commitFont();
         } else if (byte >= 0x20) {
-            m_fontName.append(static_cast<char>(byte));
+            m_fontName.append(QChar(fontNameTable()[byte]));
         }
         return;
     case Dest::ColorTable:
@@ -856,6 +869,8 @@ void Reader::emitUnit(char16_t unit)
         out = &m_qvxText;
     } else if (dest == Dest::QvxTableName) {
         out = &m_tableName;
+    } else if (dest == Dest::FontTable) {
+        out = &m_fontName;
     } else {
         return;
     }
@@ -1043,6 +1058,25 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
         break;
     }
 
+    // Unicode characters, in text and in names.
+    if (kw == Kw::Uc) {
+        s.uc = std::clamp(param, 0, 16);
+        return;
+    }
+    if (kw == Kw::U) {
+        if (hasParam) {
+            int v = param;
+            if (v < 0 && v >= -32768) {
+                v += 65536;
+            }
+            if (v < 0 || v > 0x10FFFF) {
+                v = 0xFFFD;
+            }
+            addChar(static_cast<char32_t>(v));
+            m_skip = s.uc;
+        }
+        return;
+    }
     if (s.dest == Dest::FontTable) {
         if (kw == Kw::Font) {
             m_fontNumber = param;
@@ -1120,24 +1154,6 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
     case Kw::DefaultFont:
         m_defaultFont = param;
         return;
-    case Kw::Uc:
-        s.uc = std::clamp(param, 0, 16);
-        return;
-    case Kw::U: {
-        if (!hasParam) {
-            return;
-        }
-        int v = param;
-        if (v < 0 && v >= -32768) {
-            v += 65536;
-        }
-        if (v < 0 || v > 0x10FFFF) {
-            v = 0xFFFD;
-        }
-        addChar(static_cast<char32_t>(v));
-        m_skip = s.uc;
-        return;
-    }
 
     // Characters.
     case Kw::Plain:
@@ -1313,7 +1329,7 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
         }
         return;
     case Kw::Cell:
-        endCell();
+        endCell(true);
         return;
     case Kw::NestCell:
         endParagraph(true);
@@ -1464,10 +1480,11 @@ void Reader::endParagraph(bool inCell)
     m_appender->appendParagraph(p);
 }
 
-void Reader::endCell()
+void Reader::endCell(bool cellMark)
 {
     flushText();
-    if (!m_paragraph.runs.isEmpty() || m_cellParagraphs.isEmpty() || m_paragraph.horizontalRule) {
+    // The cell mark ends the cell's last paragraph, empty or not; a cell left open keeps what it has.
+    if (cellMark || !m_paragraph.runs.isEmpty() || m_cellParagraphs.isEmpty() || m_paragraph.horizontalRule) {
         endParagraph(true);
     }
     if (m_row.cells.size() < kMaxTableColumns) {
@@ -1482,7 +1499,7 @@ void Reader::endRow()
 {
     flushText();
     if (!m_paragraph.runs.isEmpty() || !m_cellParagraphs.isEmpty()) {
-        endCell();
+        endCell(false);
     }
     if (m_row.cells.isEmpty()) {
         return;
@@ -1498,7 +1515,7 @@ void Reader::endRow()
 void Reader::flushTable()
 {
     if (!m_cellParagraphs.isEmpty()) {
-        endCell();
+        endCell(false);
     }
     if (!m_row.cells.isEmpty()) {
         m_row.def = m_rowDef;
@@ -1667,7 +1684,40 @@ TableItem Reader::buildTable(const QList<PendingRow>& rows)
             next = end;
         }
     }
-    return table;
+
+    // A column that no cell starts in (every row spans it from the left) has no edge of its own: it goes, so
+    // that the table writes and reads back as it is.
+    QList<int> kept;
+    for (int c = 0; c < cols; ++c) {
+        bool starts = c == 0;
+        for (qsizetype r = 0; r < rows.size() && !starts; ++r) {
+            starts = ownerCol[r][c] < 0 || ownerCol[r][c] == c;
+        }
+        if (starts) {
+            kept.append(c);
+        }
+    }
+    if (kept.size() == cols) {
+        return table;
+    }
+    TableItem narrow = TableItem::grid(table.rows, static_cast<int>(kept.size()));
+    narrow.name = table.name;
+    narrow.width = table.width;
+    narrow.borderWidth = table.borderWidth;
+    narrow.borderColor = table.borderColor;
+    narrow.borderStyle = table.borderStyle;
+    narrow.cellPadding = table.cellPadding;
+    for (int r = 0; r < table.rows; ++r) {
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            CellItem cell = table.cell(r, kept[i]);
+            if (!cell.covered) {
+                const int end = kept[i] + cell.colSpan;
+                cell.colSpan = static_cast<int>(std::count_if(kept.begin() + i, kept.end(), [end](int k) { return k < end; }));
+            }
+            narrow.cell(r, static_cast<int>(i)) = cell;
+        }
+    }
+    return narrow;
 }
 
 void Reader::endPicture()

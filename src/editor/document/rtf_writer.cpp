@@ -376,7 +376,7 @@ void Writer::text(const QString& t, bool symbolFont)
                 break;
             }
             const QChar ch(c);
-            if (!QChar::isSurrogate(c) && isCp1251Encodable(QStringView(&ch, 1))) {
+            if (!symbolFont && !QChar::isSurrogate(c) && isCp1251Encodable(QStringView(&ch, 1))) {
                 const QByteArray b = toCp1251(QStringView(&ch, 1));
                 m_out += "\\'" + QByteArray::number(static_cast<unsigned char>(b[0]), 16).rightJustified(2, '0');
             } else {
@@ -575,6 +575,7 @@ void Writer::writeTable(const QTextTable* table)
         if (widths[c] == 0) {
             widths[c] = qMax(360, variable > 0 ? (total - used) / variable : 360);
         }
+        widths[c] = qMax(widths[c], 40); // readers take cell edges closer than this for one
     }
     QList<int> edges(cols + 1, 0);
     for (int c = 0; c < cols; ++c) {
