@@ -1,5 +1,6 @@
 // Tests of start-up and the main window under the offscreen platform: captions, New, Exit, Ukrainian mode,
 // damaged reference data, translation of a real dialog.
+#include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
@@ -57,11 +58,14 @@ void TestMainWindow::init()
     m_user = std::make_unique<QTemporaryDir>();
     ProgramPaths::setRoots(test::programDir(), m_user->path());
     answerWith(QMessageBox::Ok);
+    // No file dialog ever opens in a test.
+    FileDialogs::setAnswerer([](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
 }
 
 void TestMainWindow::cleanup()
 {
     MessageBoxes::setAnswerer(nullptr);
+    FileDialogs::setAnswerer(nullptr);
     ProgramPaths::setRoots(QString(), QString());
 }
 
@@ -84,7 +88,8 @@ void TestMainWindow::russianWindow()
     QCOMPARE(w.tbNavigation->windowTitle(), QStringLiteral("Навигация по программе"));
     // Commands of later steps are there but not pretending to work.
     QVERIFY(w.btnNew->isEnabled() && w.btnExit->isEnabled());
-    QVERIFY(!w.btnSave->isEnabled() && !w.btnMetric->isEnabled() && !w.btBold->isEnabled());
+    QVERIFY(w.btnSave->isEnabled() && w.btnLoad->isEnabled() && w.btnRaschet->isEnabled());
+    QVERIFY(!w.btnMetric->isEnabled() && !w.btBold->isEnabled());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.editor()->width(), 726);
@@ -114,8 +119,14 @@ void TestMainWindow::newCaseYesAndNo()
     QCOMPARE(c.Vopros.aiPrice, 5000.0);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("текст заключения"));
 
-    answerWith(QMessageBox::Yes);
+    // Yes to New, then No to saving the changes.
+    QList<QMessageBox::StandardButton> answers{QMessageBox::Yes, QMessageBox::No};
+    MessageBoxes::setAnswerer([&](const ShownMessage& m) {
+        m_shown << m;
+        return answers.takeFirst();
+    });
     QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(m_shown.last().text, QStringLiteral("Сохранить изменения?"));
     QCOMPARE(c.Vopros.aiPrice, 0.0);
     QCOMPARE(c.TrSredstvo.aiGosNomer.str(), QString());
     QCOMPARE(c.ai_Terpila.str(), QString());

@@ -1,7 +1,16 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
 #include "editor/forms/main_window.h"
 
+#include "app/container_keys.h"
+#include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
+#include "app/reference_data.h"
+#include "case/forms/saveload.h"
+#include "case/saveload.h"
+#include "editor/document/rtf_reader.h"
+#include "editor/document/rtf_writer.h"
+#include "text/codepage.h"
+#include "valuation/calculation_state.h"
 #include "app/forms/splash.h"
 #include "app/program_info.h"
 #include "app/program_paths.h"
@@ -12,6 +21,11 @@
 #include "valuation/forms/raschet.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QShortcut>
+#include <QTextDocument>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -104,6 +118,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     if (Ukr) {
         applyUkrainianTexts();
     }
+    markSaved();
 }
 
 QAction* TfrmMain::addFormatAction(const QString& name, const QString& text, const QString& hint,
@@ -286,13 +301,16 @@ void TfrmMain::buildNavigationToolbar()
         }
     }
     // Commands of the later steps of the work are present but not yet available.
-    for (QAction* a : {btnMetric, btnVvod, btnPrint, btnRebuild, btnSave, btnLoad, btnBullet, btnHeader, btnOptions,
-                       btnExport}) {
+    for (QAction* a : {btnMetric, btnVvod, btnPrint, btnRebuild, btnBullet, btnHeader, btnOptions, btnExport}) {
         a->setEnabled(false);
     }
     connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
     connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
+    connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
+    connect(btnLoad, &QAction::triggered, this, &TfrmMain::loadCase);
+    auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
+    connect(debug, &QShortcut::activated, this, &TfrmMain::showDebugInfo);
     connect(btnHelp, &QAction::triggered, this, &TfrmMain::openHelp);
 }
 
@@ -425,6 +443,10 @@ void TfrmMain::firstActivation()
         CategoryNameTables().applyUkrainian(UkrTexts());
     }
     TheCase().Flags.FirstActivation = false;
+    if (!m_snapshotTaken) {
+        m_snapshotTaken = true;
+        markSaved();
+    }
 }
 
 void TfrmMain::newCase()
@@ -434,9 +456,13 @@ void TfrmMain::newCase()
                              QMessageBox::Information)) {
         return;
     }
+    if (!maybeSaveChanges()) {
+        return;
+    }
     NewCaseHooks hooks;
     hooks.clearDocument = [this] { m_editor->clear(); };
     NewCase(TheCase(), Ukr, hooks);
+    markSaved();
 }
 
 void TfrmMain::calculations()
@@ -452,6 +478,159 @@ void TfrmMain::exitProgram()
     if (MessageBoxes::confirm(this, title, QStringLiteral("Вы действительно хотите закрыть программу ?"))) {
         close();
     }
+}
+
+namespace {
+
+const QString kCaseFilter = QStringLiteral("Сохраненные заключения (*.exp)");
+
+// The folder of the user's case files; on first use it receives the sample cases of the program folder.
+QString caseFolder()
+{
+    const QString folder = ProgramPaths::resolveForWrite(QStringLiteral("ARC"));
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(folder);
+        const QDir shipped(ProgramPaths::resolve(QStringLiteral("ARC")));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.exp")}, QDir::Files)) {
+            QFile::copy(shipped.filePath(name), QDir(folder).filePath(name));
+        }
+    }
+    return folder;
+}
+
+} // namespace
+
+QByteArray TfrmMain::documentBytes() const
+{
+    return documentToRtf(*m_editor->document(), m_catalogue);
+}
+
+bool TfrmMain::isModified() const
+{
+    return CaseFileBytes(TheCase(), nullptr, QString()) + documentBytes() != m_savedSnapshot;
+}
+
+void TfrmMain::markSaved()
+{
+    m_savedSnapshot = CaseFileBytes(TheCase(), nullptr, QString()) + documentBytes();
+}
+
+bool TfrmMain::maybeSaveChanges()
+{
+    if (!isModified()) {
+        return true;
+    }
+    const QMessageBox::StandardButton answer =
+        MessageBoxes::show(this, QMessageBox::Question, Ukr ? QStringLiteral("Запитання") : QStringLiteral("Вопрос"),
+                           Ukr ? QStringLiteral("Зберегти зміни?") : QStringLiteral("Сохранить изменения?"),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        return saveCase();
+    }
+    return answer == QMessageBox::No;
+}
+
+bool TfrmMain::saveCase()
+{
+    const QString folder = caseFolder();
+    QString proposed = ProposedCaseFileName(TheCase());
+    for (;;) {
+        QString path = FileDialogs::saveFile(this, QStringLiteral("Сохранить заключение"), folder, kCaseFilter,
+                                             QDir(folder).filePath(proposed), QStringLiteral("exp"));
+        if (path.isEmpty()) {
+            return false;
+        }
+        if (QFileInfo(path).suffix().isEmpty()) {
+            path += QStringLiteral(".exp");
+        }
+        if (QFileInfo::exists(path)) {
+            const QMessageBox::StandardButton answer = MessageBoxes::show(
+                this, QMessageBox::Information,
+                Ukr ? QStringLiteral("Запитання") : QStringLiteral("Возникла проблема..."),
+                Ukr ? QStringLiteral("Файл з ТАКИМ ім'ям вже існує.\nПЕРЕЗАПИСАТИ?")
+                    : QStringLiteral("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (answer == QMessageBox::No) {
+                proposed = QFileInfo(path).fileName();
+                continue;
+            }
+            if (answer != QMessageBox::Yes) {
+                return false;
+            }
+        }
+        const QByteArray document = documentBytes();
+        QString error;
+        if (!WriteCase(path, TheCase(), &document, ContainerKeys::key(ContainerKey::Case), &error)) {
+            MessageBoxes::error(this, Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема..."),
+                                error);
+            return false;
+        }
+        markSaved();
+        return true;
+    }
+}
+
+bool TfrmMain::loadCase()
+{
+    if (!maybeSaveChanges()) {
+        return false;
+    }
+    const QString path = FileDialogs::openFile(this, QStringLiteral("Открыть заключение"), caseFolder(), kCaseFilter);
+    if (path.isEmpty()) {
+        return false;
+    }
+    return loadCaseFile(path);
+}
+
+bool TfrmMain::loadCaseFile(const QString& path)
+{
+    CaseData loaded = TheCase();
+    ReadCaseResult result;
+    QString error;
+    QTextDocument document;
+    StyleCatalogue catalogue = m_catalogue;
+    bool ok = ReadCase(path, ContainerKeys::key(ContainerKey::Case), loaded, &result, &error);
+    if (ok && result.hasDocument) {
+        ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, &error);
+    }
+    if (!ok) {
+        MessageBoxes::error(this, Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема..."),
+                            error);
+        return false;
+    }
+    // Everything read: now the case and the document are replaced.
+    TheCase() = loaded;
+    AfterCaseLoaded(TheCase());
+    Calculation().MileageBoxFilled = true;
+    m_catalogue = catalogue;
+    if (result.hasDocument) {
+        // The editor drops the document it made itself; the ones given to it are its children, and the one
+        // replaced goes once the editor no longer shows it.
+        QTextDocument* fresh = document.clone(m_editor);
+        m_editor->setDocument(fresh);
+        delete m_ownedDocument;
+        m_ownedDocument = fresh;
+    } else {
+        m_editor->clear();
+    }
+    markSaved();
+    return true;
+}
+
+void TfrmMain::showDebugInfo()
+{
+    TfrmSaveLoad form(this);
+    form.showCurrentCase();
+    form.exec();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (!maybeSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void TfrmMain::openHelp()

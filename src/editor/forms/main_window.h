@@ -1,15 +1,22 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
 #pragma once
 
+#include "report/style_catalogue.h"
+
+#include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTextDocument>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
 class QFontComboBox;
 class QFrame;
 class QMenu;
+class QTextDocument;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -33,6 +40,26 @@ public:
     void calculations();
     // Runs "Выход": the confirmation, then closing.
     void exitProgram();
+    // Runs "Сохранить": the save dialog, the overwrite question, the case file; false when nothing was written.
+    bool saveCase();
+    // Runs "Загрузить": the open dialog and the case file; false when nothing was loaded.
+    bool loadCase();
+    // Loads a case file into the case and the editor: all or nothing, with a message on failure.
+    bool loadCaseFile(const QString& path);
+    // The service window with the case text (Ctrl+Alt+Shift+F12).
+    void showDebugInfo();
+
+    // Whether the case or the document changed since the last save, load or new case.
+    bool isModified() const;
+    // Remembers the case and the document as saved.
+    void markSaved();
+    // Asks "Сохранить изменения?" when something changed; false when the user cancels (or the save fails).
+    bool maybeSaveChanges();
+
+    // The style catalogue of the document.
+    StyleCatalogue& catalogue() { return m_catalogue; }
+    // The document as the case file stores it.
+    QByteArray documentBytes() const;
 
     QTextEdit* editor() const { return m_editor; }
 
@@ -91,6 +118,7 @@ public:
     QAction* miProgramTools = nullptr;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -112,6 +140,10 @@ private:
     QFrame* m_rightPanel = nullptr;
     TfrmSplash* m_splash = nullptr;
     QMenu* m_toolbarMenu = nullptr;
+    StyleCatalogue m_catalogue = StyleCatalogue::defaults();
+    QByteArray m_savedSnapshot;
+    bool m_snapshotTaken = false;
+    QPointer<QTextDocument> m_ownedDocument;
 };
 
 } // namespace qvx

@@ -1,0 +1,50 @@
+// File dialogs of the program: one place that shows them, so that tests can answer them in advance.
+#include "app/forms/file_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace qvx {
+
+namespace {
+
+FileDialogs::Answerer& answerer()
+{
+    static FileDialogs::Answerer a;
+    return a;
+}
+
+} // namespace
+
+void FileDialogs::setAnswerer(Answerer a)
+{
+    answerer() = std::move(a);
+}
+
+QString FileDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    if (answerer()) {
+        return answerer()(Mode::Open, caption, folder, QString());
+    }
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                              const QString& proposedName, const QString& defaultSuffix)
+{
+    if (answerer()) {
+        return answerer()(Mode::Save, caption, folder, proposedName);
+    }
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}
+
+} // namespace qvx

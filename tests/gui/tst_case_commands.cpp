@@ -1,0 +1,210 @@
+// Tests of "Сохранить", "Загрузить", "Новое" and "Выход" with case files: the dialogs, the questions, the case
+// and the document coming back, broken files, and no work lost without a question.
+#include "app/forms/file_dialog.h"
+#include "app/forms/message_box.h"
+#include "app/forms/startup.h"
+#include "app/program_paths.h"
+#include "case/datadata.h"
+#include "case/forms/saveload.h"
+#include "case/saveload.h"
+#include "editor/forms/main_window.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestCaseCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void saveNewLoad();
+    void overwriteQuestion();
+    void brokenFileLeavesEverything();
+    void failedSaveSaysSo();
+    void changesAreNotLostWithoutAQuestion();
+    void debugView();
+
+private:
+    void answerBoxes(QList<QMessageBox::StandardButton> answers)
+    {
+        m_answers = answers;
+        MessageBoxes::setAnswerer([this](const ShownMessage& m) {
+            m_shown << m;
+            return m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
+        });
+    }
+    void answerFiles(const QString& path)
+    {
+        FileDialogs::setAnswerer([this, path](FileDialogs::Mode, const QString&, const QString& folder,
+                                              const QString& proposed) {
+            m_folder = folder;
+            m_proposed = proposed;
+            return path;
+        });
+    }
+
+    std::unique_ptr<QTemporaryDir> m_user;
+    QList<ShownMessage> m_shown;
+    QList<QMessageBox::StandardButton> m_answers;
+    QString m_folder;
+    QString m_proposed;
+};
+
+void TestCaseCommands::init()
+{
+    m_user = std::make_unique<QTemporaryDir>();
+    ProgramPaths::setRoots(test::programDir(), m_user->path());
+    m_shown.clear();
+    answerBoxes({});
+    QVERIFY(LoadProgramData(nullptr));
+    TheCase() = CaseData();
+}
+
+void TestCaseCommands::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    FileDialogs::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+}
+
+void TestCaseCommands::saveNewLoad()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    CaseData& c = TheCase();
+    c.ai_AktN = QStringLiteral("12/3,4");
+    c.TrSredstvo.aiMarka = QStringLiteral("ВАЗ 2107");
+    c.Vopros.aiPrice = 3200;
+    c.Vopros.aiVopros = QStringLiteral("Первая строка\nвторая строка");
+    w.editor()->setPlainText(QStringLiteral("Текст заключения эксперта"));
+    const QString path = m_user->filePath(QStringLiteral("case.exp"));
+    answerFiles(path);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_folder.endsWith(QStringLiteral("/ARC")));
+    QVERIFY(m_folder.startsWith(m_user->path())); // the user's folder, with the sample cases copied in
+    QVERIFY(m_proposed.contains(QStringLiteral("12-3-4_ВАЗ 2107_")));
+    QVERIFY(!w.isModified());
+
+    answerBoxes({QMessageBox::Yes});
+    QTest::keyClick(&w, Qt::Key_F4); // nothing changed since the save: only New's own question
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(c.Vopros.aiPrice, 0.0);
+    QVERIFY(w.editor()->toPlainText().isEmpty());
+
+    m_shown.clear();
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(c.Vopros.aiPrice, 3200.0);
+    QCOMPARE(c.TrSredstvo.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
+    QCOMPARE(c.Vopros.aiVopros, QStringLiteral("Первая строка\nвторая строка"));
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("Текст заключения эксперта"));
+    QVERIFY(!c.Flags.AktNDefault);
+    QVERIFY(c.Flags.MetricRefresh);
+    QVERIFY(!w.isModified());
+}
+
+void TestCaseCommands::overwriteQuestion()
+{
+    TfrmMain w;
+    const QString path = m_user->filePath(QStringLiteral("old.exp"));
+    test::writeFile(path, "old file");
+    answerFiles(path);
+    answerBoxes({QMessageBox::Cancel});
+    QVERIFY(!w.saveCase());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"));
+    QCOMPARE(m_shown[0].title, QStringLiteral("Возникла проблема..."));
+    QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(test::readFile(path), QByteArray("old file"));
+    answerBoxes({QMessageBox::Yes});
+    QVERIFY(w.saveCase());
+    QCOMPARE(test::readFile(path).left(2), QByteArray("&*"));
+}
+
+void TestCaseCommands::brokenFileLeavesEverything()
+{
+    TfrmMain w;
+    TheCase().Vopros.aiPrice = 777;
+    w.editor()->setPlainText(QStringLiteral("мой текст"));
+    const QString path = m_user->filePath(QStringLiteral("broken.exp"));
+    test::writeFile(path, "&*not a case file at all");
+    answerFiles(path);
+    answerBoxes({QMessageBox::No}); // do not save the changes first
+    QVERIFY(!w.loadCase());
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[1].icon, QMessageBox::Critical);
+    QVERIFY(m_shown[1].text.contains(QStringLiteral("не является сохраненным заключением")));
+    QCOMPARE(TheCase().Vopros.aiPrice, 777.0);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
+    // A bad value in the middle of a real case file: the same.
+    m_shown.clear();
+    QVERIFY(!w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-bad-value.exp")));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(TheCase().Vopros.aiPrice, 777.0);
+    // A good one loads with its document.
+    QVERIFY(w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-market.exp")));
+    QCOMPARE(TheCase().Vopros.aiPrice, 3200.0);
+    QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("Demo conclusion text.")));
+}
+
+void TestCaseCommands::failedSaveSaysSo()
+{
+    TfrmMain w;
+    test::writeFile(m_user->filePath(QStringLiteral("plain")), "a file, not a folder");
+    answerFiles(m_user->filePath(QStringLiteral("plain/case.exp")));
+    QVERIFY(!w.saveCase());
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].text.startsWith(QStringLiteral("Не удалось сохранить заключение")));
+    QCOMPARE(test::readFile(m_user->filePath(QStringLiteral("plain"))), QByteArray("a file, not a folder"));
+}
+
+void TestCaseCommands::changesAreNotLostWithoutAQuestion()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!w.isModified());
+    w.editor()->setPlainText(QStringLiteral("правка"));
+    QVERIFY(w.isModified());
+    // Exit: the confirmation, then the question about the changes; Cancel keeps the window.
+    answerBoxes({QMessageBox::Ok, QMessageBox::Cancel});
+    w.btnExit->trigger();
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[1].text, QStringLiteral("Сохранить изменения?"));
+    QVERIFY(w.isVisible());
+    // New: Yes to New, No to saving: the changes go.
+    m_shown.clear();
+    answerBoxes({QMessageBox::Yes, QMessageBox::No});
+    w.newCase();
+    QCOMPARE(m_shown.size(), 2);
+    QVERIFY(w.editor()->toPlainText().isEmpty());
+    QVERIFY(!w.isModified());
+    // A case value changed counts too.
+    TheCase().Vopros.aiGk = 3;
+    QVERIFY(w.isModified());
+}
+
+void TestCaseCommands::debugView()
+{
+    TheCase().ai_AktN = QStringLiteral("5/10");
+    TfrmSaveLoad form;
+    form.showCurrentCase();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Отладочная информация"));
+    const QStringList lines = form.memCaseText->toPlainText().split(u'\n');
+    QCOMPARE(lines[0], QStringLiteral("aiVERSION :3.0"));
+    QCOMPARE(lines[2], QStringLiteral("ai_AktN :5/10"));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("deb.stm")));
+}
+
+QTEST_MAIN(TestCaseCommands)
+#include "tst_case_commands.moc"
