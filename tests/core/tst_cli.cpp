@@ -220,7 +220,7 @@ void TestCli::demoData()
     QCOMPARE(s.GetStream(QStringLiteral("ExpS4")), QByteArray(1, '\0'));
     const QString first = fromCp1251(s.GetStream(QStringLiteral("ExpM1")));
     QVERIFY(first.contains(QStringLiteral("поручено")));
-    QVERIFY(first.contains(QStringLiteral("\r\n")));
+    QVERIFY(first.endsWith(QStringLiteral("\r\n")));
     QVERIFY(!fromCp1251(s.GetStream(QStringLiteral("ExpM3"))).contains(QStringLiteral("поручено")));
     QCOMPARE(fromCp1251(s.GetStream(QStringLiteral("ExpF2")).mid(1)), QStringLiteral("Мельник Ольга Васильевна"));
     // The tool opens it with the program's own keys.

@@ -7,6 +7,7 @@
 #include "app/program_paths.h"
 #include "app/reference_data.h"
 #include "app/vin_year_table.h"
+#include "bulletin/bulletin_groups.h"
 #include "bulletin/valuta.h"
 #include "case/datadata.h"
 #include "editor/forms/main_window.h"
@@ -109,6 +110,8 @@ bool LoadProgramData(TfrmSplash* splash)
                             QStringLiteral("Почему-то нельзя найти файл \"data\\valuta.txt\".\nБудете вводить курсы "
                                            "валют самостоятельно"));
     }
+    // The bulletin and its translation files; what does not read is reported when the browser opens.
+    LoadBulletin();
     progress(splash, 30);
     return true;
 }

@@ -4,8 +4,12 @@
 #include "app/container_keys.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
+#include "app/forms/modal_result.h"
 #include "app/reference_data.h"
+#include "bulletin/forms/bullet.h"
 #include "case/forms/saveload.h"
+#include "editor/document/text_document_sink.h"
+#include "report/forms/report_commands.h"
 #include "case/saveload.h"
 #include "editor/document/rtf_reader.h"
 #include "editor/document/rtf_writer.h"
@@ -88,6 +92,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     m_editor->setFixedWidth(kEditorWidth);
     m_editor->setTabChangesFocus(false);
     m_editor->setAcceptRichText(true);
+    // The editor's own menu offers the default research part and conclusions.
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_editor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmDefault->popup(m_editor->mapToGlobal(pos)); });
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -258,9 +266,11 @@ void TfrmMain::buildNavigationToolbar()
         QStringLiteral("Исследовательская часть и выводы по умолчанию (а также наборы заготовок)"));
     pmDefault = new QMenu(this);
     pmDefault->setObjectName(QStringLiteral("pmDefault"));
-    for (const char* item : {"Исследование", "Вывод", "Наборы заготовок"}) {
-        pmDefault->addAction(QString::fromUtf8(item))->setEnabled(false);
-    }
+    miResearch = pmDefault->addAction(QStringLiteral("Исследование"));
+    miResearch->setObjectName(QStringLiteral("miResearch"));
+    miConclusions = pmDefault->addAction(QStringLiteral("Вывод"));
+    miConclusions->setObjectName(QStringLiteral("miConclusions"));
+    pmDefault->addAction(QStringLiteral("Наборы заготовок"))->setEnabled(false);
     btnDefault->setMenu(pmDefault);
     btnPrint = addNavigationAction(QStringLiteral("btnPrint"), QStringLiteral("Печать"),
                                    QStringLiteral("Печать документа\n(F9)"), QKeySequence(Qt::Key_F9));
@@ -301,13 +311,17 @@ void TfrmMain::buildNavigationToolbar()
         }
     }
     // Commands of the later steps of the work are present but not yet available.
-    for (QAction* a : {btnMetric, btnVvod, btnPrint, btnRebuild, btnBullet, btnHeader, btnOptions, btnExport}) {
+    for (QAction* a : {btnMetric, btnVvod, btnPrint, btnHeader, btnOptions, btnExport}) {
         a->setEnabled(false);
     }
     connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
     connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
+    connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
+    connect(btnBullet, &QAction::triggered, this, [this] { OpenBulletinBrowser(this); });
+    connect(miResearch, &QAction::triggered, this, [this] { ShowResearchDefaults(this); });
+    connect(miConclusions, &QAction::triggered, this, [this] { ShowConclusionDefaults(this); });
     connect(btnLoad, &QAction::triggered, this, &TfrmMain::loadCase);
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
     connect(debug, &QShortcut::activated, this, &TfrmMain::showDebugInfo);
@@ -468,8 +482,17 @@ void TfrmMain::newCase()
 void TfrmMain::calculations()
 {
     TfrmRaschet dialog(this);
-    dialog.exec();
-    // 30 goes on to the report and 20 back to the introduction once those steps are in place.
+    const int result = dialog.exec();
+    // 20 goes back to the introduction once that step is in place; every other end builds the report.
+    if (result != kResultBack) {
+        rebuildReport();
+    }
+}
+
+bool TfrmMain::rebuildReport()
+{
+    TextDocumentSink sink(m_editor->document(), &m_catalogue);
+    return RebuildReport(this, sink);
 }
 
 void TfrmMain::exitProgram()

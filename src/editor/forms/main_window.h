@@ -36,8 +36,10 @@ public:
 
     // Runs "Новое": the question, then the new case.
     void newCase();
-    // Runs "Расчеты": the calculation window.
+    // Runs "Расчеты": the calculation window, then the report unless the user goes back.
     void calculations();
+    // Runs "Перестроить": the parameters dialog and the conclusion built into the editor.
+    bool rebuildReport();
     // Runs "Выход": the confirmation, then closing.
     void exitProgram();
     // Runs "Сохранить": the save dialog, the overwrite question, the case file; false when nothing was written.
@@ -110,6 +112,8 @@ public:
     QAction* btnExit = nullptr;
     QAction* btnHelp = nullptr;
     QMenu* pmDefault = nullptr;
+    QAction* miResearch = nullptr;
+    QAction* miConclusions = nullptr;
     QMenu* pmPrint = nullptr;
     QMenu* pmExport = nullptr;
 
