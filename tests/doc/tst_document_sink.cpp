@@ -81,6 +81,8 @@ private slots:
     void badLetterhead();
     void loadStylesRestylesTheDocument();
     void templateOperations();
+    void formattingCommands();
+    void paragraphStyleCommand();
     void recordingSink();
 
 private:
@@ -513,6 +515,55 @@ void TestDocumentSink::templateOperations()
 
     QVERIFY(!sink.LoadTemplate(dir.filePath(QStringLiteral("missing.rtf"))));
     QVERIFY(test::outline(m_doc).isEmpty());
+}
+
+void TestDocumentSink::formattingCommands()
+{
+    TextDocumentSink sink(&m_doc, &m_catalogue);
+    sink.Clear();
+    sink.AddItem(QStringLiteral("один два"), ts::Normal, ps::Justify);
+    sink.AddItem(QStringLiteral(" три"), ts::Heading, DocumentSink::Continue);
+    sink.AddItem(QStringLiteral(" защита"), ts::NormalPro, DocumentSink::Continue);
+    sink.AddItem(QStringLiteral("четыре"), ts::Normal, ps::Justify);
+    auto bold = [](StyleCatalogue& c, int style) { return applyBold(c, style, true); };
+
+    // Bold over "два три защ": Normal gets a new bold style, Heading stays, the protected run is not restyled.
+    QTextCursor c(&m_doc);
+    c.setPosition(5);
+    c.setPosition(17, QTextCursor::KeepAnchor);
+    convertTextStyles(&c, &m_catalogue, bold);
+    QCOMPARE(m_catalogue.textStyleCount(), 26);
+    QCOMPARE(test::outline(m_doc).first(),
+             QStringLiteral("P 4 | 0 \"один \" | 25 \"два\" | 1 \" три\" | 15 \" защита\""));
+    // Bold on another Normal run reuses the new style.
+    c.setPosition(m_doc.lastBlock().position());
+    c.setPosition(m_doc.lastBlock().position() + 3, QTextCursor::KeepAnchor);
+    convertTextStyles(&c, &m_catalogue, bold);
+    QCOMPARE(m_catalogue.textStyleCount(), 26);
+    QCOMPARE(test::outline(m_doc).last(), QStringLiteral("P 4 | 25 \"чет\" | 0 \"ыре\""));
+    // Without a selection the caret types in the new style.
+    c.clearSelection();
+    c.setPosition(m_doc.lastBlock().position() + 5);
+    convertTextStyles(&c, &m_catalogue, [](StyleCatalogue& cat, int style) { return applyFontSize(cat, style, 14); });
+    c.insertText(QStringLiteral("!"));
+    QCOMPARE(m_catalogue.textStyle(textStyleOf(c.charFormat())).size, 14);
+    QCOMPARE(m_catalogue.textStyleCount(), 27);
+}
+
+void TestDocumentSink::paragraphStyleCommand()
+{
+    TextDocumentSink sink(&m_doc, &m_catalogue);
+    sink.Clear();
+    sink.AddItem(QStringLiteral("первый"), ts::Normal, ps::Left);
+    sink.AddItem(QStringLiteral("защищённый"), ts::NormalPro, ps::ProJust);
+    DocumentAppender(&m_doc, &m_catalogue).appendParagraph(ParagraphItem{ps::Left, -1, true, false, false, {}});
+    QTextCursor c(&m_doc);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    applyParaStyle(&c, m_catalogue, ps::Centered);
+    QCOMPARE(test::outline(m_doc), (QStringList{QStringLiteral("P 2 | 0 \"первый\""),
+                                                QStringLiteral("P 12 | 15 \"защищённый\""),
+                                                QStringLiteral("P 2 page | mark 0")}));
+    QCOMPARE(m_doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 void TestDocumentSink::recordingSink()

@@ -69,6 +69,7 @@ private slots:
     void fontNames();
     void symbolFontText();
     void dibPicture();
+    void insertAtCursor();
     void malformed_data();
     void malformed();
 };
@@ -249,6 +250,9 @@ void TestRtf::readerStructure_data()
         << QByteArray("{\\rtf1\\trowd\\cellx1500\\pard\\intbl\\qc a\\par\\cell\\row}")
         << QStringList{QStringLiteral("T \"\" 1x1 border=0"), QStringLiteral("  C 0,0 w=100px"),
                        QStringLiteral("    P 13 | 9 \"a\""), QStringLiteral("    P 13 | mark 9")};
+    QTest::newRow("a picture that does not decode whole is left out")
+        << "{\\rtf1\\pard\\qc{\\pict\\pngblip " + test::pictureBytes("PNG", 40, 30).left(60).toHex() + "}x}"
+        << QStringList{QStringLiteral("P 13 | 9 \"x\"")};
     QTest::newRow("cells without a row end")
         << QByteArray("{\\rtf1\\pard\\intbl\\qc a\\cell b\\cell\\pard\\qc c\\par}")
         << QStringList{QStringLiteral("T \"\" 1x2 border=0"), QStringLiteral("  C 0,0"),
@@ -345,6 +349,24 @@ void TestRtf::dibPicture()
     QVERIFY(pictures(back).first().startsWith("\x89PNG"));
     QCOMPARE(QImage::fromData(pictures(back).first()).convertToFormat(QImage::Format_RGB32),
              QImage::fromData(bmp).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestRtf::insertAtCursor()
+{
+    QTextDocument doc;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    TextDocumentSink(&doc, &catalogue).AddItem(QStringLiteral("abc def"), ts::Normal, ps::Justify);
+    QTextCursor c(&doc);
+    c.setPosition(4);
+    const QByteArray png = test::pictureBytes("PNG", 4, 3);
+    const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Times New Roman;}}\\pard\\qj\\fi600\\f0\\fs22 "
+                           "{\\b X}{\\pict\\pngblip " + png.toHex() + "}}";
+    QVERIFY(insertRtf(rtf, &c, &catalogue));
+    QCOMPARE(test::outline(doc), QStringList{QStringLiteral("P 4 | 0 \"abc \" | 25 \"X\" | pic 4x3 | 0 \"def\"")});
+    QVERIFY(catalogue.textStyle(25).bold);
+    QCOMPARE(pictures(doc), QList<QByteArray>{png});
+    QVERIFY(!insertRtf("not rtf", &c, &catalogue));
+    QCOMPARE(doc.toPlainText().size(), 9);
 }
 
 void TestRtf::malformed_data()

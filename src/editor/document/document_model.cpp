@@ -212,8 +212,10 @@ void DocumentAppender::markPlaceholder()
 
 bool DocumentAppender::atPlaceholder() const
 {
+    // An empty document's one block counts as unwritten too.
     const QTextBlock last = m_document->lastBlock();
-    return last.length() <= 1 && last.blockFormat().hasProperty(kPlaceholderProperty);
+    return last.length() <= 1 &&
+           (last.blockFormat().hasProperty(kPlaceholderProperty) || m_document->characterCount() <= 1);
 }
 
 void DocumentAppender::appendParagraph(const ParagraphItem& paragraph)

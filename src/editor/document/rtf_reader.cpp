@@ -8,7 +8,11 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -365,7 +369,12 @@ bool usablePicture(const QByteArray& bytes, const char* format, QSize* size)
     if (!reader.canRead() || !s.isValid() || s.width() > kMaxPictureSide || s.height() > kMaxPictureSide) {
         return false;
     }
-    *size = s;
+    // A picture that does not decode whole shows as nothing: it is not taken.
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        return false;
+    }
+    *size = image.size();
     return true;
 }
 
@@ -711,7 +720,9 @@ void Reader::controlSequence()
         }
         const Dest dest = g().dest;
         if (dest == Dest::FontTable) {
-            m_fontName.append(QChar(fontNameTable()[value]));
+            if (value >= 0x20 && value != 0x7F) {
+                m_fontName.append(QChar(fontNameTable()[value]));
+            }
         } else if (dest == Dest::Text || dest == Dest::QvxStyles || dest == Dest::QvxTableName) {
             addChar(codeTable()[value]);
         }
@@ -796,7 +807,7 @@ void Reader::textByte(unsigned char byte)
         }
         if (byte == ';') {
             commitFont();
-        } else if (byte >= 0x20) {
+        } else if (byte >= 0x20 && byte != 0x7F) {
             m_fontName.append(QChar(fontNameTable()[byte]));
         }
         return;
@@ -1956,6 +1967,27 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     reader.run();
     document->setUndoRedoEnabled(undo);
     *catalogue = work;
+    return true;
+}
+
+bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, QString* error)
+{
+    QTextDocument part;
+    if (!documentFromRtf(rtf, &part, catalogue, RtfStyles::Merge, error)) {
+        return false;
+    }
+    QTextDocument* target = cursor->document();
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QUrl name(f.toImageFormat().name());
+                target->addResource(QTextDocument::ImageResource, name,
+                                    part.resource(QTextDocument::ImageResource, name));
+            }
+        }
+    }
+    cursor->insertFragment(QTextDocumentFragment(&part));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace qvx {
@@ -29,6 +30,10 @@ enum class RtfStyles {
 // as it was.
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
                      QString* error = nullptr);
+
+// Inserts the RTF at the cursor (replacing its selection), its styles merged into the catalogue and its pictures
+// brought along: pasting, inserting a file. False, with nothing inserted, when the bytes are not RTF.
+bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, QString* error = nullptr);
 
 // Whether the bytes begin like RTF ("{\rtf", after blanks).
 bool looksLikeRtf(QByteArrayView bytes);

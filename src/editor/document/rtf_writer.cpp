@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -72,12 +73,25 @@ int twips(double pixels)
 bool rtfPicture(const QVariant& resource, QByteArray* bytes, const char** blip, QSize* size)
 {
     QByteArray data;
-    QImage image;
     if (resource.userType() == QMetaType::QByteArray) {
         data = resource.toByteArray();
+        // PNG and JPEG go as they are: no decoding, no loss.
+        const bool png = data.startsWith("\x89PNG\r\n\x1a\n");
+        const bool jpeg = data.startsWith("\xff\xd8\xff");
+        if (png || jpeg) {
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::ReadOnly);
+            *size = QImageReader(&buffer, png ? "png" : "jpeg").size();
+            if (size->isValid()) {
+                *bytes = data;
+                *blip = png ? "\\pngblip" : "\\jpegblip";
+                return true;
+            }
+        }
+    }
+    QImage image;
+    if (!data.isEmpty()) {
         image = QImage::fromData(data);
-    } else if (resource.userType() == QMetaType::QImage) {
-        image = resource.value<QImage>();
     } else if (resource.canConvert<QImage>()) {
         image = resource.value<QImage>();
     }
@@ -85,16 +99,6 @@ bool rtfPicture(const QVariant& resource, QByteArray* bytes, const char** blip, 
         return false;
     }
     *size = image.size();
-    if (data.startsWith("\x89PNG\r\n\x1a\n")) {
-        *bytes = data;
-        *blip = "\\pngblip";
-        return true;
-    }
-    if (data.startsWith("\xff\xd8\xff")) {
-        *bytes = data;
-        *blip = "\\jpegblip";
-        return true;
-    }
     QBuffer buffer(bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");

@@ -170,6 +170,73 @@ void setBlockTextFormat(QTextCursor& cursor, const QTextCharFormat& format)
     cursor.setBlockCharFormat(f);
 }
 
+void convertTextStyles(QTextCursor* cursor, StyleCatalogue* catalogue,
+                       const std::function<int(StyleCatalogue&, int)>& mapping)
+{
+    auto restylable = [catalogue](int style) {
+        return !(catalogue->textStyle(style).protection & kProtectStyle);
+    };
+    if (!cursor->hasSelection()) {
+        const int style = qMax(0, textStyleOf(cursor->charFormat()));
+        if (restylable(style)) {
+            cursor->setCharFormat(charFormat(*catalogue, mapping(*catalogue, style)));
+        }
+        return;
+    }
+    const int start = cursor->selectionStart();
+    const int end = cursor->selectionEnd();
+    QTextDocument* document = cursor->document();
+    struct Run {
+        int from;
+        int to;
+        int style;
+    };
+    QList<Run> runs;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int from = qMax(start, f.position());
+            const int to = qMin(end, f.position() + f.length());
+            if (from >= to || f.charFormat().isImageFormat()) {
+                continue;
+            }
+            const int style = qMax(0, textStyleOf(f.charFormat()));
+            if (restylable(style)) {
+                runs.append({from, to, mapping(*catalogue, style)});
+            }
+        }
+    }
+    QTextCursor c(document);
+    c.beginEditBlock();
+    for (const Run& run : runs) {
+        c.setPosition(run.from);
+        c.setPosition(run.to, QTextCursor::KeepAnchor);
+        c.setCharFormat(charFormat(*catalogue, run.style));
+    }
+    c.endEditBlock();
+}
+
+void applyParaStyle(QTextCursor* cursor, const StyleCatalogue& catalogue, int paraStyle)
+{
+    QTextDocument* document = cursor->document();
+    const QTextBlock last = document->findBlock(cursor->selectionEnd());
+    QTextCursor c(document);
+    c.beginEditBlock();
+    for (QTextBlock block = document->findBlock(cursor->selectionStart()); block.isValid(); block = block.next()) {
+        const QTextBlockFormat old = block.blockFormat();
+        const int current = paraStyleOf(old);
+        if (!(catalogue.hasParaStyle(current) && catalogue.paraStyle(current).styleProtected)) {
+            c.setPosition(block.position());
+            c.setBlockFormat(blockFormat(catalogue, paraStyle, old));
+        }
+        if (block == last) {
+            break;
+        }
+    }
+    c.endEditBlock();
+}
+
 bool isHorizontalRule(const QTextBlockFormat& format)
 {
     return format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);

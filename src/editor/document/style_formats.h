@@ -6,6 +6,8 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <functional>
+
 class QTextCursor;
 class QTextDocument;
 
@@ -43,6 +45,15 @@ void restyleDocument(QTextDocument* document, StyleCatalogue* catalogue, const S
 // Sets the character format of the cursor's block (what its paragraph mark and an empty paragraph show). The first
 // block of a table cell carries the cell's own format (its spans, its width): that is kept.
 void setBlockTextFormat(QTextCursor& cursor, const QTextCharFormat& format);
+
+// A formatting command on the cursor's selection: every run in it takes the text style that mapping gives for its
+// own (applyBold and its kin); runs in a style that forbids restyling stay. Without a selection the format for
+// typing at the caret changes.
+void convertTextStyles(QTextCursor* cursor, StyleCatalogue* catalogue,
+                       const std::function<int(StyleCatalogue&, int)>& mapping);
+// Every paragraph the cursor touches takes the paragraph style, except those whose style forbids it; page breaks
+// and horizontal rules stay.
+void applyParaStyle(QTextCursor* cursor, const StyleCatalogue& catalogue, int paraStyle);
 
 // Whether a block is a horizontal rule.
 bool isHorizontalRule(const QTextBlockFormat& format);
