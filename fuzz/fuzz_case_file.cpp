@@ -1,0 +1,47 @@
+// Fuzz target: reading a case file — the case text alone from arbitrary lines, and whole containers — must
+// fail cleanly or give a case that writes back and reads again to the same text.
+#include "case/saveload.h"
+#include "container/named_streams.h"
+#include "text/codepage.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const QString kKey = QStringLiteral("7316495082QZMWRKTBX");
+
+void checkRoundTrip(const qvx::CaseData& c)
+{
+    qvx::CaseData again;
+    QString error;
+    const QByteArray file = qvx::CaseFileBytes(c, nullptr, kKey);
+    if (!qvx::ReadCaseBytes(file, kKey, again, nullptr, &error) || qvx::CaseTextLines(again) != qvx::CaseTextLines(c)) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // The input as the case text of a file ("BigStr"): most inputs exercise the line reader.
+    QString text = qvx::fromCp1251(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qvx::CaseData c;
+    QString error;
+    if (qvx::ReadCaseText(text.split(u'\n'), c, &error)) {
+        checkRoundTrip(c);
+    }
+    // The input as a whole case file.
+    qvx::CaseData fromFile;
+    if (qvx::ReadCaseBytes(bytes, kKey, fromFile, nullptr, &error)) {
+        checkRoundTrip(fromFile);
+    }
+    return 0;
+}
