@@ -1,0 +1,86 @@
+// End to end in the running main window: a case typed in the calculation window, "К построению отчета",
+// the parameters dialog accepted, and the conclusion in the editor with the amount in figures and words.
+#include "app/forms/file_dialog.h"
+#include "app/forms/message_box.h"
+#include "app/forms/startup.h"
+#include "app/program_paths.h"
+#include "case/datadata.h"
+#include "editor/forms/main_window.h"
+#include "report/forms/lastQuestion.h"
+#include "support/test_support.h"
+#include "valuation/calculation_state.h"
+#include "valuation/forms/raschet.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestReportEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void calculationToConclusion();
+};
+
+void TestReportEndToEnd::calculationToConclusion()
+{
+    QTemporaryDir user;
+    ProgramPaths::setRoots(test::programDir(), user.path());
+    MessageBoxes::setAnswerer([](const ShownMessage&) { return QMessageBox::Ok; });
+    FileDialogs::setAnswerer([](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
+    QVERIFY(LoadProgramData(nullptr));
+    CaseData& c = TheCase();
+    c.aiFullYear = 5;
+    c.BulletinNormMileage = 18;
+    c.CurrencyRates.USD = 8;
+    c.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
+    c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВЕ");
+    c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+    Calculation() = CalculationState();
+
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    bool calculationSeen = false;
+    bool parametersSeen = false;
+    // Drives the modal windows as a user would: type into the calculation window, leave for the report,
+    // then accept the parameters dialog.
+    std::function<void()> drive = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* calc = qobject_cast<TfrmRaschet*>(modal)) {
+            calculationSeen = true;
+            calc->cbValuta->setCurrentIndex(1);
+            calc->edtPrice->setValue(12000);
+            calc->sedtK->setValue(1.03);
+            calc->edtGk->setText(QStringLiteral("-5"));
+            calc->goToReport();
+        } else if (auto* params = qobject_cast<TfrmLastQuestion*>(modal)) {
+            parametersSeen = true;
+            params->btnOk->click();
+            return;
+        }
+        QTimer::singleShot(20, drive);
+    };
+    QTimer::singleShot(50, drive);
+    w.calculations();
+
+    QVERIFY(calculationSeen);
+    QVERIFY(parametersSeen);
+    // Сср = 12000 * 8 * 1.03 = 98880; С = (1 - 0.05) * 98880 = 93936.
+    QCOMPARE(c.TrSredstvo.aiFinalValue, 93936.0);
+    const QString text = w.editor()->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("Toyota Camry 2.4")));
+    QVERIFY2(text.contains(QStringLiteral("93936 (девяносто три тысячи девятьсот тридцать шесть) грн. 00 коп.")),
+             qPrintable(text.right(600)));
+    ProgramPaths::setRoots(QString(), QString());
+}
+
+QTEST_MAIN(TestReportEndToEnd)
+#include "tst_report_e2e.moc"
