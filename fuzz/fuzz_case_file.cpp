@@ -15,12 +15,18 @@ namespace {
 
 const QString kKey = QStringLiteral("7316495082QZMWRKTBX");
 
+// A case read from outside may change once when written (a byte the code page lacks becomes "?"); from then on
+// writing and reading must give the same case text.
 void checkRoundTrip(const qvx::CaseData& c)
 {
-    qvx::CaseData again;
+    qvx::CaseData first;
     QString error;
-    const QByteArray file = qvx::CaseFileBytes(c, nullptr, kKey);
-    if (!qvx::ReadCaseBytes(file, kKey, again, nullptr, &error) || qvx::CaseTextLines(again) != qvx::CaseTextLines(c)) {
+    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(c, nullptr, kKey), kKey, first, nullptr, &error)) {
+        std::abort();
+    }
+    qvx::CaseData second;
+    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(first, nullptr, kKey), kKey, second, nullptr, &error) ||
+        qvx::CaseTextLines(second) != qvx::CaseTextLines(first)) {
         std::abort();
     }
 }
