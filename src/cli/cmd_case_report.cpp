@@ -11,6 +11,7 @@
 #include "language/category_names.h"
 #include "language/dictionary.h"
 #include "language/ui_text_table.h"
+#include "report/case_extras.h"
 #include "report/report_builder.h"
 #include "report/report_options.h"
 #include "text/language_flag.h"
@@ -76,6 +77,7 @@ int runCaseReport(QStringList args, const QString& key)
     }
 
     loadReferenceData();
+    RegisterReportCaseExtras();
     QFile file(args[0]);
     if (!file.open(QIODevice::ReadOnly)) {
         return failed(QStringLiteral("%1: %2").arg(args[0], file.errorString()));

@@ -9,6 +9,7 @@ target_sources(quorvex_core PRIVATE
     report/valuation_narrative.cpp
     report/research_blocks.cpp
     report/demo_cases.h report/demo_cases.cpp
+    report/case_extras.h report/case_extras.cpp
 )
 target_sources(quorvex_gui PRIVATE
     report/forms/lastQuestion.h report/forms/lastQuestion.cpp

@@ -3,6 +3,11 @@
 #include "case/saveload.h"
 #include "container/blowfish.h"
 #include "container/named_streams.h"
+#include "report/case_extras.h"
+#include "report/experts.h"
+#include "report/report_options.h"
+#include "report/report_sources.h"
+#include "valuation/calculation_state.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "text/dates.h"
@@ -153,6 +158,7 @@ class TestCaseFiles : public QObject {
 private slots:
     void cleanup() { Ukr = false; }
     void caseTextLayout();
+    void reportValuesSurvive();
     void roundTrip();
     void layout30();
     void layout20WithoutDates();
@@ -191,6 +197,36 @@ void TestCaseFiles::caseTextLayout()
     QCOMPARE(lines[reserve + 21], QStringLiteral("ZapaII01 :0"));
     QCOMPARE(lines.last(), QStringLiteral("ZapaDD20 :01.01.2001"));
     QCOMPARE(lines[reserve - 1], QStringLiteral("aiFullMonth :4.25"));
+}
+
+void TestCaseFiles::reportValuesSurvive()
+{
+    RegisterReportCaseExtras();
+    ReportSettings().VatNote = true;
+    ReportSettings().SecondExpertApproves = true;
+    Experts().SecondExpert = 2;
+    Experts().FirstTitle = QStringLiteral("Эксперт-автотовароведлнинный заголовок");
+    ReportSourcesOfRun().PlateKind = 0;
+    ReportSourcesOfRun().ValuationDate = day(2011, 8, 15);
+    ReportSourcesOfRun().NewPriceDerivation.Label2 = QStringLiteral("1 x 2 / 3 = 0.67 грн.");
+    Calculation().AnalogDerivedNewPrice = 98765.43;
+    const QByteArray file = CaseFileBytes(fullCase(), nullptr, kKey);
+    ReportSettings() = ReportOptions();
+    Experts() = ExpertSelection();
+    ReportSourcesOfRun() = ReportSources();
+    Calculation() = CalculationState();
+    CaseData c;
+    QString error;
+    QVERIFY2(ReadCaseBytes(file, kKey, c, nullptr, &error), qPrintable(error));
+    QVERIFY(ReportSettings().VatNote);
+    QVERIFY(ReportSettings().SecondExpertApproves);
+    QVERIFY(!ReportSettings().IntroHeading);
+    QCOMPARE(Experts().SecondExpert, 2);
+    QCOMPARE(Experts().FirstTitle.str(), QStringLiteral("Эксперт-автотовароведлнинный заголовок").left(30));
+    QCOMPARE(ReportSourcesOfRun().PlateKind, 0);
+    QCOMPARE(ReportSourcesOfRun().ValuationDate, day(2011, 8, 15));
+    QCOMPARE(ReportSourcesOfRun().NewPriceDerivation.Label2, QStringLiteral("1 x 2 / 3 = 0.67 грн."));
+    QCOMPARE(Calculation().AnalogDerivedNewPrice, 98765.43);
 }
 
 void TestCaseFiles::roundTrip()

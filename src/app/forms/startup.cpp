@@ -13,6 +13,7 @@
 #include "editor/forms/main_window.h"
 #include "language/dictionary.h"
 #include "language/ui_text_table.h"
+#include "report/case_extras.h"
 #include "text/language_flag.h"
 
 #include <QApplication>
@@ -112,6 +113,7 @@ bool LoadProgramData(TfrmSplash* splash)
     }
     // The bulletin and its translation files; what does not read is reported when the browser opens.
     LoadBulletin();
+    RegisterReportCaseExtras();
     progress(splash, 30);
     return true;
 }
