@@ -167,7 +167,7 @@ void TestDocumentSink::tableAfterParagraph()
     sink.AddItem(QStringLiteral("дальше"), ts::Normal, ps::Justify);
     const QStringList expected = {
         QStringLiteral("P 4 | 0 \"установлено следующее:\""),
-        QStringLiteral("T \"TbVin1\" 2x2 border=1"),
+        QStringLiteral("T \"TbVin1\" 2x2 w=100% border=1"),
         QStringLiteral("  C 0,0"),
         QStringLiteral("    P 0 | 0 \"Тип КТС\""),
         QStringLiteral("  C 0,1"),
@@ -186,7 +186,7 @@ void TestDocumentSink::tableAfterParagraph()
     sink.Clear();
     const auto u = sink.CreateTable(1, 1);
     sink.InsertTable(QStringLiteral("first"), u);
-    QCOMPARE(test::outline(m_doc).first(), QStringLiteral("T \"first\" 1x1 border=1"));
+    QCOMPARE(test::outline(m_doc).first(), QStringLiteral("T \"first\" 1x1 w=100% border=1"));
     QCOMPARE(sink.table(u), nullptr); // inserted tables leave the sink
 }
 
@@ -274,7 +274,7 @@ void TestDocumentSink::cellContent()
     sink.CellAdd(t, 0, 3, QStringLiteral("потеряно"), ts::Normal, DocumentSink::Continue); // covered: ignored
     sink.InsertTable(QStringLiteral("c"), t);
     const QStringList expected = {
-        QStringLiteral("T \"c\" 1x4 border=1"),   QStringLiteral("  C 0,0"),
+        QStringLiteral("T \"c\" 1x4 w=100% border=1"),   QStringLiteral("  C 0,0"),
         QStringLiteral("    P 0 | 12 \"а\""),      QStringLiteral("    P 2 | 0 \"бв\""),
         QStringLiteral("  C 0,1"),                 QStringLiteral("    P 13 | 0 \"новое\""),
         QStringLiteral("  C 0,2 span 1x2"),        QStringLiteral("    P 0 | 0 \"справа\""),
@@ -326,7 +326,7 @@ void TestDocumentSink::tableOperationsOnUnknownIds()
     sink.SetCellWidth(t, 0, -1, 50);
     sink.InsertTable(QStringLiteral("t"), t);
     sink.InsertTable(QStringLiteral("again"), t);
-    QCOMPARE(test::outline(m_doc), (QStringList{QStringLiteral("T \"t\" 1x1 border=1"), QStringLiteral("  C 0,0"),
+    QCOMPARE(test::outline(m_doc), (QStringList{QStringLiteral("T \"t\" 1x1 w=100% border=1"), QStringLiteral("  C 0,0"),
                                                 QStringLiteral("    P 0 | mark 0")}));
 }
 
@@ -382,7 +382,7 @@ void TestDocumentSink::replaceMarkerAcrossRunsAndCells()
     sink.ReplaceMarker(QStringLiteral("fullPriceFinal"), QStringLiteral("5 000"));
     const QStringList expected = {
         QStringLiteral("P 4 | 20 \"итого 5 000\" | 0 \" грн.\""),
-        QStringLiteral("T \"T\" 1x2 border=1"),
+        QStringLiteral("T \"T\" 1x2 w=100% border=1"),
         QStringLiteral("  C 0,0"),
         QStringLiteral("    P 0 | mark 0"),
         QStringLiteral("  C 0,1"),
@@ -504,7 +504,7 @@ void TestDocumentSink::templateOperations()
         QStringLiteral("P 13 | 1 \"ЭКСПЕРТА\""),
         QStringLiteral("P 14 | 0 \"Таблица:  конец\""),
         QStringLiteral("P 14 | mark 0"),
-        QStringLiteral("T \"TbVin\" 1x1 border=1"),
+        QStringLiteral("T \"TbVin\" 1x1 w=100% border=1"),
         QStringLiteral("  C 0,0"),
         QStringLiteral("    P 0 | 0 \"ячейка\""),
     };

@@ -102,12 +102,21 @@ QTextCharFormat charFormat(const StyleCatalogue& catalogue, int textStyle)
 {
     const TextStyle& s = catalogue.textStyle(textStyle);
     QTextCharFormat f;
+    // Only what differs from the defaults: a run's format stands alone, and a short one lays out faster.
     f.setFontFamilies(QStringList{s.fontName});
     f.setFontPointSize(s.size > 0 ? s.size : 10);
-    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(s.italic);
-    f.setFontUnderline(s.underline);
-    f.setFontStrikeOut(s.strikeOut);
+    if (s.bold) {
+        f.setFontWeight(QFont::Bold);
+    }
+    if (s.italic) {
+        f.setFontItalic(true);
+    }
+    if (s.underline) {
+        f.setFontUnderline(true);
+    }
+    if (s.strikeOut) {
+        f.setFontStrikeOut(true);
+    }
     f.setForeground(QColor::fromRgb(s.color));
     if (s.verticalShift != 0) {
         f.setBaselineOffset(s.verticalShift);

@@ -45,6 +45,15 @@ void addToCell(CellItem& cell, const QString& text, int textStyle, int paraStyle
     }
 }
 
+// The builder's tables without a preferred width take the whole available width, as their long texts would make
+// them anyway; narrower columns would break words that cannot wrap.
+void fullWidthUnlessSet(TableItem& table)
+{
+    if (table.width.kind == Width::Auto) {
+        table.width = Width{Width::Percent, 100};
+    }
+}
+
 } // namespace
 
 QStringList paragraphTexts(const QString& text)
@@ -191,6 +200,7 @@ void TextDocumentSink::InsertTable(const QString& name, TableId table)
     TableItem t = std::move(it->second);
     m_tables.erase(it);
     t.name = name;
+    fullWidthUnlessSet(t);
     m_appender.appendTable(t);
 }
 
@@ -279,6 +289,7 @@ void TextDocumentSink::InsertTableAtCaret(const QString& name, TableId table)
     TableItem t = std::move(it->second);
     m_tables.erase(it);
     t.name = name;
+    fullWidthUnlessSet(t);
     if (t.rows <= 0 || t.cols <= 0) {
         return;
     }

@@ -12,6 +12,7 @@ class QTextDocument;
 
 namespace qvx {
 
+// A table inserted without a preferred width takes the whole available width.
 class TextDocumentSink : public DocumentSink {
 public:
     // Writes into document with the styles of catalogue (both stay the caller's and must outlive the sink).

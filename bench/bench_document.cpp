@@ -1,0 +1,125 @@
+// Benchmarks of the document layer: a 30-page conclusion with tables read from our RTF and laid out on pages,
+// and the same document written as RTF.
+#include "editor/document/document_export.h"
+#include "editor/document/rtf_reader.h"
+#include "editor/document/rtf_writer.h"
+#include "editor/document/style_formats.h"
+#include "editor/document/text_document_sink.h"
+#include "support/test_support.h"
+#include "text/codepage.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace qvx;
+
+namespace {
+
+// Sections as the report builder writes them: a heading, justified paragraphs with formula runs, a table.
+void buildReport(QTextDocument* doc, StyleCatalogue* catalogue, int sections)
+{
+    TextDocumentSink sink(doc, catalogue);
+    sink.Clear();
+    quint32 seed = 1;
+    for (int s = 0; s < sections; ++s) {
+        sink.AddItem(QStringLiteral("РАЗДЕЛ %1").arg(s + 1), ts::Heading, ps::Centered);
+        for (int p = 0; p < 4; ++p) {
+            sink.AddItem(fromCp1251(test::cp1251Text(650, seed++)).replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
+                         ts::Normal, ps::Justify);
+            sink.AddItem(QStringLiteral(" С = С"), ts::FormB, DocumentSink::Continue);
+            sink.AddItem(QStringLiteral("ср"), ts::SubB, DocumentSink::Continue);
+            sink.AddItem(QStringLiteral(" × (1 + Г/100)"), ts::FormB, DocumentSink::Continue);
+        }
+        const auto t = sink.CreateTable(10, 4);
+        sink.SetTableWidthPercent(t, 95);
+        sink.MergeCells(t, 0, 0, 4, 1);
+        sink.CellAdd(t, 0, 0, QStringLiteral("Факторы, влияющие на процент изменения стоимости КТС"), ts::FormB,
+                      ps::Centered);
+        for (int r = 1; r < 10; ++r) {
+            sink.CellAdd(t, r, 0, fromCp1251(test::cp1251Text(60, seed++)), ts::CustomTableStyle,
+                          DocumentSink::Continue);
+            for (int c = 1; c < 4; ++c) {
+                sink.CellAdd(t, r, c, QString::number(r * 1.5 + c, 'f', 2), ts::CustomTableStyle, ps::TableCenter);
+            }
+        }
+        sink.SetCellWidthPercent(t, 1, 1, 20);
+        sink.InsertTable(QStringLiteral("Tb%1").arg(s), t);
+        sink.AddItem(QString(), ts::Normal, ps::Justify);
+    }
+}
+
+QSizeF pagePixels()
+{
+    const QRectF area = documentPageLayout().paintRect(QPageLayout::Point);
+    return QSizeF(area.width() * kPixelsPerPoint, area.height() * kPixelsPerPoint);
+}
+
+const QByteArray& reportRtf()
+{
+    static const QByteArray rtf = [] {
+        QTextDocument doc;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        buildReport(&doc, &catalogue, 35);
+        return documentToRtf(doc, catalogue);
+    }();
+    return rtf;
+}
+
+void BM_ReadAndLayOut(benchmark::State& state)
+{
+    const QByteArray& rtf = reportRtf();
+    int pages = 0;
+    for (auto _ : state) {
+        QTextDocument doc;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Replace);
+        doc.setDocumentMargin(0);
+        doc.setPageSize(pagePixels());
+        pages = doc.pageCount(); // lays the whole document out
+    }
+    state.counters["pages"] = pages;
+    state.counters["rtf_kb"] = rtf.size() / 1024.0;
+}
+BENCHMARK(BM_ReadAndLayOut)->Unit(benchmark::kMillisecond);
+
+void BM_Write(benchmark::State& state)
+{
+    QTextDocument doc;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    documentFromRtf(reportRtf(), &doc, &catalogue, RtfStyles::Replace);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(documentToRtf(doc, catalogue));
+    }
+}
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOnly(benchmark::State& state)
+{
+    const QByteArray& rtf = reportRtf();
+    for (auto _ : state) {
+        QTextDocument doc;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Replace);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+}
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
