@@ -21,6 +21,7 @@ void printHelp(bool onError)
         "  convert IN OUT      read the RTF document IN and write it as RTF, text or PDF\n"
         "  case show|value|report FILE.exp\n"
         "                      a case file's values, its valuation, its conclusion\n"
+        "  bulletin [OPTIONS]  the bulletin's categories, makes, models and prices, or --new\n"
         "\n"
         "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
         "read or written, 2 wrong usage."));
@@ -58,6 +59,9 @@ int main(int argc, char** argv)
     }
     if (command == u"case") {
         return runCase(args);
+    }
+    if (command == u"bulletin") {
+        return runBulletin(args);
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));
