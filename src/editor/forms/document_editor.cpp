@@ -1,0 +1,1491 @@
+// The report editor: the document in catalogue styles, its protected text and the commands of the formatting toolbar.
+#include "editor/forms/document_editor.h"
+
+#include "app/forms/file_dialog.h"
+#include "app/forms/message_box.h"
+#include "app/program_paths.h"
+#include "editor/document/document_model.h"
+#include "editor/document/rtf_reader.h"
+#include "editor/document/rtf_writer.h"
+#include "editor/document/style_formats.h"
+#include "editor/forms/find_replace.h"
+#include "editor/forms/insert_table.h"
+#include "editor/forms/symbol.h"
+#include "report/style_ini.h"
+#include "text/codepage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QImage>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+#include <QUrl>
+
+namespace qvx {
+
+namespace {
+
+// The editor's margins on every side.
+constexpr double kMarginPoints = 5;
+// What a protected style forbids of inserting and of removing.
+constexpr unsigned kNoInsert = kProtectInsert | kProtectModify;
+constexpr unsigned kNoRemove = kProtectDelete | kProtectModify;
+// The sizes the size box accepts; anything else counts as no number.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 999;
+
+// Clipboard formats of RTF, ours first.
+const char* const kRtfMimeTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
+
+// The table of "Вставить таблицу": raised outer border, lowered cell borders, both 2 wide, drawn from a grey so
+// that their light side comes out white and their dark side black.
+constexpr int kTableBorder = 2;
+constexpr int kTableCellPadding = 3;
+const QColor kTableBorderColor(128, 128, 128);
+
+QString withoutControls(const QString& text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    s.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    s.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QString out;
+    out.reserve(s.size());
+    for (QChar ch : s) {
+        if (ch.unicode() >= 0x20 || ch == QLatin1Char('\n') || ch == QLatin1Char('\t')) {
+            out.append(ch);
+        }
+    }
+    return out;
+}
+
+// The picture resources the document's image runs name, copied from another document.
+void copyPictures(const QTextDocument& from, QTextDocument* to)
+{
+    for (QTextBlock b = from.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) {
+                continue;
+            }
+            const QUrl name(f.toImageFormat().name());
+            const QVariant picture = from.resource(QTextDocument::ImageResource, name);
+            if (picture.isValid()) {
+                to->addResource(QTextDocument::ImageResource, name, picture);
+            }
+        }
+    }
+}
+
+bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> prefix)
+{
+    if (bytes.size() < qsizetype(prefix.size())) {
+        return false;
+    }
+    qsizetype i = 0;
+    for (unsigned char b : prefix) {
+        if (static_cast<unsigned char>(bytes[i++]) != b) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Text with a byte-order mark; false without one.
+bool decodeWithBom(const QByteArray& bytes, QString* text)
+{
+    if (startsWith(bytes, {0xef, 0xbb, 0xbf})) {
+        *text = QString::fromUtf8(bytes.mid(3));
+        return true;
+    }
+    if (startsWith(bytes, {0xff, 0xfe})) {
+        QStringDecoder d(QStringDecoder::Utf16LE);
+        *text = d(bytes.mid(2));
+        return true;
+    }
+    if (startsWith(bytes, {0xfe, 0xff})) {
+        QStringDecoder d(QStringDecoder::Utf16BE);
+        *text = d(bytes.mid(2));
+        return true;
+    }
+    return false;
+}
+
+// UTF-16 without a mark: the high bytes of Latin and Cyrillic text are mostly zeros or 0x04. 0: not UTF-16,
+// 1: little-endian, 2: big-endian.
+int utf16Order(const QByteArray& bytes)
+{
+    const qsizetype n = qMin<qsizetype>(bytes.size() & ~qsizetype(1), 8192);
+    if (n < 2) {
+        return 0;
+    }
+    qsizetype highOdd = 0;
+    qsizetype highEven = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        const auto even = static_cast<unsigned char>(bytes[i]);
+        const auto odd = static_cast<unsigned char>(bytes[i + 1]);
+        highOdd += (odd == 0 || odd == 4) && even != 0;
+        highEven += (even == 0 || even == 4) && odd != 0;
+    }
+    const qsizetype pairs = n / 2;
+    if (highOdd * 10 >= pairs * 7) {
+        return 1;
+    }
+    if (highEven * 10 >= pairs * 7) {
+        return 2;
+    }
+    return 0;
+}
+
+bool isUtf8WithLetters(const QByteArray& bytes, QString* text)
+{
+    bool high = false;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            high = true;
+            break;
+        }
+    }
+    if (!high) {
+        return false;
+    }
+    QStringDecoder d(QStringDecoder::Utf8);
+    QString s = d(bytes);
+    if (d.hasError()) {
+        return false;
+    }
+    *text = s;
+    return true;
+}
+
+} // namespace
+
+QString firstLineOfSelection(const QString& selectedText)
+{
+    qsizetype end = selectedText.size();
+    for (QChar stop : {QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator), QChar(u'\n'), QChar(u'\r')}) {
+        const qsizetype i = selectedText.indexOf(stop);
+        if (i >= 0) {
+            end = qMin(end, i);
+        }
+    }
+    return selectedText.left(end);
+}
+
+QString decodeTextFile(const QByteArray& bytes, InsertFileKind kind)
+{
+    QString text;
+    switch (kind) {
+    case InsertFileKind::TextAnsi:
+        return fromCp1251(bytes);
+    case InsertFileKind::TextOem:
+        return fromCp866(bytes);
+    case InsertFileKind::TextUnicode:
+        if (decodeWithBom(bytes, &text)) {
+            return text;
+        }
+        if (utf16Order(bytes) == 2) {
+            return QStringDecoder(QStringDecoder::Utf16BE)(bytes);
+        }
+        return QStringDecoder(QStringDecoder::Utf16LE)(bytes);
+    case InsertFileKind::Rtf:
+    case InsertFileKind::TextAuto:
+        break;
+    }
+    // Unicode when the file looks like it (a byte-order mark, UTF-16, or UTF-8 beyond ASCII), else Windows-1251.
+    if (decodeWithBom(bytes, &text)) {
+        return text;
+    }
+    switch (utf16Order(bytes)) {
+    case 1:
+        return QStringDecoder(QStringDecoder::Utf16LE)(bytes);
+    case 2:
+        return QStringDecoder(QStringDecoder::Utf16BE)(bytes);
+    default:
+        break;
+    }
+    if (isUtf8WithLetters(bytes, &text)) {
+        return text;
+    }
+    return fromCp1251(bytes);
+}
+
+TDocumentEditor::TDocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTextEdit(parent), m_catalogue(catalogue)
+{
+    Q_ASSERT(catalogue);
+    setObjectName(QStringLiteral("reEditor"));
+    setTabChangesFocus(false);
+    setAcceptRichText(true);
+    setUndoRedoEnabled(true);
+    SelectionFontName = m_catalogue->textStyle(ts::Normal).fontName;
+    SelectionFontSize = m_catalogue->textStyle(ts::Normal).size;
+    adoptDocument();
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TDocumentEditor::emitCaretStyle);
+    connect(this, &QTextEdit::currentCharFormatChanged, this, &TDocumentEditor::emitCaretStyle);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TDocumentEditor::refreshPaste);
+}
+
+TDocumentEditor::~TDocumentEditor() = default;
+
+void TDocumentEditor::adoptDocument()
+{
+    QTextDocument* d = document();
+    m_adopted = d;
+    d->setDocumentMargin(kMarginPoints * kPixelsPerPoint);
+    d->setUndoRedoEnabled(true);
+    d->setDefaultFont(charFormat(*m_catalogue, ts::Normal).font());
+    if (d->isEmpty()) {
+        QTextCursor c(d);
+        c.setBlockFormat(blockFormat(*m_catalogue, ps::Left));
+        setBlockTextFormat(c, charFormat(*m_catalogue, ts::Normal));
+        d->clearUndoRedoStacks();
+        setCurrentCharFormat(charFormat(*m_catalogue, ts::Normal));
+    }
+    if (m_bound) {
+        if (m_actions.btUndo) {
+            m_actions.btUndo->setEnabled(d->isUndoAvailable());
+        }
+        if (m_actions.btRedo) {
+            m_actions.btRedo->setEnabled(d->isRedoAvailable());
+        }
+    }
+    emitCaretStyle();
+}
+
+void TDocumentEditor::setDocument(QTextDocument* document)
+{
+    QTextEdit::setDocument(document);
+    adoptDocument();
+}
+
+void TDocumentEditor::clear()
+{
+    QTextEdit::clear();
+    adoptDocument();
+}
+
+void TDocumentEditor::applyCatalogue(const StyleCatalogue* previous)
+{
+    restyleDocument(document(), m_catalogue, previous);
+    document()->setDefaultFont(charFormat(*m_catalogue, ts::Normal).font());
+    document()->clearUndoRedoStacks();
+    emitCaretStyle();
+    if (m_bound) {
+        reflectCaret(caretStyle());
+    }
+}
+
+// ---- Protection ----
+
+unsigned TDocumentEditor::protectionOf(const QTextCharFormat& format) const
+{
+    const int style = textStyleOf(format);
+    return m_catalogue->hasTextStyle(style) ? m_catalogue->textStyle(style).protection : 0u;
+}
+
+bool TDocumentEditor::paragraphReadOnly(const QTextBlock& block) const
+{
+    const int style = paraStyleOf(block.blockFormat());
+    return m_catalogue->hasParaStyle(style) && m_catalogue->paraStyle(style).readOnly;
+}
+
+QTextCharFormat TDocumentEditor::formatOfCharAt(int position) const
+{
+    const QTextBlock b = document()->findBlock(position);
+    if (!b.isValid() || position >= b.position() + b.length() - 1) {
+        return QTextCharFormat();
+    }
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.contains(position)) {
+            return f.charFormat();
+        }
+    }
+    return QTextCharFormat();
+}
+
+bool TDocumentEditor::canRemove(int from, int to) const
+{
+    if (from > to) {
+        std::swap(from, to);
+    }
+    if (from == to) {
+        return true;
+    }
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        if (paragraphReadOnly(b)) {
+            return false;
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() < to && f.position() + f.length() > from && (protectionOf(f.charFormat()) & kNoRemove)) {
+                return false;
+            }
+        }
+        // Removing the paragraph mark joins the next paragraph to this one.
+        const int mark = b.position() + b.length() - 1;
+        const QTextBlock next = b.next();
+        if (from <= mark && to > mark && next.isValid()) {
+            if (paragraphReadOnly(next)) {
+                return false;
+            }
+            if (mark > b.position() && (protectionOf(formatOfCharAt(mark - 1)) & kProtectConcat)) {
+                return false;
+            }
+            if (next.length() > 1 && next.position() >= to &&
+                (protectionOf(formatOfCharAt(next.position())) & kProtectConcat)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TDocumentEditor::canInsertAt(const QTextCursor& cursor) const
+{
+    if (cursor.isNull() || isReadOnly()) {
+        return false;
+    }
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    if (!canRemove(start, end)) {
+        return false;
+    }
+    const QTextBlock b = document()->findBlock(start);
+    if (!b.isValid() || paragraphReadOnly(b)) {
+        return false;
+    }
+    // Nothing goes between two characters of protected text (nor splits it into paragraphs).
+    const int mark = b.position() + b.length() - 1;
+    if (start > b.position() && end < mark && document()->findBlock(end) == b) {
+        if ((protectionOf(formatOfCharAt(start - 1)) & kNoInsert) && (protectionOf(formatOfCharAt(end)) & kNoInsert)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDocumentEditor::typingFormat(const QTextCursor& cursor, QTextCharFormat* format) const
+{
+    const QTextCharFormat current = cursor.charFormat();
+    const int style = textStyleOf(current);
+    if (style >= 0 && !current.isImageFormat() && !(protectionOf(current) & kNoInsert)) {
+        return false;
+    }
+    // Protected text or a picture before the caret: go on in the style of the text after it, else in Normal.
+    const QTextCharFormat after = formatOfCharAt(cursor.selectionEnd());
+    if (textStyleOf(after) >= 0 && !after.isImageFormat() && !(protectionOf(after) & kNoInsert)) {
+        *format = after;
+    } else {
+        *format = charFormat(*m_catalogue, ts::Normal);
+    }
+    return true;
+}
+
+bool TDocumentEditor::insertTextGuarded(QTextCursor& cursor, const QString& text)
+{
+    if (!canInsertAt(cursor)) {
+        QApplication::beep();
+        return false;
+    }
+    QTextCharFormat f;
+    if (typingFormat(cursor, &f)) {
+        cursor.insertText(text, f);
+    } else {
+        cursor.insertText(text);
+    }
+    return true;
+}
+
+bool TDocumentEditor::handleDeleteKey(QKeyEvent* event)
+{
+    enum class Kind { None, Back, Forward, WordBack, WordForward, LineEnd, Line };
+    Kind kind = Kind::None;
+    if (event->matches(QKeySequence::Backspace) ||
+        (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))) {
+        kind = Kind::Back;
+    } else if (event->matches(QKeySequence::Delete)) {
+        kind = Kind::Forward;
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        kind = Kind::WordBack;
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        kind = Kind::WordForward;
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        kind = Kind::LineEnd;
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        kind = Kind::Line;
+    }
+    if (kind == Kind::None) {
+        return false;
+    }
+    QTextCursor m = textCursor();
+    if (!m.hasSelection()) {
+        switch (kind) {
+        case Kind::Back:
+            m.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+            break;
+        case Kind::Forward:
+            m.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            break;
+        case Kind::WordBack:
+            m.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+            break;
+        case Kind::WordForward:
+            m.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+            break;
+        case Kind::LineEnd:
+            m.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+            if (!m.hasSelection()) {
+                m.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            }
+            break;
+        case Kind::Line:
+            m.movePosition(QTextCursor::StartOfLine);
+            m.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+            break;
+        case Kind::None:
+            break;
+        }
+    }
+    if (canRemove(m.selectionStart(), m.selectionEnd())) {
+        return false;
+    }
+    QApplication::beep();
+    event->accept();
+    return true;
+}
+
+bool TDocumentEditor::enterInReadOnlyParagraph(QTextCursor& cursor)
+{
+    const QTextBlock b = cursor.block();
+    const ParaStyle& style = m_catalogue->paraStyle(paraStyleOf(b.blockFormat()));
+    int next = style.nextStyle;
+    if (!m_catalogue->hasParaStyle(next) || m_catalogue->paraStyle(next).readOnly) {
+        next = ps::Left;
+    }
+    const QTextBlockFormat freeFormat = blockFormat(*m_catalogue, next);
+    const QTextCharFormat normal = charFormat(*m_catalogue, ts::Normal);
+    if (cursor.position() == b.position() + b.length() - 1) {
+        // At its end: a free paragraph after it.
+        cursor.insertBlock(freeFormat, normal);
+        setTextCursor(cursor);
+        return true;
+    }
+    if (cursor.position() == b.position()) {
+        // At its start: an empty free paragraph before it, which takes over its page break.
+        const QTextBlockFormat own = b.blockFormat();
+        cursor.beginEditBlock();
+        cursor.insertBlock();
+        QTextBlockFormat moved = own;
+        moved.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        cursor.setBlockFormat(moved);
+        QTextCursor before(cursor.block().previous());
+        before.setBlockFormat(blockFormat(*m_catalogue, next, own));
+        setBlockTextFormat(before, normal);
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        return true;
+    }
+    return false;
+}
+
+bool TDocumentEditor::event(QEvent* event)
+{
+    if (document() != m_adopted) {
+        adoptDocument();
+    }
+    if (event->type() == QEvent::ShortcutOverride && m_bound) {
+        // The toolbar's keys (Ctrl+K for italic among them) go to the toolbar, not to the editor's own bindings.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isBoundShortcut(QKeySequence(key->keyCombination()))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
+bool TDocumentEditor::isBoundShortcut(const QKeySequence& key) const
+{
+    const QAction* actions[] = {m_actions.btBold,   m_actions.btItal,    m_actions.btUnderl,  m_actions.btSubs,
+                                m_actions.btSupers, m_actions.btLeft,    m_actions.btCenter,  m_actions.btRight,
+                                m_actions.btJustify, m_actions.btUndo,   m_actions.btRedo,    m_actions.btCut,
+                                m_actions.btCopy,   m_actions.btInsert,  m_actions.btFind,    m_actions.btReplace,
+                                m_actions.btBreak,  m_actions.btPageBreak, m_actions.btPicture, m_actions.btFile,
+                                m_actions.btSymbol, m_actions.btTable};
+    for (const QAction* a : actions) {
+        if (a && a->isEnabled() && a->shortcuts().contains(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDocumentEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        event->accept();
+        return;
+    }
+    if (handleDeleteKey(event)) {
+        return;
+    }
+    QTextCursor c = textCursor();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!c.hasSelection() && paragraphReadOnly(c.block())) {
+            if (!enterInReadOnlyParagraph(c)) {
+                QApplication::beep();
+            }
+            event->accept();
+            return;
+        }
+        if (!canInsertAt(c)) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t')) && !isReadOnly()) {
+        if (!canInsertAt(c)) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+        QTextCharFormat f;
+        if (typingFormat(c, &f)) {
+            c.insertText(text, f);
+            setTextCursor(c);
+            ensureCursorVisible();
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TDocumentEditor::inputMethodEvent(QInputMethodEvent* event)
+{
+    if ((!event->commitString().isEmpty() || event->replacementLength() > 0) && !canInsertAt(textCursor())) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+void TDocumentEditor::dropEvent(QDropEvent* event)
+{
+    const QTextCursor target = cursorForPosition(event->position().toPoint());
+    const bool move = (event->source() == this || event->source() == viewport()) &&
+                      event->dropAction() == Qt::MoveAction && textCursor().hasSelection();
+    if (!canInsertAt(target) || (move && !canRemove(textCursor().selectionStart(), textCursor().selectionEnd()))) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(event);
+}
+
+void TDocumentEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_contextMenu) {
+        m_contextMenu->popup(event->globalPos());
+        return;
+    }
+    QMenu menu(this);
+    const bool selection = textCursor().hasSelection();
+    menu.addAction(QStringLiteral("Отменить"), this, &QTextEdit::undo)->setEnabled(document()->isUndoAvailable());
+    menu.addAction(QStringLiteral("Повторить"), this, &QTextEdit::redo)->setEnabled(document()->isRedoAvailable());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Вырезать"), this, &TDocumentEditor::cut)->setEnabled(selection);
+    menu.addAction(QStringLiteral("Копировать"), this, &QTextEdit::copy)->setEnabled(selection);
+    menu.addAction(QStringLiteral("Вставить"), this, &TDocumentEditor::paste)->setEnabled(canPaste());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Выделить все"), this, &QTextEdit::selectAll);
+    menu.exec(event->globalPos());
+}
+
+void TDocumentEditor::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    // Page breaks show as a dashed line above the paragraph or table that starts the new page.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    QPainter p(viewport());
+    p.setPen(QPen(QColor(96, 96, 96), 1, Qt::DashLine));
+    const qreal width = viewport()->width();
+    auto line = [&](qreal top) {
+        const qreal y = top + offset.y();
+        if (y >= -1 && y <= viewport()->height() + 1) {
+            p.drawLine(QPointF(0, y), QPointF(width, y));
+        }
+    };
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            line(layout->blockBoundingRect(b).top());
+        }
+    }
+    for (QTextFrame* frame : document()->rootFrame()->childFrames()) {
+        if (frame->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            line(layout->frameBoundingRect(frame).top());
+        }
+    }
+}
+
+// ---- Clipboard ----
+
+bool TDocumentEditor::canInsertFromMimeData(const QMimeData* source) const
+{
+    if (!source) {
+        return false;
+    }
+    for (const char* type : kRtfMimeTypes) {
+        if (source->hasFormat(QLatin1String(type))) {
+            return true;
+        }
+    }
+    return source->hasText() || source->hasImage() || source->hasHtml();
+}
+
+void TDocumentEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (!source) {
+        return;
+    }
+    QTextCursor c = textCursor();
+    if (!canInsertAt(c)) {
+        QApplication::beep();
+        return;
+    }
+    bool done = false;
+    for (const char* type : kRtfMimeTypes) {
+        if (!done && source->hasFormat(QLatin1String(type))) {
+            done = insertRtfAt(source->data(QLatin1String(type)), c);
+        }
+    }
+    if (!done && source->hasText() && !source->text().isEmpty()) {
+        done = insertTextGuarded(c, withoutControls(source->text()));
+    }
+    if (!done && source->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(source->imageData());
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        done = !image.isNull() && image.save(&buffer, "PNG") && insertImageAt(png, c);
+    }
+    if (!done && source->hasHtml()) {
+        done = insertTextGuarded(c, withoutControls(QTextDocumentFragment::fromHtml(source->html()).toPlainText()));
+    }
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+QMimeData* TDocumentEditor::createMimeDataFromSelection() const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection()) {
+        return QTextEdit::createMimeDataFromSelection();
+    }
+    const QTextDocumentFragment fragment = c.selection();
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(fragment);
+    copyPictures(*document(), &copy);
+    const QByteArray rtf = documentToRtf(copy, *m_catalogue);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/rtf"), rtf);
+    mime->setData(QStringLiteral("application/rtf"), rtf);
+    mime->setHtml(fragment.toHtml());
+    mime->setText(fragment.toPlainText());
+    return mime;
+}
+
+bool TDocumentEditor::canPaste() const
+{
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    return !isReadOnly() && canInsertFromMimeData(m);
+}
+
+void TDocumentEditor::refreshPaste()
+{
+    const bool can = canPaste();
+    if (m_bound && m_actions.btInsert) {
+        m_actions.btInsert->setEnabled(can);
+    }
+    emit pasteAvailable(can);
+}
+
+void TDocumentEditor::cut()
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection()) {
+        return;
+    }
+    if (!canRemove(c.selectionStart(), c.selectionEnd())) {
+        QApplication::beep();
+        return;
+    }
+    QTextEdit::cut();
+}
+
+void TDocumentEditor::paste()
+{
+    QTextEdit::paste();
+}
+
+bool TDocumentEditor::insertRtfAt(const QByteArray& rtf, QTextCursor& cursor)
+{
+    if (!looksLikeRtf(rtf)) {
+        return false;
+    }
+    // The RTF is read apart, its styles merged into the catalogue, and then put in at the cursor.
+    QTextDocument read;
+    if (!documentFromRtf(rtf, &read, m_catalogue, RtfStyles::Merge)) {
+        return false;
+    }
+    copyPictures(read, document());
+    cursor.beginEditBlock();
+    cursor.insertFragment(QTextDocumentFragment(&read));
+    cursor.endEditBlock();
+    return true;
+}
+
+bool TDocumentEditor::insertImageAt(const QByteArray& bytes, QTextCursor& cursor)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format().toLower();
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return false;
+    }
+    RunItem run;
+    run.isPicture = true;
+    if (format == "png" || format == "jpeg" || format == "jpg" || format == "bmp") {
+        run.picture.bytes = bytes;
+    } else {
+        // Icons and the like are kept as PNG, which the document stores.
+        QBuffer png(&run.picture.bytes);
+        png.open(QIODevice::WriteOnly);
+        image.save(&png, "PNG");
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    DocumentAppender::insertRun(cursor, run, *m_catalogue);
+    cursor.endEditBlock();
+    return true;
+}
+
+// ---- Styles ----
+
+CaretStyle TDocumentEditor::caretStyle() const
+{
+    const QTextCursor c = textCursor();
+    CaretStyle s;
+    s.textStyle = m_catalogue->hasTextStyle(textStyleOf(c.charFormat())) ? textStyleOf(c.charFormat()) : ts::Normal;
+    const int para = paraStyleOf(c.blockFormat());
+    s.paraStyle = m_catalogue->hasParaStyle(para) ? para : ps::Left;
+    const TextStyle& t = m_catalogue->textStyle(s.textStyle);
+    s.fontName = t.fontName;
+    s.fontSize = t.size;
+    s.bold = t.bold;
+    s.italic = t.italic;
+    s.underline = t.underline;
+    return s;
+}
+
+void TDocumentEditor::emitCaretStyle()
+{
+    const CaretStyle s = caretStyle();
+    if (m_caretKnown && s == m_lastCaret) {
+        return;
+    }
+    m_caretKnown = true;
+    m_lastCaret = s;
+    emit caretStyleChanged(s);
+}
+
+void TDocumentEditor::reflectCaret(const CaretStyle& s)
+{
+    if (!m_bound) {
+        return;
+    }
+    m_reflecting = true;
+    const FormatActions& a = m_actions;
+    if (a.cbFontName && !a.cbFontName->hasFocus()) {
+        a.cbFontName->setCurrentFont(QFont(s.fontName));
+        if (a.cbFontName->currentText() != s.fontName) {
+            a.cbFontName->setEditText(s.fontName);
+        }
+    }
+    if (a.cbFontSize && !(a.cbFontSize->lineEdit() && a.cbFontSize->lineEdit()->hasFocus())) {
+        const QString size = QString::number(s.fontSize);
+        const int i = a.cbFontSize->findText(size);
+        if (i >= 0) {
+            a.cbFontSize->setCurrentIndex(i);
+        }
+        a.cbFontSize->setEditText(size);
+    }
+    if (a.btBold) {
+        a.btBold->setChecked(s.bold);
+    }
+    if (a.btItal) {
+        a.btItal->setChecked(s.italic);
+    }
+    if (a.btUnderl) {
+        a.btUnderl->setChecked(s.underline);
+    }
+    if (a.btSubs) {
+        a.btSubs->setChecked(s.textStyle == ts::Subscript);
+    }
+    if (a.btSupers) {
+        a.btSupers->setChecked(s.textStyle == ts::Superscript);
+    }
+    const std::pair<QAction*, int> alignments[] = {
+        {a.btLeft, ps::Left}, {a.btCenter, ps::Centered}, {a.btRight, ps::Right}, {a.btJustify, ps::Justify}};
+    const bool known = std::any_of(std::begin(alignments), std::end(alignments),
+                                   [&](const auto& x) { return x.second == s.paraStyle; });
+    if (known) {
+        for (const auto& [action, style] : alignments) {
+            if (action) {
+                action->setChecked(style == s.paraStyle);
+            }
+        }
+    }
+    m_reflecting = false;
+}
+
+void TDocumentEditor::convertSelection(const std::function<int(StyleCatalogue&, int)>& mapping)
+{
+    auto restylable = [this](int style) { return !(m_catalogue->textStyle(style).protection & kProtectStyle); };
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        const int style = qMax(0, textStyleOf(cursor.charFormat()));
+        if (restylable(style)) {
+            setCurrentCharFormat(charFormat(*m_catalogue, mapping(*m_catalogue, style)));
+        } else {
+            QApplication::beep();
+        }
+    } else {
+        const int start = cursor.selectionStart();
+        const int end = cursor.selectionEnd();
+        struct Run {
+            int from;
+            int to;
+            int style;
+        };
+        QList<Run> runs;
+        bool refused = false;
+        for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const int from = qMax(start, f.position());
+                const int to = qMin(end, f.position() + f.length());
+                if (from >= to || f.charFormat().isImageFormat()) {
+                    continue;
+                }
+                const int style = qMax(0, textStyleOf(f.charFormat()));
+                if (restylable(style)) {
+                    runs.append({from, to, mapping(*m_catalogue, style)});
+                } else {
+                    refused = true;
+                }
+            }
+        }
+        QTextCursor c(document());
+        c.beginEditBlock();
+        for (const Run& run : runs) {
+            c.setPosition(run.from);
+            c.setPosition(run.to, QTextCursor::KeepAnchor);
+            c.setCharFormat(charFormat(*m_catalogue, run.style));
+        }
+        c.endEditBlock();
+        if (refused) {
+            QApplication::beep();
+        }
+    }
+    emitCaretStyle();
+    reflectCaret(caretStyle());
+}
+
+void TDocumentEditor::setBold(bool on)
+{
+    convertSelection([on](StyleCatalogue& c, int s) { return applyBold(c, s, on); });
+}
+
+void TDocumentEditor::setItalic(bool on)
+{
+    convertSelection([on](StyleCatalogue& c, int s) { return applyItalic(c, s, on); });
+}
+
+void TDocumentEditor::setUnderline(bool on)
+{
+    convertSelection([on](StyleCatalogue& c, int s) { return applyUnderline(c, s, on); });
+}
+
+void TDocumentEditor::setFontName(const QString& fontName)
+{
+    if (fontName.trimmed().isEmpty()) {
+        return;
+    }
+    SelectionFontName = fontName.trimmed();
+    const QString name = SelectionFontName;
+    convertSelection([name](StyleCatalogue& c, int s) { return applyFontName(c, s, name); });
+}
+
+void TDocumentEditor::setFontSize(int size)
+{
+    SelectionFontSize = size;
+    convertSelection([size](StyleCatalogue& c, int s) { return applyFontSize(c, s, size); });
+}
+
+void TDocumentEditor::setFontSizeText(const QString& text)
+{
+    bool ok = false;
+    int size = text.trimmed().toInt(&ok);
+    if (!ok || size < kMinFontSize || size > kMaxFontSize) {
+        size = 10;
+    }
+    setFontSize(size);
+}
+
+void TDocumentEditor::applyTextStyle(int textStyle)
+{
+    if (!m_catalogue->hasTextStyle(textStyle)) {
+        return;
+    }
+    convertSelection([textStyle](StyleCatalogue&, int) { return textStyle; });
+}
+
+void TDocumentEditor::applyParagraphStyle(int paraStyle)
+{
+    if (!m_catalogue->hasParaStyle(paraStyle)) {
+        return;
+    }
+    const QTextCursor cursor = textCursor();
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    bool refused = false;
+    QTextCursor c(document());
+    c.beginEditBlock();
+    for (QTextBlock b = document()->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
+        const QTextBlockFormat old = b.blockFormat();
+        const int current = paraStyleOf(old);
+        if (m_catalogue->hasParaStyle(current) && m_catalogue->paraStyle(current).styleProtected) {
+            refused = true;
+        } else {
+            c.setPosition(b.position());
+            c.setBlockFormat(blockFormat(*m_catalogue, paraStyle, old));
+        }
+        if (b == last) {
+            break;
+        }
+    }
+    c.endEditBlock();
+    if (refused) {
+        QApplication::beep();
+    }
+    emitCaretStyle();
+    reflectCaret(caretStyle());
+}
+
+// ---- Items ----
+
+void TDocumentEditor::insertHorizontalLine()
+{
+    QTextCursor c = textCursor();
+    if (!canInsertAt(c)) {
+        QApplication::beep();
+        return;
+    }
+    c.beginEditBlock();
+    c.removeSelectedText();
+    QTextBlockFormat plain = c.blockFormat();
+    plain.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    plain.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    if (c.positionInBlock() > 0) {
+        c.insertBlock(plain);
+    }
+    // The caret's paragraph moves down; the empty paragraph left above it becomes the line.
+    const QTextBlockFormat own = c.blockFormat();
+    c.insertBlock(plain);
+    QTextBlockFormat rule = own;
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    QTextCursor above(c.block().previous());
+    above.setBlockFormat(rule);
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+void TDocumentEditor::togglePageBreak()
+{
+    QTextCursor c = textCursor();
+    if (QTextTable* table = c.currentTable()) {
+        QTextTableFormat f = table->format();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table->setFormat(f);
+        viewport()->update();
+        return;
+    }
+    // The caret's item is the run before the caret (the first one at the start of the paragraph).
+    const QTextBlock b = c.block();
+    int itemStart = b.position();
+    if (c.position() > b.position()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().contains(c.position() - 1)) {
+                itemStart = it.fragment().position();
+                break;
+            }
+        }
+    }
+    QTextBlockFormat f = b.blockFormat();
+    if (itemStart == b.position()) {
+        const bool hasBreak = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        f.setPageBreakPolicy(hasBreak ? QTextFormat::PageBreak_Auto : QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).setBlockFormat(f);
+    } else {
+        // A later run starts a new paragraph on the new page.
+        QTextCursor split(document());
+        split.setPosition(itemStart);
+        if (!canInsertAt(split)) {
+            QApplication::beep();
+            return;
+        }
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        split.insertBlock(f);
+    }
+    viewport()->update();
+}
+
+bool TDocumentEditor::insertTable(int rows, int cols)
+{
+    if (rows < 1 || cols < 1) {
+        return false;
+    }
+    QTextCursor c = textCursor();
+    if (!canInsertAt(c)) {
+        QApplication::beep();
+        return false;
+    }
+    TableItem item = TableItem::grid(rows, cols);
+    item.borderWidth = kTableBorder;
+    item.borderStyle = QTextFrameFormat::BorderStyle_Outset;
+    item.borderColor = kTableBorderColor.rgb();
+    item.cellPadding = kTableCellPadding;
+    item.width = Width{Width::Percent, 100};
+    c.beginEditBlock();
+    c.removeSelectedText();
+    QTextTable* table = DocumentAppender::insertTable(c, item, *m_catalogue);
+    if (table) {
+        QTextTableFormat tf = table->format();
+        tf.setBackground(Qt::white);
+        table->setFormat(tf);
+        for (int r = 0; r < rows; ++r) {
+            for (int col = 0; col < cols; ++col) {
+                QTextTableCell cell = table->cellAt(r, col);
+                QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                cf.setBorder(kTableBorder);
+                cf.setBorderStyle(QTextFrameFormat::BorderStyle_Inset);
+                cf.setBorderBrush(kTableBorderColor);
+                cell.setFormat(cf);
+            }
+        }
+    }
+    c.endEditBlock();
+    if (!table) {
+        return false;
+    }
+    setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    return true;
+}
+
+void TDocumentEditor::insertTableCommand()
+{
+    TFmInsertTable dialog(this);
+    if (dialog.exec() == QDialog::Accepted) {
+        insertTable(dialog.rows(), dialog.columns());
+    }
+}
+
+bool TDocumentEditor::insertPictureFile(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix();
+    static const QStringList readable = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
+                                         QStringLiteral("dib"), QStringLiteral("ico"),  QStringLiteral("png")};
+    if (!readable.contains(ext.toLower())) {
+        // Metafiles (WMF, EMF) have no reader here either.
+        const QString shown = ext.isEmpty() ? QString() : QStringLiteral(".") + ext;
+        MessageBoxes::error(this, QStringLiteral("Error"), QStringLiteral("Формат \"%1\" не поддерживается").arg(shown));
+        return false;
+    }
+    QFile file(path);
+    QTextCursor c = textCursor();
+    if (!canInsertAt(c)) {
+        QApplication::beep();
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly) || !insertImageAt(file.readAll(), c)) {
+        MessageBoxes::error(this, QStringLiteral("Error"), QStringLiteral("Error reading file"));
+        return false;
+    }
+    setTextCursor(c);
+    return true;
+}
+
+void TDocumentEditor::insertPicture()
+{
+    const QString path =
+        FileDialogs::openFile(this, QStringLiteral("Вставка рисунка"), QString(),
+                              QStringLiteral("Графика(*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;All(*.*)"));
+    if (!path.isEmpty()) {
+        insertPictureFile(path);
+    }
+}
+
+bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
+{
+    QTextCursor c = textCursor();
+    if (!canInsertAt(c)) {
+        QApplication::beep();
+        return false;
+    }
+    QFile file(path);
+    bool ok = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = ok ? file.readAll() : QByteArray();
+    if (ok && kind == InsertFileKind::Rtf) {
+        ok = insertRtfAt(bytes, c);
+    } else if (ok) {
+        ok = insertTextGuarded(c, withoutControls(decodeTextFile(bytes, kind)));
+    }
+    if (!ok) {
+        MessageBoxes::error(this, QStringLiteral("Error"), QStringLiteral("Error reading file"));
+        return false;
+    }
+    setTextCursor(c);
+    ensureCursorVisible();
+    return true;
+}
+
+void TDocumentEditor::insertFromFile()
+{
+    const QString path = FileDialogs::openFile(
+        this, QStringLiteral("Вставка из файла"), QString(),
+        QStringLiteral("RTF файлы(*.rtf);;Text Files - автоопределение (*.txt);;ANSI Text Files (*.txt);;"
+                       "Unicode Text Files (*.txt);;OEM Text Files (*.txt)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    // The file dialog does not tell which filter was chosen: RTF by its content, any other file as text whose
+    // encoding is recognised.
+    QFile file(path);
+    const bool rtf = file.open(QIODevice::ReadOnly) && looksLikeRtf(file.read(64));
+    file.close();
+    insertFile(path, rtf ? InsertFileKind::Rtf : InsertFileKind::TextAuto);
+}
+
+bool TDocumentEditor::insertSymbolText(const QString& text)
+{
+    QTextCursor c = textCursor();
+    if (text.isEmpty() || !insertTextGuarded(c, text)) {
+        return false;
+    }
+    setTextCursor(c);
+    return true;
+}
+
+void TDocumentEditor::insertSymbol()
+{
+    TFmSymbol dialog(this);
+    if (dialog.exec() == QDialog::Accepted) {
+        insertSymbolText(dialog.symbol());
+    }
+}
+
+// ---- Find and replace ----
+
+QTextCursor TDocumentEditor::findFrom(const QTextCursor& from, const QString& text, const FindOptions& options) const
+{
+    if (text.isEmpty()) {
+        return QTextCursor();
+    }
+    QTextDocument::FindFlags flags;
+    if (options.matchCase) {
+        flags |= QTextDocument::FindCaseSensitively;
+    }
+    if (options.wholeWord) {
+        flags |= QTextDocument::FindWholeWords;
+    }
+    if (options.backward) {
+        flags |= QTextDocument::FindBackward;
+    }
+    return document()->find(text, from, flags);
+}
+
+bool TDocumentEditor::selectionMatches(const QString& text, const FindOptions& options) const
+{
+    const QString selected = textCursor().selectedText();
+    return !text.isEmpty() &&
+           selected.compare(text, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+}
+
+void TDocumentEditor::replaceSelection(QTextCursor& cursor, const QString& replacement)
+{
+    QTextCharFormat f = formatOfCharAt(cursor.selectionStart());
+    if (replacement.isEmpty()) {
+        cursor.removeSelectedText();
+    } else if (textStyleOf(f) >= 0 && !f.isImageFormat()) {
+        cursor.insertText(replacement, f);
+    } else {
+        insertTextGuarded(cursor, replacement);
+    }
+}
+
+bool TDocumentEditor::findNext(const QString& text, const FindOptions& options, bool report)
+{
+    const QTextCursor found = findFrom(textCursor(), text, options);
+    if (found.isNull()) {
+        if (report) {
+            MessageBoxes::warning(this, QStringLiteral("Поиск закончен"), QStringLiteral("Не могу найти!"));
+        }
+        return false;
+    }
+    setTextCursor(found);
+    ensureCursorVisible();
+    return true;
+}
+
+bool TDocumentEditor::replaceNext(const QString& text, const QString& replacement, const FindOptions& options)
+{
+    FindOptions down = options;
+    down.backward = false;
+    if (selectionMatches(text, down)) {
+        QTextCursor c = textCursor();
+        if (canInsertAt(c)) {
+            replaceSelection(c, replacement);
+            setTextCursor(c);
+        } else {
+            QApplication::beep();
+        }
+    }
+    if (!findNext(text, down, false)) {
+        MessageBoxes::information(this, QStringLiteral("Поиск и замена"), QStringLiteral("Строка не найдена"));
+        return false;
+    }
+    return true;
+}
+
+int TDocumentEditor::replaceAll(const QString& text, const QString& replacement, const FindOptions& options)
+{
+    FindOptions down = options;
+    down.backward = false;
+    int count = 0;
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    if (selectionMatches(text, down) && canInsertAt(c)) {
+        replaceSelection(c, replacement);
+        ++count;
+    }
+    for (QTextCursor found = findFrom(c, text, down); !found.isNull(); found = findFrom(found, text, down)) {
+        // An occurrence in protected text stays; the search goes on after it.
+        if (canInsertAt(found)) {
+            replaceSelection(found, replacement);
+            ++count;
+        }
+    }
+    c.endEditBlock();
+    if (count > 0) {
+        setTextCursor(c);
+    }
+    MessageBoxes::information(this, QStringLiteral("Замена"), QStringLiteral("Произведено %1 замен").arg(count));
+    return count;
+}
+
+void TDocumentEditor::find()
+{
+    if (!m_findDialog) {
+        m_findDialog = new TFmFind(this);
+    }
+    m_findDialog->start(firstLineOfSelection(textCursor().selectedText()));
+}
+
+void TDocumentEditor::replace()
+{
+    if (!m_replaceDialog) {
+        m_replaceDialog = new TFmReplace(this);
+    }
+    m_replaceDialog->start(firstLineOfSelection(textCursor().selectedText()));
+}
+
+// ---- The toolbar ----
+
+void TDocumentEditor::bindFormatActions(const FormatActions& actions)
+{
+    m_actions = actions;
+    const FormatActions& a = m_actions;
+    auto command = [this](QAction* action, auto run) {
+        if (!action) {
+            return;
+        }
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [this, run](bool checked) {
+            if (!m_reflecting) {
+                run(checked);
+                setFocus();
+            }
+        });
+    };
+    command(a.btBold, [this](bool on) { setBold(on); });
+    command(a.btItal, [this](bool on) { setItalic(on); });
+    command(a.btUnderl, [this](bool on) { setUnderline(on); });
+    command(a.btSubs, [this](bool) {
+        if (m_actions.btSupers) {
+            m_actions.btSupers->setChecked(false);
+        }
+        applyTextStyle(ts::Subscript);
+    });
+    command(a.btSupers, [this](bool) {
+        if (m_actions.btSubs) {
+            m_actions.btSubs->setChecked(false);
+        }
+        applyTextStyle(ts::Superscript);
+    });
+    command(a.btLeft, [this](bool) { applyParagraphStyle(ps::Left); });
+    command(a.btCenter, [this](bool) { applyParagraphStyle(ps::Centered); });
+    command(a.btRight, [this](bool) { applyParagraphStyle(ps::Right); });
+    command(a.btJustify, [this](bool) { applyParagraphStyle(ps::Justify); });
+    command(a.btUndo, [this](bool) { undo(); });
+    command(a.btRedo, [this](bool) { redo(); });
+    command(a.btCut, [this](bool) { cut(); });
+    command(a.btCopy, [this](bool) { copy(); });
+    command(a.btInsert, [this](bool) { paste(); });
+    command(a.btFind, [this](bool) { find(); });
+    command(a.btReplace, [this](bool) { replace(); });
+    command(a.btBreak, [this](bool) { insertHorizontalLine(); });
+    command(a.btPageBreak, [this](bool) { togglePageBreak(); });
+    command(a.btPicture, [this](bool) { insertPicture(); });
+    command(a.btFile, [this](bool) { insertFromFile(); });
+    command(a.btSymbol, [this](bool) { insertSymbol(); });
+    command(a.btTable, [this](bool) { insertTableCommand(); });
+
+    if (a.btUndo) {
+        a.btUndo->setEnabled(document()->isUndoAvailable());
+        connect(this, &QTextEdit::undoAvailable, a.btUndo, &QAction::setEnabled);
+    }
+    if (a.btRedo) {
+        a.btRedo->setEnabled(document()->isRedoAvailable());
+        connect(this, &QTextEdit::redoAvailable, a.btRedo, &QAction::setEnabled);
+    }
+    for (QAction* action : {a.btCut, a.btCopy}) {
+        if (action) {
+            action->setEnabled(textCursor().hasSelection());
+            connect(this, &QTextEdit::copyAvailable, action, &QAction::setEnabled);
+        }
+    }
+    if (a.btInsert) {
+        a.btInsert->setEnabled(canPaste());
+    }
+
+    if (a.cbFontName) {
+        a.cbFontName->setEnabled(true);
+        a.cbFontName->setInsertPolicy(QComboBox::NoInsert);
+        connect(a.cbFontName, &QComboBox::textActivated, this, [this](const QString& name) {
+            if (!m_reflecting) {
+                setFontName(name);
+                setFocus();
+            }
+        });
+    }
+    if (a.cbFontSize) {
+        a.cbFontSize->setEnabled(true);
+        a.cbFontSize->setEditable(true);
+        a.cbFontSize->setInsertPolicy(QComboBox::NoInsert);
+        // The typing rule of the box (digits and control keys) replaces a validator, so that Enter applies
+        // whatever the box holds.
+        a.cbFontSize->setValidator(nullptr);
+        a.cbFontSize->lineEdit()->installEventFilter(this);
+        connect(a.cbFontSize, &QComboBox::activated, this, [this](int index) {
+            if (!m_reflecting) {
+                setFontSizeText(m_actions.cbFontSize->itemText(index));
+                setFocus();
+            }
+        });
+        auto* focusSize = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), a.cbFontSize->window());
+        focusSize->setObjectName(QStringLiteral("scFontSize"));
+        connect(focusSize, &QShortcut::activated, a.cbFontSize, [box = a.cbFontSize] {
+            box->setFocus();
+            box->lineEdit()->selectAll();
+        });
+    }
+
+    m_bound = true;
+    connect(this, &TDocumentEditor::caretStyleChanged, this, &TDocumentEditor::reflectCaret);
+    reflectCaret(caretStyle());
+}
+
+bool TDocumentEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_actions.cbFontSize && watched == m_actions.cbFontSize->lineEdit() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            setFontSizeText(m_actions.cbFontSize->lineEdit()->text());
+            setFocus();
+            return true;
+        }
+        // Only digits and control characters can be typed.
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !(text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))) {
+            return true;
+        }
+    }
+    return QTextEdit::eventFilter(watched, event);
+}
+
+// ---- The welcome document ----
+
+bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue)
+{
+    QString error;
+    bool ok = loadStyleTable(&catalogue, ProgramPaths::resolveForRead(QStringLiteral("Data\\default.ini")),
+                             QStringLiteral("Main"), &error);
+    editor->clear();
+    QFile file(ProgramPaths::resolveForRead(QStringLiteral("DATA\\invitation.rtf")));
+    if (file.open(QIODevice::ReadOnly)) {
+        ok = documentFromRtf(file.readAll(), editor->document(), &catalogue, RtfStyles::Merge, &error) && ok;
+    } else {
+        ok = false;
+    }
+    editor->document()->clearUndoRedoStacks();
+    editor->document()->setDefaultFont(charFormat(catalogue, ts::Normal).font());
+    editor->moveCursor(QTextCursor::Start);
+    return ok;
+}
+
+} // namespace qvx

@@ -1,0 +1,221 @@
+// The report editor: the document in catalogue styles, its protected text and the commands of the formatting toolbar.
+#pragma once
+
+#include "report/style_catalogue.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFontComboBox;
+class QMimeData;
+class QTextBlock;
+class QTextDocument;
+
+namespace qvx {
+
+class TFmFind;
+class TFmReplace;
+
+// The controls of the formatting toolbar that the editor drives (named as in the main window); any may be null.
+struct FormatActions {
+    QFontComboBox* cbFontName = nullptr;
+    QComboBox* cbFontSize = nullptr;
+    QAction* btBold = nullptr;
+    QAction* btItal = nullptr;
+    QAction* btUnderl = nullptr;
+    QAction* btSubs = nullptr;
+    QAction* btSupers = nullptr;
+    QAction* btLeft = nullptr;
+    QAction* btCenter = nullptr;
+    QAction* btRight = nullptr;
+    QAction* btJustify = nullptr;
+    QAction* btUndo = nullptr;
+    QAction* btRedo = nullptr;
+    QAction* btCut = nullptr;
+    QAction* btCopy = nullptr;
+    QAction* btInsert = nullptr;
+    QAction* btFind = nullptr;
+    QAction* btReplace = nullptr;
+    QAction* btBreak = nullptr;
+    QAction* btPageBreak = nullptr;
+    QAction* btPicture = nullptr;
+    QAction* btFile = nullptr;
+    QAction* btSymbol = nullptr;
+    QAction* btTable = nullptr;
+};
+
+// What the caret stands in: its text style with that style's font, and its paragraph style.
+struct CaretStyle {
+    int textStyle = 0;
+    int paraStyle = 0;
+    QString fontName;
+    int fontSize = 0; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    bool operator==(const CaretStyle&) const = default;
+};
+
+// How a search compares and which way it goes.
+struct FindOptions {
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool backward = false;
+};
+
+// How "Вставить из файла" reads a file: the five filters of its dialog, in their order.
+enum class InsertFileKind { Rtf, TextAuto, TextAnsi, TextUnicode, TextOem };
+
+class TDocumentEditor : public QTextEdit {
+    Q_OBJECT
+
+public:
+    // The editor works with the program's catalogue, which must outlive it.
+    explicit TDocumentEditor(StyleCatalogue* catalogue, QWidget* parent = nullptr);
+    ~TDocumentEditor() override;
+
+    StyleCatalogue* catalogue() const { return m_catalogue; }
+
+    // Shows another document, with the editor's settings (margins, unlimited undo, the Normal font).
+    void setDocument(QTextDocument* document);
+    // Empties the document; typing goes on in Normal / Left.
+    void clear();
+    // Gives every run and paragraph the look of its style after the catalogue changed in place or was replaced
+    // (previous: the catalogue the document was written with, for indices the new one lacks). Not undoable: the
+    // undo history is dropped.
+    void applyCatalogue(const StyleCatalogue* previous = nullptr);
+
+    // Connects the formatting toolbar: its commands run on the editor, its check and enabled states follow the
+    // caret, the selection, the clipboard and the undo history; those updates never run a command.
+    void bindFormatActions(const FormatActions& actions);
+
+    // The styles at the caret.
+    CaretStyle caretStyle() const;
+
+    // The last font name and size chosen in the toolbar's combo boxes.
+    QString SelectionFontName;
+    int SelectionFontSize = 10;
+
+    // Protection: whether the cursor's selection can be replaced by something inserted at its place, and whether
+    // the text between two positions can be removed.
+    bool canInsertAt(const QTextCursor& cursor) const;
+    bool canRemove(int from, int to) const;
+    // Whether the clipboard holds something that can be pasted.
+    bool canPaste() const;
+
+    // Search from the selection; false when nothing was found (report: then "Не могу найти!" is shown).
+    bool findNext(const QString& text, const FindOptions& options, bool report = true);
+    // Replaces the selection when it is the text, then looks for the next occurrence ("Строка не найдена" when
+    // there is none); false when nothing further was found.
+    bool replaceNext(const QString& text, const QString& replacement, const FindOptions& options);
+    // Replaces the selection when it is the text and every occurrence after it; reports "Произведено %d замен".
+    int replaceAll(const QString& text, const QString& replacement, const FindOptions& options);
+
+    // Inserts at the caret; false (nothing inserted) when protection forbids it or the content cannot be read.
+    bool insertTable(int rows, int cols);
+    bool insertPictureFile(const QString& path);
+    bool insertFile(const QString& path, InsertFileKind kind);
+    bool insertSymbolText(const QString& text);
+
+    // The menu of a right click in the text (the main window's "Исследование", "Вывод", "Наборы заготовок").
+    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+
+public slots:
+    // Text commands of the toolbar, on the selection or, without one, on the style typing goes on with.
+    void setBold(bool on);
+    void setItalic(bool on);
+    void setUnderline(bool on);
+    void setFontName(const QString& fontName);
+    void setFontSize(int size);
+    // The size box's text: a whole number, else 10.
+    void setFontSizeText(const QString& text);
+    // A text style of the catalogue as it is (subscript 7, superscript 8).
+    void applyTextStyle(int textStyle);
+    // A paragraph style for every paragraph of the selection (alignments: 0, 2, 3, 4).
+    void applyParagraphStyle(int paraStyle);
+
+    void cut();
+    void paste();
+    void insertHorizontalLine();
+    void togglePageBreak();
+
+    // The commands with their dialogs.
+    void find();
+    void replace();
+    void insertTableCommand();
+    void insertPicture();
+    void insertFromFile();
+    void insertSymbol();
+
+signals:
+    // The text style, the paragraph style or the font at the caret changed.
+    void caretStyleChanged(const qvx::CaretStyle& style);
+    // Whether the clipboard content can be pasted.
+    void pasteAvailable(bool available);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void adoptDocument();
+    void convertSelection(const std::function<int(StyleCatalogue&, int)>& mapping);
+    void emitCaretStyle();
+    void reflectCaret(const CaretStyle& style);
+    void refreshPaste();
+    bool isBoundShortcut(const QKeySequence& key) const;
+    // The format typing at the cursor gets when the text before it is protected or carries no style.
+    bool typingFormat(const QTextCursor& cursor, QTextCharFormat* format) const;
+    // Inserts text at the cursor (its selection replaced) with the typing format, after the protection check.
+    bool insertTextGuarded(QTextCursor& cursor, const QString& text);
+    bool insertRtfAt(const QByteArray& rtf, QTextCursor& cursor);
+    bool insertImageAt(const QByteArray& bytes, QTextCursor& cursor);
+    bool removeRange(int from, int to) const;
+    bool handleDeleteKey(QKeyEvent* event);
+    bool enterInReadOnlyParagraph(QTextCursor& cursor);
+    unsigned protectionOf(const QTextCharFormat& format) const;
+    bool paragraphReadOnly(const QTextBlock& block) const;
+    QTextCharFormat formatOfCharAt(int position) const;
+    QTextCursor findFrom(const QTextCursor& from, const QString& text, const FindOptions& options) const;
+    bool selectionMatches(const QString& text, const FindOptions& options) const;
+    void replaceSelection(QTextCursor& cursor, const QString& replacement);
+
+    StyleCatalogue* m_catalogue;
+    QPointer<QTextDocument> m_adopted;
+    FormatActions m_actions;
+    bool m_bound = false;
+    bool m_reflecting = false;
+    CaretStyle m_lastCaret;
+    bool m_caretKnown = false;
+    QPointer<QMenu> m_contextMenu;
+    QPointer<TFmFind> m_findDialog;
+    QPointer<TFmReplace> m_replaceDialog;
+};
+
+// The text of a selection as the find and replace dialogs are prefilled with: up to its first line break.
+QString firstLineOfSelection(const QString& selectedText);
+
+// Decodes a text file as "Вставить из файла" reads it (not for Rtf).
+QString decodeTextFile(const QByteArray& bytes, InsertFileKind kind);
+
+// Loads the styles of "Data\default.ini" (section "Main") into the catalogue and shows "DATA\invitation.rtf" in the
+// editor: the main window's first activation. False when either could not be read (what could be read stays).
+bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue);
+
+} // namespace qvx

@@ -1,0 +1,172 @@
+// The editor's find and replace dialogs: what to look for, how, and the commands that run the search.
+#include "editor/forms/find_replace.h"
+
+#include "app/forms/message_box.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+namespace {
+
+template<typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+TFmFind::TFmFind(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
+{
+    setObjectName(QStringLiteral("fmFind"));
+    setWindowTitle(QStringLiteral("Найти"));
+    setModal(false);
+
+    auto* label = named(new QLabel(QStringLiteral("Образец:"), this), "lblFindText");
+    edtFindText = named(new QLineEdit(this), "edtFindText");
+    label->setBuddy(edtFindText);
+    chbMatchCase = named(new QCheckBox(QStringLiteral("С учетом регистра"), this), "chbMatchCase");
+    chbWholeWord = named(new QCheckBox(QStringLiteral("Только слово целиком"), this), "chbWholeWord");
+    gbDirection = named(new QGroupBox(QStringLiteral("Направление"), this), "gbDirection");
+    rbUp = named(new QRadioButton(QStringLiteral("Вверх"), gbDirection), "rbUp");
+    rbDown = named(new QRadioButton(QStringLiteral("Вниз"), gbDirection), "rbDown");
+    rbDown->setChecked(true);
+    auto* direction = new QHBoxLayout(gbDirection);
+    direction->addWidget(rbUp);
+    direction->addWidget(rbDown);
+    btnFindNext = named(new QPushButton(QStringLiteral("Найти далее"), this), "btnFindNext");
+    btnFindNext->setDefault(true);
+    btnCancel = named(new QPushButton(QStringLiteral("Отмена"), this), "btnCancel");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(edtFindText, 0, 1);
+    grid->addWidget(btnFindNext, 0, 2);
+    grid->addWidget(chbWholeWord, 1, 0, 1, 2);
+    grid->addWidget(btnCancel, 1, 2);
+    grid->addWidget(chbMatchCase, 2, 0);
+    grid->addWidget(gbDirection, 2, 1);
+
+    connect(edtFindText, &QLineEdit::textChanged, this,
+            [this](const QString& text) { btnFindNext->setEnabled(!text.isEmpty()); });
+    connect(btnFindNext, &QPushButton::clicked, this, &TFmFind::findNext);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TFmFind::start(const QString& text)
+{
+    edtFindText->setText(text);
+    btnFindNext->setEnabled(!text.isEmpty());
+    show();
+    raise();
+    activateWindow();
+    edtFindText->selectAll();
+    edtFindText->setFocus();
+}
+
+FindOptions TFmFind::options() const
+{
+    FindOptions o;
+    o.matchCase = chbMatchCase->isChecked();
+    o.wholeWord = chbWholeWord->isChecked();
+    o.backward = rbUp->isChecked();
+    return o;
+}
+
+void TFmFind::findNext()
+{
+    if (!edtFindText->text().isEmpty()) {
+        m_editor->findNext(edtFindText->text(), options());
+    }
+}
+
+TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
+{
+    setObjectName(QStringLiteral("fmReplace"));
+    setWindowTitle(QStringLiteral("Заменить"));
+    setModal(false);
+
+    auto* findLabel = named(new QLabel(QStringLiteral("Образец:"), this), "lblFindText");
+    edtFindText = named(new QLineEdit(this), "edtFindText");
+    findLabel->setBuddy(edtFindText);
+    auto* replaceLabel = named(new QLabel(QStringLiteral("Заменить на:"), this), "lblReplaceText");
+    edtReplaceText = named(new QLineEdit(this), "edtReplaceText");
+    replaceLabel->setBuddy(edtReplaceText);
+    chbMatchCase = named(new QCheckBox(QStringLiteral("С учетом регистра"), this), "chbMatchCase");
+    chbWholeWord = named(new QCheckBox(QStringLiteral("Только слово целиком"), this), "chbWholeWord");
+    btnFindNext = named(new QPushButton(QStringLiteral("Найти далее"), this), "btnFindNext");
+    btnFindNext->setDefault(true);
+    btnReplace = named(new QPushButton(QStringLiteral("Заменить"), this), "btnReplace");
+    btnReplaceAll = named(new QPushButton(QStringLiteral("Заменить все"), this), "btnReplaceAll");
+    btnCancel = named(new QPushButton(QStringLiteral("Отмена"), this), "btnCancel");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(findLabel, 0, 0);
+    grid->addWidget(edtFindText, 0, 1);
+    grid->addWidget(btnFindNext, 0, 2);
+    grid->addWidget(replaceLabel, 1, 0);
+    grid->addWidget(edtReplaceText, 1, 1);
+    grid->addWidget(btnReplace, 1, 2);
+    grid->addWidget(chbWholeWord, 2, 0, 1, 2);
+    grid->addWidget(btnReplaceAll, 2, 2);
+    grid->addWidget(chbMatchCase, 3, 0, 1, 2);
+    grid->addWidget(btnCancel, 3, 2);
+
+    connect(edtFindText, &QLineEdit::textChanged, this, &TFmReplace::updateButtons);
+    connect(btnFindNext, &QPushButton::clicked, this, [this] {
+        if (!edtFindText->text().isEmpty() && !m_editor->findNext(edtFindText->text(), options(), false)) {
+            MessageBoxes::information(this, QStringLiteral("Поиск и замена"), QStringLiteral("Строка не найдена"));
+        }
+    });
+    connect(btnReplace, &QPushButton::clicked, this, [this] {
+        if (!edtFindText->text().isEmpty()) {
+            m_editor->replaceNext(edtFindText->text(), edtReplaceText->text(), options());
+        }
+    });
+    connect(btnReplaceAll, &QPushButton::clicked, this, [this] {
+        if (!edtFindText->text().isEmpty()) {
+            m_editor->replaceAll(edtFindText->text(), edtReplaceText->text(), options());
+        }
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    updateButtons();
+}
+
+void TFmReplace::start(const QString& text)
+{
+    edtFindText->setText(text);
+    updateButtons();
+    show();
+    raise();
+    activateWindow();
+    edtFindText->selectAll();
+    edtFindText->setFocus();
+}
+
+FindOptions TFmReplace::options() const
+{
+    FindOptions o;
+    o.matchCase = chbMatchCase->isChecked();
+    o.wholeWord = chbWholeWord->isChecked();
+    return o;
+}
+
+void TFmReplace::updateButtons()
+{
+    const bool any = !edtFindText->text().isEmpty();
+    for (QPushButton* b : {btnFindNext, btnReplace, btnReplaceAll}) {
+        b->setEnabled(any);
+    }
+}
+
+} // namespace qvx

@@ -1,0 +1,67 @@
+// The editor's find and replace dialogs: what to look for, how, and the commands that run the search.
+#pragma once
+
+#include "editor/forms/document_editor.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qvx {
+
+// "Найти": modeless, over the editor it searches.
+class TFmFind : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFmFind(TDocumentEditor* editor);
+
+    // Shows the dialog with the text to look for.
+    void start(const QString& text);
+    FindOptions options() const;
+
+    QLineEdit* edtFindText = nullptr;
+    QCheckBox* chbMatchCase = nullptr;
+    QCheckBox* chbWholeWord = nullptr;
+    QGroupBox* gbDirection = nullptr;
+    QRadioButton* rbUp = nullptr;
+    QRadioButton* rbDown = nullptr;
+    QPushButton* btnFindNext = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+private:
+    void findNext();
+
+    TDocumentEditor* m_editor;
+};
+
+// "Заменить": modeless; it searches downwards only.
+class TFmReplace : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFmReplace(TDocumentEditor* editor);
+
+    void start(const QString& text);
+    FindOptions options() const;
+
+    QLineEdit* edtFindText = nullptr;
+    QLineEdit* edtReplaceText = nullptr;
+    QCheckBox* chbMatchCase = nullptr;
+    QCheckBox* chbWholeWord = nullptr;
+    QPushButton* btnFindNext = nullptr;
+    QPushButton* btnReplace = nullptr;
+    QPushButton* btnReplaceAll = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+private:
+    void updateButtons();
+
+    TDocumentEditor* m_editor;
+};
+
+} // namespace qvx
