@@ -890,7 +890,7 @@ void TDocumentEditor::convertSelection(const std::function<int(StyleCatalogue&, 
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
         const int style = qMax(0, textStyleOf(cursor.charFormat()));
-        if (restylable(style)) {
+        if (restylable(style) && !paragraphReadOnly(cursor.block())) {
             setCurrentCharFormat(charFormat(*m_catalogue, mapping(*m_catalogue, style)));
         } else {
             QApplication::beep();
@@ -906,6 +906,10 @@ void TDocumentEditor::convertSelection(const std::function<int(StyleCatalogue&, 
         QList<Run> runs;
         bool refused = false;
         for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+            if (paragraphReadOnly(b)) {
+                refused = true;
+                continue;
+            }
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 const QTextFragment f = it.fragment();
                 const int from = qMax(start, f.position());

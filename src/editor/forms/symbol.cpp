@@ -30,12 +30,17 @@ QString printableCp1251Symbols()
     return fromCp1251(bytes);
 }
 
+QString offeredSymbols()
+{
+    return printableCp1251Symbols() + QStringLiteral("²³¼½¾×÷≈≠≤≥∞");
+}
+
 TFmSymbol::TFmSymbol(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmSymbol"));
     setWindowTitle(QStringLiteral("Вставить символ"));
 
-    const QString symbols = printableCp1251Symbols();
+    const QString symbols = offeredSymbols();
     grdSymbols = new QTableWidget((symbols.size() + kColumns - 1) / kColumns, kColumns, this);
     grdSymbols->setObjectName(QStringLiteral("grdSymbols"));
     grdSymbols->horizontalHeader()->hide();
@@ -104,7 +109,7 @@ QString TFmSymbol::symbol() const
 
 bool TFmSymbol::selectSymbol(const QString& symbol)
 {
-    const int i = printableCp1251Symbols().indexOf(symbol);
+    const int i = offeredSymbols().indexOf(symbol);
     if (symbol.size() != 1 || i < 0) {
         return false;
     }
@@ -119,10 +124,14 @@ void TFmSymbol::showCurrent()
     if (s.isEmpty()) {
         lblCode->clear();
     } else {
-        const QByteArray b = toCp1251(s);
-        lblCode->setText(QStringLiteral("U+%1  (0x%2)")
-                             .arg(QString::number(s[0].unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper(),
-                                  QString::number(static_cast<unsigned char>(b[0]), 16).toUpper()));
+        auto hex = [](unsigned value, int width) {
+            return QString::number(value, 16).rightJustified(width, QLatin1Char('0')).toUpper();
+        };
+        QString code = QStringLiteral("U+") + hex(s[0].unicode(), 4);
+        if (isCp1251Encodable(s)) {
+            code += QStringLiteral("  (0x%1)").arg(hex(static_cast<unsigned char>(toCp1251(s)[0]), 2));
+        }
+        lblCode->setText(code);
     }
     btnInsert->setEnabled(!s.isEmpty());
 }

@@ -34,5 +34,8 @@ private:
 // The printable characters of Windows-1251 in the order of their bytes (blank, letters, digits, signs, "№", "«",
 // "°", "±", "€", the Cyrillic letters ...): every byte from 0x20 up but DEL and the unassigned 0x98.
 QString printableCp1251Symbols();
+// What the dialog offers: those characters, then a few signs of measures and arithmetic the code page lacks
+// ("²", "³", "½", "×", "≈", ...).
+QString offeredSymbols();
 
 } // namespace qvx
