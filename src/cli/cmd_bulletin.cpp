@@ -180,10 +180,9 @@ int printUsed(const BulletinOptions& o)
         data.FillModelList(*o.make, -1);
     }
     if (o.model && *o.model >= data.ModelList.size()) {
-        return usage(QStringLiteral("bulletin"), QStringLiteral("model %1: make %2 has %3 models")
-                                                     .arg(*o.model)
-                                                     .arg(*o.make)
-                                                     .arg(data.ModelList.size()));
+        return usage(
+            QStringLiteral("bulletin"),
+            QStringLiteral("model %1: make %2 has %3 models").arg(*o.model).arg(*o.make).arg(data.ModelList.size()));
     }
 
     const auto& names = Ukr ? kCategoriesUkrainian : kCategoriesRussian;

@@ -17,7 +17,7 @@ namespace {
 
 struct Run {
     int code = -1;
-    QStringList lines; // stdout
+    QStringList lines;  // stdout
     QStringList errors; // stderr
 };
 
@@ -204,10 +204,10 @@ void TestBulletinCli::russianListsAgree()
     const Run first = run(test::cliPath(), {});
     QCOMPARE(first.code, 0);
     QCOMPARE(first.errors, QStringList());
-    QCOMPARE(first.lines.mid(0, 5), (QStringList{QStringLiteral("categories:"), QStringLiteral("  0 Легковые TC"),
-                                                 QStringLiteral("  1 Грузовые ТС,  сельхоз- и спецтехника"),
-                                                 QStringLiteral("  2 Автобусы"),
-                                                 QStringLiteral("category 0: Легковые TC")}));
+    QCOMPARE(first.lines.mid(0, 5),
+             (QStringList{QStringLiteral("categories:"), QStringLiteral("  0 Легковые TC"),
+                          QStringLiteral("  1 Грузовые ТС,  сельхоз- и спецтехника"), QStringLiteral("  2 Автобусы"),
+                          QStringLiteral("category 0: Легковые TC")}));
     for (int category : {0, 1, 2}) {
         compareCategory(test::cliPath(), category);
     }
@@ -237,8 +237,7 @@ void TestBulletinCli::ukrainianListsAgree()
     const Run trucks = run(tool, {QStringLiteral("--category"), QStringLiteral("1")});
     QCOMPARE(trucks.code, 0);
     QVERIFY(trucks.lines.contains(QStringLiteral("category 1: Грузові ТЗ, сільгосп- та спецтехніка")));
-    QCOMPARE(listOr(trucks.lines, QStringLiteral("makes")).value(0),
-             QStringLiteral("ГАЗ (Горьківський завод)"));
+    QCOMPARE(listOr(trucks.lines, QStringLiteral("makes")).value(0), QStringLiteral("ГАЗ (Горьківський завод)"));
     for (int category : {0, 1, 2}) {
         compareCategory(tool, category);
     }
@@ -283,8 +282,8 @@ void TestBulletinCli::usageErrors_data()
     QTest::newRow("negative make") << QStringList{QStringLiteral("--make"), QStringLiteral("-1")};
     QTest::newRow("model without make") << QStringList{QStringLiteral("--model"), QStringLiteral("0")};
     QTest::newRow("make out of range") << QStringList{QStringLiteral("--make"), QStringLiteral("999")};
-    QTest::newRow("model out of range")
-        << QStringList{QStringLiteral("--make"), QStringLiteral("0"), QStringLiteral("--model"), QStringLiteral("999")};
+    QTest::newRow("model out of range") << QStringList{QStringLiteral("--make"), QStringLiteral("0"),
+                                                       QStringLiteral("--model"), QStringLiteral("999")};
     QTest::newRow("new with a make") << QStringList{QStringLiteral("--new"), QStringLiteral("--make"),
                                                     QStringLiteral("0")};
 }
