@@ -97,6 +97,7 @@ private slots:
     void boldAppendsThenReuses();
     void boldOnHeadingKeepsStyle();
     void caretIsReflected();
+    void toolbarKeysWin();
     void subscriptAndAlignment();
     void fontSizeBox_data();
     void fontSizeBox();
@@ -139,7 +140,8 @@ void TestDocumentEditor::init()
         m_shown << m;
         return QMessageBox::Ok;
     });
-    FileDialogs::setAnswerer([](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
+    FileDialogs::setAnswerer(
+        [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
     m_toolbar = new QWidget;
 }
 
@@ -266,6 +268,28 @@ void TestDocumentEditor::caretIsReflected()
     // Reflecting never converts anything.
     QCOMPARE(m_catalogue.textStyleCount(), 25);
     QVERIFY(!editor.document()->isUndoAvailable());
+}
+
+void TestDocumentEditor::toolbarKeysWin()
+{
+    // Ctrl+K is italic, not the platform's "delete to the end of the line".
+    QWidget window;
+    auto* editor = new TDocumentEditor(&m_catalogue, &window);
+    fill(*editor, {paragraph(ps::Justify, {{"наклонно", ts::Normal}})});
+    FormatActions a = makeActions();
+    a.btItal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    a.btBold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    window.addActions({a.btItal, a.btBold});
+    editor->bindFormatActions(a);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    editor->setFocus();
+    select(*editor, 0, 4);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("наклонно"));
+    QVERIFY(m_catalogue.textStyle(styleAt(*editor, 0)).italic);
+    QVERIFY(a.btItal->isChecked());
+    QCOMPARE(styleAt(*editor, 5), ts::Normal);
 }
 
 void TestDocumentEditor::subscriptAndAlignment()

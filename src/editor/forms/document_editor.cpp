@@ -243,6 +243,7 @@ TDocumentEditor::TDocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : Q
     connect(this, &QTextEdit::cursorPositionChanged, this, &TDocumentEditor::emitCaretStyle);
     connect(this, &QTextEdit::currentCharFormatChanged, this, &TDocumentEditor::emitCaretStyle);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TDocumentEditor::refreshPaste);
+    connect(this, &QTextEdit::selectionChanged, this, &TDocumentEditor::refreshPaste);
 }
 
 TDocumentEditor::~TDocumentEditor() = default;
@@ -762,19 +763,10 @@ void TDocumentEditor::paste()
 
 bool TDocumentEditor::insertRtfAt(const QByteArray& rtf, QTextCursor& cursor)
 {
-    if (!looksLikeRtf(rtf)) {
-        return false;
-    }
-    // The RTF is read apart, its styles merged into the catalogue, and then put in at the cursor.
-    QTextDocument read;
-    if (!documentFromRtf(rtf, &read, m_catalogue, RtfStyles::Merge)) {
-        return false;
-    }
-    copyPictures(read, document());
     cursor.beginEditBlock();
-    cursor.insertFragment(QTextDocumentFragment(&read));
+    const bool ok = insertRtf(rtf, &cursor, m_catalogue);
     cursor.endEditBlock();
-    return true;
+    return ok;
 }
 
 bool TDocumentEditor::insertImageAt(const QByteArray& bytes, QTextCursor& cursor)
@@ -995,28 +987,20 @@ void TDocumentEditor::applyParagraphStyle(int paraStyle)
     if (!m_catalogue->hasParaStyle(paraStyle)) {
         return;
     }
-    const QTextCursor cursor = textCursor();
+    // A protected paragraph keeps its style.
+    QTextCursor cursor = textCursor();
     const QTextBlock last = document()->findBlock(cursor.selectionEnd());
-    bool refused = false;
-    QTextCursor c(document());
-    c.beginEditBlock();
     for (QTextBlock b = document()->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
-        const QTextBlockFormat old = b.blockFormat();
-        const int current = paraStyleOf(old);
+        const int current = paraStyleOf(b.blockFormat());
         if (m_catalogue->hasParaStyle(current) && m_catalogue->paraStyle(current).styleProtected) {
-            refused = true;
-        } else {
-            c.setPosition(b.position());
-            c.setBlockFormat(blockFormat(*m_catalogue, paraStyle, old));
+            QApplication::beep();
+            break;
         }
         if (b == last) {
             break;
         }
     }
-    c.endEditBlock();
-    if (refused) {
-        QApplication::beep();
-    }
+    applyParaStyle(&cursor, *m_catalogue, paraStyle);
     emitCaretStyle();
     reflectCaret(caretStyle());
 }
@@ -1147,7 +1131,8 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
     if (!readable.contains(ext.toLower())) {
         // Metafiles (WMF, EMF) have no reader here either.
         const QString shown = ext.isEmpty() ? QString() : QStringLiteral(".") + ext;
-        MessageBoxes::error(this, QStringLiteral("Error"), QStringLiteral("Формат \"%1\" не поддерживается").arg(shown));
+        MessageBoxes::error(this, QStringLiteral("Error"),
+                            QStringLiteral("Формат \"%1\" не поддерживается").arg(shown));
         return false;
     }
     QFile file(path);
@@ -1465,7 +1450,8 @@ bool TDocumentEditor::eventFilter(QObject* watched, QEvent* event)
         }
         // Only digits and control characters can be typed.
         const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !(text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))) {
+        const bool digit = !text.isEmpty() && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+        if (!text.isEmpty() && text.at(0).isPrint() && !digit) {
             return true;
         }
     }
