@@ -839,6 +839,9 @@ void TestDocumentEditor::pageBreakAndLine()
     QCOMPARE(editor.document()->findBlockByNumber(2).text(), QStringLiteral("вый"));
     QVERIFY(!isHorizontalRule(editor.document()->findBlockByNumber(2).blockFormat()));
     QCOMPARE(editor.textCursor().block().blockNumber(), 2);
+    // The breaks show as dashed lines when the editor paints.
+    editor.resize(400, 300);
+    QVERIFY(!editor.grab().isNull());
 }
 
 void TestDocumentEditor::copyPasteKeepsStyles()
@@ -930,6 +933,7 @@ void TestDocumentEditor::welcomeDocument()
     QCOMPARE(styleAt(editor, 0), ts::Heading);
     QCOMPARE(editor.textCursor().position(), 0);
     QVERIFY(!editor.document()->isUndoAvailable());
+    QCOMPARE(editor.document()->documentMargin(), 5 * kPixelsPerPoint);
 }
 
 QTEST_MAIN(TestDocumentEditor)
