@@ -9,6 +9,8 @@
 #include "bulletin/forms/bullet.h"
 #include "case/forms/saveload.h"
 #include "editor/document/text_document_sink.h"
+#include "editor/forms/document_editor.h"
+#include "app/forms/Option.h"
 #include "report/forms/report_commands.h"
 #include "case/saveload.h"
 #include "editor/document/rtf_reader.h"
@@ -87,15 +89,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     central->setObjectName(QStringLiteral("pnlCentral"));
     m_leftPanel = sidePanel(central, QStringLiteral("pnlLeft"));
     m_rightPanel = sidePanel(central, QStringLiteral("pnlRight"));
-    m_editor = new QTextEdit(central);
+    m_editor = new TDocumentEditor(&m_catalogue, central);
     m_editor->setObjectName(QStringLiteral("reEditor"));
     m_editor->setFixedWidth(kEditorWidth);
     m_editor->setTabChangesFocus(false);
     m_editor->setAcceptRichText(true);
     // The editor's own menu offers the default research part and conclusions.
-    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_editor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pmDefault->popup(m_editor->mapToGlobal(pos)); });
+    m_editor->setContextMenu(pmDefault);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -122,6 +122,34 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
         connect(panel, &QWidget::customContextMenuRequested, this,
                 [this, panel](const QPoint& pos) { m_toolbarMenu->popup(panel->mapToGlobal(pos)); });
     }
+
+    // The text commands of the formatting toolbar work on the editor.
+    FormatActions actions;
+    actions.cbFontName = cbFontName;
+    actions.cbFontSize = cbFontSize;
+    actions.btBold = btBold;
+    actions.btItal = btItal;
+    actions.btUnderl = btUnderl;
+    actions.btSubs = btSubs;
+    actions.btSupers = btSupers;
+    actions.btLeft = btLeft;
+    actions.btCenter = btCenter;
+    actions.btRight = btRight;
+    actions.btJustify = btJustify;
+    actions.btUndo = btUndo;
+    actions.btRedo = btRedo;
+    actions.btCut = btCut;
+    actions.btCopy = btCopy;
+    actions.btInsert = btInsert;
+    actions.btFind = btFind;
+    actions.btReplace = btReplace;
+    actions.btBreak = btBreak;
+    actions.btPageBreak = btPageBreak;
+    actions.btPicture = btPicture;
+    actions.btFile = btFile;
+    actions.btSymbol = btSymbol;
+    actions.btTable = btTable;
+    m_editor->bindFormatActions(actions);
 
     if (Ukr) {
         applyUkrainianTexts();
@@ -311,7 +339,7 @@ void TfrmMain::buildNavigationToolbar()
         }
     }
     // Commands of the later steps of the work are present but not yet available.
-    for (QAction* a : {btnMetric, btnVvod, btnPrint, btnHeader, btnOptions, btnExport}) {
+    for (QAction* a : {btnMetric, btnVvod, btnPrint, btnHeader, btnExport}) {
         a->setEnabled(false);
     }
     connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
@@ -319,6 +347,7 @@ void TfrmMain::buildNavigationToolbar()
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
     connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
+    connect(btnOptions, &QAction::triggered, this, [this] { ShowOptions(this, m_catalogue, m_editor); });
     connect(btnBullet, &QAction::triggered, this, [this] { OpenBulletinBrowser(this); });
     connect(miResearch, &QAction::triggered, this, [this] { ShowResearchDefaults(this); });
     connect(miConclusions, &QAction::triggered, this, [this] { ShowConclusionDefaults(this); });
@@ -445,6 +474,10 @@ void TfrmMain::firstActivation()
     static bool ukrainianDefaultsDone = false;
     if (m_splash) {
         m_splash->hide();
+    }
+    // The styles and the welcome document; a document that is already there (a loaded case) stays.
+    if (m_editor->document()->isEmpty()) {
+        LoadWelcomeDocument(m_editor, m_catalogue);
     }
     if (Ukr && !ukrainianDefaultsDone) {
         ukrainianDefaultsDone = true;

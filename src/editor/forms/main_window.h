@@ -1,6 +1,7 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
 #pragma once
 
+#include "editor/forms/document_editor.h"
 #include "report/style_catalogue.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ class QToolButton;
 
 namespace qvx {
 
+class TDocumentEditor;
 class TfrmSplash;
 
 class TfrmMain : public QMainWindow {
@@ -63,7 +65,7 @@ public:
     // The document as the case file stores it.
     QByteArray documentBytes() const;
 
-    QTextEdit* editor() const { return m_editor; }
+    TDocumentEditor* editor() const { return m_editor; }
 
     // Formatting toolbar.
     QToolBar* tbFormat = nullptr;
@@ -139,7 +141,7 @@ private:
     void firstActivation();
     void openHelp();
 
-    QTextEdit* m_editor = nullptr;
+    TDocumentEditor* m_editor = nullptr;
     QFrame* m_leftPanel = nullptr;
     QFrame* m_rightPanel = nullptr;
     TfrmSplash* m_splash = nullptr;
