@@ -7,6 +7,22 @@ namespace qvx {
 
 namespace {
 
+// Where in the record a step reads, for the message when it fails; made into text only then, since records
+// are read by the ten thousand and nearly all of them read.
+struct Where {
+    const char* text;
+    int number = -1;
+
+    QString str() const
+    {
+        QString s = QString::fromUtf8(text);
+        if (number >= 0) {
+            s += QString::number(number);
+        }
+        return s;
+    }
+};
+
 // Walks the record (its remark cut out) segment by segment; every step checks that the text is there.
 class RecordReader {
 public:
@@ -25,30 +41,30 @@ public:
         return false;
     }
 
-    bool expect(QChar c, const QString& what)
+    bool expect(QChar c, const Where& what)
     {
         if (m_pos < m_text.size() && m_text[m_pos] == c) {
             ++m_pos;
             return true;
         }
-        return fail(QStringLiteral("нет «%1» %2").arg(QString(c), what));
+        return fail(QStringLiteral("нет «%1» %2").arg(QString(c), what.str()));
     }
 
-    bool expect(QStringView literal, const QString& what)
+    bool expect(QStringView literal, const Where& what)
     {
         if (lookingAt(literal)) {
             m_pos += literal.size();
             return true;
         }
-        return fail(QStringLiteral("нет «%1» %2").arg(literal.toString(), what));
+        return fail(QStringLiteral("нет «%1» %2").arg(literal.toString(), what.str()));
     }
 
     // The text up to the next `close`, which is passed.
-    bool readUpTo(QChar close, QString* out, const QString& what)
+    bool readUpTo(QChar close, QString* out, const Where& what)
     {
         const qsizetype end = m_text.indexOf(close, m_pos);
         if (end < 0) {
-            return fail(QStringLiteral("%1 не закрыто «%2»").arg(what, QString(close)));
+            return fail(QStringLiteral("%1 не закрыто «%2»").arg(what.str(), QString(close)));
         }
         *out = m_text.mid(m_pos, end - m_pos).toString();
         m_pos = end + 1;
@@ -59,7 +75,7 @@ public:
     // pair of parentheses of its own.
     bool readBalanced(QString* out)
     {
-        if (!expect(u'(', QStringLiteral("в начале записи"))) {
+        if (!expect(u'(', Where{"в начале записи"})) {
             return false;
         }
         int depth = 1;
@@ -84,11 +100,6 @@ private:
     qsizetype m_pos = 0;
     QString m_error;
 };
-
-QString fieldName(int n)
-{
-    return QStringLiteral("поле %1").arg(n);
-}
 
 // The segments in order: F1 ... F15 are 1 ... 15, B1 ... B6 are 16 ... 21. The remark may follow F7 ... B5.
 constexpr int kSegments = 21;
@@ -178,8 +189,7 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
     }
     segmentEnd[1] = in.pos();
     for (int n = 2; n <= 15; ++n) {
-        if (!in.expect(u'(', QStringLiteral("перед полем %1").arg(n)) ||
-            !in.readUpTo(u')', &r.F[n - 1], fieldName(n))) {
+        if (!in.expect(u'(', Where{"перед полем ", n}) || !in.readUpTo(u')', &r.F[n - 1], Where{"поле ", n})) {
             return failed(in.error());
         }
         segmentEnd[n] = in.pos();
@@ -187,8 +197,7 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
 
     // Six brace fields.
     for (int n = 1; n <= 6; ++n) {
-        if (!in.expect(u'{', QStringLiteral("перед полем B%1").arg(n)) ||
-            !in.readUpTo(u'}', &r.B[n - 1], QStringLiteral("поле B%1").arg(n))) {
+        if (!in.expect(u'{', Where{"перед полем B", n}) || !in.readUpTo(u'}', &r.B[n - 1], Where{"поле B", n})) {
             return failed(in.error());
         }
         segmentEnd[15 + n] = in.pos();
@@ -215,10 +224,8 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
             pair.Separator = in.rest()[0];
             in.moveTo(in.pos() + 1);
         }
-        if (!in.expect(u'(', QStringLiteral("перед годом")) ||
-            !in.readUpTo(u')', &pair.YearText, QStringLiteral("год")) ||
-            !in.expect(u'(', QStringLiteral("перед ценой")) ||
-            !in.readUpTo(u')', &pair.PriceText, QStringLiteral("цена"))) {
+        if (!in.expect(u'(', Where{"перед годом"}) || !in.readUpTo(u')', &pair.YearText, Where{"год"}) ||
+            !in.expect(u'(', Where{"перед ценой"}) || !in.readUpTo(u')', &pair.PriceText, Where{"цена"})) {
             return failed(in.error());
         }
         if (pair.YearText.size() != 4 || !ReadBulletinWhole(pair.YearText, &pair.Year)) {
@@ -249,7 +256,7 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
     }
 
     // "!(" price ")" and "#(" class ")" close the record.
-    if (!in.expect(QStringLiteral("!("), QStringLiteral("приведенной цены"))) {
+    if (!in.expect(QStringLiteral("!("), Where{"приведенной цены"})) {
         return failed(in.error());
     }
     const qsizetype n = text.size();
