@@ -67,7 +67,27 @@ const QByteArray& reportRtf()
     return rtf;
 }
 
+// As the editor shows it: one long page of the text width.
 void BM_ReadAndLayOut(benchmark::State& state)
+{
+    const QByteArray& rtf = reportRtf();
+    const QSizeF page = pagePixels();
+    double height = 0;
+    for (auto _ : state) {
+        QTextDocument doc;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Replace);
+        doc.setDocumentMargin(0);
+        doc.setTextWidth(page.width());
+        height = doc.size().height(); // lays the whole document out
+    }
+    state.counters["pages"] = height / page.height();
+    state.counters["rtf_kb"] = reportRtf().size() / 1024.0;
+}
+BENCHMARK(BM_ReadAndLayOut)->Unit(benchmark::kMillisecond);
+
+// As printing and the PDF export lay it out: on A4 pages.
+void BM_ReadAndPaginate(benchmark::State& state)
 {
     const QByteArray& rtf = reportRtf();
     int pages = 0;
@@ -77,12 +97,11 @@ void BM_ReadAndLayOut(benchmark::State& state)
         documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Replace);
         doc.setDocumentMargin(0);
         doc.setPageSize(pagePixels());
-        pages = doc.pageCount(); // lays the whole document out
+        pages = doc.pageCount();
     }
     state.counters["pages"] = pages;
-    state.counters["rtf_kb"] = rtf.size() / 1024.0;
 }
-BENCHMARK(BM_ReadAndLayOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndPaginate)->Unit(benchmark::kMillisecond);
 
 void BM_Write(benchmark::State& state)
 {
