@@ -27,6 +27,7 @@ namespace {
 constexpr int kMaxDepth = 200;           // deeper groups are skipped whole
 constexpr int kMaxTableColumns = 64;     // as many cells as a row of a word processor holds
 constexpr int kMaxTableRows = 10000;     // a longer table is split
+constexpr int kMaxTableCells = 100000;   // and so is a larger one
 constexpr int kMaxFonts = 4096;          // font and colour table entries
 constexpr qsizetype kMaxPictureBytes = qsizetype(64) << 20;
 constexpr int kMaxPictureSide = 20000;   // pixels
@@ -464,6 +465,7 @@ private:
     QList<ParagraphItem> m_cellParagraphs;
     PendingRow m_row;
     QList<PendingRow> m_rows;
+    qsizetype m_pendingCells = 0;
     bool m_tablePageBreak = false;
 
     // Pictures and our own destinations.
@@ -1516,9 +1518,10 @@ void Reader::endRow()
         return;
     }
     m_row.def = m_rowDef;
+    m_pendingCells += std::max(m_row.cells.size(), m_rowDef.cells.size());
     m_rows.append(m_row);
     m_row = PendingRow();
-    if (m_rows.size() >= kMaxTableRows) {
+    if (m_rows.size() >= kMaxTableRows || m_pendingCells >= kMaxTableCells) {
         flushTable();
     }
 }
@@ -1540,6 +1543,7 @@ void Reader::flushTable()
     table.pageBreakBefore = m_tablePageBreak;
     m_tablePageBreak = false;
     m_rows.clear();
+    m_pendingCells = 0;
     m_appender->appendTable(table);
 }
 
