@@ -294,7 +294,7 @@ int applyFontSize(StyleCatalogue& catalogue, int style, int size)
     return mapStyle(catalogue, style, [size](TextStyle& s) { s.size = size; });
 }
 
-int applyFont(StyleCatalogue& catalogue, int style, const FontSpec& font)
+int applyFont(StyleCatalogue& catalogue, int style, const DialogFont& font)
 {
     return mapStyle(catalogue, style, [&font](TextStyle& s) {
         s.fontName = font.name;

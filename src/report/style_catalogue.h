@@ -178,7 +178,7 @@ private:
 };
 
 // The font of the font dialog: everything of a text style that the font decides.
-struct FontSpec {
+struct DialogFont {
     QString name;
     int size = 10;
     bool bold = false;
@@ -197,6 +197,6 @@ int applyItalic(StyleCatalogue& catalogue, int style, bool on);
 int applyUnderline(StyleCatalogue& catalogue, int style, bool on);
 int applyFontName(StyleCatalogue& catalogue, int style, const QString& fontName);
 int applyFontSize(StyleCatalogue& catalogue, int style, int size);
-int applyFont(StyleCatalogue& catalogue, int style, const FontSpec& font);
+int applyFont(StyleCatalogue& catalogue, int style, const DialogFont& font);
 
 } // namespace qvx

@@ -11,13 +11,13 @@
 
 using namespace qvx;
 
-Q_DECLARE_METATYPE(qvx::FontSpec)
+Q_DECLARE_METATYPE(qvx::DialogFont)
 
 namespace {
 
 enum class Command { BoldOn, BoldOff, ItalicOn, ItalicOff, UnderlineOn, UnderlineOff, FontName, FontSize, Font };
 
-int apply(StyleCatalogue& c, int style, Command command, const QString& name, int size, const FontSpec& font)
+int apply(StyleCatalogue& c, int style, Command command, const QString& name, int size, const DialogFont& font)
 {
     switch (command) {
     case Command::BoldOn:
@@ -150,11 +150,11 @@ void TestStyleCatalogue::styleMapping_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("fontName");
     QTest::addColumn<int>("fontSize");
-    QTest::addColumn<FontSpec>("font");
+    QTest::addColumn<DialogFont>("font");
     QTest::addColumn<int>("expected");
     QTest::addColumn<int>("count"); // text styles afterwards
 
-    const FontSpec none;
+    const DialogFont none;
     QTest::newRow("bold on Normal appends a 26th style") << int(ts::Normal) << Command::BoldOn << "" << 0 << none << 25
                                                          << 26;
     QTest::newRow("bold on Heading keeps it") << int(ts::Heading) << Command::BoldOn << "" << 0 << none << 1 << 25;
@@ -182,7 +182,7 @@ void TestStyleCatalogue::styleMapping_data()
         << int(ts::SubB) << Command::FontSize << "" << 12 << none << 25 << 26;
     QTest::newRow("font size 13 on NormalBold2 misses Heading (next style)")
         << int(ts::NormalBold2) << Command::FontSize << "" << 13 << none << 25 << 26;
-    FontSpec courierBold;
+    DialogFont courierBold;
     courierBold.name = QStringLiteral("Courier New");
     courierBold.size = 11;
     courierBold.bold = true;
@@ -199,7 +199,7 @@ void TestStyleCatalogue::styleMapping()
     QFETCH(Command, command);
     QFETCH(QString, fontName);
     QFETCH(int, fontSize);
-    QFETCH(FontSpec, font);
+    QFETCH(DialogFont, font);
     StyleCatalogue c = StyleCatalogue::defaults();
     const TextStyle before = c.textStyle(style);
     const int result = apply(c, style, command, fontName, fontSize, font);

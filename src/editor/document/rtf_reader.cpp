@@ -207,13 +207,13 @@ struct CharState {
     bool operator==(const CharState&) const = default;
 };
 
-struct BorderSpec {
+struct BorderLine {
     int style = 0; // 0 none, 1 single, 2 double
     int width = 0; // twips
     int color = 0;
     int space = 0; // twips
 
-    bool operator==(const BorderSpec&) const = default;
+    bool operator==(const BorderLine&) const = default;
 };
 
 struct ParaState {
@@ -224,7 +224,7 @@ struct ParaState {
     int rightIndent = 0;
     int spaceBefore = 0;
     int spaceAfter = 0;
-    BorderSpec top, left, bottom, right;
+    BorderLine top, left, bottom, right;
     bool pageBreakBefore = false;
     bool inTable = false;
 
@@ -237,7 +237,7 @@ size_t qHash(const CharState& s, size_t seed = 0)
                       s.scaleX, s.hidden, s.charStyle);
 }
 
-size_t qHash(const BorderSpec& b, size_t seed = 0)
+size_t qHash(const BorderLine& b, size_t seed = 0)
 {
     return qHashMulti(seed, b.style, b.width, b.color, b.space);
 }
@@ -268,7 +268,7 @@ struct CellDef {
     bool hMerge = false;
     int widthType = 0;
     int width = 0;
-    BorderSpec top, left, bottom, right2;
+    BorderLine top, left, bottom, right2;
 };
 
 struct RowDef {
@@ -277,7 +277,7 @@ struct RowDef {
     int padding = -1;
     int widthType = 0;
     int width = 0;
-    BorderSpec border;
+    BorderLine border;
     QList<CellDef> cells;
     QString name;
 };
@@ -424,7 +424,7 @@ private:
     TextStyle foreignTextStyle(const CharState& s) const;
     ParaStyle foreignParaStyle(const ParaState& p) const;
     Rgb color(int index) const;
-    BorderSpec* borderTarget();
+    BorderLine* borderTarget();
 
     QByteArrayView m_data;
     qsizetype m_pos = 0;
@@ -938,7 +938,7 @@ void Reader::flushText()
     m_text.clear();
 }
 
-BorderSpec* Reader::borderTarget()
+BorderLine* Reader::borderTarget()
 {
     switch (m_target) {
     case Target::ParaTop:
@@ -1284,7 +1284,7 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
     case Kw::BorderWidth:
     case Kw::BorderColor:
     case Kw::BorderSpace: {
-        auto apply = [&](BorderSpec& b) {
+        auto apply = [&](BorderLine& b) {
             switch (kw) {
             case Kw::BorderSingle:
                 b.style = 1;
@@ -1307,10 +1307,10 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
             }
         };
         if (m_target == Target::ParaBox) {
-            for (BorderSpec* b : {&para.top, &para.left, &para.bottom, &para.right}) {
+            for (BorderLine* b : {&para.top, &para.left, &para.bottom, &para.right}) {
                 apply(*b);
             }
-        } else if (BorderSpec* b = borderTarget()) {
+        } else if (BorderLine* b = borderTarget()) {
             apply(*b);
         }
         return;
@@ -1609,7 +1609,7 @@ TableItem Reader::buildTable(const QList<PendingRow>& rows)
     }
     const int padding = first.padding >= 0 ? first.padding : (first.gap >= 0 ? first.gap : 30);
     table.cellPadding = padding / double(kTwipsPerPixel);
-    BorderSpec border = first.border;
+    BorderLine border = first.border;
     if (!first.cells.isEmpty() && first.cells.first().top.style != 0) {
         border = first.cells.first().top;
     }
@@ -1817,8 +1817,8 @@ ParaStyle Reader::foreignParaStyle(const ParaState& p) const
     s.spaceBefore = twipsToPoints(p.spaceBefore);
     s.spaceAfter = twipsToPoints(p.spaceAfter);
     unsigned sides = 0;
-    const BorderSpec* first = nullptr;
-    const std::pair<const BorderSpec*, unsigned> all[] = {
+    const BorderLine* first = nullptr;
+    const std::pair<const BorderLine*, unsigned> all[] = {
         {&p.left, kBorderLeft}, {&p.top, kBorderTop}, {&p.right, kBorderRight}, {&p.bottom, kBorderBottom}};
     for (const auto& [b, bit] : all) {
         if (b->style != 0) {
