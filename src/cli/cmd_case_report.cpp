@@ -33,12 +33,10 @@ void loadReferenceData()
     Ukr = ukr;
     if (Ukr) {
         QStringList lines;
-        if (LoadDictionary(ProgramPaths::resolve(QStringLiteral("data\\RusUkr.dat")),
-                           ContainerKeys::key(ContainerKey::Dictionary), &lines)) {
+        if (LoadProgramDictionary(&lines)) {
             TheCase().Vopros.Dictionary = lines;
         }
-        UkrTexts().load(ProgramPaths::resolve(QStringLiteral("data\\02.dat")),
-                        ContainerKeys::key(ContainerKey::Dictionary));
+        LoadProgramTextTable();
         CategoryNameTables().applyUkrainian(UkrTexts());
     }
 }

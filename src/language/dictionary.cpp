@@ -1,6 +1,8 @@
 // The phrase dictionary of the report "data\RusUkr.dat": Russian phrase, "==", Ukrainian phrase.
 #include "language/dictionary.h"
 
+#include "app/container_keys.h"
+#include "app/program_paths.h"
 #include "container/named_streams.h"
 #include "text/codepage.h"
 
@@ -26,6 +28,16 @@ bool LoadDictionary(const QString& path, const QString& key, QStringList* lines,
     }
     *lines = result;
     return true;
+}
+
+QString ProgramDictionaryPath()
+{
+    return ProgramPaths::resolve(QStringLiteral("data\\RusUkr.dat"));
+}
+
+bool LoadProgramDictionary(QStringList* lines)
+{
+    return LoadDictionary(ProgramDictionaryPath(), ContainerKeys::key(ContainerKey::Dictionary), lines);
 }
 
 } // namespace qvx

@@ -45,6 +45,10 @@ private:
 // The table of the run.
 UiTextTable& UkrTexts();
 
+// The program's table "data\02.dat", and reading it into the table of the run under the dictionary key.
+QString ProgramTextTablePath();
+bool LoadProgramTextTable();
+
 // In Ukrainian mode line n of the run's table (the Russian text when it is missing), otherwise the
 // Russian text.
 QString UiText(int n, const QString& russian);

@@ -78,15 +78,14 @@ bool LoadProgramData(TfrmSplash* splash)
     CaseData& c = TheCase();
     c.TrSredstvo.Reset();
     if (Ukr) {
-        const QString dictPath = ProgramPaths::resolve(QStringLiteral("data\\RusUkr.dat"));
         QStringList lines;
-        if (LoadDictionary(dictPath, ContainerKeys::key(ContainerKey::Dictionary), &lines)) {
+        if (LoadProgramDictionary(&lines)) {
             c.Vopros.Dictionary = lines;
         } else {
             MessageBoxes::warning(nullptr, QStringLiteral("Виникла проблема..."),
                                   QStringLiteral("Не вдається прочитати словник \"%1\".\nФрази звіту будуть "
                                                  "надруковані російською мовою.")
-                                      .arg(QDir::toNativeSeparators(dictPath)));
+                                      .arg(QDir::toNativeSeparators(ProgramDictionaryPath())));
         }
     }
     c.Vopros.Reset();
@@ -95,12 +94,11 @@ bool LoadProgramData(TfrmSplash* splash)
 
     // What the main window's creation loads: the interface text table and the currency rates.
     if (Ukr) {
-        const QString tablePath = ProgramPaths::resolve(QStringLiteral("data\\02.dat"));
-        if (!UkrTexts().load(tablePath, ContainerKeys::key(ContainerKey::Dictionary))) {
+        if (!LoadProgramTextTable()) {
             MessageBoxes::warning(nullptr, QStringLiteral("Виникла проблема..."),
                                   QStringLiteral("Не вдається прочитати таблицю українських текстів \"%1\".\n"
                                                  "Написи вікон будуть російською мовою.")
-                                      .arg(QDir::toNativeSeparators(tablePath)));
+                                      .arg(QDir::toNativeSeparators(ProgramTextTablePath())));
         }
         c.ai_Terpila = UkrTexts().line(kBaseIntroduction + 10, c.ai_Terpila);
     } else {
