@@ -1,10 +1,10 @@
 // Benchmarks of the document layer: a 30-page conclusion with tables read from our RTF and laid out on pages,
 // and the same document written as RTF.
-#include "editor/document/document_export.h"
-#include "editor/document/rtf_reader.h"
-#include "editor/document/rtf_writer.h"
-#include "editor/document/style_formats.h"
-#include "editor/document/text_document_sink.h"
+#include "document/document_export.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
+#include "document/style_formats.h"
+#include "document/text_document_sink.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 

@@ -1,7 +1,7 @@
 // Report speed: BuildReport of the largest demo case into the editor's QTextDocument sink, laid out into pages.
-#include "editor/document/text_document_sink.h"
-#include "report/demo_cases.h"
-#include "report/style_catalogue.h"
+#include "document/text_document_sink.h"
+#include "support/demo_cases.h"
+#include "document/style_catalogue.h"
 
 #include <benchmark/benchmark.h>
 

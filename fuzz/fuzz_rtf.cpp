@@ -1,9 +1,9 @@
 // Fuzz target: the RTF reader on arbitrary bytes; whatever it reads must write as our RTF and read back to the same
 // text and catalogue, and that RTF must write again unchanged.
-#include "editor/document/document_export.h"
-#include "editor/document/rtf_reader.h"
-#include "editor/document/rtf_writer.h"
-#include "report/style_ini.h"
+#include "document/document_export.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
+#include "document/style_ini.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // quorvex-cli convert: an RTF document through the program's document model to RTF, plain text or PDF.
 #include "app/save_file.h"
 #include "cli/cli_common.h"
-#include "editor/document/document_export.h"
-#include "editor/document/rtf_reader.h"
-#include "editor/document/rtf_writer.h"
-#include "report/style_catalogue.h"
+#include "document/document_export.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
+#include "document/style_catalogue.h"
 
 #include <QFile>
 #include <QFileInfo>

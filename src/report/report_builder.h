@@ -2,7 +2,7 @@
 // narrative with its formulas and tables, conclusions and signatures, written through a DocumentSink.
 #pragma once
 
-#include "report/document_sink.h"
+#include "document/document_sink.h"
 #include "report/experts.h"
 #include "report/report_options.h"
 #include "report/report_sources.h"

@@ -1,9 +1,9 @@
 // Helpers of the document tests: a readable outline of a document, and small fixtures.
 #include "doc_test_support.h"
 
-#include "editor/document/document_model.h"
-#include "editor/document/style_formats.h"
-#include "editor/document/text_document_sink.h"
+#include "document/document_model.h"
+#include "document/style_formats.h"
+#include "document/text_document_sink.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Helpers of the document tests: a readable outline of a document, and small fixtures.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QByteArray>
 #include <QImage>

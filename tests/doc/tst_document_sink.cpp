@@ -1,11 +1,11 @@
 // Tests of the document sinks: the QTextDocument sink's operations, the letterhead, and the recording sink's log.
 #include "app/program_paths.h"
 #include "doc_test_support.h"
-#include "editor/document/rtf_writer.h"
-#include "editor/document/style_formats.h"
-#include "editor/document/text_document_sink.h"
-#include "report/recording_sink.h"
-#include "report/style_ini.h"
+#include "document/rtf_writer.h"
+#include "document/style_formats.h"
+#include "document/text_document_sink.h"
+#include "support/recording_sink.h"
+#include "document/style_ini.h"
 #include "support/test_support.h"
 
 #include <QDir>

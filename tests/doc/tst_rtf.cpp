@@ -1,11 +1,11 @@
 // Tests of our RTF: documents written and read back, what the reader takes from other writers, broken input.
 #include "doc_test_support.h"
-#include "editor/document/document_export.h"
-#include "editor/document/document_model.h"
-#include "editor/document/rtf_reader.h"
-#include "editor/document/rtf_writer.h"
-#include "editor/document/style_formats.h"
-#include "editor/document/text_document_sink.h"
+#include "document/document_export.h"
+#include "document/document_model.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
+#include "document/style_formats.h"
+#include "document/text_document_sink.h"
 #include "support/test_support.h"
 
 #include <QGuiApplication>

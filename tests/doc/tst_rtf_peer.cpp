@@ -1,8 +1,8 @@
 // LibreOffice as the judge of our RTF: it opens what we write, and what it writes reads into our model.
 #include "doc_test_support.h"
-#include "editor/document/rtf_reader.h"
-#include "editor/document/rtf_writer.h"
-#include "editor/document/style_formats.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
+#include "document/style_formats.h"
 #include "support/test_support.h"
 
 #include <QDir>

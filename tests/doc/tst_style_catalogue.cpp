@@ -1,7 +1,7 @@
 // Tests of the style catalogue: the default styles, the style mapping of the formatting commands, the INI table.
 #include "doc_test_support.h"
-#include "report/style_catalogue.h"
-#include "report/style_ini.h"
+#include "document/style_catalogue.h"
+#include "document/style_ini.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 

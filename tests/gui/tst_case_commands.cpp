@@ -7,7 +7,7 @@
 #include "case/datadata.h"
 #include "case/forms/saveload.h"
 #include "case/saveload.h"
-#include "editor/forms/main_window.h"
+#include "app/forms/main_window.h"
 #include "support/test_support.h"
 
 #include <QAction>

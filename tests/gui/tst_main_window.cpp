@@ -6,7 +6,7 @@
 #include "app/program_paths.h"
 #include "app/reference_data.h"
 #include "case/datadata.h"
-#include "editor/forms/main_window.h"
+#include "app/forms/main_window.h"
 #include "language/category_names.h"
 #include "language/forms/Vocabulary.h"
 #include "support/test_support.h"

@@ -5,7 +5,7 @@
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
 #include "case/datadata.h"
-#include "editor/forms/main_window.h"
+#include "app/forms/main_window.h"
 #include "report/forms/lastQuestion.h"
 #include "support/test_support.h"
 #include "valuation/calculation_state.h"

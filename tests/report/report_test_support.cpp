@@ -4,7 +4,7 @@
 
 #include "app/container_keys.h"
 #include "language/dictionary.h"
-#include "report/recording_sink.h"
+#include "support/recording_sink.h"
 #include "text/language_flag.h"
 
 #include <vector>

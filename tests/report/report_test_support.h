@@ -2,7 +2,7 @@
 // recording sink, and a line diff of two logs.
 #pragma once
 
-#include "report/demo_cases.h"
+#include "support/demo_cases.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // Tests of the report builder through the recording sink: golden logs of the demo cases for every document kind
 // in both languages, the options, the market value written into the case, the mended faults, the experts'
 // paragraph and the dictionary's coverage of the builder's phrases.
-#include "report/demo_cases.h"
-#include "report/recording_sink.h"
+#include "support/demo_cases.h"
+#include "support/recording_sink.h"
 #include "report_test_support.h"
 #include "text/language_flag.h"
 #include "text/text_routines.h"

@@ -6,7 +6,7 @@
 #include "report/forms/lastQuestion.h"
 #include "report/forms/report_commands.h"
 #include "report/forms/vyvod.h"
-#include "report/recording_sink.h"
+#include "support/recording_sink.h"
 #include "text/language_flag.h"
 
 #include <QCheckBox>

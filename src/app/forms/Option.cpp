@@ -6,7 +6,7 @@
 #include "app/program_paths.h"
 #include "editor/forms/document_editor.h"
 #include "language/forms/translate_form.h"
-#include "report/style_ini.h"
+#include "document/style_ini.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

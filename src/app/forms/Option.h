@@ -1,7 +1,7 @@
 // The options dialog "Опции": the fonts of the report's five text sections, and the files of the style table.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QDialog>
 

@@ -10,7 +10,7 @@
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/valuta.h"
 #include "case/datadata.h"
-#include "editor/forms/main_window.h"
+#include "app/forms/main_window.h"
 #include "language/dictionary.h"
 #include "language/ui_text_table.h"
 #include "report/case_extras.h"

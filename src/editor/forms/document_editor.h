@@ -1,7 +1,7 @@
 // The report editor: the document in catalogue styles, its protected text and the commands of the formatting toolbar.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "report/forms/vyvod.h"
 
 #include "case/datadata.h"
-#include "editor/document/text_document_sink.h"
+#include "document/text_document_sink.h"
 #include "language/ui_text_table.h"
 #include "report/report_builder.h"
 #include "text/language_flag.h"

@@ -2,7 +2,7 @@
 // conclusions written into a scratch editor, from which the user copies.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QDialog>
 

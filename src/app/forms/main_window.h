@@ -2,7 +2,7 @@
 #pragma once
 
 #include "editor/forms/document_editor.h"
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QByteArray>
 #include <QMainWindow>

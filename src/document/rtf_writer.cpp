@@ -1,8 +1,8 @@
 // Writing a QTextDocument with catalogue styles as RTF: header, style sheet, paragraphs, tables, pictures.
-#include "editor/document/rtf_writer.h"
+#include "document/rtf_writer.h"
 
-#include "editor/document/style_formats.h"
-#include "report/style_ini.h"
+#include "document/style_formats.h"
+#include "document/style_ini.h"
 #include "text/codepage.h"
 
 #include <QBuffer>

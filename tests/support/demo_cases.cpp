@@ -1,6 +1,6 @@
 // Demonstration cases of the conclusion, built in code: a used vehicle by the bulletin price with Дз and body
 // damage, a new vehicle under a year by the new price, and a loss of commodity value.
-#include "report/demo_cases.h"
+#include "support/demo_cases.h"
 
 #include "app/program_paths.h"
 #include "text/dates.h"

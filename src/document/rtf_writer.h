@@ -1,7 +1,7 @@
 // Writing a QTextDocument with catalogue styles as RTF: the program's document format for files and streams.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
-#include "editor/forms/main_window.h"
+#include "app/forms/main_window.h"
 
 #include "app/container_keys.h"
 #include "app/forms/file_dialog.h"
@@ -8,13 +8,13 @@
 #include "app/reference_data.h"
 #include "bulletin/forms/bullet.h"
 #include "case/forms/saveload.h"
-#include "editor/document/text_document_sink.h"
+#include "document/text_document_sink.h"
 #include "editor/forms/document_editor.h"
 #include "app/forms/Option.h"
 #include "report/forms/report_commands.h"
 #include "case/saveload.h"
-#include "editor/document/rtf_reader.h"
-#include "editor/document/rtf_writer.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
 #include "text/codepage.h"
 #include "valuation/calculation_state.h"
 #include "app/forms/splash.h"

@@ -1,7 +1,7 @@
 // Paragraphs, runs, pictures and tables as plain values, and their writing at the end of a QTextDocument.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QByteArray>
 #include <QList>

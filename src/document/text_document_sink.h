@@ -1,8 +1,8 @@
 // The document sink over a QTextDocument and its style catalogue: what the report builder writes into the editor.
 #pragma once
 
-#include "editor/document/document_model.h"
-#include "report/document_sink.h"
+#include "document/document_model.h"
+#include "document/document_sink.h"
 
 #include <QTextCursor>
 

@@ -1,7 +1,7 @@
 // The style table of the document in an INI file section ("data\Default.ini", "Data\Current.ini", section "Main").
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QByteArray>
 #include <QString>

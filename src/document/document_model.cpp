@@ -1,7 +1,7 @@
 // Paragraphs, runs, pictures and tables as plain values, and their writing at the end of a QTextDocument.
-#include "editor/document/document_model.h"
+#include "document/document_model.h"
 
-#include "editor/document/style_formats.h"
+#include "document/style_formats.h"
 
 #include <QCryptographicHash>
 #include <QTextBlock>

@@ -1,9 +1,9 @@
 // The document sink over a QTextDocument and its style catalogue.
-#include "editor/document/text_document_sink.h"
+#include "document/text_document_sink.h"
 
-#include "editor/document/rtf_reader.h"
-#include "editor/document/style_formats.h"
-#include "report/style_ini.h"
+#include "document/rtf_reader.h"
+#include "document/style_formats.h"
+#include "document/style_ini.h"
 
 #include <QFile>
 #include <QRegularExpression>

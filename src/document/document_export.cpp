@@ -1,8 +1,8 @@
 // The document as plain text and as PDF pages.
-#include "editor/document/document_export.h"
+#include "document/document_export.h"
 
 #include "app/save_file.h"
-#include "editor/document/style_formats.h"
+#include "document/style_formats.h"
 
 #include <QBuffer>
 #include <QPageSize>

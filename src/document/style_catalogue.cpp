@@ -1,5 +1,5 @@
 // The style catalogue of the report document: the default styles, the search for equal styles, the style mapping.
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <functional>
 

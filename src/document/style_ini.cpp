@@ -1,5 +1,5 @@
 // The style table of the document in an INI file section: writing, reading, splicing one section into a file.
-#include "report/style_ini.h"
+#include "document/style_ini.h"
 
 #include "app/save_file.h"
 #include "text/codepage.h"

@@ -1,5 +1,5 @@
 // A document sink that writes one text line per operation, for the golden tests of the report builder.
-#include "report/recording_sink.h"
+#include "support/recording_sink.h"
 
 #include "app/program_paths.h"
 

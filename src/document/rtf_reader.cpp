@@ -1,8 +1,8 @@
 // Reading RTF into a QTextDocument with catalogue styles: a tolerant tokenizer, group states, tables from rows.
-#include "editor/document/rtf_reader.h"
+#include "document/rtf_reader.h"
 
-#include "editor/document/document_model.h"
-#include "report/style_ini.h"
+#include "document/document_model.h"
+#include "document/style_ini.h"
 #include "text/codepage.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // A document sink that writes one text line per operation: the log the report builder's golden files compare.
 #pragma once
 
-#include "report/document_sink.h"
+#include "document/document_sink.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The style catalogue on a QTextDocument: formats of catalogue styles, the index each run and paragraph carries.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>

@@ -1,7 +1,7 @@
 // The document operations the report builder writes through: paragraphs of styled runs, tables, the letterhead.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QByteArray>
 #include <QString>

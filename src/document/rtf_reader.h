@@ -1,7 +1,7 @@
 // Reading RTF into a QTextDocument with catalogue styles: our own documents and what word processors write.
 #pragma once
 
-#include "report/style_catalogue.h"
+#include "document/style_catalogue.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,5 +1,5 @@
 // Formats of catalogue styles on a QTextDocument, and restyling a document after the catalogue changed.
-#include "editor/document/style_formats.h"
+#include "document/style_formats.h"
 
 #include <QFont>
 #include <QTextBlock>
