@@ -9,7 +9,6 @@
 #include <QFile>
 
 #include <cctype>
-#include <cstdio>
 
 namespace qvx {
 
@@ -68,9 +67,7 @@ bool LoadCurrencyRates(const QString& path, CurrencyTable& rates)
 
 QString FormatRate(double rate)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", rate);
-    QString text = QString::fromLatin1(buf);
+    QString text = FormatFixed(rate, 6);
     if (text.contains(u'.')) {
         while (text.endsWith(u'0')) {
             text.chop(1);

@@ -128,7 +128,7 @@ int value(const LoadedCase& loaded)
         out(QStringLiteral("months: %1").arg(v.aiUTSme));
         out(QStringLiteral("A: %1").arg(RatioText(r.a)));
         out(QStringLiteral("B: %1").arg(RatioText(r.b)));
-        out(QStringLiteral("Х: %1").arg(QString::asprintf("%.3f", static_cast<double>(r.x))));
+        out(QStringLiteral("Х: %1").arg(FormatFixed(r.x, 3)));
         out(QStringLiteral("УТС: %1").arg(Fixed2(r.uts)));
     }
     return kOk;

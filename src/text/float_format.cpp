@@ -1,9 +1,8 @@
 // Reals as the program writes them: general format, up to 15 significant digits, "." as the separator.
 #include "text/float_format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace qvx {
 
@@ -19,8 +18,9 @@ QString FormatReal(long double value)
         return QStringLiteral("0");
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14Le", value); // d.dddddddddddddde±x: 15 significant digits
-    const QString printed = QString::fromLatin1(buf);
+    // d.dddddddddddddde±x: 15 significant digits
+    const auto printedEnd = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14).ptr;
+    const QString printed = QString::fromLatin1(buf, printedEnd - buf);
     const bool negative = printed.startsWith(u'-');
     const qsizetype ePos = printed.indexOf(u'e');
     QString digits = printed.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0));
@@ -47,6 +47,16 @@ QString FormatReal(long double value)
         out += digits.left(pointAfter) + u'.' + digits.mid(pointAfter);
     }
     return out;
+}
+
+QString FormatFixed(long double value, int decimals)
+{
+    if (std::isnan(value) || std::isinf(value)) {
+        return FormatReal(value);
+    }
+    char buf[5000]; // the largest long double has 4933 digits before the point
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
+    return QString::fromLatin1(buf, end - buf);
 }
 
 bool ParseReal(const QString& text, long double* value)
@@ -92,9 +102,22 @@ bool ParseReal(const QString& text, long double* value)
     }
     QByteArray ascii = t.toLatin1();
     ascii.replace(',', '.');
-    char* end = nullptr;
-    const long double v = std::strtold(ascii.constData(), &end);
-    if (end != ascii.constData() + ascii.size() || std::isinf(v) || std::isnan(v)) {
+    // from_chars takes no "+" sign of its own.
+    const char* first = ascii.constData();
+    const char* const last = first + ascii.size();
+    if (*first == '+') {
+        ++first;
+    }
+    long double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to represent reads as zero, as strtold gives; too large is no number.
+        const bool tiny = ascii.contains("e-") || ascii.contains("E-");
+        if (!tiny) {
+            return false;
+        }
+        v = 0;
+    } else if (ec != std::errc() || end != last || std::isinf(v) || std::isnan(v)) {
         return false;
     }
     if (value) {

@@ -1,12 +1,13 @@
 // Amounts in words and the names of the months in the genitive case, Russian and Ukrainian.
 #include "text/number_words.h"
 
+#include "text/float_format.h"
+
 #include "text/language_flag.h"
 
 #include <QRegularExpression>
 
 #include <array>
-#include <cstdio>
 
 namespace qvx {
 
@@ -154,9 +155,7 @@ QString AmountInWords(long double value, Language language)
         return {};
     }
     const NumberWords& t = language == Language::Ukrainian ? kUkrainian : kRussian;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2Lf", value);
-    QString whole = QString::fromLatin1(buf);
+    QString whole = FormatFixed(value, 2);
     whole = whole.left(whole.indexOf(u'.'));
     if (whole.size() <= 6) {
         return collapseSpaces(upToSixDigits(whole, t));

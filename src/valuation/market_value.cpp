@@ -6,7 +6,6 @@
 #include "text/float_format.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace qvx {
 
@@ -38,9 +37,7 @@ constexpr double kUtsTable[9][5][5] = {
 
 QString fixed(Extended x, int decimals)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, x);
-    QString text = QString::fromLatin1(buf);
+    QString text = FormatFixed(x, decimals);
     // A negative value that prints as zero carries no sign.
     if (text.startsWith(u'-') && text.mid(1).remove(u'0').remove(u'.').isEmpty()) {
         text.remove(0, 1);

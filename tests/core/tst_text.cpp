@@ -31,6 +31,8 @@ private slots:
     void codePages();
     void formatReal_data();
     void formatReal();
+    void formatFixed_data();
+    void formatFixed();
     void parseReal_data();
     void parseReal();
     void realRoundTrip();
@@ -236,6 +238,30 @@ void TestText::formatReal()
     QCOMPARE(FormatReal(value), text);
 }
 
+void TestText::formatFixed_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two places") << 41200.0 << 2 << "41200.00";
+    QTest::newRow("rounds up") << 1234.5678 << 2 << "1234.57";
+    // 2.675 is 2.67499999... in binary; 0.125 is exact and a tie goes to the even digit, as printf does.
+    QTest::newRow("binary below") << 2.675 << 2 << "2.67";
+    QTest::newRow("exact tie") << 0.125 << 2 << "0.12";
+    QTest::newRow("three places") << 4.25 << 3 << "4.250";
+    QTest::newRow("none") << 96500.4 << 0 << "96500";
+    QTest::newRow("negative zero kept") << -0.001 << 2 << "-0.00";
+    QTest::newRow("rate") << 7.99 << 6 << "7.990000";
+}
+
+void TestText::formatFixed()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(FormatFixed(value, decimals), text);
+}
+
 void TestText::parseReal_data()
 {
     QTest::addColumn<QString>("text");
@@ -256,6 +282,8 @@ void TestText::parseReal_data()
     QTest::newRow("inf") << "INF" << false << 0.0;
     QTest::newRow("huge") << "1E5000" << false << 0.0;
     QTest::newRow("inner blank") << "1 000" << false << 0.0;
+    QTest::newRow("plus sign") << "+7" << true << 7.0;
+    QTest::newRow("too small") << "1E-5000" << true << 0.0;
 }
 
 void TestText::parseReal()

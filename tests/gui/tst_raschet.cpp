@@ -34,6 +34,7 @@ private slots:
     void mileageRules();
     void lossOfValueFace();
     void sv1Dialog();
+    void numberBoxesShowThePoint();
 
 private:
     void prepareCase();
@@ -322,6 +323,24 @@ void TestRaschet::sv1Dialog()
     w.btnSv1->click();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Не определен параметр Г. Без него расчет невозможен."));
+}
+
+// Under the users' locale (this suite runs a second time under uk_UA.UTF-8) a spin box still shows "." and
+// takes a typed "," as the separator.
+void TestRaschet::numberBoxesShowThePoint()
+{
+    TfrmRaschet w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.sedtK->text(), QStringLiteral("1.03"));
+    w.sedtK->setFocus();
+    w.sedtK->selectAll();
+    QTest::keyClicks(w.sedtK, QStringLiteral("0,97"));
+    QCOMPARE(w.sedtK->text(), QStringLiteral("0.97"));
+    w.edtGk->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(w.sedtK->value(), 0.97);
+    QCOMPARE(TheCase().Vopros.aiKr, 0.97);
 }
 
 QTEST_MAIN(TestRaschet)

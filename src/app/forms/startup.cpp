@@ -3,6 +3,7 @@
 
 #include "app/container_keys.h"
 #include "app/forms/message_box.h"
+#include "app/forms/number_box.h"
 #include "app/forms/splash.h"
 #include "app/program_paths.h"
 #include "app/reference_data.h"
@@ -59,6 +60,7 @@ bool LoadProgramData(TfrmSplash* splash)
         break;
     }
     Ukr = ukr;
+    applyProgramLocale(Ukr);
     if (splash && Ukr) {
         splash->showUkrainian();
     }
@@ -134,6 +136,8 @@ int runDesktop(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationVersion(QStringLiteral(QVX_VERSION));
+    // Qt has set the C library's locale from the environment: numbers go back to "." at once.
+    applyProgramLocale(false);
 
     if (const QScreen* screen = QApplication::primaryScreen(); screen && screen->size().width() < 799) {
         MessageBoxes::error(nullptr, QStringLiteral("Параметры экрана не соотвествуют ..."),

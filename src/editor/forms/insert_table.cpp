@@ -1,6 +1,8 @@
 // The dialog "Вставка таблицы": how many columns and rows the inserted table gets.
 #include "editor/forms/insert_table.h"
 
+#include "app/forms/number_box.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,14 +18,14 @@ TFmInsertTable::TFmInsertTable(QWidget* parent) : QDialog(parent)
 
     lblCols = new QLabel(QStringLiteral("Количество столбцов"), this);
     lblCols->setObjectName(QStringLiteral("lblCols"));
-    sedtCols = new QSpinBox(this);
+    sedtCols = new IntegerSpinBox(this);
     sedtCols->setObjectName(QStringLiteral("sedtCols"));
     sedtCols->setRange(1, 15);
     sedtCols->setValue(3);
     lblCols->setBuddy(sedtCols);
     lblRows = new QLabel(QStringLiteral("Количество строк"), this);
     lblRows->setObjectName(QStringLiteral("lblRows"));
-    sedtRows = new QSpinBox(this);
+    sedtRows = new IntegerSpinBox(this);
     sedtRows->setObjectName(QStringLiteral("sedtRows"));
     sedtRows->setRange(1, 20);
     sedtRows->setValue(2);

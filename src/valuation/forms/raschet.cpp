@@ -5,6 +5,7 @@
 #include "app/forms/label_link.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
+#include "app/forms/number_box.h"
 #include "bulletin/valuta.h"
 #include "case/datadata.h"
 #include "language/ui_text_table.h"
@@ -58,7 +59,7 @@ QString ua(int n, const char* russian)
 
 QDoubleSpinBox* spin(QWidget* parent, const char* name, int decimals, double minimum, double maximum, double step)
 {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new DecimalSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setDecimals(decimals);
     box->setRange(minimum, maximum);
@@ -162,7 +163,7 @@ void TfrmRaschet::build()
     lblExpl = label(gbMarket, "lblExpl", QStringLiteral("Срок эксплуатации, лет"));
     sedtExpl = spin(gbMarket, "sedtExpl", 1, 0, 200, 1);
     lblMonths = label(gbMarket, "lblMonths", QStringLiteral("Срок эксплуатации в месяцах"));
-    sedtMonths = new QSpinBox(gbMarket);
+    sedtMonths = new IntegerSpinBox(gbMarket);
     sedtMonths->setObjectName(QStringLiteral("sedtMonths"));
     sedtMonths->setRange(1, 11);
     for (QWidget* hidden : {static_cast<QWidget*>(lblExpl), static_cast<QWidget*>(sedtExpl),
@@ -246,7 +247,7 @@ void TfrmRaschet::build()
     };
     SedtOsta = spin(gbUts, "SedtOsta", 2, 0, 99999999, 100);
     addUts(label(gbUts, "lblOsta", ua(38, "С, рыночная стоимость, грн")), SedtOsta);
-    sedtSrok = new QSpinBox(gbUts);
+    sedtSrok = new IntegerSpinBox(gbUts);
     sedtSrok->setObjectName(QStringLiteral("sedtSrok"));
     sedtSrok->setRange(0, 999);
     addUts(label(gbUts, "lblSrok",
@@ -573,7 +574,7 @@ void TfrmRaschet::RefreshLossOfValue()
     s.UtsCoefficientX = static_cast<double>(r.x);
     lblAAA->setText(RatioText(r.a));
     lblBBB->setText(RatioText(r.b));
-    lblXXX->setText(QString::asprintf("%.3f", static_cast<double>(r.x)) + QStringLiteral(" %"));
+    lblXXX->setText(FormatFixed(r.x, 3) + QStringLiteral(" %"));
     lblUTSResult->setText(LossOfValueLabel(in, r, Ukr));
 
     TVopros& v = TheCase().Vopros;
