@@ -1,5 +1,6 @@
 // Bulletin speed: a synthetic full-size bulletin read as start-up reads it, and the browser's list switching.
 #include "app/forms/message_box.h"
+#include "app/run_state.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
@@ -7,7 +8,6 @@
 #include "container/named_streams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
-#include "text/language_flag.h"
 
 #include <benchmark/benchmark.h>
 
@@ -344,25 +344,25 @@ void parseFromText(benchmark::State& state)
 }
 BENCHMARK(parseFromText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The whole start-up load: LoadBulletin() on a program folder holding the packed files (open, decipher,
+// The whole start-up load: LoadBulletin on a program folder holding the packed files (open, decipher,
 // decompress, split, read and check every record, translate in Ukrainian).
 void loadFromContainer(benchmark::State& state)
 {
     const BenchFolder& folder = benchFolder();
     folder.use();
-    qvx::Ukr = state.range(0) != 0;
+    const bool ukr = state.range(0) != 0;
     int records = 0;
     bool failed = false;
+    qvx::BulletinGroups loaded;
     for (auto _ : state) {
-        const qvx::BulletinLoadReport& report = qvx::LoadBulletin();
-        failed = failed || !report.Errors.isEmpty() || report.Unreadable != 0;
+        loaded = qvx::LoadBulletin(ukr, kBulletinKey);
+        failed = failed || !loaded.Load.Errors.isEmpty() || loaded.Load.Unreadable != 0;
     }
-    for (const auto* groups : {&qvx::PassengerGroups, &qvx::TruckGroups, &qvx::BusGroups}) {
+    for (const auto* groups : {&loaded.Passenger, &loaded.Truck, &loaded.Bus}) {
         for (const qvx::PriceGroup& g : *groups) {
             records += static_cast<int>(g.size()) - 1;
         }
     }
-    qvx::Ukr = false;
     if (failed || records != bulletin().usedRecords) {
         state.SkipWithError("the packed bulletin did not load whole");
     }
@@ -420,26 +420,33 @@ void loadStage(benchmark::State& state)
 }
 BENCHMARK(loadStage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The groups of the synthetic bulletin in the program's lists, read once.
-void ensureGroups()
+// A run whose bulletin is the synthetic one, read once.
+qvx::RunState& benchRun()
 {
-    static const bool done = [] {
+    static qvx::RunState run = [] {
+        qvx::RunState r;
         const SyntheticBulletin& b = bulletin();
         qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(qvx::SplitBulletinLines(b.used));
-        qvx::PassengerGroups = used.Passenger;
-        qvx::TruckGroups = used.Truck;
-        qvx::BusGroups = used.Bus;
-        qvx::NewVehicleGroups = qvx::ReadNewVehicleGroups(qvx::SplitBulletinLines(b.fresh)).Groups;
-        qvx::LastBulletinLoad().Loaded = true;
-        qvx::LastBulletinLoad().Reported = true;
-        return true;
+        qvx::BulletinGroups& groups = r.Reference.Bulletin;
+        groups.Passenger = used.Passenger;
+        groups.Truck = used.Truck;
+        groups.Bus = used.Bus;
+        groups.NewVehicles = qvx::ReadNewVehicleGroups(qvx::SplitBulletinLines(b.fresh)).Groups;
+        groups.Load.Loaded = true;
+        groups.Load.Reported = true;
+        return r;
     }();
-    (void)done;
+    return run;
+}
+
+const qvx::BulletinGroups& ensureGroups()
+{
+    return benchRun().Reference.Bulletin;
 }
 
 int largestMake()
 {
-    const auto& groups = qvx::PassengerGroups;
+    const auto& groups = ensureGroups().Passenger;
     return static_cast<int>(
         std::max_element(groups.begin(), groups.end(),
                          [](const qvx::PriceGroup& a, const qvx::PriceGroup& b) { return a.size() < b.size(); }) -
@@ -450,8 +457,7 @@ int largestMake()
 // through every passenger make in turn; arg 1 chooses the make with the most models every time.
 void dataSwitchMake(benchmark::State& state)
 {
-    ensureGroups();
-    qvx::TBulletinData data(false);
+    qvx::TBulletinData data(ensureGroups(), false);
     data.setCategory(qvx::kCategoryPassenger);
     data.FillMarkaList();
     const int makes = static_cast<int>(data.MarkaList.size());
@@ -464,15 +470,14 @@ void dataSwitchMake(benchmark::State& state)
         benchmark::DoNotOptimize(data.ModelList.size());
     }
     state.SetLabel(state.range(0) == 0 ? "every make in turn" : "the largest make");
-    state.counters["models"] = static_cast<double>(qvx::PassengerGroups[largest].size() - 1);
+    state.counters["models"] = static_cast<double>(ensureGroups().Passenger[largest].size() - 1);
 }
 BENCHMARK(dataSwitchMake)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // TBulletinData on choosing a model of the largest make: the year rows and the details of the first row.
 void dataSwitchModel(benchmark::State& state)
 {
-    ensureGroups();
-    qvx::TBulletinData data(false);
+    qvx::TBulletinData data(ensureGroups(), false);
     data.setCategory(qvx::kCategoryPassenger);
     const int make = largestMake();
     data.FillModelList(make, 0);
@@ -488,8 +493,7 @@ BENCHMARK(dataSwitchModel)->Unit(benchmark::kMicrosecond);
 // TBulletinData on choosing a category: the make list, the first make's models, its first model.
 void dataSwitchCategory(benchmark::State& state)
 {
-    ensureGroups();
-    qvx::TBulletinData data(false);
+    qvx::TBulletinData data(ensureGroups(), false);
     int next = 0;
     for (auto _ : state) {
         data.setCategory(next++ % 3);
@@ -506,9 +510,9 @@ BENCHMARK(dataSwitchCategory)->Unit(benchmark::kMicrosecond);
 // the largest one after make 0), or a model of the largest make (arg 2); the handlers fill the lists and labels.
 void browserSwitch(benchmark::State& state)
 {
-    ensureGroups();
+    qvx::RunState& run = benchRun();
     qvx::MessageBoxes::setAnswerer([](const qvx::ShownMessage&) { return QMessageBox::Ok; });
-    qvx::TfrmBullet w;
+    qvx::TfrmBullet w(run.Case, run.Reference, run.Settings);
     w.show();
     QApplication::processEvents();
     const int makes = w.lbxMarka->count();

@@ -65,11 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(used.Unreadable >= 0 && kept * 2 + used.Unreadable <= lines.size());
 
     // The browser's operations over what was read.
-    qvx::PassengerGroups = used.Passenger;
-    qvx::TruckGroups = used.Truck;
-    qvx::BusGroups = used.Bus;
+    qvx::BulletinGroups groups;
+    groups.Passenger = used.Passenger;
+    groups.Truck = used.Truck;
+    groups.Bus = used.Bus;
     for (int category : {0, 1, 2}) {
-        qvx::TBulletinData browser(category == 1);
+        qvx::TBulletinData browser(groups, category == 1);
         browser.setCategory(category);
         browser.FillMarkaList();
         for (int make = 0; make < browser.MarkaList.size(); ++make) {

@@ -1,5 +1,6 @@
 // Fuzz target: reading a case file — the case text alone from arbitrary lines, and whole containers — must
 // fail cleanly or give a case that writes back and reads again to the same text.
+#include "case/case_extras.h"
 #include "case/saveload.h"
 #include "container/named_streams.h"
 #include "text/codepage.h"
@@ -17,16 +18,17 @@ const QString kKey = QStringLiteral("7316495082QZMWRKTBX");
 
 // A case read from outside may change once when written (a byte the code page lacks becomes "?"); from then on
 // writing and reading must give the same case text.
-void checkRoundTrip(const qvx::CaseData& c)
+void checkRoundTrip(const qvx::CaseState& c)
 {
-    qvx::CaseData first;
+    qvx::CaseState first;
     QString error;
-    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(c, nullptr, kKey), kKey, first, nullptr, &error)) {
+    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(c, nullptr, kKey), kKey, false, first, nullptr, &error)) {
         std::abort();
     }
-    qvx::CaseData second;
-    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(first, nullptr, kKey), kKey, second, nullptr, &error) ||
-        qvx::CaseTextLines(second) != qvx::CaseTextLines(first)) {
+    qvx::CaseState second;
+    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(first, nullptr, kKey), kKey, false, second, nullptr, &error) ||
+        qvx::CaseTextLines(second) != qvx::CaseTextLines(first) ||
+        qvx::CaseExtraLines(second) != qvx::CaseExtraLines(first)) {
         std::abort();
     }
 }
@@ -39,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The input as the case text of a file ("BigStr"): most inputs exercise the line reader.
     QString text = qvx::fromCp1251(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    qvx::CaseData c;
+    qvx::CaseState c;
     QString error;
     if (qvx::ReadCaseText(text.split(u'\n'), c, &error)) {
         checkRoundTrip(c);
     }
     // The input as a whole case file.
-    qvx::CaseData fromFile;
-    if (qvx::ReadCaseBytes(bytes, kKey, fromFile, nullptr, &error)) {
+    qvx::CaseState fromFile;
+    if (qvx::ReadCaseBytes(bytes, kKey, false, fromFile, nullptr, &error)) {
         checkRoundTrip(fromFile);
     }
     return 0;

@@ -3,6 +3,9 @@
 
 #include "app/program_paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace qvx {
@@ -58,6 +61,59 @@ QString ContainerKeys::settingsFile()
         return overridePath();
     }
     return ProgramPaths::resolveForRead(QStringLiteral("data\\keys.ini"));
+}
+
+QString ContainerKeySet::of(ContainerKey kind) const
+{
+    switch (kind) {
+    case ContainerKey::Data:
+        return data;
+    case ContainerKey::Dictionary:
+        return dictionary;
+    case ContainerKey::Bulletin:
+        return bulletin;
+    case ContainerKey::Case:
+        return cases;
+    }
+    return {};
+}
+
+bool ContainerKeys::loadAll(ContainerKeySet* keys, QString* error)
+{
+    const QString path = settingsFile();
+    const auto fail = [&](const QString& why) {
+        if (error) {
+            *error = QStringLiteral("Не удается прочитать ключи файлов программы из \"%1\": %2\n"
+                                    "Без них программа не может открыть свои данные и заключения.")
+                         .arg(QDir::toNativeSeparators(path), why);
+        }
+        return false;
+    };
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        return fail(QStringLiteral("файла нет."));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(QStringLiteral("файл не открывается."));
+    }
+    file.close();
+    QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) {
+        return fail(QStringLiteral("файл не читается как файл настроек."));
+    }
+    ContainerKeySet read;
+    for (ContainerKey kind : all()) {
+        const QVariant value = settings.value(QStringLiteral("Keys/") + settingName(kind));
+        if (!value.isValid() || value.toString().isEmpty()) {
+            return fail(QStringLiteral("в разделе [Keys] нет ключа \"%1\".").arg(settingName(kind)));
+        }
+        (kind == ContainerKey::Data         ? read.data
+         : kind == ContainerKey::Dictionary ? read.dictionary
+         : kind == ContainerKey::Bulletin   ? read.bulletin
+                                            : read.cases) = value.toString();
+    }
+    *keys = read;
+    return true;
 }
 
 QString ContainerKeys::key(ContainerKey kind)

@@ -16,6 +16,16 @@ enum class ContainerKey {
     Case,       // case files "*.exp"
 };
 
+// The four keys of a run, read once at start-up.
+struct ContainerKeySet {
+    QString data;
+    QString dictionary;
+    QString bulletin;
+    QString cases;
+
+    QString of(ContainerKey kind) const;
+};
+
 // The keys live in the settings file "data\keys.ini" (section "Keys": data, dictionary, bulletin, case),
 // read from the user's data folder first and then from the program folder.
 class ContainerKeys {
@@ -31,6 +41,10 @@ public:
     static void setSettingsFile(const QString& path);
     // The settings file in use.
     static QString settingsFile();
+
+    // Reads all four keys from the settings file. False with *error (one message for the user, naming the
+    // file) when the file is missing or unreadable or lacks a key: a missing key is never taken as empty.
+    static bool loadAll(ContainerKeySet* keys, QString* error);
 };
 
 } // namespace qvx

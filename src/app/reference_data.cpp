@@ -1,4 +1,5 @@
-// Reference values read at start-up from "data\data.dat": the institution, the experts, the language.
+// The reference data read at start-up: the institution and its experts from "data\data.dat", the phrase
+// dictionary, the Ukrainian interface text table, the VIN year table and the bulletin.
 #include "app/reference_data.h"
 
 #include "container/named_streams.h"
@@ -8,10 +9,6 @@
 #include <QStringList>
 
 namespace qvx {
-
-Text<99> InstitutionName;
-std::array<TExpert, 21> ExpertTable;
-QString StartDirectory;
 
 namespace {
 
@@ -47,7 +44,7 @@ QString lines(const TNamedStreams& s, const QString& name)
 
 } // namespace
 
-ReferenceLoad LoadReferenceData(const QString& path, const QString& key, bool* ukr)
+ReferenceLoad LoadReferenceData(const QString& path, const QString& key, ReferenceData& into, bool* ukr)
 {
     if (!QFileInfo(path).isFile()) {
         return ReferenceLoad::Missing;
@@ -59,24 +56,24 @@ ReferenceLoad LoadReferenceData(const QString& path, const QString& key, bool* u
     if (!s.LoadFromFile(path)) {
         return ReferenceLoad::Corrupt;
     }
-    InstitutionName = shortText(s, QStringLiteral("Osn01"));
-    ExpertTable.fill(TExpert());
-    for (int i = 1; i <= 20; ++i) {
+    into.InstitutionName = shortText(s, QStringLiteral("Osn01"));
+    into.ExpertTable.fill(TExpert());
+    for (size_t i = 1; i <= 20; ++i) {
         const QString n = QString::number(i);
-        ExpertTable[i].ShortName = shortText(s, QStringLiteral("ExpS") + n);
-        ExpertTable[i].Paragraph = lines(s, QStringLiteral("ExpM") + n);
-        ExpertTable[i].FullName = shortText(s, QStringLiteral("ExpF") + n);
+        into.ExpertTable[i].ShortName = shortText(s, QStringLiteral("ExpS") + n);
+        into.ExpertTable[i].Paragraph = lines(s, QStringLiteral("ExpM") + n);
+        into.ExpertTable[i].FullName = shortText(s, QStringLiteral("ExpF") + n);
     }
     const QByteArray language = s.GetStream(QStringLiteral("Ukr"));
     *ukr = !language.isEmpty() && language[0] != 0;
     return ReferenceLoad::Ok;
 }
 
-QStringList ExpertNames()
+QStringList ExpertNames(const ExpertRecords& table)
 {
     QStringList names;
-    for (int i = 1; i <= 20 && !ExpertTable[i].FullName.isEmpty(); ++i) {
-        names << ExpertTable[i].FullName.str();
+    for (size_t i = 1; i <= 20 && !table[i].FullName.isEmpty(); ++i) {
+        names << table[i].FullName.str();
     }
     return names;
 }

@@ -1,26 +1,44 @@
-// Reference values read at start-up from "data\data.dat": the institution, the experts, the language.
+// The reference data read at start-up: the institution and its experts from "data\data.dat", the phrase
+// dictionary, the Ukrainian interface text table, the VIN year table and the bulletin.
 #pragma once
 
+#include "app/vin_year_table.h"
+#include "bulletin/bulletin_groups.h"
 #include "case/bounded_text.h"
+#include "language/ui_text_table.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
 namespace qvx {
 
 struct TExpert {
-    Text<60> FullName;   // shown in the expert lists
-    QString Paragraph;   // about the expert, for the introduction of the conclusion (lines ending CR LF)
-    Text<30> ShortName;  // under the signature
+    Text<60> FullName;  // shown in the expert lists
+    QString Paragraph;  // about the expert, for the introduction of the conclusion (lines ending CR LF)
+    Text<30> ShortName; // under the signature
 };
 
-// The name of the expert institution, as used after "в … поступило" / "до … надійшла".
-extern Text<99> InstitutionName;
 // Records 1 ... 20 (record 0 stays empty); a record with an empty FullName ends the list shown.
-extern std::array<TExpert, 21> ExpertTable;
-// The folder the program was started in; the case-file dialogs come back to it.
-extern QString StartDirectory;
+using ExpertRecords = std::array<TExpert, 21>;
+
+// Read once at start-up; read-only afterwards, except through the dialog that edits a part of it, which writes
+// its file and then updates the part.
+struct ReferenceData {
+    // The name of the expert institution, as used after "в … поступило" / "до … надійшла".
+    Text<99> InstitutionName;
+    ExpertRecords ExpertTable{};
+    // The report's Russian-to-Ukrainian phrase dictionary ("data\RusUkr.dat"), read in Ukrainian mode.
+    QStringList Dictionary;
+    // The Ukrainian interface text table ("data\02.dat"): filled in Ukrainian mode, empty otherwise, so that
+    // every lookup gives the Russian text in Russian mode.
+    UiTextTable Texts;
+    VinYearTable VinYears;
+    BulletinGroups Bulletin;
+    // Set when the user changed the currency rates in this run: only then is the rates file written at exit.
+    bool CurrencyRatesEdited = false;
+};
 
 enum class ReferenceLoad {
     Ok,
@@ -28,11 +46,11 @@ enum class ReferenceLoad {
     Corrupt, // the file cannot be read: the defaults stay (Russian, no institution, no experts)
 };
 
-// Reads the container under the key. A missing or empty text stream reads as empty text; the language
-// byte is read on its own (a missing "Ukr" means Russian). Sets InstitutionName, ExpertTable and *ukr.
-ReferenceLoad LoadReferenceData(const QString& path, const QString& key, bool* ukr);
+// Reads the container under the key into the institution name, the expert table and *ukr. A missing or empty
+// text stream reads as empty text; the language byte is read on its own (a missing "Ukr" means Russian).
+ReferenceLoad LoadReferenceData(const QString& path, const QString& key, ReferenceData& into, bool* ukr);
 
 // The expert list as shown: FullName of records 1, 2, ... up to the first empty one.
-QStringList ExpertNames();
+QStringList ExpertNames(const ExpertRecords& table);
 
 } // namespace qvx

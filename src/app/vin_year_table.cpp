@@ -49,10 +49,4 @@ std::optional<int> VinYearTable::yearOfVin(const QString& vin) const
     return std::nullopt;
 }
 
-VinYearTable& VinYears()
-{
-    static VinYearTable table;
-    return table;
-}
-
 } // namespace qvx

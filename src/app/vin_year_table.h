@@ -24,7 +24,4 @@ private:
     QList<QPair<QString, int>> m_entries;
 };
 
-// The table of the run.
-VinYearTable& VinYears();
-
 } // namespace qvx

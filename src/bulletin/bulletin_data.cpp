@@ -1,7 +1,6 @@
 // TBulletinData: the make, model and year lists of the browser's category and the details of one record.
 #include "bulletin/bulletin_data.h"
 
-#include "case/datadata.h"
 #include "text/float_format.h"
 
 #include <array>
@@ -34,7 +33,7 @@ bool RemarkHasVariants(const QString& remark)
     return remark.contains(QStringView(kVariantPhrase));
 }
 
-TBulletinData::TBulletinData(bool ukr) : m_ukr(ukr)
+TBulletinData::TBulletinData(const BulletinGroups& groups, bool ukr) : m_groups(&groups), m_ukr(ukr)
 {
     setCategory(kCategoryPassenger);
 }
@@ -42,13 +41,12 @@ TBulletinData::TBulletinData(bool ukr) : m_ukr(ukr)
 void TBulletinData::setCategory(int category)
 {
     m_category = (category >= kCategoryPassenger && category <= kCategoryBus) ? category : kCategoryPassenger;
-    SetCurrentCategory(m_category);
 }
 
 void TBulletinData::FillMarkaList()
 {
     MarkaList.clear();
-    for (const PriceGroup& group : *CurrentGroups) {
+    for (const PriceGroup& group : current()) {
         MarkaList.append(group.isEmpty() ? QString() : group[0].left(kMakeNameLength));
     }
 }
@@ -57,10 +55,10 @@ void TBulletinData::FillModelList(int makeIndex, int shownModelPosition)
 {
     LastModelPosition = shownModelPosition;
     ModelList.clear();
-    if (makeIndex < 0 || makeIndex >= CurrentGroups->size()) {
+    if (makeIndex < 0 || makeIndex >= current().size()) {
         return;
     }
-    const PriceGroup& group = (*CurrentGroups)[makeIndex];
+    const PriceGroup& group = current()[makeIndex];
     for (qsizetype k = 1; k < group.size(); ++k) {
         const auto r = ParseBulletinRecord(group[k]);
         ModelList.append(r ? ModelDisplayName(*r) : rawModelName(group[k]));
@@ -69,10 +67,10 @@ void TBulletinData::FillModelList(int makeIndex, int shownModelPosition)
 
 QString TBulletinData::recordText(int makeIndex, int modelIndex) const
 {
-    if (makeIndex < 0 || makeIndex >= CurrentGroups->size()) {
+    if (makeIndex < 0 || makeIndex >= current().size()) {
         return QString();
     }
-    const PriceGroup& group = (*CurrentGroups)[makeIndex];
+    const PriceGroup& group = current()[makeIndex];
     if (modelIndex < 0 || modelIndex + 1 >= group.size()) {
         return QString();
     }
@@ -132,7 +130,6 @@ void TBulletinData::ShowRecordDetails(int makeIndex, int modelIndex, int yearRow
         d.GrossMass = QString::number(r.GrossMass) + QStringLiteral(" кг");
     }
     d.BulletinNormMileage = static_cast<double>(r.NormMileage);
-    TheCase().BulletinNormMileage = d.BulletinNormMileage;
     d.MileageCode = r.F[14];
 
     if (yearRow < 0 || yearRow >= YearList.size()) {

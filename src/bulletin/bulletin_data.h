@@ -48,11 +48,12 @@ struct RecordDetails {
 inline constexpr const char16_t* kVariantPhrase = u"приведенные ценовые значения необходимо";
 bool RemarkHasVariants(const QString& remark);
 
-// Derives the browser's lists from `CurrentGroups`: makes, the models of one make, the year rows of one
-// record, and the details of one record. All selection is by position.
+// Derives the browser's lists from the group list of its category: makes, the models of one make, the year
+// rows of one record, and the details of one record. All selection is by position.
 class TBulletinData {
 public:
-    explicit TBulletinData(bool ukr);
+    // The groups outlive the object.
+    TBulletinData(const BulletinGroups& groups, bool ukr);
 
     QStringList MarkaList;
     QStringList ModelList;
@@ -61,7 +62,7 @@ public:
     // The model position the browser showed when its model list was last refilled.
     int LastModelPosition = -1;
 
-    // The category shown (0 passenger, 1 trucks, 2 buses); `CurrentGroups` follows it.
+    // The category shown (0 passenger, 1 trucks, 2 buses); the lists follow it.
     void setCategory(int category);
     int category() const { return m_category; }
 
@@ -73,15 +74,18 @@ public:
     // when the record lists modifications.
     bool FillYearList(int makeIndex, int modelIndex);
     // Reads the record into Details; yearRow -1 (or out of range) leaves the year-dependent details empty.
-    // Sets the case's normative annual mileage.
+    // Details.BulletinNormMileage is the value the case's normative annual mileage takes.
     void ShowRecordDetails(int makeIndex, int modelIndex, int yearRow);
 
-    // The record at a position of `CurrentGroups`, read; nothing when there is none or it does not read.
+    // The record at a position of the category's list, read; nothing when there is none or it does not read.
     std::optional<BulletinRecord> record(int makeIndex, int modelIndex) const;
     // The record's text as the file has it; empty when there is none.
     QString recordText(int makeIndex, int modelIndex) const;
 
 private:
+    const QList<PriceGroup>& current() const { return m_groups->ofCategory(m_category); }
+
+    const BulletinGroups* m_groups;
     int m_category = kCategoryPassenger;
     bool m_ukr = false;
 };

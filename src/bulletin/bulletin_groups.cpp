@@ -1,13 +1,11 @@
 // The bulletin's price groups: reading the used-vehicle and new-vehicle files into the four group lists.
 #include "bulletin/bulletin_groups.h"
 
-#include "app/container_keys.h"
 #include "app/program_info.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_record.h"
 #include "container/named_streams.h"
 #include "text/codepage.h"
-#include "text/language_flag.h"
 
 #include <QDir>
 
@@ -16,27 +14,16 @@
 
 namespace qvx {
 
-QList<PriceGroup> PassengerGroups;
-QList<PriceGroup> TruckGroups;
-QList<PriceGroup> BusGroups;
-QList<PriceGroup> NewVehicleGroups;
-QList<PriceGroup>* CurrentGroups = &PassengerGroups;
-
-QList<PriceGroup>& GroupsOfCategory(int category)
+const QList<PriceGroup>& BulletinGroups::ofCategory(int category) const
 {
     switch (category) {
     case kCategoryTruck:
-        return TruckGroups;
+        return Truck;
     case kCategoryBus:
-        return BusGroups;
+        return Bus;
     default:
-        return PassengerGroups;
+        return Passenger;
     }
-}
-
-void SetCurrentCategory(int category)
-{
-    CurrentGroups = &GroupsOfCategory(category);
 }
 
 QString BulletinIssueFile()
@@ -209,31 +196,26 @@ NewVehicleReading ReadNewVehicleGroups(const QStringList& lines, const TLanguage
     return out;
 }
 
-BulletinLoadReport& LastBulletinLoad()
-{
-    static BulletinLoadReport report;
-    return report;
-}
-
 namespace {
 
 // The lines of the one stream of a bulletin file; false with a message when the file cannot be read.
-bool readBulletinFile(const QString& programPath, const QString& stream, QStringList* lines, QString* error)
+bool readBulletinFile(const QString& programPath, const QString& stream, const QString& key, bool ukr,
+                      QStringList* lines, QString* error)
 {
     const QString path = ProgramPaths::resolve(programPath);
     TNamedStreams file;
-    file.Key = ContainerKeys::key(ContainerKey::Bulletin);
+    file.Key = key;
     if (!file.LoadFromFile(path)) {
-        *error = QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = file.userMessage(ukr);
         return false;
     }
     *lines = SplitBulletinLines(file.GetStream(stream));
     return true;
 }
 
-std::unique_ptr<TLanguageLoader> translatorFor(const char* table)
+std::unique_ptr<TLanguageLoader> translatorFor(bool ukr, const char* table)
 {
-    if (!Ukr) {
+    if (!ukr) {
         return nullptr;
     }
     auto loader =
@@ -244,47 +226,47 @@ std::unique_ptr<TLanguageLoader> translatorFor(const char* table)
 
 } // namespace
 
-const BulletinLoadReport& LoadBulletin()
+BulletinGroups LoadBulletin(bool ukr, const QString& key)
 {
-    BulletinLoadReport& report = LastBulletinLoad();
-    report = BulletinLoadReport();
+    BulletinGroups groups;
+    BulletinLoadReport& report = groups.Load;
     report.Loaded = true;
 
     QStringList lines;
     QString error;
     UsedVehicleReading used;
-    if (readBulletinFile(BulletinIssueFile(), BulletinIssueStream(), &lines, &error)) {
-        const auto translator = translatorFor(kOldCarsTable);
+    if (readBulletinFile(BulletinIssueFile(), BulletinIssueStream(), key, ukr, &lines, &error)) {
+        const auto translator = translatorFor(ukr, kOldCarsTable);
         used = ReadUsedVehicleGroups(lines, translator.get());
     } else {
         report.Errors.append(error);
     }
-    PassengerGroups = used.Passenger;
-    TruckGroups = used.Truck;
-    BusGroups = used.Bus;
+    groups.Passenger = used.Passenger;
+    groups.Truck = used.Truck;
+    groups.Bus = used.Bus;
     report.Unreadable += used.Unreadable;
     report.Problems += used.Problems;
 
     NewVehicleReading fresh;
-    if (readBulletinFile(NewVehicleFile(), NewVehicleStream(), &lines, &error)) {
-        const auto translator = translatorFor(kNewCarsTable);
+    if (readBulletinFile(NewVehicleFile(), NewVehicleStream(), key, ukr, &lines, &error)) {
+        const auto translator = translatorFor(ukr, kNewCarsTable);
         fresh = ReadNewVehicleGroups(lines, translator.get());
     } else {
         report.Errors.append(error);
     }
-    NewVehicleGroups = fresh.Groups;
+    groups.NewVehicles = fresh.Groups;
     report.Unreadable += fresh.Unreadable;
     report.Problems += fresh.Problems;
-    return report;
+    return groups;
 }
 
 QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr)
 {
     QStringList parts;
-    for (const QString& e : report.Errors) {
-        parts.append((ukr ? QStringLiteral("Не вдається прочитати файл бюлетеня ")
-                          : QStringLiteral("Не удается прочитать файл бюллетеня ")) +
-                     e);
+    if (!report.Errors.isEmpty()) {
+        parts.append(ukr ? QStringLiteral("Бюлетень прочитаний не повністю:")
+                         : QStringLiteral("Бюллетень прочитан не полностью:"));
+        parts += report.Errors;
     }
     if (report.Unreadable > 0) {
         parts.append((ukr ? QStringLiteral("Записів бюлетеня, які не вдалося прочитати: %1. Вони пропущені.")

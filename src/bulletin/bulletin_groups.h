@@ -20,18 +20,6 @@ enum BulletinCategory : int {
     kCategoryBus = 2,
 };
 
-// The four group lists of the run, in file order. They are filled once and never written back.
-extern QList<PriceGroup> PassengerGroups;
-extern QList<PriceGroup> TruckGroups;
-extern QList<PriceGroup> BusGroups;
-extern QList<PriceGroup> NewVehicleGroups;
-
-// The list of a category (0 passenger, 1 trucks, 2 buses; anything else gives the passenger list).
-QList<PriceGroup>& GroupsOfCategory(int category);
-// The list the browser shows; follows the browser's category.
-extern QList<PriceGroup>* CurrentGroups;
-void SetCurrentCategory(int category);
-
 // The program paths and stream names of the two files ("data\b060a.dat" with "b060a", ...).
 QString BulletinIssueFile();
 QString BulletinIssueStream();
@@ -77,15 +65,26 @@ struct BulletinLoadReport {
     QStringList Errors;    // a file that could not be opened or read, one message each
     int Unreadable = 0;    // records left out, both files
     QStringList Problems;  // what was wrong with the first of them
-    bool Reported = false; // the browser has told the user
+    mutable bool Reported = false; // the browser has told the user (once a run)
 };
 
-// Reads both files of the program folder (the bulletin key) into the four lists, replacing what they held;
-// in Ukrainian mode the groups are translated through "DATA\OldCars.lng" and "DATA\NewCars.lng" (trim
-// spaces, partial replace). A file that cannot be read leaves its lists empty and is named in Errors.
-const BulletinLoadReport& LoadBulletin();
-// The report of the last load (Loaded false before the first).
-BulletinLoadReport& LastBulletinLoad();
+// The four group lists of the bulletin, in file order, and how the reading went. Filled at start-up and
+// never written back.
+struct BulletinGroups {
+    QList<PriceGroup> Passenger;
+    QList<PriceGroup> Truck;
+    QList<PriceGroup> Bus;
+    QList<PriceGroup> NewVehicles;
+    BulletinLoadReport Load;
+
+    // The list of a category (0 passenger, 1 trucks, 2 buses; anything else gives the passenger list).
+    const QList<PriceGroup>& ofCategory(int category) const;
+};
+
+// Reads both files of the program folder under the bulletin key; in Ukrainian mode the groups are translated
+// through "DATA\OldCars.lng" and "DATA\NewCars.lng" (trim spaces, partial replace). A file that cannot be
+// read leaves its lists empty and is named in the load report's Errors.
+BulletinGroups LoadBulletin(bool ukr, const QString& key);
 
 // A message for the user about a load, in the run's language; empty when there is nothing to say.
 QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr);

@@ -12,8 +12,6 @@
 
 namespace qvx {
 
-bool CurrencyRatesEdited = false;
-
 double ReadRate(const QByteArray& fileText, const QByteArray& key)
 {
     const QList<QByteArray> lines = fileText.split('\n');
@@ -89,9 +87,9 @@ QByteArray CurrencyRatesText(const CurrencyTable& rates)
     return WinToDos(toCp1251(text));
 }
 
-bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, QString* error)
+bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, bool ukr, QString* error)
 {
-    return saveFileAtomically(path, CurrencyRatesText(rates), error);
+    return saveFileAtomically(path, CurrencyRatesText(rates), ukr, error);
 }
 
 QString RatesSummary(const CurrencyTable& rates)

@@ -11,9 +11,6 @@ namespace qvx {
 // The rates file as the program finds it: "data\valuta.txt".
 inline const char* const kValutaFile = "data\\valuta.txt";
 
-// Set when the user changed the rates in this run: only then are they written back at exit.
-extern bool CurrencyRatesEdited;
-
 // One rate of the file's text: the first line holding the key, cut at ";" and "//", the run of digits
 // and points from its third character on (with the character after it), "," read as "."; 0 when absent
 // or not a number.
@@ -24,8 +21,8 @@ bool LoadCurrencyRates(const QString& path, CurrencyTable& rates);
 
 // The file's text: a comment line and four "KEY:rate; name" lines, CR LF, comments in code page 866.
 QByteArray CurrencyRatesText(const CurrencyTable& rates);
-// Writes the file atomically; false with *error when it cannot.
-bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, QString* error = nullptr);
+// Writes the file atomically; false with *error (Russian, or Ukrainian with `ukr`) when it cannot.
+bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, bool ukr, QString* error = nullptr);
 
 // A rate as the file writes it: six decimals, then trailing zeros and a trailing "." removed.
 QString FormatRate(double rate);

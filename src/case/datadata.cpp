@@ -1,8 +1,7 @@
-// The case: the question record, the vehicle record and the program-wide case values, one instance each.
+// The case: the question record, the vehicle record and every other value a case is made of, in one state.
 #include "case/datadata.h"
 
 #include "text/dates.h"
-#include "text/language_flag.h"
 
 #include <QDateTime>
 
@@ -94,64 +93,19 @@ void TVopros::Reset()
     legacyDs = LegacyDs();
 }
 
-QString TVopros::Translate(const QString& phrase) const
-{
-    if (!Ukr) {
-        return phrase;
-    }
-    qsizetype first = 0;
-    while (first < phrase.size() && phrase[first] == u' ') {
-        ++first;
-    }
-    if (first == phrase.size()) {
-        return phrase; // empty or blanks only
-    }
-    qsizetype last = phrase.size();
-    while (last > first && phrase[last - 1] == u' ') {
-        --last;
-    }
-    const QStringView core = QStringView(phrase).sliced(first, last - first);
-    for (const QString& line : Dictionary) {
-        const qsizetype sep = line.indexOf(QStringLiteral("=="));
-        if (sep <= 0) {
-            continue; // no key: never matches
-        }
-        if (QStringView(line).left(sep) == core) {
-            const QStringView ukrainian = QStringView(line).sliced(sep + 2);
-            if (ukrainian.isEmpty()) {
-                return phrase;
-            }
-            return phrase.left(first) + ukrainian.toString() + phrase.mid(last);
-        }
-    }
-    return phrase;
-}
-
-CaseData::CaseData()
+CaseState::CaseState()
 {
     aiBUILD = 432;
     ai_Sostav = Today();
     ai_Postup = Today();
 }
 
-CaseData& TheCase()
+void NewCase(CaseState& c, bool ukr)
 {
-    static CaseData instance;
-    return instance;
-}
-
-void NewCase(CaseData& c, bool ukr, const NewCaseHooks& hooks)
-{
-    if (hooks.clearDocument) {
-        hooks.clearDocument();
-    }
     c.Vopros.Reset();
     c.Vopros.aiTag = 1;
     c.TrSredstvo.Reset();
     c.TrSredstvo.aiTag = 1;
-    if (hooks.resetEquipment) {
-        hooks.resetEquipment();
-    }
     c.ai_Sostav = Today();
     c.ai_Postup = Today();
     c.ai_Zayava = ukr ? QStringLiteral("заява") : QStringLiteral("заявление");
@@ -169,12 +123,12 @@ void NewCase(CaseData& c, bool ukr, const NewCaseHooks& hooks)
     c.Flags.IntroFromModel = true;
     c.Flags.FirstActivation = true;
     c.Flags.CalcRefresh = false;
-    if (hooks.clearConclusions) {
-        hooks.clearConclusions();
-    }
-    if (hooks.composeFirstQuestion) {
-        hooks.composeFirstQuestion();
-    }
+    // What the case text does not hold starts afresh: the equipment lists are part of the report sources.
+    c.Options = ReportOptions();
+    c.Signers = ExpertSelection();
+    c.Sources = ReportSources();
+    c.Calc = CalculationState();
+    c.Handover = BulletinHandover();
 }
 
 } // namespace qvx

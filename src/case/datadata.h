@@ -1,13 +1,17 @@
-// The case: the question record, the vehicle record and the program-wide case values, one instance each.
+// The case: the question record, the vehicle record and every other value a case is made of, in one state.
 #pragma once
 
+#include "bulletin/bulletin_handover.h"
 #include "case/bounded_text.h"
+#include "report/experts.h"
+#include "report/report_options.h"
+#include "report/report_sources.h"
+#include "valuation/calculation_state.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <functional>
 
 namespace qvx {
 
@@ -84,8 +88,8 @@ struct LegacyDs {
     std::array<bool, 23> flags2{};
 };
 
-// The questions, the calculation choices and results, the loss-of-value block, the Дз settings,
-// the working phrase lists and the Russian-to-Ukrainian phrase dictionary.
+// The questions, the calculation choices and results, the loss-of-value block, the Дз settings and the
+// working phrase lists. (The phrase dictionary is reference data: ReferenceData::Dictionary, Translate.)
 class TVopros {
 public:
     int aiTag = 0;
@@ -145,19 +149,14 @@ public:
     double aiUTSX = 0;
     double aiUTSVal = 0;
     bool aiSixDigitOdometer = true;
-    QStringList Dictionary;
     QStringList DsLines;
     QStringList DsSummary;
 
-    // Creation: the inspection date is today, the odometer is six-digit; then a reset. The dictionary is
-    // loaded by start-up.
+    // Creation: the inspection date is today, the odometer is six-digit; then a reset.
     TVopros();
     // Resets the question, the calculation and the Дз settings (see the methodology's case model); leaves
-    // B_Probeg, n_probeg, dateOsmotr, aiDateReg, aiDateMade, aiSixDigitOdometer, DsSummary and Dictionary.
+    // B_Probeg, n_probeg, dateOsmotr, aiDateReg, aiDateMade, aiSixDigitOdometer and DsSummary.
     void Reset();
-    // The phrase to print: in Ukrainian mode the dictionary's wording of the phrase (its leading and
-    // trailing blanks kept), otherwise, or without an entry, the phrase itself.
-    QString Translate(const QString& phrase) const;
 };
 
 // The currency rates: hryvnias per unit (the German mark takes part in no conversion).
@@ -179,8 +178,10 @@ struct RefreshFlags {
     bool CalcRefresh = true;
 };
 
-// The one case of the run: both records and every program-wide case value.
-struct CaseData {
+// The case of the run: both records, the values of the case text, and the values the case file keeps in its
+// extra stream or that only live with the case. One instance, owned where the program starts and passed to
+// whoever uses it (see app/run_state.h).
+struct CaseState {
     TVopros Vopros;
     TTrSredstvo TrSredstvo;
 
@@ -232,22 +233,24 @@ struct CaseData {
 
     RefreshFlags Flags;
 
-    CaseData();
+    // Values the case text has no line for; the case file keeps them in its "Extra" stream.
+    ReportOptions Options;   // the report's options, chosen in the document parameters dialog
+    ExpertSelection Signers; // the experts who sign
+    ReportSources Sources;   // what the steps hand to the report, the equipment lists among them
+
+    // Working values of the dialogs; not saved (but for the calculation's two analog-derived prices).
+    CalculationState Calc;
+    BulletinHandover Handover;
+
+    CaseState();
 };
 
-// The case of the run.
-CaseData& TheCase();
-
-// The steps of New case that belong to other parts of the program: each is called when set.
-struct NewCaseHooks {
-    std::function<void()> clearDocument;         // the report document of the editor
-    std::function<void()> resetEquipment;        // the equipment selection
-    std::function<void()> clearConclusions;      // the conclusions editor of the research-part form
-    std::function<void()> composeFirstQuestion;  // the introduction's first question box
-};
-
-// New case after the user's Yes: clears the document, resets both records (aiTag 1), the equipment,
-// the header values and the dates, and raises the refresh flags. `ukr` chooses the wording of ai_Zayava.
-void NewCase(CaseData& c, bool ukr, const NewCaseHooks& hooks);
+// New case after the user's Yes (the caller clears the document): resets both records (aiTag 1), the header
+// values and the dates as the methodology's case model says, raises the refresh flags, and starts every value
+// of the extra stream and every working value afresh (report options and sources, signers, equipment lists,
+// calculation, hand-over values), so that nothing of the previous case reaches the next. The inspection
+// texts, the literature lists, the currency rates and the bulletin selection stay. `ukr` chooses the wording
+// of ai_Zayava.
+void NewCase(CaseState& c, bool ukr);
 
 } // namespace qvx

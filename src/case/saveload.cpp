@@ -3,11 +3,11 @@
 
 #include "app/program_info.h"
 #include "app/save_file.h"
+#include "case/case_extras.h"
 #include "container/named_streams.h"
 #include "text/codepage.h"
 #include "text/dates.h"
 #include "text/float_format.h"
-#include "text/language_flag.h"
 
 #include <QDate>
 #include <QFile>
@@ -20,12 +20,6 @@
 namespace qvx {
 
 namespace {
-
-QList<CaseExtra>& extras()
-{
-    static QList<CaseExtra> list;
-    return list;
-}
 
 // A value that must stay on its line.
 QString oneLine(const QString& text)
@@ -182,9 +176,9 @@ private:
     QString m_error;
 };
 
-QString message(const QString& russian, const QString& ukrainian)
+QString message(bool ukr, const QString& russian, const QString& ukrainian)
 {
-    return Ukr ? ukrainian : russian;
+    return ukr ? ukrainian : russian;
 }
 
 void convertLegacyDs(TVopros& v)
@@ -221,7 +215,7 @@ void convertLegacyDs(TVopros& v)
 }
 
 // Indices read from a file stay inside their lists.
-void clampIndices(CaseData& c)
+void clampIndices(CaseState& c)
 {
     auto clamp = [](int& v, int lo, int hi) { v = std::clamp(v, lo, hi); };
     clamp(c.Vopros.aiForm, 0, 3);
@@ -245,18 +239,7 @@ void clampIndices(CaseData& c)
 
 } // namespace
 
-void RegisterCaseExtra(const CaseExtra& extra)
-{
-    for (CaseExtra& e : extras()) {
-        if (e.key == extra.key) {
-            e = extra;
-            return;
-        }
-    }
-    extras().append(extra);
-}
-
-QStringList CaseTextLines(const CaseData& c)
+QStringList CaseTextLines(const CaseState& c)
 {
     const TVopros& v = c.Vopros;
     const TTrSredstvo& t = c.TrSredstvo;
@@ -391,7 +374,7 @@ QStringList CaseTextLines(const CaseData& c)
     return w.lines;
 }
 
-QByteArray CaseFileBytes(const CaseData& c, const QByteArray* document, const QString& key)
+QByteArray CaseFileBytes(const CaseState& c, const QByteArray* document, const QString& key)
 {
     TNamedStreams s;
     s.Compressed = true;
@@ -406,22 +389,17 @@ QByteArray CaseFileBytes(const CaseData& c, const QByteArray* document, const QS
     if (c.Vopros.aiVopros.contains(u'\n') || c.Vopros.aiVopros.contains(u'\r')) {
         s.AddStream(QString::fromLatin1(kStreamQuestion), toCp1251(c.Vopros.aiVopros));
     }
-    QStringList extraLines;
-    for (const CaseExtra& e : extras()) {
-        extraLines << e.key + QStringLiteral(" :") + oneLine(e.write());
-    }
-    if (!extraLines.isEmpty()) {
-        s.AddStream(QString::fromLatin1(kStreamExtra), linesToBytes(extraLines));
-    }
+    s.AddStream(QString::fromLatin1(kStreamExtra), linesToBytes(CaseExtraLines(c)));
     return s.SaveToBytes();
 }
 
-bool WriteCase(const QString& path, const CaseData& c, const QByteArray* document, const QString& key, QString* error)
+bool WriteCase(const QString& path, const CaseState& c, const QByteArray* document, const QString& key, bool ukr,
+               QString* error)
 {
     QString why;
-    if (!saveFileAtomically(path, CaseFileBytes(c, document, key), &why)) {
+    if (!saveFileAtomically(path, CaseFileBytes(c, document, key), ukr, &why)) {
         if (error) {
-            *error = message(QStringLiteral("Не удалось сохранить заключение в файл \"%1\".\n%2"),
+            *error = message(ukr, QStringLiteral("Не удалось сохранить заключение в файл \"%1\".\n%2"),
                              QStringLiteral("Не вдалося зберегти висновок у файл \"%1\".\n%2"))
                          .arg(path, why);
         }
@@ -430,7 +408,7 @@ bool WriteCase(const QString& path, const CaseData& c, const QByteArray* documen
     return true;
 }
 
-bool ReadCaseText(const QStringList& lines, CaseData& c, QString* error)
+bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
 {
     TVopros& v = c.Vopros;
     TTrSredstvo& t = c.TrSredstvo;
@@ -601,7 +579,8 @@ bool ReadCaseText(const QStringList& lines, CaseData& c, QString* error)
     return true;
 }
 
-bool ReadCaseBytes(const QByteArray& file, const QString& key, CaseData& into, ReadCaseResult* result, QString* error)
+bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+                   QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error) {
@@ -609,7 +588,7 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, CaseData& into, R
         }
         return false;
     };
-    const QString notACase = message(QStringLiteral("Файл не является сохраненным заключением или поврежден."),
+    const QString notACase = message(ukr, QStringLiteral("Файл не является сохраненным заключением или поврежден."),
                                      QStringLiteral("Файл не є збереженим висновком або пошкоджений."));
     TNamedStreams s;
     s.Key = key;
@@ -620,7 +599,7 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, CaseData& into, R
     QString where;
     if (!ReadCaseText(lines, into, &where)) {
         return fail(notACase + u'\n' +
-                    message(QStringLiteral("Не читается строка %1 текста заключения."),
+                    message(ukr, QStringLiteral("Не читается строка %1 текста заключения."),
                             QStringLiteral("Не читається рядок %1 тексту висновку."))
                         .arg(where));
     }
@@ -634,40 +613,30 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, CaseData& into, R
         result->document = s.GetStream(QString::fromLatin1(kStreamDocument));
         result->caseText = lines.join(u'\n');
     }
-    // The extra values are applied by their owners once the whole file has read.
-    if (s.HasStream(QString::fromLatin1(kStreamExtra))) {
-        const QStringList extraLines = textToLines(s.GetStream(QString::fromLatin1(kStreamExtra)));
-        for (const QString& line : extraLines) {
-            const qsizetype sep = line.indexOf(QStringLiteral(" :"));
-            if (sep <= 0) {
-                continue;
-            }
-            const QString k = line.left(sep);
-            for (const CaseExtra& e : extras()) {
-                if (e.key == k && e.read) {
-                    e.read(line.mid(sep + 2));
-                }
-            }
-        }
-    }
+    // The working values and hand-over values of the previous case do not carry over; a file without the extra
+    // stream (an older file) gets the values a new case starts with.
+    into.Calc = CalculationState();
+    into.Handover = BulletinHandover();
+    ReadCaseExtras(textToLines(s.GetStream(QString::fromLatin1(kStreamExtra))), into);
     return true;
 }
 
-bool ReadCase(const QString& path, const QString& key, CaseData& into, ReadCaseResult* result, QString* error)
+bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+              QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = message(QStringLiteral("Не удается открыть файл \"%1\".\n%2"),
+            *error = message(ukr, QStringLiteral("Не удается открыть файл \"%1\".\n%2"),
                              QStringLiteral("Не вдається відкрити файл \"%1\".\n%2"))
                          .arg(path, file.errorString());
         }
         return false;
     }
-    return ReadCaseBytes(file.readAll(), key, into, result, error);
+    return ReadCaseBytes(file.readAll(), key, ukr, into, result, error);
 }
 
-QString ProposedCaseFileName(const CaseData& c)
+QString ProposedCaseFileName(const CaseState& c, bool ukr)
 {
     QString act = c.ai_AktN;
     act.replace(u'/', u'-').replace(u'\\', u'-').replace(u',', u'-');
@@ -693,12 +662,12 @@ QString ProposedCaseFileName(const CaseData& c)
     }
     clean = clean.trimmed();
     if (clean.isEmpty() || clean == u"_" || clean == u"__") {
-        clean = Ukr ? QStringLiteral("висновок") : QStringLiteral("заключение");
+        clean = ukr ? QStringLiteral("висновок") : QStringLiteral("заключение");
     }
     return clean;
 }
 
-void AfterCaseLoaded(CaseData& c)
+void AfterCaseLoaded(CaseState& c)
 {
     c.Flags.MetricRefresh = true;
     c.Flags.IntroFromModel = true;
@@ -706,6 +675,8 @@ void AfterCaseLoaded(CaseData& c)
     c.Flags.AktNDefault = false;
     c.Flags.CalcRefresh = false;
     c.BulletinNormMileage = c.Vopros.n_probeg / 1000;
+    // The mileage boxes show the loaded mileage, not the bulletin's default.
+    c.Calc.MileageBoxFilled = true;
 }
 
 } // namespace qvx

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace qvx {
 
 // The markers of the case text.
@@ -26,23 +24,15 @@ inline const char* const kStreamQuestion = "VoprosFull";
 // Values the case text has no line for, as "key :value" lines.
 inline const char* const kStreamExtra = "Extra";
 
-// A value that lives outside the case text but must survive a save and a load: each part of the program that
-// owns such a value registers how to write and read it under a key.
-struct CaseExtra {
-    QString key;
-    std::function<QString()> write;
-    std::function<void(const QString&)> read;
-};
-void RegisterCaseExtra(const CaseExtra& extra);
-
 // The case text as the file holds it: header, vehicle block, question block, reserve lines.
-QStringList CaseTextLines(const CaseData& c);
+QStringList CaseTextLines(const CaseState& c);
 
 // The case file's bytes (a container under the case key) for the case and, when given, the document.
-QByteArray CaseFileBytes(const CaseData& c, const QByteArray* document, const QString& key);
+QByteArray CaseFileBytes(const CaseState& c, const QByteArray* document, const QString& key);
 
-// Writes the case file atomically; false with *error when it cannot be written (the old file stays).
-bool WriteCase(const QString& path, const CaseData& c, const QByteArray* document, const QString& key,
+// Writes the case file atomically; false with *error (in the run's language, `ukr`) when it cannot be written
+// (the old file stays).
+bool WriteCase(const QString& path, const CaseState& c, const QByteArray* document, const QString& key, bool ukr,
                QString* error = nullptr);
 
 // What a read gives besides the case.
@@ -52,18 +42,23 @@ struct ReadCaseResult {
     QString caseText; // the "BigStr" text, for the debug view
 };
 
-// Reads a case file into `into`, which starts as a copy of the current case so that values the file lacks
-// keep theirs. All or nothing: false with *error (a message for the user, in the language of the run) when
-// the file is not a case file or a value does not read; `into` must then be thrown away.
-bool ReadCase(const QString& path, const QString& key, CaseData& into, ReadCaseResult* result, QString* error);
-bool ReadCaseBytes(const QByteArray& file, const QString& key, CaseData& into, ReadCaseResult* result, QString* error);
+// Reads a case file into `into`, which starts as a copy of the current case so that values the case text
+// lacks (older layouts) keep theirs; the values of the extra stream start afresh and take the file's. Nothing
+// else is touched: the caller puts `into` in place once the document, too, has been read. False with *error
+// (a message for the user in the run's language, `ukr`) when the file is not a case file or a value does not
+// read; `into` must then be thrown away.
+bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+              QString* error);
+bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+                   QString* error);
 // Reads a case text alone (the lines of "BigStr").
-bool ReadCaseText(const QStringList& lines, CaseData& into, QString* error);
+bool ReadCaseText(const QStringList& lines, CaseState& into, QString* error);
 
-// The file name the save dialog proposes (without the extension).
-QString ProposedCaseFileName(const CaseData& c);
+// The file name the save dialog proposes (without the extension); a name that comes out empty is
+// "заключение" / "висновок" by `ukr`.
+QString ProposedCaseFileName(const CaseState& c, bool ukr);
 
-// The refresh flags and working values after a successful load.
-void AfterCaseLoaded(CaseData& c);
+// The refresh flags and working values after a successful load (the calculation's mileage mark set).
+void AfterCaseLoaded(CaseState& c);
 
 } // namespace qvx

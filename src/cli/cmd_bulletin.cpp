@@ -5,7 +5,6 @@
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "cli/cli_common.h"
-#include "text/language_flag.h"
 
 #include <array>
 #include <optional>
@@ -108,12 +107,12 @@ bool takeOptions(const QStringList& args, BulletinOptions* o, QString* message)
 }
 
 // The language of the program folder, as start-up reads it.
-void loadLanguage()
+bool programLanguage(const ContainerKeySet& keys)
 {
     bool ukr = false;
-    LoadReferenceData(ProgramPaths::resolve(QStringLiteral("data\\data.dat")), ContainerKeys::key(ContainerKey::Data),
-                      &ukr);
-    Ukr = ukr;
+    ReferenceData institution;
+    LoadReferenceData(ProgramPaths::resolve(QStringLiteral("data\\data.dat")), keys.data, institution, &ukr);
+    return ukr;
 }
 
 void printList(const QString& heading, const QStringList& items)
@@ -164,10 +163,10 @@ void printDetails(const RecordDetails& d, const BulletinRecord& r)
     }
 }
 
-int printUsed(const BulletinOptions& o)
+int printUsed(const BulletinOptions& o, const BulletinGroups& groups, bool ukr)
 {
     // The positions are checked before anything is printed.
-    TBulletinData data(Ukr);
+    TBulletinData data(groups, ukr);
     data.setCategory(o.category);
     data.FillMarkaList();
     if (o.make && *o.make >= data.MarkaList.size()) {
@@ -185,7 +184,7 @@ int printUsed(const BulletinOptions& o)
             QStringLiteral("model %1: make %2 has %3 models").arg(*o.model).arg(*o.make).arg(data.ModelList.size()));
     }
 
-    const auto& names = Ukr ? kCategoriesUkrainian : kCategoriesRussian;
+    const auto& names = ukr ? kCategoriesUkrainian : kCategoriesRussian;
     out(QStringLiteral("categories:"));
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
         out(QStringLiteral("  %1 %2").arg(i).arg(names[i]));
@@ -215,11 +214,11 @@ int printUsed(const BulletinOptions& o)
     return kOk;
 }
 
-int printNew()
+int printNew(const QList<PriceGroup>& newVehicleGroups)
 {
-    out(QStringLiteral("new-vehicle groups: %1").arg(NewVehicleGroups.size()));
-    for (qsizetype g = 0; g < NewVehicleGroups.size(); ++g) {
-        const PriceGroup& group = NewVehicleGroups[g];
+    out(QStringLiteral("new-vehicle groups: %1").arg(newVehicleGroups.size()));
+    for (qsizetype g = 0; g < newVehicleGroups.size(); ++g) {
+        const PriceGroup& group = newVehicleGroups[g];
         out(QStringLiteral("group %1: %2").arg(g).arg(group.isEmpty() ? QString() : group[0]));
         for (qsizetype k = 1; k < group.size(); ++k) {
             out(QStringLiteral("  ") + group[k]);
@@ -241,8 +240,13 @@ int runBulletin(QStringList args)
     if (!takeOptions(args, &options, &message)) {
         return usage(QStringLiteral("bulletin"), message);
     }
-    loadLanguage();
-    const BulletinLoadReport& report = LoadBulletin();
+    ContainerKeySet keys;
+    if (!ContainerKeys::loadAll(&keys, &message)) {
+        return failed(message);
+    }
+    const bool ukr = programLanguage(keys);
+    const BulletinGroups groups = LoadBulletin(ukr, keys.bulletin);
+    const BulletinLoadReport& report = groups.Load;
     if (!report.Errors.isEmpty()) {
         return failed(QStringLiteral("cannot read the bulletin: ") + report.Errors.join(QStringLiteral("; ")));
     }
@@ -250,7 +254,7 @@ int runBulletin(QStringList args)
         err(QStringLiteral("quorvex-cli bulletin: %1 records could not be read and are left out, as in the program")
                 .arg(report.Unreadable));
     }
-    return options.fresh ? printNew() : printUsed(options);
+    return options.fresh ? printNew(groups.NewVehicles) : printUsed(options, groups, ukr);
 }
 
 } // namespace qvx::cli

@@ -24,7 +24,7 @@ const QString kCaseHelp = QStringLiteral(
     "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
 
 struct LoadedCase {
-    CaseData data;
+    CaseState data;
     ReadCaseResult extra;
     TNamedStreams streams;
 };
@@ -38,7 +38,7 @@ bool loadCase(const QString& path, const QString& key, LoadedCase* loaded, QStri
     }
     const QByteArray bytes = file.readAll();
     QString why;
-    if (!ReadCaseBytes(bytes, key, loaded->data, &loaded->extra, &why)) {
+    if (!ReadCaseBytes(bytes, key, false, loaded->data, &loaded->extra, &why)) {
         *message = QStringLiteral("%1: %2").arg(path, why.replace(u'\n', u' '));
         return false;
     }
@@ -81,7 +81,7 @@ QString number(Extended x)
 
 int value(const LoadedCase& loaded)
 {
-    const CaseData& c = loaded.data;
+    const CaseState& c = loaded.data;
     const TVopros& v = c.Vopros;
     SsrInputs in;
     in.formula = v.aiForm;
@@ -148,13 +148,21 @@ int runCase(QStringList args)
     if (!takeKeyOptions(args, &keys, &message)) {
         return usage(QStringLiteral("case"), message);
     }
-    const QString key = keys.key.value_or(ContainerKeys::key(ContainerKey::Case));
+    QString key;
+    if (keys.key) {
+        key = *keys.key;
+    } else {
+        ContainerKeySet programKeys;
+        if (!ContainerKeys::loadAll(&programKeys, &message)) {
+            return failed(message);
+        }
+        key = programKeys.cases;
+    }
     if (sub == u"show" || sub == u"value") {
         if (args.size() != 1 || args[0].startsWith(u'-')) {
             return usage(QStringLiteral("case"), QStringLiteral("expected FILE.exp"));
         }
         LoadedCase loaded;
-        loaded.data = CaseData();
         if (!loadCase(args[0], key, &loaded, &message)) {
             return failed(message);
         }

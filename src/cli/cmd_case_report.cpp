@@ -1,47 +1,19 @@
 // quorvex-cli case report: the conclusion of a case file, built as the program builds it.
-#include "app/container_keys.h"
-#include "app/program_paths.h"
-#include "app/reference_data.h"
+#include "app/run_state.h"
 #include "app/save_file.h"
 #include "case/saveload.h"
 #include "cli/cli_common.h"
 #include "document/document_export.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
-#include "language/category_names.h"
-#include "language/dictionary.h"
-#include "language/ui_text_table.h"
-#include "report/case_extras.h"
 #include "report/report_builder.h"
 #include "report/report_options.h"
-#include "text/language_flag.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
 
 namespace qvx::cli {
-
-namespace {
-
-// The reference data the program reads at start-up: the language, the institution, the experts, the tables.
-void loadReferenceData()
-{
-    bool ukr = false;
-    LoadReferenceData(ProgramPaths::resolve(QStringLiteral("data\\data.dat")), ContainerKeys::key(ContainerKey::Data),
-                      &ukr);
-    Ukr = ukr;
-    if (Ukr) {
-        QStringList lines;
-        if (LoadProgramDictionary(&lines)) {
-            TheCase().Vopros.Dictionary = lines;
-        }
-        LoadProgramTextTable();
-        CategoryNameTables().applyUkrainian(UkrTexts());
-    }
-}
-
-} // namespace
 
 int runCaseReport(QStringList args, const QString& key)
 {
@@ -74,34 +46,44 @@ int runCaseReport(QStringList args, const QString& key)
         return usage(QStringLiteral("case"), QStringLiteral("OUT must end in .rtf, .txt or .pdf"));
     }
 
-    loadReferenceData();
-    RegisterReportCaseExtras();
+    // The reference data the program reads at start-up (the bulletin aside).
+    RunState run;
+    QString why;
+    if (!LoadRunSettings(run.Settings, &why)) {
+        return failed(why);
+    }
+    run.Settings.Keys.cases = key;
+    for (const StartupMessage& m : LoadReference(run, false)) {
+        if (m.kind == StartupMessage::Kind::Fatal) {
+            return failed(m.text);
+        }
+    }
     QFile file(args[0]);
     if (!file.open(QIODevice::ReadOnly)) {
-        return failed(QStringLiteral("%1: %2").arg(args[0], file.errorString()));
+        return failed(CannotReadFileText(args[0], file.error(), run.Settings.Ukr));
     }
-    CaseData loaded = TheCase();
-    QString why;
-    if (!ReadCaseBytes(file.readAll(), key, loaded, nullptr, &why)) {
+    CaseState loaded = run.Case;
+    if (!ReadCaseBytes(file.readAll(), key, run.Settings.Ukr, loaded, nullptr, &why)) {
         return failed(QStringLiteral("%1: %2").arg(args[0], why.replace(u'\n', u' ')));
     }
-    TheCase() = loaded;
-    AfterCaseLoaded(TheCase());
+    run.Case = loaded;
+    AfterCaseLoaded(run.Case);
     if (kind < 0) {
-        kind = TheCase().Vopros.aiNazvaOtcheta;
+        kind = run.Case.Vopros.aiNazvaOtcheta;
     }
-    TheCase().Vopros.aiNazvaOtcheta = kind;
+    run.Case.Vopros.aiNazvaOtcheta = kind;
 
     // As "Перестроить" does when the parameters dialog is accepted with this kind.
     DocumentParameters chosen;
     chosen.titleKind = kind;
-    AcceptDocumentParameters(ReportSettings(), chosen, true);
+    AcceptDocumentParameters(run.Case.Options, chosen, true);
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     TextDocumentSink sink(&document, &catalogue);
-    const ReportOutcome outcome = BuildReport(sink, TheCase(), ReportInputsOfRun(kind));
+    const ReportOutcome outcome =
+        BuildReport(sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind));
     if (outcome.letterheadMissing) {
-        err(QStringLiteral("quorvex-cli: the letterhead could not be read; the conclusion is without it"));
+        err(QStringLiteral("quorvex-cli: ") + LetterheadMissingMessage(run.Settings.Ukr));
     }
 
     QString error;
@@ -109,9 +91,9 @@ int runCaseReport(QStringList args, const QString& key)
     if (suffix == u"pdf") {
         ok = exportPdf(document, output, &error);
     } else if (suffix == u"txt") {
-        ok = saveFileAtomically(output, documentPlainText(document).toUtf8(), &error);
+        ok = saveFileAtomically(output, documentPlainText(document).toUtf8(), run.Settings.Ukr, &error);
     } else {
-        ok = saveFileAtomically(output, documentToRtf(document, catalogue), &error);
+        ok = saveFileAtomically(output, documentToRtf(document, catalogue), run.Settings.Ukr, &error);
     }
     if (!ok) {
         return failed(error);

@@ -176,7 +176,7 @@ int runUnpack(QStringList args)
     }
     for (const QString& name : names) {
         QString error;
-        if (!saveFileAtomically(dir.filePath(name), streams.GetStream(name), &error)) {
+        if (!saveFileAtomically(dir.filePath(name), streams.GetStream(name), false, &error)) {
             return failed(error);
         }
     }

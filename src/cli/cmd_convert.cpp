@@ -77,9 +77,9 @@ int runConvert(QStringList args)
     }
     bool written = false;
     if (format == u"rtf") {
-        written = saveFileAtomically(args[1], documentToRtf(document, catalogue), &error);
+        written = saveFileAtomically(args[1], documentToRtf(document, catalogue), false, &error);
     } else if (format == u"txt") {
-        written = saveFileAtomically(args[1], documentPlainText(document).toUtf8(), &error);
+        written = saveFileAtomically(args[1], documentPlainText(document).toUtf8(), false, &error);
     } else {
         written = exportPdf(document, args[1], &error);
     }

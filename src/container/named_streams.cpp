@@ -7,6 +7,7 @@
 #include "container/lh5.h"
 #include "text/codepage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
@@ -198,17 +199,54 @@ bool TNamedStreams::fail(Error error, const QString& message, const QString& det
     return false;
 }
 
+bool TNamedStreams::failFile(const QString& path, QFileDevice::FileError fileError, bool writing)
+{
+    m_path = path;
+    m_fileError = fileError;
+    m_writing = writing;
+    return false;
+}
+
+QString TNamedStreams::userMessage(bool ukr) const
+{
+    const QString file = QDir::toNativeSeparators(m_path);
+    switch (m_error) {
+    case Error::None:
+        return {};
+    case Error::Corrupt:
+        return m_path.isEmpty()
+                   ? (ukr ? QStringLiteral("Дані пошкоджені або записані з іншим ключем.")
+                          : QStringLiteral("Данные повреждены или записаны с другим ключом."))
+                   : (ukr ? QStringLiteral("Файл \"%1\" пошкоджений або записаний з іншим ключем.")
+                          : QStringLiteral("Файл \"%1\" поврежден или записан с другим ключом."))
+                         .arg(file);
+    case Error::FileError:
+        if (m_writing) {
+            return (ukr ? QStringLiteral("Не вдається записати файл \"%1\". %2")
+                        : QStringLiteral("Не удается записать файл \"%1\". %2"))
+                .arg(file, qvx::FileErrorText(m_fileError, ukr));
+        }
+        return qvx::CannotReadFileText(m_path, m_fileError, ukr);
+    }
+    return {};
+}
+
 bool TNamedStreams::LoadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return fail(Error::FileError, QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        fail(Error::FileError, QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        return failFile(path, file.error(), false);
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        return fail(Error::FileError, QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+        fail(Error::FileError, QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+        return failFile(path, file.error(), false);
     }
-    return LoadFromBytes(bytes);
+    if (!LoadFromBytes(bytes)) {
+        return failFile(path, QFileDevice::NoError, false);
+    }
+    return true;
 }
 
 bool TNamedStreams::LoadFromBytes(const QByteArray& file)
@@ -216,6 +254,9 @@ bool TNamedStreams::LoadFromBytes(const QByteArray& file)
     m_error = Error::None;
     m_errorString.clear();
     m_corruptDetail.clear();
+    m_path.clear();
+    m_fileError = QFileDevice::NoError;
+    m_writing = false;
     if (file.size() < 2) {
         return fail(Error::Corrupt, corruptMessage(), QStringLiteral("no mark bytes"));
     }
@@ -297,9 +338,11 @@ bool TNamedStreams::SaveToFile(const QString& path)
 {
     m_error = Error::None;
     m_errorString.clear();
+    m_path.clear();
     QString message;
-    if (!qvx::saveFileAtomically(path, SaveToBytes(), &message)) {
-        return fail(Error::FileError, message);
+    if (!qvx::saveFileAtomically(path, SaveToBytes(), false, &message)) {
+        fail(Error::FileError, message);
+        return failFile(path, QFileDevice::WriteError, true);
     }
     return true;
 }

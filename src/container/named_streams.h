@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,9 @@ public:
 
     Error error() const { return m_error; }
     QString errorString() const { return m_errorString; }
+    // The failure of the last read or write as the program tells it to the user: in Russian, or in Ukrainian
+    // with `ukr`, naming the file.
+    QString userMessage(bool ukr) const;
     // What exactly was wrong with a corrupt file, for diagnostics; never shown instead of errorString.
     QString corruptDetail() const { return m_corruptDetail; }
 
@@ -68,11 +72,15 @@ private:
     using Entry = std::pair<QByteArray, QByteArray>; // Windows-1251 name, data
 
     bool fail(Error error, const QString& message, const QString& detail = {});
+    bool failFile(const QString& path, QFileDevice::FileError fileError, bool writing);
     static void insertSorted(std::vector<Entry>& list, QByteArray name, QByteArray data);
     std::vector<Entry>::const_iterator find(const QString& name) const;
 
     std::vector<Entry> m_streams;
     Error m_error = Error::None;
     QString m_errorString;
+    QString m_path; // the file of the last failed read or write
+    QFileDevice::FileError m_fileError = QFileDevice::NoError;
+    bool m_writing = false;
     QString m_corruptDetail;
 };

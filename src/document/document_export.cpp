@@ -115,7 +115,7 @@ bool exportPdf(const QTextDocument& document, const QString& path, QString* erro
         }
         return false;
     }
-    return saveFileAtomically(path, pdf, error);
+    return saveFileAtomically(path, pdf, false, error);
 }
 
 } // namespace qvx

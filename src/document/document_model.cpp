@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
@@ -89,6 +90,31 @@ void writeParagraphs(QTextCursor& cursor, const QList<ParagraphItem>& paragraphs
 }
 
 } // namespace
+
+void ReplaceDocumentContent(QTextDocument* target, const QTextDocument& source)
+{
+    // The pictures the source shows, as resources of the target.
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QUrl name(f.toImageFormat().name());
+                target->addResource(QTextDocument::ImageResource, name,
+                                    source.resource(QTextDocument::ImageResource, name));
+            }
+        }
+    }
+    QTextCursor cursor(target);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    // The first paragraph keeps its own formats: the block the fragment lands in takes them first.
+    const QTextBlock first = source.firstBlock();
+    cursor.setBlockFormat(first.blockFormat());
+    cursor.setBlockCharFormat(first.charFormat());
+    cursor.insertFragment(QTextDocumentFragment(&source));
+    cursor.endEditBlock();
+}
 
 QString pictureResourceName(const QByteArray& bytes)
 {

@@ -110,6 +110,10 @@ private:
     const StyleCatalogue* m_catalogue;
 };
 
+// Replaces the target's content by the source's as one edit of the target (one undo step), pictures brought
+// along.
+void ReplaceDocumentContent(QTextDocument* target, const QTextDocument& source);
+
 // The resource name of a picture in a document (from its bytes, so equal pictures share one resource).
 QString pictureResourceName(const QByteArray& bytes);
 

@@ -475,7 +475,7 @@ bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const 
         file.close();
     }
     const QString text = replaceIniSection(old, section, styleTableLines(catalogue));
-    return saveFileAtomically(path, toCp1251(text), error);
+    return saveFileAtomically(path, toCp1251(text), false, error);
 }
 
 bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, QString* error)

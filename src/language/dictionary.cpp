@@ -1,7 +1,6 @@
 // The phrase dictionary of the report "data\RusUkr.dat": Russian phrase, "==", Ukrainian phrase.
 #include "language/dictionary.h"
 
-#include "app/container_keys.h"
 #include "app/program_paths.h"
 #include "container/named_streams.h"
 #include "text/codepage.h"
@@ -35,9 +34,37 @@ QString ProgramDictionaryPath()
     return ProgramPaths::resolve(QStringLiteral("data\\RusUkr.dat"));
 }
 
-bool LoadProgramDictionary(QStringList* lines)
+QString Translate(const QString& phrase, bool ukr, const QStringList& dictionary)
 {
-    return LoadDictionary(ProgramDictionaryPath(), ContainerKeys::key(ContainerKey::Dictionary), lines);
+    if (!ukr) {
+        return phrase;
+    }
+    qsizetype first = 0;
+    while (first < phrase.size() && phrase[first] == u' ') {
+        ++first;
+    }
+    if (first == phrase.size()) {
+        return phrase; // empty or blanks only
+    }
+    qsizetype last = phrase.size();
+    while (last > first && phrase[last - 1] == u' ') {
+        --last;
+    }
+    const QStringView core = QStringView(phrase).sliced(first, last - first);
+    for (const QString& line : dictionary) {
+        const qsizetype sep = line.indexOf(QStringLiteral("=="));
+        if (sep <= 0) {
+            continue; // no key: never matches
+        }
+        if (QStringView(line).left(sep) == core) {
+            const QStringView ukrainian = QStringView(line).sliced(sep + 2);
+            if (ukrainian.isEmpty()) {
+                return phrase;
+            }
+            return phrase.left(first) + ukrainian.toString() + phrase.mid(last);
+        }
+    }
+    return phrase;
 }
 
 } // namespace qvx

@@ -1,11 +1,9 @@
 // The Ukrainian interface text table "data\02.dat": numbered lines in sections, one base per dialog.
 #include "language/ui_text_table.h"
 
-#include "app/container_keys.h"
 #include "app/program_paths.h"
 #include "container/named_streams.h"
 #include "text/codepage.h"
-#include "text/language_flag.h"
 
 namespace qvx {
 
@@ -48,25 +46,9 @@ QString UiTextTable::line(int n, const QString& russian) const
     return m_lines[n];
 }
 
-UiTextTable& UkrTexts()
-{
-    static UiTextTable table;
-    return table;
-}
-
 QString ProgramTextTablePath()
 {
     return ProgramPaths::resolve(QStringLiteral("data\\02.dat"));
-}
-
-bool LoadProgramTextTable()
-{
-    return UkrTexts().load(ProgramTextTablePath(), ContainerKeys::key(ContainerKey::Dictionary));
-}
-
-QString UiText(int n, const QString& russian)
-{
-    return Ukr ? UkrTexts().line(n, russian) : russian;
 }
 
 } // namespace qvx

@@ -23,7 +23,8 @@ enum UiTextBase : int {
     kBaseInspection = 418,
 };
 
-// The program-wide table: filled from the file at main-window creation in Ukrainian mode, empty otherwise.
+// The table of the reference data: filled from the file at start-up in Ukrainian mode, empty otherwise, so that
+// every lookup gives the Russian text in Russian mode.
 class UiTextTable {
 public:
     // Reads stream "02" of the container (the dictionary key); false with *error when it cannot.
@@ -42,15 +43,7 @@ private:
     QStringList m_lines;
 };
 
-// The table of the run.
-UiTextTable& UkrTexts();
-
-// The program's table "data\02.dat", and reading it into the table of the run under the dictionary key.
+// The program's table "data\02.dat".
 QString ProgramTextTablePath();
-bool LoadProgramTextTable();
-
-// In Ukrainian mode line n of the run's table (the Russian text when it is missing), otherwise the
-// Russian text.
-QString UiText(int n, const QString& russian);
 
 } // namespace qvx

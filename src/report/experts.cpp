@@ -1,7 +1,6 @@
 // The experts who sign the conclusion: the selection, the titles and the paragraph about them.
 #include "report/experts.h"
 
-#include "text/language_flag.h"
 
 namespace qvx {
 
@@ -22,12 +21,6 @@ bool capitalCyrillic(QChar c)
 }
 
 } // namespace
-
-ExpertSelection& Experts()
-{
-    static ExpertSelection selection;
-    return selection;
-}
 
 const TExpert& ExpertRecord(const ExpertRecords& table, int record)
 {
@@ -63,11 +56,6 @@ QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& sele
         }
     }
     return first + (ukrainian ? QStringLiteral(" та ") : QStringLiteral(" и ")) + tail;
-}
-
-QString ExpertsParagraph()
-{
-    return ExpertsParagraph(ExpertTable, Experts(), Ukr);
 }
 
 } // namespace qvx

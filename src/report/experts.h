@@ -11,18 +11,13 @@
 
 namespace qvx {
 
-// Program-wide; only FirstExpert reaches the case file (as ai_Expert).
+// Part of the case (its extra stream keeps it); FirstExpert also reaches the case text as ai_Expert.
 struct ExpertSelection {
     int FirstExpert = 0;  // 0-based position in the expert list: record FirstExpert + 1
     int SecondExpert = 0; // 0: none; else the 1-based record of the second expert
     Text<30> FirstTitle;  // printed before the first signature
     Text<30> SecondTitle; // printed before the second signature
 };
-
-// The selection of the run.
-ExpertSelection& Experts();
-
-using ExpertRecords = std::array<TExpert, 21>;
 
 // The record of a 1-based number; an empty record beyond the table.
 const TExpert& ExpertRecord(const ExpertRecords& table, int record);
@@ -33,7 +28,5 @@ const TExpert& ExpertRecord(const ExpertRecords& table, int record);
 // the second paragraph from after the word "поручено" ("доручено") and the character following it, or from
 // its first capital Cyrillic letter.
 QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& selection, bool ukrainian);
-// The same for the expert table, the selection and the language of the run.
-QString ExpertsParagraph();
 
 } // namespace qvx

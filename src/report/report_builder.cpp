@@ -2,13 +2,13 @@
 // and signatures; the valuation narrative and the research blocks live in their own files.
 #include "report/report_builder.h"
 
-#include "app/container_keys.h"
+#include "app/run_state.h"
 #include "app/program_paths.h"
 #include "container/named_streams.h"
 #include "report/report_writer.h"
 #include "text/dates.h"
 #include "text/float_format.h"
-#include "text/language_flag.h"
+#include "language/dictionary.h"
 #include "text/number_words.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
@@ -128,9 +128,8 @@ constexpr int kLiteratureBits = 31;
 
 } // namespace
 
-ReportWriter::ReportWriter(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs)
-    : m_sink(sink), m_case(c), m_q(c.Vopros), m_v(c.TrSredstvo), m_in(inputs), m_o(inputs.options),
-      m_src(inputs.sources)
+ReportWriter::ReportWriter(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
+    : m_sink(sink), m_case(c), m_q(c.Vopros), m_v(c.TrSredstvo), m_in(inputs), m_o(c.Options), m_src(c.Sources)
 {
 }
 
@@ -140,12 +139,12 @@ QString ReportWriter::T(const char* phrase) const
     if (m_in.phraseObserver) {
         m_in.phraseObserver(text);
     }
-    return m_q.Translate(text);
+    return Translate(text, m_in.ukrainian, m_in.dictionary);
 }
 
 QString ReportWriter::TV(const QString& value) const
 {
-    return m_q.Translate(value);
+    return Translate(value, m_in.ukrainian, m_in.dictionary);
 }
 
 QString ReportWriter::D2(Extended x)
@@ -163,16 +162,16 @@ QString ReportWriter::plain(Extended x)
     return std::isfinite(static_cast<double>(x)) ? TextOf(x) : QStringLiteral("0");
 }
 
-QString ReportWriter::longDate(double days)
+QString ReportWriter::longDate(double days) const
 {
     const QDate d = DateFromDays(days);
-    return QString::number(d.day()) + u' ' + MonthGenitive(d.month()) + u' ' +
+    return QString::number(d.day()) + u' ' + MonthGenitive(d.month(), m_in.ukrainian ? Language::Ukrainian : Language::Russian) + u' ' +
            QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
 QString ReportWriter::categoryGenitive() const
 {
-    return ReportCategoryGenitive(m_v.aiKategoria, m_case.kat0r, Ukr);
+    return ReportCategoryGenitive(m_v.aiKategoria, m_case.kat0r, m_in.ukrainian);
 }
 
 QString ReportWriter::numberPhrase() const
@@ -279,7 +278,7 @@ void ReportWriter::requestParagraph()
     const QString marka = m_v.aiMarka.str();
     if (!m_src.IsContract) {
         QString arrival;
-        if (Ukr) {
+        if (m_in.ukrainian) {
             const QString verb = (zayava == QStringLiteral("лист") || zayava == QStringLiteral("напрямок"))
                                      ? QStringLiteral("надійшов ")
                                      : QStringLiteral("надійшла ");
@@ -316,7 +315,7 @@ void ReportWriter::question(bool appendix)
     justify(T("На исследование поставлен вопрос:"));
     justify(QStringLiteral("1. ") + m_q.aiVopros);
     if (!appendix) {
-        QString commission = ExpertsParagraph(m_in.experts, m_in.selection, Ukr);
+        QString commission = ExpertsParagraph(m_in.experts, m_case.Signers, m_in.ukrainian);
         const qsizetype cut = commission.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
         if (cut >= 0) {
             commission.truncate(cut);
@@ -462,15 +461,15 @@ void ReportWriter::signatures()
         justify(position + Spaces(100 - static_cast<int>(position.size())) + name);
     };
     justify(QStringLiteral(" "));
-    QString first = m_in.selection.FirstTitle.str();
+    QString first = m_case.Signers.FirstTitle.str();
     if (first.isEmpty()) {
         first = m_q.aiNazvaOtcheta == kKindValuationReport ? T("Эксперт") : T("Эксперт-автотоваровед");
     }
-    line(first, ExpertRecord(m_in.experts, m_in.selection.FirstExpert + 1).ShortName);
-    if (m_in.selection.SecondExpert == 0) {
+    line(first, ExpertRecord(m_in.experts, m_case.Signers.FirstExpert + 1).ShortName);
+    if (m_case.Signers.SecondExpert == 0) {
         return;
     }
-    QString second = m_in.selection.SecondTitle.str();
+    QString second = m_case.Signers.SecondTitle.str();
     if (m_o.SecondExpertApproves) {
         second = T("Подпись эксперта утверждаю") + QStringLiteral(", ") + second.toLower();
     }
@@ -478,21 +477,21 @@ void ReportWriter::signatures()
         second = T("Эксперт");
     }
     justify(QStringLiteral(" "));
-    line(second, ExpertRecord(m_in.experts, m_in.selection.SecondExpert).ShortName);
+    line(second, ExpertRecord(m_in.experts, m_case.Signers.SecondExpert).ShortName);
 }
 
-ReportOutcome BuildReport(DocumentSink& sink, CaseData& c, const ReportInputs& inputs)
+ReportOutcome BuildReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs)
 {
     ReportWriter writer(sink, c, inputs);
     return writer.build(c.TrSredstvo);
 }
 
-void WriteInspectionBlock(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs)
+void WriteInspectionBlock(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
 {
     ReportWriter(sink, c, inputs).inspectionBlock();
 }
 
-void WriteConclusions(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs)
+void WriteConclusions(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
 {
     ReportWriter(sink, c, inputs).conclusions();
 }
@@ -524,20 +523,18 @@ std::optional<QByteArray> ReadLetterhead(const QString& containerPath, const QSt
     return header;
 }
 
-ReportInputs ReportInputsOfRun(int titleKind)
+ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettings& settings, int titleKind)
 {
     ReportInputs in;
-    in.options = ReportSettings();
     in.titleKind = titleKind;
-    in.institutionName = InstitutionName.str();
-    in.experts = ExpertTable;
-    in.selection = Experts();
-    in.letterhead = ReadLetterhead(ProgramPaths::resolve(QStringLiteral("data\\data.dat")),
-                                   ContainerKeys::key(ContainerKey::Data));
+    in.ukrainian = settings.Ukr;
+    in.dictionary = reference.Dictionary;
+    in.institutionName = reference.InstitutionName.str();
+    in.experts = reference.ExpertTable;
+    in.letterhead = ReadLetterhead(ProgramPaths::resolve(QStringLiteral("data\\data.dat")), settings.Keys.data);
     in.stylesPath = ProgramPaths::resolveForWrite(QStringLiteral("Data\\Current.ini"));
     // The catalogue is kept there around the letterhead; the folder may not exist yet in the user's data.
     QDir().mkpath(QFileInfo(in.stylesPath).absolutePath());
-    in.sources = ReportSourcesOfRun();
     return in;
 }
 

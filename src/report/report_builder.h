@@ -9,24 +9,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 namespace qvx {
 
-struct CaseData;
+struct CaseState;
+struct ReferenceData;
+struct RunSettings;
 
-// Everything a build reads besides the case.
+// Everything a build reads besides the case (whose report options, sources and signing experts it reads).
 struct ReportInputs {
-    ReportOptions options;
-    int titleKind = kNoTitle;           // the title radio button selected in the parameters dialog
-    QString institutionName;            // the expert institution
-    ExpertRecords experts;              // records 1 ... 20
-    ExpertSelection selection;          // who signs
+    int titleKind = kNoTitle;             // the title radio button selected in the parameters dialog
+    bool ukrainian = false;               // the language of the report
+    QStringList dictionary;               // the phrase dictionary, for the Ukrainian report
+    QString institutionName;              // the expert institution
+    ExpertRecords experts;                // records 1 ... 20
     std::optional<QByteArray> letterhead; // the stored header document; none when it could not be read
-    QString stylesPath;                 // "Data\Current.ini": the catalogue is kept there around the letterhead
-    ReportSources sources;
+    QString stylesPath;                   // "Data\Current.ini": the catalogue is kept there around the letterhead
     // Sees every fixed phrase the builder looks up in the dictionary (not the case values it looks up).
     std::function<void(const QString&)> phraseObserver;
 };
@@ -43,15 +45,15 @@ struct ReportOutcome {
     EquipmentTexts equipment;
 };
 
-// Builds the whole conclusion into the sink, which it clears first. The language is that of the run (Ukr):
-// fixed phrases pass through the case's Translate. The only value written into the case is the market value
+// Builds the whole conclusion into the sink, which it clears first. The language is the inputs': fixed phrases
+// pass through Translate with the inputs' dictionary. The only value written into the case is the market value
 // С, stored as aiFinalValue (hryvnias, rounded to kopecks) by a market-value report. A letterhead that is
 // missing or does not load leaves the report without it and is reported in the outcome.
-ReportOutcome BuildReport(DocumentSink& sink, CaseData& c, const ReportInputs& inputs);
+ReportOutcome BuildReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs);
 
 // The research-part blocks on their own, for the research-part form's scratch editor.
-void WriteInspectionBlock(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs);
-void WriteConclusions(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs);
+void WriteInspectionBlock(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
+void WriteConclusions(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
 
 // The category name in the genitive as the report prints it, by the vehicle dialog's category list
 // (0 passenger car ... 10 tractor unit); 11, the user's own category, prints `ownGenitive` in full.
@@ -61,9 +63,10 @@ QString ReportCategoryGenitive(int category, const QString& ownGenitive, bool uk
 // read under the key, or lacks the stream.
 std::optional<QByteArray> ReadLetterhead(const QString& containerPath, const QString& key);
 
-// The inputs of the run: the options, the reference data, the experts, the handed-over values, the letterhead
-// of "data\data.dat" and the styles file "Data\Current.ini".
-ReportInputs ReportInputsOfRun(int titleKind);
+// The inputs of a build in the program: the language and dictionary, the institution and experts of the
+// reference data, the letterhead of "data\data.dat" (read under the data key) and the styles file
+// "Data\Current.ini" of the user's data folder.
+ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettings& settings, int titleKind);
 
 // The message the user sees once when the letterhead could not be read.
 QString LetterheadMissingMessage(bool ukrainian);

@@ -1,4 +1,4 @@
-// The options of the conclusion chosen in the document parameters dialog, kept for the run between builds.
+// The options of the conclusion chosen in the document parameters dialog, kept with the case between builds.
 #pragma once
 
 #include <QString>
@@ -15,7 +15,7 @@ enum ReportKind : int {
 };
 inline constexpr int kNoTitle = -1; // no title radio button selected
 
-// Program-wide settings of the builder; they persist until changed and start off.
+// The builder's options of the case; they persist until changed (New starts them off).
 struct ReportOptions {
     bool VatNote = false;              // "(в том числе НДС ...)" at the end of the conclusions
     bool WithoutExplanations = false;  // no explanations of terms and no notes
@@ -26,9 +26,6 @@ struct ReportOptions {
     int TemplateChoice = -1;           // -1 no template, 0 another file, n > 0 the n-th template of the list
     QString TemplatePath;
 };
-
-// The options of the run.
-ReportOptions& ReportSettings();
 
 // What the parameters dialog shows when it is closed.
 struct DocumentParameters {
@@ -42,6 +39,21 @@ struct DocumentParameters {
 
 // Takes the dialog's choices into the options: VatNote however the dialog was closed; the other four check
 // boxes, no template, and the criminal-liability warning for "Заключение эксперта" only when it was accepted.
-void AcceptDocumentParameters(ReportOptions& options, const DocumentParameters& chosen, bool accepted);
+inline void AcceptDocumentParameters(ReportOptions& options, const DocumentParameters& chosen, bool accepted)
+{
+    options.VatNote = chosen.VatNote;
+    if (!accepted) {
+        return;
+    }
+    options.WithoutExplanations = chosen.WithoutExplanations;
+    options.IntroHeading = chosen.IntroHeading;
+    options.AtOwnersDeath = chosen.AtOwnersDeath;
+    options.SecondExpertApproves = chosen.SecondExpertApproves;
+    options.TemplateChoice = -1;
+    options.TemplatePath.clear();
+    if (chosen.titleKind == kKindExpertConclusion) {
+        options.CriminalWarning = true;
+    }
+}
 
 } // namespace qvx

@@ -10,12 +10,6 @@ ReportSources::ReportSources() : ValuationDate(Today()), BulletinIssue(kBulletin
 {
 }
 
-ReportSources& ReportSourcesOfRun()
-{
-    static ReportSources sources;
-    return sources;
-}
-
 QString OptionName(const QString& item)
 {
     QString name = item.section(u':', 0, 0);

@@ -1,6 +1,7 @@
-// Values the conclusion reads that other steps of the work hand over and the case model does not hold:
+// Values the conclusion reads that other steps of the work hand over and the case text has no line for:
 // the plate kind, the dates of the introduction, the analog records and derivation texts of the calculation,
-// the odometer reading as typed, and the equipment lists of the vehicle.
+// the odometer reading as typed, and the equipment lists of the vehicle. Part of the case; the case file keeps
+// them in its extra stream.
 #pragma once
 
 #include <QString>
@@ -45,9 +46,6 @@ struct ReportSources {
 
     ReportSources();
 };
-
-// The values of the run, written by the steps that own them.
-ReportSources& ReportSourcesOfRun();
 
 // The text of an equipment item before its first ":", trailing blanks removed.
 QString OptionName(const QString& item);

@@ -12,7 +12,7 @@ namespace qvx {
 
 class ReportWriter {
 public:
-    ReportWriter(DocumentSink& sink, const CaseData& c, const ReportInputs& inputs);
+    ReportWriter(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
 
     // Part by part, in the order BuildReport calls them.
     ReportOutcome build(TTrSredstvo& vehicle);
@@ -33,7 +33,7 @@ public:
     static QString amountText(Extended x);  // two decimals without all-zero kopecks
     static QString plain(Extended x);       // shortest form, up to 15 significant digits
     // Day without a leading zero, the month in the genitive, the four-digit year.
-    static QString longDate(double days);
+    QString longDate(double days) const;
 
 private:
     // A fixed phrase (seen by the phrase observer) and a case value, through the dictionary.
@@ -83,7 +83,7 @@ private:
     QString equipmentPrice(const QString& value) const;
 
     DocumentSink& m_sink;
-    const CaseData& m_case;
+    const CaseState& m_case;
     const TVopros& m_q;
     const TTrSredstvo& m_v;
     const ReportInputs& m_in;

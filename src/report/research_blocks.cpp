@@ -3,7 +3,6 @@
 #include "bulletin/valuta.h"
 #include "report/report_writer.h"
 #include "text/float_format.h"
-#include "text/language_flag.h"
 #include "text/number_words.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
@@ -322,7 +321,7 @@ QString ReportWriter::identificationPhrase() const
 void ReportWriter::conclusions()
 {
     const QString p = identificationPhrase();
-    const Language language = Ukr ? Language::Ukrainian : Language::Russian;
+    const Language language = m_in.ukrainian ? Language::Ukrainian : Language::Russian;
     auto wholeAndKopecks = [](Extended x, QString* whole, QString* kopecks) {
         const QString d = D2(x);
         const qsizetype point = d.indexOf(u'.');

@@ -3,7 +3,6 @@
 
 #include "text/float_format.h"
 
-#include "text/language_flag.h"
 
 #include <QRegularExpression>
 
@@ -200,11 +199,6 @@ QString MonthGenitive(int month, Language language)
         return {};
     }
     return w(language == Language::Ukrainian ? ukrainian[month - 1] : russian[month - 1]);
-}
-
-QString MonthGenitive(int month)
-{
-    return MonthGenitive(month, Ukr ? Language::Ukrainian : Language::Russian);
 }
 
 } // namespace qvx

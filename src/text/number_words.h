@@ -14,7 +14,5 @@ QString AmountInWords(long double value, Language language);
 
 // The month 1 ... 12 in the genitive case ("января", "січня"); empty for any other number.
 QString MonthGenitive(int month, Language language);
-// The same in the language of the run (Ukr).
-QString MonthGenitive(int month);
 
 } // namespace qvx

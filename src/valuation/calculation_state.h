@@ -1,4 +1,4 @@
-// Working values of the calculation that live for the run but are not saved with the case.
+// Working values of the calculation window that live with the case; the two analog-derived prices are saved.
 #pragma once
 
 namespace qvx {
@@ -8,13 +8,10 @@ struct CalculationState {
     double UtsRatioA = 0;             // A, %
     double UtsRatioB = 0;             // B, %
     double UtsCoefficientX = 0;       // Х, %
-    double AnalogDerivedPrice = 0;    // Сд derived from an analog, грн (formula 2)
-    double AnalogDerivedNewPrice = 0; // Цн derived from an analog, грн (formula 3)
+    double AnalogDerivedPrice = 0;    // Сд derived from an analog, грн (formula 2); saved
+    double AnalogDerivedNewPrice = 0; // Цн derived from an analog, грн (formula 3); saved
     bool MileageBoxFilled = false;    // the default mileage has been offered for this vehicle
-    bool Activated = false;           // the calculation window has been opened in this run
+    bool Activated = false;           // the calculation window has been opened for this case
 };
-
-// The values of the run.
-CalculationState& Calculation();
 
 } // namespace qvx

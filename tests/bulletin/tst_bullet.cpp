@@ -4,14 +4,11 @@
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
-#include "bulletin/bulletin_handover.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/forms/price_sheet.h"
-#include "case/datadata.h"
+#include "app/run_state.h"
 #include "language/ui_text_table.h"
 #include "support/test_support.h"
-#include "text/language_flag.h"
-#include "valuation/calculation_state.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -80,11 +77,14 @@ private:
     }
 
     QList<ShownMessage> m_shown;
+    std::unique_ptr<RunState> m_run;
 };
 
 void TestBullet::init()
 {
-    PassengerGroups = {
+    m_run = std::make_unique<RunState>();
+    BulletinGroups& groups = m_run->Reference.Bulletin;
+    groups.Passenger = {
         PriceGroup{QStringLiteral("Skoda"),
                    record(QStringLiteral("Octavia"), QStringLiteral("(2009)(12000);(2010)(13500);(2011)(15000)"),
                           kVariants, QStringLiteral("12"), QStringLiteral("ABS, AC")),
@@ -92,11 +92,12 @@ void TestBullet::init()
                    record(QStringLiteral("Felicia"), QString())},
         PriceGroup{QStringLiteral("Toyota"), record(QStringLiteral("Corolla"), QStringLiteral("(2010)(16000)"))},
     };
-    TruckGroups = {
+    groups.Truck = {
         PriceGroup{QStringLiteral("ГАЗ"), record(QStringLiteral("3302"), QStringLiteral("(2008)(9000)"), QString(),
                                                  QStringLiteral("0"), QString(), QStringLiteral("22"))}};
-    BusGroups.clear();
-    CaseData& c = TheCase();
+    groups.Load.Loaded = true;
+    groups.Load.Reported = true;
+    CaseState& c = m_run->Case;
     c.bi00 = 0;
     c.bi01 = 0;
     c.bi02 = 0;
@@ -104,11 +105,10 @@ void TestBullet::init()
     c.bi04 = false;
     c.TrSredstvo.aiFromNewList = true;
     c.TrSredstvo.aiUnderOneYear = true;
-    Calculation().MileageBoxFilled = true;
-    VariantPercent = 99;
-    ComplectationSumApplies = false;
-    ComplectationSum = 0;
-    LastBulletinLoad().Reported = true;
+    m_run->Case.Calc.MileageBoxFilled = true;
+    m_run->Case.Handover.VariantPercent = 99;
+    m_run->Case.Handover.ComplectationSumApplies = false;
+    m_run->Case.Handover.ComplectationSum = 0;
     m_shown.clear();
     answerWith(QMessageBox::Ok);
 }
@@ -116,21 +116,18 @@ void TestBullet::init()
 void TestBullet::cleanup()
 {
     MessageBoxes::setAnswerer(nullptr);
-    BulletinLinks() = BulletinDialogLinks();
-    Equipment() = EquipmentLinks();
     setPriceSheetOutput(nullptr);
-    Ukr = false;
-    UkrTexts().clear();
     ProgramPaths::setRoots(QString(), QString());
+    m_run.reset();
 }
 
 void TestBullet::restoreAndConfirm()
 {
-    CaseData& c = TheCase();
+    CaseState& c = m_run->Case;
     c.bi02 = 1;
     c.bi03 = 1;
     c.bi04 = true;
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QCOMPARE(w.lbxMarka->currentRow(), 0);
     QCOMPARE(w.lbxModel->currentItem()->text(), QStringLiteral("Fabia(1Z3)"));
@@ -153,20 +150,20 @@ void TestBullet::restoreAndConfirm()
     QCOMPARE(c.bi03, 0);
     QVERIFY(!c.bi04);
     QVERIFY(!c.TrSredstvo.aiFromNewList && !c.TrSredstvo.aiUnderOneYear);
-    QVERIFY(!Calculation().MileageBoxFilled);
-    QCOMPARE(VariantPercent, 0.0);
-    QVERIFY(!ComplectationSumApplies);
+    QVERIFY(!m_run->Case.Calc.MileageBoxFilled);
+    QCOMPARE(m_run->Case.Handover.VariantPercent, 0.0);
+    QVERIFY(!m_run->Case.Handover.ComplectationSumApplies);
 }
 
 void TestBullet::selectionOutOfRange()
 {
     // A selection saved with another bulletin falls back to the first entries.
-    CaseData& c = TheCase();
+    CaseState& c = m_run->Case;
     c.bi00 = 7;
     c.bi01 = 5;
     c.bi02 = -3;
     c.bi03 = 40;
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QCOMPARE(w.cmbKategoria->currentIndex(), 0);
     QCOMPARE(w.lbxMarka->currentRow(), 0);
@@ -176,10 +173,10 @@ void TestBullet::selectionOutOfRange()
 
 void TestBullet::escapeChangesNothing()
 {
-    CaseData& c = TheCase();
+    CaseState& c = m_run->Case;
     c.bi02 = 1;
     c.BulletinNormMileage = 0;
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QTest::keyClick(w.lbxMarka, Qt::Key_Down); // Toyota
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -187,8 +184,8 @@ void TestBullet::escapeChangesNothing()
     QCOMPARE(c.bi01, 0);
     QCOMPARE(c.bi02, 1);
     QVERIFY(c.TrSredstvo.aiFromNewList);
-    QVERIFY(Calculation().MileageBoxFilled);
-    QCOMPARE(VariantPercent, 99.0);
+    QVERIFY(m_run->Case.Calc.MileageBoxFilled);
+    QCOMPARE(m_run->Case.Handover.VariantPercent, 99.0);
     // Only what follows the browsing changed.
     QCOMPARE(c.BulletinNormMileage, 15.0);
 }
@@ -206,12 +203,12 @@ void TestBullet::variantQuestion()
     QFETCH(bool, yes);
     QFETCH(double, percent);
     QString remarkSeen;
-    BulletinLinks().chooseVariant = [&](QWidget*, const QString& remark) -> std::optional<double> {
-        remarkSeen = remark;
-        return -4.0;
-    };
     answerWith(yes ? QMessageBox::Yes : QMessageBox::No);
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+    connect(&w, &TfrmBullet::variantsRequested, this, [&](const QString& remark) {
+        remarkSeen = remark;
+        w.takeVariantPercent(-4.0);
+    });
     w.show();
     w.btnOk->click();
     QCOMPARE(w.result(), 1);
@@ -221,29 +218,30 @@ void TestBullet::variantQuestion()
              QStringLiteral("У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали "
                             "ни одного из них.\nЖелаете задать нестандартный вариант исполнения?"));
     QCOMPARE(remarkSeen, yes ? kVariants : QString());
-    QCOMPARE(VariantPercent, percent);
+    QCOMPARE(m_run->Case.Handover.VariantPercent, percent);
 }
 
 void TestBullet::variantStaysWithItsModel()
 {
-    BulletinLinks().chooseVariant = [](QWidget*, const QString&) -> std::optional<double> { return 3.5; };
     {
-        TfrmBullet w;
+        TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+        connect(&w, &TfrmBullet::variantsRequested, this, [&w] { w.takeVariantPercent(3.5); });
         w.show();
         w.btnIspoln->trigger();
         w.btnOk->click();
         QVERIFY(m_shown.isEmpty());
-        QCOMPARE(VariantPercent, 3.5);
+        QCOMPARE(m_run->Case.Handover.VariantPercent, 3.5);
     }
     // A percentage chosen for one model does not travel with a change of make.
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+    connect(&w, &TfrmBullet::variantsRequested, this, [&w] { w.takeVariantPercent(3.5); });
     w.show();
     w.btnIspoln->trigger();
     QTest::keyClick(w.lbxMarka, Qt::Key_Down);
     QCOMPARE(w.selectedModel(), QStringLiteral("Corolla(1Z3)"));
     w.btnOk->click();
     QVERIFY(m_shown.isEmpty());
-    QCOMPARE(VariantPercent, 0.0);
+    QCOMPARE(m_run->Case.Handover.VariantPercent, 0.0);
 }
 
 void TestBullet::modelChangeWithEquipment_data()
@@ -263,19 +261,17 @@ void TestBullet::modelChangeWithEquipment()
     QFETCH(bool, yes);
     QFETCH(int, row);
     QFETCH(int, clears);
-    int cleared = 0;
-    Equipment().listsFilled = [&] { return filled; };
-    Equipment().clearLists = [&] {
-        ++cleared;
-        filled = false;
-    };
+    CaseState& c = m_run->Case;
+    if (filled) {
+        c.Sources.PresentOptions = {QStringLiteral("Люк : 300 (нов. 900)")};
+    }
     answerWith(yes ? QMessageBox::Yes : QMessageBox::No);
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QTest::keyClick(w.lbxModel, Qt::Key_Down);
     QTest::keyClick(w.lbxModel, Qt::Key_Down);
     QCOMPARE(m_shown.size(), clears + (yes ? 0 : 2));
-    QCOMPARE(cleared, clears);
+    QCOMPARE(c.Sources.PresentOptions.isEmpty(), !filled || clears > 0);
     // Refused twice: the model and its year rows stay; accepted: the model moves on.
     QCOMPARE(w.lbxModel->currentRow(), row == 0 ? 0 : 2);
     QCOMPARE(w.lbxYear->count(), row == 0 ? 3 : 0);
@@ -283,38 +279,40 @@ void TestBullet::modelChangeWithEquipment()
 
 void TestBullet::equipmentFlag()
 {
-    // The correction: one hundredth of the price for the 2010 model year.
-    Equipment().sum = [](int year, int price) { return year == 2010 ? price / 100 : 0; };
-    CaseData& c = TheCase();
+    // The correction of the case's options: one option priced at 1 % of the vehicle price, rounded to tens.
+    CaseState& c = m_run->Case;
+    c.Sources.PresentOptions = {QStringLiteral("Фаркоп : 0 (1% от 0)")};
     c.bi03 = 1;
     c.bi04 = true;
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
-    QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("135"));
+    // 13500 · 1 / 100 / 10 = 13.5 rounds to the even 14: 140.
+    QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("140"));
+    QCOMPARE(c.Sources.PresentOptions[0], QStringLiteral("Фаркоп :140  (1% от 13500)"));
     QVERIFY(w.cb_Complect->isChecked());
     QVERIFY(w.cb_Complect->isHidden());
     w.rbpr2->click();
-    QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("125")); // 13500 * 0.93 = 12555 -> 12560
-    QCOMPARE(ComplectationSum, 125);
+    QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("130")); // 13500 * 0.93 = 12555 -> 12560
+    QCOMPARE(c.Handover.ComplectationSum, 130);
     QTest::keyClick(w.lbxYear, Qt::Key_Up);
-    QCOMPARE(ComplectationSum, 0);
+    QCOMPARE(c.Handover.ComplectationSum, 110); // 2009: 11160
     w.btnOk->click();
     // Seen once, the positive correction keeps the flag.
-    QVERIFY(ComplectationSumApplies);
+    QVERIFY(c.Handover.ComplectationSumApplies);
 
-    // A correction of 0 or less never ticks it.
-    Equipment().sum = [](int, int) { return -50; };
-    TfrmBullet again;
+    // Without options there is no correction, and the flag is not ticked.
+    c.Sources.PresentOptions.clear();
+    TfrmBullet again(m_run->Case, m_run->Reference, m_run->Settings);
     again.show();
-    QCOMPARE(ComplectationSum, -50);
+    QCOMPARE(c.Handover.ComplectationSum, 0);
     QVERIFY(!again.cb_Complect->isChecked());
     again.btnOk->click();
-    QVERIFY(!ComplectationSumApplies);
+    QVERIFY(!c.Handover.ComplectationSumApplies);
 }
 
 void TestBullet::detailsAndRemark()
 {
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QCOMPARE(w.lblTypeDv->text(), QStringLiteral("бензин"));
     QCOMPARE(w.lblObDv->text(), QStringLiteral("1595 к.см"));
@@ -342,10 +340,10 @@ void TestBullet::detailsAndRemark()
     w.btnOk->click();
     QCOMPARE(w.result(), 1);
     QCOMPARE(w.selectedYearRow(), QString());
-    QCOMPARE(TheCase().bi03, -1);
+    QCOMPARE(m_run->Case.bi03, -1);
 
     // Trucks show the mileage category instead of the body.
-    TfrmBullet truck;
+    TfrmBullet truck(m_run->Case, m_run->Reference, m_run->Settings);
     truck.show();
     truck.cmbKategoria->setCurrentIndex(1);
     QCOMPARE(truck.lbxMarka->currentItem()->text(), QStringLiteral("ГАЗ"));
@@ -356,7 +354,7 @@ void TestBullet::detailsAndRemark()
 void TestBullet::commandsFollowTheirDialogs()
 {
     {
-        TfrmBullet w;
+        TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
         w.show();
         for (QAction* a : {w.btnNewAuto, w.btnModific, w.btnComplect, w.btnIspoln, w.btnKalk}) {
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
@@ -365,14 +363,14 @@ void TestBullet::commandsFollowTheirDialogs()
     }
     int modifications = 0;
     int calculator = 0;
-    BulletinLinks().showModifications = [&](QWidget*, int make, int model) {
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+    connect(&w, &TfrmBullet::modificationsRequested, this, [&](int make, int model) {
         QCOMPARE(make, 0);
         QCOMPARE(model, 0);
         ++modifications;
-    };
-    BulletinLinks().openEquipment = [](QWidget*, const QString&, const QString&, int, int) { return 2; };
-    BulletinLinks().openCalculator = [&](QWidget*) { ++calculator; };
-    TfrmBullet w;
+    });
+    connect(&w, &TfrmBullet::equipmentRequested, this, [](const QString&, const QString&, int, int) {});
+    connect(&w, &TfrmBullet::calculatorRequested, this, [&] { ++calculator; });
     w.show();
     QVERIFY(w.btnModific->isEnabled() && w.btnComplect->isEnabled());
     w.btnModific->trigger();
@@ -387,16 +385,17 @@ void TestBullet::commandsFollowTheirDialogs()
 
 void TestBullet::newVehiclePrice()
 {
-    BulletinLinks().openNewVehicles = [](QWidget*) {
-        NewVehicleMileageText = QStringLiteral("0");
-        return 1;
-    };
-    TheCase().Vopros.n_probeg = 15000;
-    TfrmBullet w;
+    m_run->Case.Vopros.n_probeg = 15000;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+    // The new-vehicle list hands its values over and tells the browser a priced model was chosen.
+    connect(&w, &TfrmBullet::newVehiclesRequested, this, [&] {
+        m_run->Case.Handover.NewVehicleMileageText = QStringLiteral("0");
+        w.takeNewVehiclePrice();
+    });
     w.show();
     QTest::keyClick(&w, Qt::Key_F10);
     QCOMPARE(w.result(), 111);
-    QCOMPARE(TheCase().Vopros.n_probeg, 0.0);
+    QCOMPARE(m_run->Case.Vopros.n_probeg, 0.0);
     QCOMPARE(w.lblNormProbeg->text(), QStringLiteral("0 т. км"));
     QCOMPARE(w.lblProbeg->text(), QStringLiteral("0 т. км"));
     QCOMPARE(w.lblKoef->text(), QStringLiteral("1"));
@@ -427,7 +426,7 @@ void TestBullet::priceSheet()
             }
         }
     });
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     answerWith(QMessageBox::No);
     QTest::keyClick(&w, Qt::Key_F9);
@@ -457,10 +456,10 @@ void TestBullet::ukrainianCaptions()
 {
     QTemporaryDir user;
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
-    QVERIFY(UkrTexts().load(ProgramPaths::resolve(QStringLiteral("data\\02.dat")),
-                            ContainerKeys::key(ContainerKey::Dictionary)));
-    Ukr = true;
-    TfrmBullet w;
+    QVERIFY(m_run->Reference.Texts.load(ProgramPaths::resolve(QStringLiteral("data\\02.dat")),
+                                         ContainerKeys::key(ContainerKey::Dictionary)));
+    m_run->Settings.Ukr = true;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Tarvelin. Випуск №60. Выбір цінових даних "));
     QCOMPARE(w.lblKategor->text(), QStringLiteral(" Категорія КТЗ"));
@@ -478,14 +477,15 @@ void TestBullet::ukrainianCaptions()
 
 void TestBullet::loadProblemsToldOnce()
 {
-    LastBulletinLoad() = BulletinLoadReport();
-    LastBulletinLoad().Loaded = true;
-    LastBulletinLoad().Unreadable = 4;
+    BulletinLoadReport& load = m_run->Reference.Bulletin.Load;
+    load = BulletinLoadReport();
+    load.Loaded = true;
+    load.Unreadable = 4;
     {
-        TfrmBullet w;
+        TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
         w.show();
     }
-    TfrmBullet w;
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Warning);

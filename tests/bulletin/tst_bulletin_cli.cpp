@@ -1,9 +1,9 @@
 // Tests of quorvex-cli bulletin through the built tool: its lists against TBulletinData, Russian and Ukrainian.
+#include "app/container_keys.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "support/test_support.h"
-#include "text/language_flag.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,9 +107,21 @@ private:
     // A copy of the Ukrainian program folder with the tool beside its data.
     QString ukrainianFolder();
 
+    // Loads the bulletin of the program folder as start-up does, into m_groups.
+    bool loadBulletin(bool ukr);
+
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QTemporaryDir> m_folders;
+    BulletinGroups m_groups;
+    bool m_ukr = false;
 };
+
+bool TestBulletinCli::loadBulletin(bool ukr)
+{
+    m_ukr = ukr;
+    m_groups = LoadBulletin(ukr, ContainerKeys::key(ContainerKey::Bulletin));
+    return m_groups.Load.Errors.isEmpty();
+}
 
 void TestBulletinCli::init()
 {
@@ -120,12 +132,8 @@ void TestBulletinCli::init()
 
 void TestBulletinCli::cleanup()
 {
-    Ukr = false;
     ProgramPaths::setRoots(QString(), QString());
-    PassengerGroups.clear();
-    TruckGroups.clear();
-    BusGroups.clear();
-    NewVehicleGroups.clear();
+    m_groups = BulletinGroups();
     m_home.reset();
     m_folders.reset();
 }
@@ -149,7 +157,7 @@ Run TestBulletinCli::run(const QString& tool, const QStringList& args)
 
 void TestBulletinCli::compareCategory(const QString& tool, int category)
 {
-    TBulletinData data(Ukr);
+    TBulletinData data(m_groups, m_ukr);
     data.setCategory(category);
     data.FillMarkaList();
     const QString c = QString::number(category);
@@ -200,7 +208,7 @@ void TestBulletinCli::russianListsAgree()
 {
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
-    QVERIFY(LoadBulletin().Errors.isEmpty());
+    QVERIFY(loadBulletin(false));
     const Run first = run(test::cliPath(), {});
     QCOMPARE(first.code, 0);
     QCOMPARE(first.errors, QStringList());
@@ -231,8 +239,7 @@ void TestBulletinCli::ukrainianListsAgree()
     const QString folder = ukrainianFolder();
     QTemporaryDir user;
     ProgramPaths::setRoots(folder, user.path());
-    Ukr = true;
-    QVERIFY(LoadBulletin().Errors.isEmpty());
+    QVERIFY(loadBulletin(true));
     const QString tool = folder + QStringLiteral("/quorvex-cli");
     const Run trucks = run(tool, {QStringLiteral("--category"), QStringLiteral("1")});
     QCOMPARE(trucks.code, 0);
@@ -246,27 +253,27 @@ void TestBulletinCli::ukrainianListsAgree()
 void TestBulletinCli::newVehicleGroups()
 {
     // What the tool should print for the groups the program loaded.
-    const auto expected = [] {
-        QStringList lines{QStringLiteral("new-vehicle groups: %1").arg(NewVehicleGroups.size())};
-        for (qsizetype g = 0; g < NewVehicleGroups.size(); ++g) {
-            lines.append(QStringLiteral("group %1: %2").arg(g).arg(NewVehicleGroups[g][0]));
-            for (qsizetype k = 1; k < NewVehicleGroups[g].size(); ++k) {
-                lines.append(QStringLiteral("  ") + NewVehicleGroups[g][k]);
+    const auto expected = [this] {
+        const QList<PriceGroup>& groups = m_groups.NewVehicles;
+        QStringList lines{QStringLiteral("new-vehicle groups: %1").arg(groups.size())};
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            lines.append(QStringLiteral("group %1: %2").arg(g).arg(groups[g][0]));
+            for (qsizetype k = 1; k < groups[g].size(); ++k) {
+                lines.append(QStringLiteral("  ") + groups[g][k]);
             }
         }
         return lines;
     };
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
-    QVERIFY(LoadBulletin().Errors.isEmpty());
+    QVERIFY(loadBulletin(false));
     const Run fresh = run(test::cliPath(), {QStringLiteral("--new")});
     QCOMPARE(fresh.code, 0);
     QCOMPARE(fresh.lines, expected());
 
     const QString folder = ukrainianFolder();
     ProgramPaths::setRoots(folder, user.path());
-    Ukr = true;
-    QVERIFY(LoadBulletin().Errors.isEmpty());
+    QVERIFY(loadBulletin(true));
     const Run ukr = run(folder + QStringLiteral("/quorvex-cli"), {QStringLiteral("--new")});
     QCOMPARE(ukr.code, 0);
     QCOMPARE(ukr.lines, expected());

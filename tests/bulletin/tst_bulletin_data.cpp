@@ -1,13 +1,14 @@
 // Tests of the bulletin data: the record syntax, year rows and mileage, the group files with broken records,
 // the details of a record, the price sheet's table and the packed demo bulletin.
+#include "app/container_keys.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/bulletin_record.h"
-#include "case/datadata.h"
+#include "bulletin/equipment.h"
+#include "report/report_sources.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
-#include "text/language_flag.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,18 +59,16 @@ private slots:
     void details();
     void recordWithoutYears();
     void priceSheetTable();
+    void optionValue_data();
+    void optionValue();
+    void optionCurrentValue();
     void packedDemoBulletin();
     void packedUkrainianBulletin();
 };
 
 void TestBulletinData::cleanup()
 {
-    Ukr = false;
     ProgramPaths::setRoots(QString(), QString());
-    PassengerGroups.clear();
-    TruckGroups.clear();
-    BusGroups.clear();
-    NewVehicleGroups.clear();
 }
 
 void TestBulletinData::recordSyntax_data()
@@ -395,15 +394,16 @@ void TestBulletinData::details()
     QFETCH(bool, visible);
 
     const PriceGroup group{QStringLiteral("Make"), record(QStringLiteral("1=Model"), f15) + kRecordTail};
-    GroupsOfCategory(category) = QList<PriceGroup>{group, group, group};
-    TBulletinData data(false);
+    BulletinGroups groups;
+    (category == kCategoryTruck ? groups.Truck : category == kCategoryBus ? groups.Bus : groups.Passenger) =
+        QList<PriceGroup>{group, group, group};
+    TBulletinData data(groups, false);
     data.setCategory(category);
     data.FillMarkaList();
     QCOMPARE(data.MarkaList.size(), 3);
     data.FillModelList(make, 4);
     QCOMPARE(data.LastModelPosition, 4);
     QCOMPARE(data.ModelList, QStringList{QStringLiteral("Model(2KB)")});
-    TheCase().BulletinNormMileage = 0;
     QVERIFY(!data.FillYearList(make, 0));
     QCOMPARE(data.YearList,
              (QStringList{QStringLiteral("2009  10000    9450"), QStringLiteral("2011  12000    11340")}));
@@ -422,7 +422,7 @@ void TestBulletinData::details()
     QCOMPARE(d.BulletinMileage, QStringLiteral("41.7 т. км")); // 2009: 25 months
     QCOMPARE(d.ReducedNewPriceText, QStringLiteral("0"));
     QCOMPARE(d.Analog, QStringLiteral("Analog"));
-    QCOMPARE(TheCase().BulletinNormMileage, 20.0);
+    QCOMPARE(d.BulletinNormMileage, 20.0);
 
     data.ShowRecordDetails(make, 0, 1);
     QCOMPARE(data.Details.BulletinMileage, QStringLiteral("3.3 т. км")); // 2011: 2 months
@@ -432,8 +432,9 @@ void TestBulletinData::recordWithoutYears()
 {
     const QString noYears = record(QStringLiteral("Old"), QStringLiteral("11"), QStringLiteral("U")) +
                             QStringLiteral("{a}{b}{c}{d}{e}{1}&&&!(-)#(3)");
-    PassengerGroups = {PriceGroup{QStringLiteral("Make"), record(QStringLiteral("New")) + kRecordTail, noYears}};
-    TBulletinData data(true);
+    BulletinGroups groups;
+    groups.Passenger = {PriceGroup{QStringLiteral("Make"), record(QStringLiteral("New")) + kRecordTail, noYears}};
+    TBulletinData data(groups, true);
     data.FillMarkaList();
     data.FillModelList(0, -1);
     data.FillYearList(0, 0);
@@ -481,16 +482,58 @@ void TestBulletinData::priceSheetTable()
     QCOMPARE(blocks[2][9].Age, 30);
 }
 
+void TestBulletinData::optionValue_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("value");
+    QTest::newRow("15 months") << "900" << 2010 << 399;
+    QTest::newRow("blanks in the price") << "1 000" << 2009 << 308;
+    QTest::newRow("87 months") << "10000" << 2004 << 495;
+    QTest::newRow("over 95 months") << "10000" << 2003 << 0;
+    QTest::newRow("below 9.5") << "14" << 2011 << 0;
+    QTest::newRow("standard") << "s" << 2010 << 0;
+    QTest::newRow("not offered") << "-" << 2010 << 0;
+    QTest::newRow("not a number") << "abc" << 2010 << 0;
+}
+
+void TestBulletinData::optionValue()
+{
+    QFETCH(QString, price);
+    QFETCH(int, year);
+    QFETCH(int, value);
+    QCOMPARE(OptionValue(price, year), value);
+}
+
+// The correction sums the present options; percentage items are revalued and rewritten, the others keep their
+// text; with no vehicle price the stored values are summed.
+void TestBulletinData::optionCurrentValue()
+{
+    QStringList options = {QStringLiteral("Люк : 399 (нов. 900)"), QStringLiteral("Фаркоп : 0 (2% от 0)"),
+                           QStringLiteral("Кондиционер : s (серийно)")};
+    QCOMPARE(ComplectationSum(options, 2010, 12345), 399 + 250); // 2 % of 12345 = 246.9 -> 250
+    QCOMPARE(options[1], QStringLiteral("Фаркоп :250  (2% от 12345)"));
+    QCOMPARE(options[0], QStringLiteral("Люк : 399 (нов. 900)"));
+    QCOMPARE(ComplectationSum(options, 2010, 0), 399 + 250);
+    ReportSources sources;
+    QVERIFY(!EquipmentListsFilled(sources));
+    sources.MissingOptions = options;
+    QVERIFY(EquipmentListsFilled(sources));
+    ClearEquipmentLists(sources);
+    QVERIFY(!EquipmentListsFilled(sources));
+}
+
 void TestBulletinData::packedDemoBulletin()
 {
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
-    const BulletinLoadReport& report = LoadBulletin();
+    const BulletinGroups groups = LoadBulletin(false, ContainerKeys::key(ContainerKey::Bulletin));
+    const BulletinLoadReport& report = groups.Load;
     QVERIFY2(report.Errors.isEmpty(), qPrintable(report.Errors.join(u'\n')));
     QVERIFY2(report.Unreadable == 0, qPrintable(report.Problems.join(u'\n')));
     QCOMPARE(BulletinLoadMessage(report, false), QString());
-    QVERIFY(PassengerGroups.size() >= 5 && TruckGroups.size() >= 3 && BusGroups.size() >= 2);
-    QCOMPARE(NewVehicleGroups.size(), 3);
+    QVERIFY(groups.Passenger.size() >= 5 && groups.Truck.size() >= 3 && groups.Bus.size() >= 2);
+    QCOMPARE(groups.NewVehicles.size(), 3);
     int records = 0;
     QSet<QString> bodies;
     QSet<QString> categories;
@@ -498,7 +541,7 @@ void TestBulletinData::packedDemoBulletin()
     bool variants = false;
     bool noYears = false;
     for (int category : {0, 1, 2}) {
-        TBulletinData data(false);
+        TBulletinData data(groups, false);
         data.setCategory(category);
         data.FillMarkaList();
         for (int make = 0; make < data.MarkaList.size(); ++make) {
@@ -523,19 +566,25 @@ void TestBulletinData::packedDemoBulletin()
     QVERIFY(variants && noYears);
     QCOMPARE(bodies.size(), 18);     // the 17 body names and the empty one of an unknown code
     QCOMPARE(categories.size(), 20); // the 19 category names and the empty one of an unknown code
-    QVERIFY(NewVehicleGroups[0][0].startsWith(QStringLiteral("ЗАЗ(")));
+    QVERIFY(groups.NewVehicles[0][0].startsWith(QStringLiteral("ЗАЗ(")));
 }
 
 void TestBulletinData::packedUkrainianBulletin()
 {
     QTemporaryDir user;
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
-    Ukr = true;
-    const BulletinLoadReport& report = LoadBulletin();
-    QVERIFY(report.Errors.isEmpty());
-    QCOMPARE(report.Unreadable, 0);
-    QCOMPARE(TruckGroups[0][0], QStringLiteral("ГАЗ (Горьківський завод)"));
-    QVERIFY(NewVehicleGroups[1][1].contains(QStringLiteral("ціни в доларах США")));
+    const BulletinGroups groups = LoadBulletin(true, ContainerKeys::key(ContainerKey::Bulletin));
+    QVERIFY(groups.Load.Errors.isEmpty());
+    QCOMPARE(groups.Load.Unreadable, 0);
+    QCOMPARE(groups.Truck[0][0], QStringLiteral("ГАЗ (Горьківський завод)"));
+    QVERIFY(groups.NewVehicles[1][1].contains(QStringLiteral("ціни в доларах США")));
+    // A file that cannot be read is named, in the user's language.
+    ProgramPaths::setRoots(user.path(), user.path());
+    const BulletinGroups none = LoadBulletin(true, ContainerKeys::key(ContainerKey::Bulletin));
+    QCOMPARE(none.Load.Errors.size(), 2);
+    QVERIFY2(none.Load.Errors[0].startsWith(QStringLiteral("Не вдається прочитати файл")),
+             qPrintable(none.Load.Errors[0]));
+    QVERIFY(BulletinLoadMessage(none.Load, true).startsWith(QStringLiteral("Бюлетень прочитаний не повністю:")));
 }
 
 QTEST_GUILESS_MAIN(TestBulletinData)

@@ -3,15 +3,10 @@
 #include "case/saveload.h"
 #include "container/blowfish.h"
 #include "container/named_streams.h"
-#include "report/case_extras.h"
-#include "report/experts.h"
-#include "report/report_options.h"
-#include "report/report_sources.h"
-#include "valuation/calculation_state.h"
+#include "case/case_extras.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "text/dates.h"
-#include "text/language_flag.h"
 
 #include <QDir>
 #include <QProcess>
@@ -37,9 +32,9 @@ double day(int y, int m, int d)
 }
 
 // A case with every saved value away from its default.
-CaseData fullCase()
+CaseState fullCase()
 {
-    CaseData c;
+    CaseState c;
     c.ai_AktN = QStringLiteral("77/2010");
     c.ai_Sostav = day(2010, 3, 15);
     c.ai_Postup = day(2010, 3, 5);
@@ -156,7 +151,6 @@ class TestCaseFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { Ukr = false; }
     void caseTextLayout();
     void reportValuesSurvive();
     void roundTrip();
@@ -199,58 +193,84 @@ void TestCaseFiles::caseTextLayout()
     QCOMPARE(lines[reserve - 1], QStringLiteral("aiFullMonth :4.25"));
 }
 
+// The values the case text has no line for travel in the extra stream; a file without it (an older file)
+// gives them as a new case has them, never the values of the case loaded before.
 void TestCaseFiles::reportValuesSurvive()
 {
-    RegisterReportCaseExtras();
-    ReportSettings().VatNote = true;
-    ReportSettings().SecondExpertApproves = true;
-    Experts().SecondExpert = 2;
-    Experts().FirstTitle = QStringLiteral("Эксперт-автотовароведлнинный заголовок");
-    ReportSourcesOfRun().PlateKind = 0;
-    ReportSourcesOfRun().ValuationDate = day(2011, 8, 15);
-    ReportSourcesOfRun().NewPriceDerivation.Label2 = QStringLiteral("1 x 2 / 3 = 0.67 грн.");
-    Calculation().AnalogDerivedNewPrice = 98765.43;
-    const QByteArray file = CaseFileBytes(fullCase(), nullptr, kKey);
-    ReportSettings() = ReportOptions();
-    Experts() = ExpertSelection();
-    ReportSourcesOfRun() = ReportSources();
-    Calculation() = CalculationState();
-    CaseData c;
+    CaseState c = fullCase();
+    c.Options.VatNote = true;
+    c.Options.SecondExpertApproves = true;
+    c.Signers.SecondExpert = 2;
+    c.Signers.FirstTitle = QStringLiteral("Эксперт-автотовароведлнинный заголовок");
+    c.Sources.PlateKind = 0;
+    c.Sources.ValuationDate = day(2011, 8, 15);
+    c.Sources.OdometerReadingText = QStringLiteral("96500");
+    c.Sources.NewPriceDerivation.Label2 = QStringLiteral("1 x 2 / 3 = 0.67 грн.");
+    c.Sources.PresentOptions = {QStringLiteral("Кондиционер : s (серийно)"), QStringLiteral("Люк : 300 (нов. 900)")};
+    c.Sources.MissingOptions = {QStringLiteral("Магнитола : 0 (2006)")};
+    c.Calc.AnalogDerivedNewPrice = 98765.43;
+    const QByteArray file = CaseFileBytes(c, nullptr, kKey);
+
+    CaseState r; // the case loaded before, with values of its own
+    r.Options.IntroHeading = true;
+    r.Sources.IsContract = true;
+    r.Sources.ModificationOptions = {QStringLiteral("Фаркоп : 150 (2006)")};
     QString error;
-    QVERIFY2(ReadCaseBytes(file, kKey, c, nullptr, &error), qPrintable(error));
-    QVERIFY(ReportSettings().VatNote);
-    QVERIFY(ReportSettings().SecondExpertApproves);
-    QVERIFY(!ReportSettings().IntroHeading);
-    QCOMPARE(Experts().SecondExpert, 2);
-    QCOMPARE(Experts().FirstTitle.str(), QStringLiteral("Эксперт-автотовароведлнинный заголовок").left(30));
-    QCOMPARE(ReportSourcesOfRun().PlateKind, 0);
-    QCOMPARE(ReportSourcesOfRun().ValuationDate, day(2011, 8, 15));
-    QCOMPARE(ReportSourcesOfRun().NewPriceDerivation.Label2, QStringLiteral("1 x 2 / 3 = 0.67 грн."));
-    QCOMPARE(Calculation().AnalogDerivedNewPrice, 98765.43);
+    QVERIFY2(ReadCaseBytes(file, kKey, false, r, nullptr, &error), qPrintable(error));
+    QVERIFY(r.Options.VatNote);
+    QVERIFY(r.Options.SecondExpertApproves);
+    QVERIFY(!r.Options.IntroHeading);
+    QCOMPARE(r.Signers.SecondExpert, 2);
+    QCOMPARE(r.Signers.FirstTitle.str(), QStringLiteral("Эксперт-автотовароведлнинный заголовок").left(30));
+    QCOMPARE(r.Sources.PlateKind, 0);
+    QCOMPARE(r.Sources.ValuationDate, day(2011, 8, 15));
+    QCOMPARE(r.Sources.OdometerReadingText, QStringLiteral("96500"));
+    QVERIFY(!r.Sources.IsContract);
+    QCOMPARE(r.Sources.NewPriceDerivation.Label2, QStringLiteral("1 x 2 / 3 = 0.67 грн."));
+    QCOMPARE(r.Sources.PresentOptions, c.Sources.PresentOptions);
+    QCOMPARE(r.Sources.MissingOptions, c.Sources.MissingOptions);
+    QVERIFY(r.Sources.ModificationOptions.isEmpty());
+    QCOMPARE(r.Calc.AnalogDerivedNewPrice, 98765.43);
+    QCOMPARE(CaseExtraLines(r), CaseExtraLines(c));
+
+    // An older file: no extra stream.
+    TNamedStreams older;
+    older.Key = kKey;
+    QVERIFY(older.LoadFromBytes(file));
+    TNamedStreams trimmed;
+    trimmed.Encrypted = true;
+    trimmed.Key = kKey;
+    for (const QString& name : older.Names()) {
+        if (name != QString::fromLatin1(kStreamExtra)) {
+            trimmed.AddStream(name, older.GetStream(name));
+        }
+    }
+    QVERIFY2(ReadCaseBytes(trimmed.SaveToBytes(), kKey, false, r, nullptr, &error), qPrintable(error));
+    CaseState fresh;
+    QCOMPARE(CaseExtraLines(r), CaseExtraLines(fresh));
+    QVERIFY(r.Sources.PresentOptions.isEmpty());
+    QCOMPARE(r.Sources.ValuationDate, Today());
 }
 
 void TestCaseFiles::roundTrip()
 {
-    const CaseData c = fullCase();
+    const CaseState c = fullCase();
     const QByteArray document("{\\rtf1 document}");
-    QString extraSeen;
-    RegisterCaseExtra({QStringLiteral("test.extra"), [] { return QStringLiteral("значение 1"); },
-                       [&](const QString& v) { extraSeen = v; }});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case.exp"));
-    QVERIFY(WriteCase(path, c, &document, kKey));
+    QVERIFY(WriteCase(path, c, &document, kKey, false));
     QCOMPARE(test::readFile(path).left(2), QByteArray("&*"));
-    CaseData r;
+    CaseState r;
     ReadCaseResult result;
     QString error;
-    QVERIFY2(ReadCase(path, kKey, r, &result, &error), qPrintable(error));
+    QVERIFY2(ReadCase(path, kKey, false, r, &result, &error), qPrintable(error));
     QCOMPARE(CaseTextLines(r), CaseTextLines(c)); // every value of the case text
     QCOMPARE(r.Vopros.aiVopros, c.Vopros.aiVopros); // line breaks of the question kept
     QCOMPARE(r.LiteratureShort, c.LiteratureShort);
     QCOMPARE(r.LiteratureFull, c.LiteratureFull);
     QVERIFY(result.hasDocument);
     QCOMPARE(result.document, document);
-    QCOMPARE(extraSeen, QStringLiteral("значение 1"));
+    QCOMPARE(CaseExtraLines(r), CaseExtraLines(c));
     QVERIFY(!r.Flags.DatesUnset);
     QCOMPARE(r.Vopros.aiDateMade, c.Vopros.aiDateMade);
     QCOMPARE(r.aiFullMonth, 4.25);
@@ -258,17 +278,17 @@ void TestCaseFiles::roundTrip()
     QVERIFY(r.bi04);
 
     // Without a document there is no "Rich" stream.
-    CaseData r2;
-    QVERIFY(ReadCaseBytes(CaseFileBytes(c, nullptr, kKey), kKey, r2, &result, &error));
+    CaseState r2;
+    QVERIFY(ReadCaseBytes(CaseFileBytes(c, nullptr, kKey), kKey, false, r2, &result, &error));
     QVERIFY(!result.hasDocument);
 }
 
 void TestCaseFiles::layout30()
 {
-    CaseData c;
+    CaseState c;
     ReadCaseResult result;
     QString error;
-    QVERIFY2(ReadCase(fixture(QStringLiteral("v30-market.exp")), kKey, c, &result, &error), qPrintable(error));
+    QVERIFY2(ReadCase(fixture(QStringLiteral("v30-market.exp")), kKey, false, c, &result, &error), qPrintable(error));
     QCOMPARE(c.ai_AktN.str(), QStringLiteral("12/3,4"));
     QCOMPARE(c.TrSredstvo.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
     QCOMPARE(c.ai_Postup, day(2010, 3, 5));
@@ -288,19 +308,19 @@ void TestCaseFiles::layout30()
     AfterCaseLoaded(c);
     QCOMPARE(c.BulletinNormMileage, 17.0);
     QVERIFY(c.Flags.MetricRefresh && c.Flags.IntroFromModel && !c.Flags.AktNDefault && !c.Flags.CalcRefresh);
-    QCOMPARE(ProposedCaseFileName(c), QStringLiteral("12-3-4_ВАЗ 2107_05-03-2010"));
+    QCOMPARE(ProposedCaseFileName(c, false), QStringLiteral("12-3-4_ВАЗ 2107_05-03-2010"));
 }
 
 void TestCaseFiles::layout20WithoutDates()
 {
-    CaseData c;
+    CaseState c;
     c.Vopros.aiDateReg = 1234;
     c.Vopros.aiDateMade = 5678;
     c.aiFullYear = 9;
     c.aiFullMonth = 1.5;
     c.Flags.DatesUnset = true;
     QString error;
-    QVERIFY2(ReadCase(fixture(QStringLiteral("v20-market.exp")), kKey, c, nullptr, &error), qPrintable(error));
+    QVERIFY2(ReadCase(fixture(QStringLiteral("v20-market.exp")), kKey, false, c, nullptr, &error), qPrintable(error));
     QCOMPARE(c.aiVERSION.str(), QStringLiteral("2.0"));
     QCOMPARE(c.Vopros.n_probeg, 17000.0);
     QCOMPARE(c.Vopros.dss.aiSedtDown2, QStringLiteral("10;4;15;1.5;"));
@@ -314,14 +334,14 @@ void TestCaseFiles::layout20WithoutDates()
 
 void TestCaseFiles::layoutBelow20()
 {
-    CaseData c;
+    CaseState c;
     c.bi01 = 5;
     c.bi02 = 6;
     c.bi04 = true;
     c.Vopros.n_probeg = 42;
     c.aitKuz = QStringLiteral("купе");
     QString error;
-    QVERIFY2(ReadCase(fixture(QStringLiteral("v15-legacy.exp")), kKey, c, nullptr, &error), qPrintable(error));
+    QVERIFY2(ReadCase(fixture(QStringLiteral("v15-legacy.exp")), kKey, false, c, nullptr, &error), qPrintable(error));
     const DsSettings& d = c.Vopros.dss;
     QCOMPARE(d.aiCbUp, 5);                 // F1 and F3
     QCOMPARE(d.aiCbDown1, 2);              // F8: the second item of the first decrease group
@@ -365,16 +385,14 @@ void TestCaseFiles::brokenFiles()
     QFETCH(QByteArray, file);
     QFETCH(QString, key);
     // As the load command does it: a copy of the current case, replaced only on success.
-    CaseData current = fullCase();
-    CaseData copy = current;
+    CaseState current = fullCase();
+    CaseState copy = current;
     QString error;
-    Ukr = false;
-    QVERIFY(!ReadCaseBytes(file, key, copy, nullptr, &error));
+    QVERIFY(!ReadCaseBytes(file, key, false, copy, nullptr, &error));
     QVERIFY(error.startsWith(QStringLiteral("Файл не является сохраненным заключением")));
     QCOMPARE(CaseTextLines(current), CaseTextLines(fullCase()));
-    Ukr = true;
-    CaseData copy2 = current;
-    QVERIFY(!ReadCaseBytes(file, key, copy2, nullptr, &error));
+    CaseState copy2 = current;
+    QVERIFY(!ReadCaseBytes(file, key, true, copy2, nullptr, &error));
     QVERIFY(error.startsWith(QStringLiteral("Файл не є збереженим висновком")));
 }
 
@@ -394,18 +412,18 @@ void TestCaseFiles::proposedName()
     QFETCH(QString, act);
     QFETCH(QString, make);
     QFETCH(QString, name);
-    CaseData c;
+    CaseState c;
     c.ai_AktN = act;
     c.TrSredstvo.aiMarka = make;
     c.ai_Postup = day(2010, 3, 5);
-    QCOMPARE(ProposedCaseFileName(c), name);
+    QCOMPARE(ProposedCaseFileName(c, false), name);
     // Very long names are cut; an empty name has a neutral one.
     c.TrSredstvo.aiMarka = QString(200, u'Ж');
     c.ai_AktN = QString(60, u'1');
-    QVERIFY(ProposedCaseFileName(c).toUtf8().size() <= 200);
-    CaseData empty;
+    QVERIFY(ProposedCaseFileName(c, false).toUtf8().size() <= 200);
+    CaseState empty;
     empty.ai_Postup = 0;
-    QVERIFY(!ProposedCaseFileName(empty).startsWith(u'-'));
+    QVERIFY(!ProposedCaseFileName(empty, false).startsWith(u'-'));
 }
 
 void TestCaseFiles::fixturesReadIndependently_data()

@@ -1,6 +1,6 @@
 // Tests of the case model: defaults after New, the resets, Translate, bounded texts.
 #include "case/datadata.h"
-#include "text/language_flag.h"
+#include "language/dictionary.h"
 
 #include <QtTest>
 
@@ -10,10 +10,9 @@ class TestCaseModel : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { Ukr = false; }
     void newCaseDefaults();
     void newCaseKeepsWhatItShould();
-    void newCaseRunsItsSteps();
+    void newCaseLeavesNothingOfThePreviousCase();
     void vehicleReset();
     void boundedTexts();
     void translate_data();
@@ -23,7 +22,7 @@ private slots:
 namespace {
 
 // A case with every value moved away from its default.
-void scribble(CaseData& c)
+void scribble(CaseState& c)
 {
     c.Vopros.aiVopros = QStringLiteral("вопрос");
     c.Vopros.aiNazvaOtcheta = 3;
@@ -64,9 +63,9 @@ void scribble(CaseData& c)
 
 void TestCaseModel::newCaseDefaults()
 {
-    CaseData c;
+    CaseState c;
     scribble(c);
-    NewCase(c, false, {});
+    NewCase(c, false);
     const TVopros& v = c.Vopros;
     QCOMPARE(v.aiTag, 1);
     QCOMPARE(c.TrSredstvo.aiTag, 1);
@@ -123,43 +122,70 @@ void TestCaseModel::newCaseDefaults()
     QVERIFY(c.Flags.FirstActivation);
     QVERIFY(!c.Flags.CalcRefresh);
 
-    NewCase(c, true, {});
+    NewCase(c, true);
     QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заява"));
 }
 
 void TestCaseModel::newCaseKeepsWhatItShould()
 {
-    CaseData c;
+    CaseState c;
     scribble(c);
-    c.Vopros.Dictionary << QStringLiteral("a==b");
     c.Vopros.aiSixDigitOdometer = false;
-    NewCase(c, false, {});
+    NewCase(c, false);
     QCOMPARE(c.Vopros.n_probeg, 15000.0);
     QCOMPARE(c.Vopros.DsSummary, QStringList{QStringLiteral("kept")});
-    QCOMPARE(c.Vopros.Dictionary, QStringList{QStringLiteral("a==b")});
     QVERIFY(!c.Vopros.aiSixDigitOdometer);
     QCOMPARE(c.TrSredstvo.aiBulletinCategory, 7);
     QCOMPARE(c.Osvech.str(), QStringLiteral("искусственном")); // inspection values are not New's
     QVERIFY(!c.Flags.AppendixDateOnce);                      // unchanged by New
 }
 
-void TestCaseModel::newCaseRunsItsSteps()
+// What the case text has no line for belongs to the case too: New starts all of it afresh.
+void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
 {
-    CaseData c;
-    QStringList steps;
-    NewCaseHooks hooks;
-    hooks.clearDocument = [&] { steps << QStringLiteral("document"); };
-    hooks.resetEquipment = [&] {
-        steps << QStringLiteral("equipment");
-        QCOMPARE(c.TrSredstvo.aiTag, 1); // after both records
-    };
-    hooks.clearConclusions = [&] { steps << QStringLiteral("conclusions"); };
-    hooks.composeFirstQuestion = [&] {
-        steps << QStringLiteral("question");
-        QVERIFY(c.Flags.IntroFromModel); // the flags are raised first
-    };
-    NewCase(c, false, hooks);
-    QCOMPARE(steps, (QStringList{"document", "equipment", "conclusions", "question"}));
+    CaseState c;
+    c.Options.VatNote = true;
+    c.Options.CriminalWarning = true;
+    c.Signers.FirstExpert = 2;
+    c.Signers.SecondExpert = 3;
+    c.Signers.FirstTitle = QStringLiteral("Эксперт");
+    c.Sources.PlateKind = 0;
+    c.Sources.ValuationDate = 40000;
+    c.Sources.IsContract = true;
+    c.Sources.RegistrationDocumentDate = QStringLiteral("01.02.2003");
+    c.Sources.OdometerReadingText = QStringLiteral("123456");
+    c.Sources.Formula5Analog.usedDescription = QStringLiteral("ВАЗ 2107");
+    c.Sources.UsedPriceDerivation.Label2 = QStringLiteral("1 x 2 / 3 = 4 грн.");
+    c.Sources.PresentOptions << QStringLiteral("Люк : s (2006)");
+    c.Sources.MissingOptions << QStringLiteral("Кондиционер : 500 (2006)");
+    c.Calc.AnalogDerivedPrice = 1000;
+    c.Calc.MileageBoxFilled = true;
+    c.Calc.Activated = true;
+    c.Handover.VariantPercent = 5;
+    c.Handover.ComplectationSum = 300;
+    c.Handover.ComplectationSumApplies = true;
+    c.Handover.NewVehicleName = QStringLiteral("Skoda");
+    NewCase(c, false);
+    const ReportOptions o;
+    QVERIFY(!c.Options.VatNote && !c.Options.CriminalWarning && c.Options.TemplateChoice == o.TemplateChoice);
+    QCOMPARE(c.Signers.FirstExpert, 0);
+    QCOMPARE(c.Signers.SecondExpert, 0);
+    QCOMPARE(c.Signers.FirstTitle.str(), QString());
+    QCOMPARE(c.Sources.PlateKind, 1);
+    QCOMPARE(c.Sources.ValuationDate, Today());
+    QVERIFY(!c.Sources.IsContract);
+    QCOMPARE(c.Sources.RegistrationDocumentDate, QString());
+    QCOMPARE(c.Sources.OdometerReadingText, QString());
+    QCOMPARE(c.Sources.Formula5Analog.usedDescription, QString());
+    QCOMPARE(c.Sources.UsedPriceDerivation.Label2, QString());
+    QVERIFY(c.Sources.PresentOptions.isEmpty() && c.Sources.MissingOptions.isEmpty());
+    QCOMPARE(c.Calc.AnalogDerivedPrice, 0.0);
+    QVERIFY(!c.Calc.MileageBoxFilled && !c.Calc.Activated);
+    QCOMPARE(c.Handover.VariantPercent, 0.0);
+    QCOMPARE(c.Handover.ComplectationSum, 0);
+    QVERIFY(!c.Handover.ComplectationSumApplies);
+    QCOMPARE(c.Handover.NewVehicleName, QString());
+    QCOMPARE(c.Handover.NewVehicleMileageText, QStringLiteral("0"));
 }
 
 void TestCaseModel::vehicleReset()
@@ -184,7 +210,7 @@ void TestCaseModel::boundedTexts()
     TTrSredstvo t;
     t.aiGosNomer = QString(40, u'Ж');
     QCOMPARE(t.aiGosNomer.str().size(), 30);
-    CaseData c;
+    CaseState c;
     c.ai_AktN = QString(61, u'1');
     QCOMPARE(c.ai_AktN.str().size(), 60);
     c.Vopros.aiK_zakl = QStringLiteral("123456789012345678901234");
@@ -219,12 +245,10 @@ void TestCaseModel::translate()
     QFETCH(bool, ukr);
     QFETCH(QString, phrase);
     QFETCH(QString, result);
-    TVopros v;
-    v.Dictionary = {QStringLiteral("Рыночная стоимость==Ринкова вартість"), QStringLiteral("Пусто=="),
-                    QStringLiteral("без ключа"), QStringLiteral("==без ключа"), QStringLiteral("Дважды==Двічі"),
-                    QStringLiteral("Дважды==Вдруге")};
-    Ukr = ukr;
-    QCOMPARE(v.Translate(phrase), result);
+    const QStringList dictionary = {QStringLiteral("Рыночная стоимость==Ринкова вартість"), QStringLiteral("Пусто=="),
+                                    QStringLiteral("без ключа"), QStringLiteral("==без ключа"),
+                                    QStringLiteral("Дважды==Двічі"), QStringLiteral("Дважды==Вдруге")};
+    QCOMPARE(Translate(phrase, ukr, dictionary), result);
 }
 
 QTEST_GUILESS_MAIN(TestCaseModel)

@@ -20,6 +20,7 @@ private slots:
     void resolvesCaseInsensitively();
     void userCopies();
     void keysFromSettings();
+    void keysAllOrNothing();
     void atomicSave();
 
 private:
@@ -102,16 +103,45 @@ void TestProgramPaths::keysFromSettings()
     QVERIFY(!ContainerKeys::fromSettingName(QStringLiteral("other")));
 }
 
+// Start-up reads all four keys at once; a missing file or key stops it with a message naming the file, never
+// with empty keys.
+void TestProgramPaths::keysAllOrNothing()
+{
+    const QString file = QDir(m_program->path()).filePath(QStringLiteral("data/keys.ini"));
+    ContainerKeySet keys;
+    keys.cases = QStringLiteral("before");
+    QString error;
+    QVERIFY(!ContainerKeys::loadAll(&keys, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(file)) && error.contains(QStringLiteral("файла нет")),
+             qPrintable(error));
+    QCOMPARE(keys.cases, QStringLiteral("before"));
+
+    test::writeFile(file, "[Keys]\ndata=\"d\"\ndictionary=\"k\"\nbulletin=\"b\"\n");
+    QVERIFY(!ContainerKeys::loadAll(&keys, &error));
+    QVERIFY2(error.contains(QStringLiteral("\"case\"")), qPrintable(error));
+    QCOMPARE(keys.cases, QStringLiteral("before"));
+
+    test::writeFile(file, "[Keys]\ndata=\"d\"\ndictionary=\"k\"\nbulletin=\"b\"\ncase=\"c\"\n");
+    QVERIFY2(ContainerKeys::loadAll(&keys, &error), qPrintable(error));
+    QCOMPARE(keys.of(ContainerKey::Data), QStringLiteral("d"));
+    QCOMPARE(keys.of(ContainerKey::Dictionary), QStringLiteral("k"));
+    QCOMPARE(keys.of(ContainerKey::Bulletin), QStringLiteral("b"));
+    QCOMPARE(keys.of(ContainerKey::Case), QStringLiteral("c"));
+}
+
 void TestProgramPaths::atomicSave()
 {
     const QString path = QDir(m_user->path()).filePath(QStringLiteral("new/folder/file.txt"));
     QString error;
-    QVERIFY(saveFileAtomically(path, "one", &error));
-    QVERIFY(saveFileAtomically(path, "two", &error));
+    QVERIFY(saveFileAtomically(path, "one", false, &error));
+    QVERIFY(saveFileAtomically(path, "two", false, &error));
     QCOMPARE(test::readFile(path), QByteArray("two"));
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"file.txt"});
-    QVERIFY(!saveFileAtomically(QDir(m_user->path()).filePath(QStringLiteral("new/folder/file.txt/x")), "x", &error));
-    QVERIFY(!error.isEmpty());
+    const QString blocked = QDir(m_user->path()).filePath(QStringLiteral("new/folder/file.txt/x"));
+    QVERIFY(!saveFileAtomically(blocked, "x", false, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удается создать папку")), qPrintable(error));
+    QVERIFY(!saveFileAtomically(blocked, "x", true, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не вдається створити папку")), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestProgramPaths)

@@ -1,9 +1,10 @@
 // Tests of the reference data read at start-up and of the language tables, the VIN years and the rates.
+#include "app/program_paths.h"
 #include "app/reference_data.h"
+#include "app/run_state.h"
 #include "app/vin_year_table.h"
 #include "bulletin/valuta.h"
 #include "container/named_streams.h"
-#include "language/category_names.h"
 #include "language/dictionary.h"
 #include "language/translation_file.h"
 #include "language/ui_text_table.h"
@@ -41,7 +42,7 @@ private slots:
     void translateText();
     void translateListAndMissingFile();
     void uiTextTable();
-    void categoryNames();
+    void startupReading();
     void dictionary();
     void vinYears_data();
     void vinYears();
@@ -55,35 +56,37 @@ private:
 
 void TestReferenceData::russianAndUkrainianData()
 {
+    ReferenceData ref;
     bool ukr = true;
-    QCOMPARE(LoadReferenceData(test::programDir() + QStringLiteral("/data/data.dat"), kDataKey, &ukr),
+    QCOMPARE(LoadReferenceData(test::programDir() + QStringLiteral("/data/data.dat"), kDataKey, ref, &ukr),
              ReferenceLoad::Ok);
     QVERIFY(!ukr);
-    QVERIFY(InstitutionName.str().contains(QStringLiteral("«Мерида»")));
-    QCOMPARE(ExpertTable[1].FullName.str(), QStringLiteral("Коваленко Игорь Петрович"));
-    QCOMPARE(ExpertTable[3].ShortName.str(), QStringLiteral("С.Н. Бондаренко"));
-    QVERIFY(ExpertTable[1].Paragraph.endsWith(QStringLiteral("года.\r\n")));
-    QVERIFY(ExpertTable[0].FullName.isEmpty());
-    QCOMPARE(ExpertNames().size(), 3);
+    QVERIFY(ref.InstitutionName.str().contains(QStringLiteral("«Мерида»")));
+    QCOMPARE(ref.ExpertTable[1].FullName.str(), QStringLiteral("Коваленко Игорь Петрович"));
+    QCOMPARE(ref.ExpertTable[3].ShortName.str(), QStringLiteral("С.Н. Бондаренко"));
+    QVERIFY(ref.ExpertTable[1].Paragraph.endsWith(QStringLiteral("года.\r\n")));
+    QVERIFY(ref.ExpertTable[0].FullName.isEmpty());
+    QCOMPARE(ExpertNames(ref.ExpertTable).size(), 3);
 
     QCOMPARE(LoadReferenceData(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/data.dat"),
-                               kDataKey, &ukr),
+                               kDataKey, ref, &ukr),
              ReferenceLoad::Ok);
     QVERIFY(ukr);
-    QVERIFY(ExpertTable[2].Paragraph.contains(QStringLiteral("доручено")));
+    QVERIFY(ref.ExpertTable[2].Paragraph.contains(QStringLiteral("доручено")));
 }
 
 void TestReferenceData::damagedData()
 {
+    ReferenceData ref;
     bool ukr = false;
-    QCOMPARE(LoadReferenceData(m_dir.filePath(QStringLiteral("none.dat")), kDataKey, &ukr), ReferenceLoad::Missing);
+    QCOMPARE(LoadReferenceData(m_dir.filePath(QStringLiteral("none.dat")), kDataKey, ref, &ukr), ReferenceLoad::Missing);
 
     // A file that is not a container: the defaults stay.
-    InstitutionName = QStringLiteral("before");
+    ref.InstitutionName = QStringLiteral("before");
     const QString junk = m_dir.filePath(QStringLiteral("junk.dat"));
     test::writeFile(junk, "&*this is not a container");
-    QCOMPARE(LoadReferenceData(junk, kDataKey, &ukr), ReferenceLoad::Corrupt);
-    QCOMPARE(InstitutionName.str(), QStringLiteral("before"));
+    QCOMPARE(LoadReferenceData(junk, kDataKey, ref, &ukr), ReferenceLoad::Corrupt);
+    QCOMPARE(ref.InstitutionName.str(), QStringLiteral("before"));
 
     // Missing and empty expert streams read as empty; the language byte is read on its own.
     TNamedStreams s;
@@ -95,36 +98,38 @@ void TestReferenceData::damagedData()
     s.AddStream(QStringLiteral("Ukr"), QByteArray(1, '\1'));
     const QString damaged = m_dir.filePath(QStringLiteral("damaged.dat"));
     QVERIFY(s.SaveToFile(damaged));
-    QCOMPARE(LoadReferenceData(damaged, kDataKey, &ukr), ReferenceLoad::Ok);
+    QCOMPARE(LoadReferenceData(damaged, kDataKey, ref, &ukr), ReferenceLoad::Ok);
     QVERIFY(ukr);
-    QCOMPARE(InstitutionName.str(), QString());
-    QCOMPARE(ExpertTable[1].FullName.str(), QStringLiteral("Первый Эксперт"));
-    QCOMPARE(ExpertTable[1].ShortName.str(), QStringLiteral("short"));
-    QCOMPARE(ExpertTable[1].Paragraph, QString());
-    QCOMPARE(ExpertTable[2].FullName.str(), QString());
+    QCOMPARE(ref.InstitutionName.str(), QString());
+    QCOMPARE(ref.ExpertTable[1].FullName.str(), QStringLiteral("Первый Эксперт"));
+    QCOMPARE(ref.ExpertTable[1].ShortName.str(), QStringLiteral("short"));
+    QCOMPARE(ref.ExpertTable[1].Paragraph, QString());
+    QCOMPARE(ref.ExpertTable[2].FullName.str(), QString());
 
     // Without the language stream the program is Russian.
     TNamedStreams noLanguage;
     noLanguage.AddStream(QStringLiteral("Osn01"), shortText(QStringLiteral("Бюро")));
     QVERIFY(noLanguage.SaveToFile(damaged));
-    QCOMPARE(LoadReferenceData(damaged, kDataKey, &ukr), ReferenceLoad::Ok);
+    QCOMPARE(LoadReferenceData(damaged, kDataKey, ref, &ukr), ReferenceLoad::Ok);
     QVERIFY(!ukr);
-    QCOMPARE(InstitutionName.str(), QStringLiteral("Бюро"));
+    QCOMPARE(ref.InstitutionName.str(), QStringLiteral("Бюро"));
 }
 
 void TestReferenceData::institutionEndingInBlank()
 {
+    ReferenceData ref;
     TNamedStreams s;
     s.AddStream(QStringLiteral("Osn01"), shortText(QStringLiteral("ООО «Эксперт» ")));
     const QString path = m_dir.filePath(QStringLiteral("blank.dat"));
     QVERIFY(s.SaveToFile(path));
     bool ukr = false;
-    QCOMPARE(LoadReferenceData(path, kDataKey, &ukr), ReferenceLoad::Ok);
-    QCOMPARE(InstitutionName.str(), QStringLiteral("ООО «Эксперт» ")); // the blank is kept: it means "no preposition"
+    QCOMPARE(LoadReferenceData(path, kDataKey, ref, &ukr), ReferenceLoad::Ok);
+    QCOMPARE(ref.InstitutionName.str(), QStringLiteral("ООО «Эксперт» ")); // the blank is kept: it means "no preposition"
 }
 
 void TestReferenceData::expertListStopsAtFirstEmptyName()
 {
+    ReferenceData ref;
     TNamedStreams s;
     s.AddStream(QStringLiteral("ExpF1"), shortText(QStringLiteral("Один")));
     s.AddStream(QStringLiteral("ExpF2"), shortText(QStringLiteral("Два")));
@@ -133,10 +138,10 @@ void TestReferenceData::expertListStopsAtFirstEmptyName()
     const QString path = m_dir.filePath(QStringLiteral("experts.dat"));
     QVERIFY(s.SaveToFile(path));
     bool ukr = false;
-    QCOMPARE(LoadReferenceData(path, kDataKey, &ukr), ReferenceLoad::Ok);
-    QCOMPARE(ExpertNames(), (QStringList{"Один", "Два"}));
-    QCOMPARE(ExpertTable[4].FullName.str(), QStringLiteral("Четыре"));
-    QCOMPARE(ExpertTable[4].Paragraph, QStringLiteral("строка 1\r\nстрока 2\r\n"));
+    QCOMPARE(LoadReferenceData(path, kDataKey, ref, &ukr), ReferenceLoad::Ok);
+    QCOMPARE(ExpertNames(ref.ExpertTable), (QStringList{"Один", "Два"}));
+    QCOMPARE(ref.ExpertTable[4].FullName.str(), QStringLiteral("Четыре"));
+    QCOMPARE(ref.ExpertTable[4].Paragraph, QStringLiteral("строка 1\r\nстрока 2\r\n"));
 }
 
 void TestReferenceData::translateText_data()
@@ -194,28 +199,37 @@ void TestReferenceData::uiTextTable()
     QVERIFY(!table.load(test::programDir() + QStringLiteral("/data/02.dat"), kDataKey)); // wrong key
 }
 
-void TestReferenceData::categoryNames()
+// What start-up reads, as one routine over a fresh run: the Ukrainian program folder gives the language, the
+// dictionary, the text table and the bulletin; a folder without "data\\data.dat" stops it.
+void TestReferenceData::startupReading()
 {
-    CategoryNames names;
-    QCOMPARE(names.nominative[4], QStringLiteral("микроавтобус"));
-    QCOMPARE(names.genitive[11], QStringLiteral("велосипеда"));
-    UiTextTable table;
-    QStringList lines;
-    for (int i = 0; i < 60; ++i) {
-        lines << QStringLiteral("#%1").arg(i);
-    }
-    lines[46] = QStringLiteral("самоскид");
-    lines[48] = QStringLiteral("дуже-дуже довга назва");
-    lines[57] = QStringLiteral("автомобіля");
-    table.setLines(lines); // ends before line 67
-    names.applyUkrainian(table);
-    QCOMPARE(names.nominative[2], QStringLiteral("самоскид"));
-    QCOMPARE(names.nominative[4], QStringLiteral("дуже-дуже довг")); // cut to 14
-    QCOMPARE(names.genitive[0], QStringLiteral("автомобіля"));
-    QCOMPARE(names.genitive[10], QStringLiteral("трактора"));      // missing line: Russian stays
-    QCOMPARE(names.nominative[11], QStringLiteral("велосипед"));   // the user's own is not replaced
-    names.setOwn(QStringLiteral("квадроцикл-амфибия"), QStringLiteral("квадроцикла"));
-    QCOMPARE(names.nominative[11], QStringLiteral("квадроцикл-амф"));
+    const QString ukrFolder = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr");
+    ProgramPaths::setRoots(ukrFolder, m_dir.filePath(QStringLiteral("user")));
+    RunState run;
+    QString error;
+    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
+    QList<int> steps;
+    const QList<StartupMessage> messages = LoadReference(run, true, [&](int position) { steps << position; });
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    QCOMPARE(steps, (QList<int>{15, 20, 30}));
+    QVERIFY(run.Settings.Ukr);
+    QVERIFY(run.Reference.InstitutionName.str().contains(QStringLiteral("«Меріда»")));
+    QVERIFY(run.Reference.Dictionary.contains(QStringLiteral("Рыночная стоимость==Ринкова вартість")));
+    QCOMPARE(run.Reference.Texts.line(1, QStringLiteral("Новое")), QStringLiteral("Нове"));
+    QVERIFY(!run.Reference.Bulletin.Passenger.isEmpty());
+    QVERIFY(run.Reference.Bulletin.Load.Loaded);
+    QVERIFY(run.Case.CurrencyRates.USD > 0);
+    QCOMPARE(run.Case.Vopros.aiTag, 1);
+
+    // Another folder: without data.dat start-up stops at once.
+    ProgramPaths::setRoots(m_dir.filePath(QStringLiteral("empty")), m_dir.filePath(QStringLiteral("user")));
+    RunState bare;
+    bare.Settings = run.Settings;
+    const QList<StartupMessage> stop = LoadReference(bare, true);
+    ProgramPaths::setRoots(QString(), QString());
+    QCOMPARE(stop.size(), 1);
+    QCOMPARE(stop[0].kind, StartupMessage::Kind::Fatal);
+    QVERIFY(bare.Reference.Bulletin.Passenger.isEmpty());
 }
 
 void TestReferenceData::dictionary()
@@ -276,7 +290,7 @@ void TestReferenceData::ratesFile()
     QVERIFY(text.contains("EURO:11.215789; "));
     QCOMPARE(fromCp866(text.mid(text.indexOf("USD:8; ") + 7, 10)), QStringLiteral("Доллар США"));
     const QString path = m_dir.filePath(QStringLiteral("data/valuta.txt"));
-    QVERIFY(SaveCurrencyRates(path, rates));
+    QVERIFY(SaveCurrencyRates(path, rates, false));
     CurrencyTable back;
     QVERIFY(LoadCurrencyRates(path, back));
     QCOMPARE(back.USD, 8.0);

@@ -2,7 +2,6 @@
 #include "text/codepage.h"
 #include "text/dates.h"
 #include "text/float_format.h"
-#include "text/language_flag.h"
 #include "text/number_words.h"
 #include "text/text_routines.h"
 
@@ -98,11 +97,6 @@ void TestText::monthGenitive()
     QCOMPARE(MonthGenitive(12, Language::Russian), QStringLiteral("декабря"));
     QCOMPARE(MonthGenitive(0, Language::Russian), QString());
     QCOMPARE(MonthGenitive(13, Language::Ukrainian), QString());
-    // Without a language the run's flag decides.
-    Ukr = true;
-    QCOMPARE(MonthGenitive(2), QStringLiteral("лютого"));
-    Ukr = false;
-    QCOMPARE(MonthGenitive(2), QStringLiteral("февраля"));
 }
 
 void TestText::trimZeroCents_data()

@@ -1,6 +1,7 @@
 // Tests of the document sinks: the QTextDocument sink's operations, the letterhead, and the recording sink's log.
 #include "app/program_paths.h"
 #include "doc_test_support.h"
+#include "document/document_model.h"
 #include "document/rtf_writer.h"
 #include "document/style_formats.h"
 #include "document/text_document_sink.h"
@@ -84,6 +85,7 @@ private slots:
     void formattingCommands();
     void paragraphStyleCommand();
     void recordingSink();
+    void replaceContentIsOneUndoStep();
 
 private:
     QTextDocument m_doc;
@@ -617,6 +619,29 @@ void TestDocumentSink::recordingSink()
         "InsertTableAtCaret \"TbVin\" #2\n"
         "LoadTemplate \"/elsewhere/t.rtf\"\n");
     QCOMPARE(sink.log(), expected);
+}
+
+// Putting a built document in place of the editor's: the same paragraphs, styles, tables and pictures, and one
+// undo step back to what was there.
+void TestDocumentSink::replaceContentIsOneUndoStep()
+{
+    QTextDocument built;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    test::buildRichDocument(&built, &catalogue);
+
+    QTextDocument editor;
+    QTextCursor typing(&editor);
+    typing.insertText(QStringLiteral("рука эксперта"));
+    typing.insertBlock();
+    typing.insertText(QStringLiteral("вторая строка"));
+    const QStringList before = test::outline(editor);
+
+    ReplaceDocumentContent(&editor, built);
+    QCOMPARE(test::outline(editor), test::outline(built));
+    editor.undo();
+    QCOMPARE(test::outline(editor), before);
+    editor.redo();
+    QCOMPARE(test::outline(editor), test::outline(built));
 }
 
 int main(int argc, char** argv)

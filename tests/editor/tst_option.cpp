@@ -4,13 +4,13 @@
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
+#include "app/run_state.h"
 #include "document/document_model.h"
 #include "document/style_formats.h"
 #include "editor/forms/document_editor.h"
 #include "document/style_ini.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
-#include "text/language_flag.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -47,6 +47,7 @@ private:
     int normalSizeInEditor() const;
 
     StyleCatalogue m_catalogue;
+    RunSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_user;
     std::unique_ptr<TDocumentEditor> m_editor;
@@ -86,7 +87,7 @@ void TestOption::cleanup()
     MessageBoxes::setAnswerer(nullptr);
     FileDialogs::setAnswerer(nullptr);
     ProgramPaths::setRoots(QString(), QString());
-    Ukr = false;
+    m_settings = RunSettings();
 }
 
 QString TestOption::answerFile(const QString& path)
@@ -128,7 +129,7 @@ void TestOption::sectionsShowTheirStyles()
     QFETCH(QString, size);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
-    TFmOption dialog(m_catalogue, m_editor.get());
+    TFmOption dialog(m_catalogue, m_editor.get(), m_settings);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Опции"));
     QCOMPARE(dialog.gbRazdel->title(), QStringLiteral("Разделы текста"));
     // The first section is shown when the dialog opens.
@@ -146,7 +147,7 @@ void TestOption::sectionsShowTheirStyles()
 
 void TestOption::sizeChangeAndCancel()
 {
-    TFmOption dialog(m_catalogue, m_editor.get());
+    TFmOption dialog(m_catalogue, m_editor.get(), m_settings);
     dialog.lbxRazdel->setCurrentRow(2);
     QLineEdit* size = dialog.cbFontSize->lineEdit();
     size->selectAll();
@@ -184,7 +185,7 @@ void TestOption::sizeBox()
     QFETCH(QString, typed);
     QFETCH(bool, choose);
     QFETCH(int, size);
-    TFmOption dialog(m_catalogue, m_editor.get());
+    TFmOption dialog(m_catalogue, m_editor.get(), m_settings);
     dialog.lbxRazdel->setCurrentRow(0);
     if (choose) {
         const int index = dialog.cbFontSize->findText(typed);
@@ -207,7 +208,7 @@ void TestOption::sizeBox()
 
 void TestOption::flagsAndFontName()
 {
-    TFmOption dialog(m_catalogue, m_editor.get());
+    TFmOption dialog(m_catalogue, m_editor.get(), m_settings);
     dialog.lbxRazdel->setCurrentRow(2);
     QTest::mouseClick(dialog.btnBold, Qt::LeftButton);
     QVERIFY(m_catalogue.textStyle(ts::Normal).bold);
@@ -230,7 +231,7 @@ void TestOption::flagsAndFontName()
 
 void TestOption::saveDefault()
 {
-    TFmOption dialog(m_catalogue, m_editor.get());
+    TFmOption dialog(m_catalogue, m_editor.get(), m_settings);
     dialog.lbxRazdel->setCurrentRow(4);
     QTest::mouseClick(dialog.btnItalic, Qt::LeftButton);
     QTest::mouseClick(dialog.btnSaveDefault, Qt::LeftButton);
@@ -249,7 +250,7 @@ void TestOption::saveDefault()
 
 void TestOption::saveAndOpenFiles()
 {
-    TFmOption dialog(m_catalogue, m_editor.get());
+    TFmOption dialog(m_catalogue, m_editor.get(), m_settings);
     dialog.lbxRazdel->setCurrentRow(2);
     dialog.cbFontSize->lineEdit()->clear();
     QTest::keyClicks(dialog.cbFontSize->lineEdit(), QStringLiteral("14"));
@@ -283,7 +284,7 @@ void TestOption::saveAndOpenFiles()
 
 void TestOption::unreadableFile()
 {
-    TFmOption dialog(m_catalogue, m_editor.get());
+    TFmOption dialog(m_catalogue, m_editor.get(), m_settings);
     const QString path = answerFile(m_user->filePath(QStringLiteral("broken.ini")));
     test::writeFile(path, "[Main]\r\nTextStyleCount=x\r\n");
     QVERIFY(!dialog.openFromFile());
@@ -303,12 +304,12 @@ void TestOption::unreadableFile()
 
 void TestOption::ukrainianCaptions()
 {
-    Ukr = true;
+    m_settings.Ukr = true;
     QDir(m_program->path()).mkpath(QStringLiteral("DATA"));
     test::writeFile(m_program->filePath(QStringLiteral("DATA/Option.lng")),
                     toCp1251(QStringLiteral("Опции=Опції\r\nРазделы текста=Розділи тексту\r\n"
                                             "Основной текст=Основний текст\r\nЖирный=Жирний\r\n")));
-    TFmOption dialog(m_catalogue, m_editor.get());
+    TFmOption dialog(m_catalogue, m_editor.get(), m_settings);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Опції"));
     QCOMPARE(dialog.gbRazdel->title(), QStringLiteral("Розділи тексту"));
     QCOMPARE(dialog.lbxRazdel->item(2)->text(), QStringLiteral("Основний текст"));

@@ -4,11 +4,15 @@
 #include "app/forms/message_box.h"
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
-#include "case/datadata.h"
+#include "app/run_state.h"
+#include "case/case_extras.h"
+#include "container/named_streams.h"
+#include "document/rtf_reader.h"
 #include "case/forms/saveload.h"
 #include "case/saveload.h"
 #include "app/forms/main_window.h"
 #include "support/test_support.h"
+#include "text/codepage.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -27,6 +31,8 @@ private slots:
     void saveNewLoad();
     void overwriteQuestion();
     void brokenFileLeavesEverything();
+    void failingDocumentLeavesEverything();
+    void documentInAnotherFormat();
     void failedSaveSaysSo();
     void changesAreNotLostWithoutAQuestion();
     void debugView();
@@ -55,6 +61,7 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
     QString m_folder;
     QString m_proposed;
+    std::unique_ptr<RunState> m_run;
 };
 
 void TestCaseCommands::init()
@@ -63,8 +70,9 @@ void TestCaseCommands::init()
     ProgramPaths::setRoots(test::programDir(), m_user->path());
     m_shown.clear();
     answerBoxes({});
-    QVERIFY(LoadProgramData(nullptr));
-    TheCase() = CaseData();
+    m_run = std::make_unique<RunState>();
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    m_run->Case = CaseState();
 }
 
 void TestCaseCommands::cleanup()
@@ -72,14 +80,15 @@ void TestCaseCommands::cleanup()
     MessageBoxes::setAnswerer(nullptr);
     FileDialogs::setAnswerer(nullptr);
     ProgramPaths::setRoots(QString(), QString());
+    m_run.reset();
 }
 
 void TestCaseCommands::saveNewLoad()
 {
-    TfrmMain w;
+    TfrmMain w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    CaseData& c = TheCase();
+    CaseState& c = m_run->Case;
     c.ai_AktN = QStringLiteral("12/3,4");
     c.TrSredstvo.aiMarka = QStringLiteral("ВАЗ 2107");
     c.Vopros.aiPrice = 3200;
@@ -115,7 +124,7 @@ void TestCaseCommands::saveNewLoad()
 
 void TestCaseCommands::overwriteQuestion()
 {
-    TfrmMain w;
+    TfrmMain w(*m_run);
     const QString path = m_user->filePath(QStringLiteral("old.exp"));
     test::writeFile(path, "old file");
     answerFiles(path);
@@ -133,8 +142,13 @@ void TestCaseCommands::overwriteQuestion()
 
 void TestCaseCommands::brokenFileLeavesEverything()
 {
-    TfrmMain w;
-    TheCase().Vopros.aiPrice = 777;
+    TfrmMain w(*m_run);
+    CaseState& c = m_run->Case;
+    c.Vopros.aiPrice = 777;
+    c.Options.VatNote = true;
+    c.Signers.SecondExpert = 2;
+    c.Sources.OdometerReadingText = QStringLiteral("12345");
+    c.Sources.PresentOptions = {QStringLiteral("Люк : s (2006)")};
     w.editor()->setPlainText(QStringLiteral("мой текст"));
     const QString path = m_user->filePath(QStringLiteral("broken.exp"));
     test::writeFile(path, "&*not a case file at all");
@@ -144,22 +158,107 @@ void TestCaseCommands::brokenFileLeavesEverything()
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown[1].icon, QMessageBox::Critical);
     QVERIFY(m_shown[1].text.contains(QStringLiteral("не является сохраненным заключением")));
-    QCOMPARE(TheCase().Vopros.aiPrice, 777.0);
+    QCOMPARE(m_run->Case.Vopros.aiPrice, 777.0);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
+    const QStringList before = CaseExtraLines(c);
     // A bad value in the middle of a real case file: the same.
     m_shown.clear();
     QVERIFY(!w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-bad-value.exp")));
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(TheCase().Vopros.aiPrice, 777.0);
-    // A good one loads with its document.
+    QCOMPARE(m_run->Case.Vopros.aiPrice, 777.0);
+    QCOMPARE(CaseExtraLines(c), before);
+    // A good one loads with its document, and with it every value of the case: a file without the values of
+    // the extra stream leaves none of the previous case's.
     QVERIFY(w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-market.exp")));
-    QCOMPARE(TheCase().Vopros.aiPrice, 3200.0);
+    QCOMPARE(m_run->Case.Vopros.aiPrice, 3200.0);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("Demo conclusion text.")));
+    QCOMPARE(CaseExtraLines(c), CaseExtraLines(CaseState()));
+    QVERIFY(c.Sources.PresentOptions.isEmpty());
+}
+
+// A file whose document cannot be read (larger than the reader takes) loads nothing: not the case values, not
+// the report options, experts and sources of its extra stream, which are read before the document.
+void TestCaseCommands::failingDocumentLeavesEverything()
+{
+    TfrmMain w(*m_run);
+    CaseState& c = m_run->Case;
+    c.Vopros.aiPrice = 777;
+    w.editor()->setPlainText(QStringLiteral("мой текст"));
+    w.markSaved();
+    const QStringList before = CaseTextLines(c) + CaseExtraLines(c);
+
+    CaseState other;
+    other.Vopros.aiPrice = 5000;
+    other.Options.VatNote = true;
+    other.Signers.SecondExpert = 3;
+    other.Sources.PlateKind = 0;
+    other.Sources.OdometerReadingText = QStringLiteral("54321");
+    QByteArray document = QByteArrayLiteral("{\\rtf1 ");
+    document.resize(kMaxRtfSize + 1, ' ');
+    TNamedStreams file;
+    file.Compressed = false; // stored as it is: no time spent packing a quarter of a gigabyte
+    file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(other).join(QStringLiteral("\r\n"))));
+    file.AddStream(QString::fromLatin1(kStreamExtra), toCp1251(CaseExtraLines(other).join(QStringLiteral("\r\n"))));
+    file.AddStream(QString::fromLatin1(kStreamDocument), document);
+    document.clear();
+    const QString path = m_user->filePath(QStringLiteral("huge.exp"));
+    QVERIFY(file.SaveToFile(path));
+    file.ClearStreams();
+
+    QVERIFY(!w.loadCaseFile(path));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("не читается")), qPrintable(m_shown[0].text));
+    QCOMPARE(CaseTextLines(c) + CaseExtraLines(c), before);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
+    QVERIFY(!w.isModified());
+}
+
+// Case files of the system this program replaces keep the editor component's own format in "Rich": the values
+// load, the document stays empty, the user is told once, and the file is not touched.
+void TestCaseCommands::documentInAnotherFormat()
+{
+    TfrmMain w(*m_run);
+    w.editor()->setPlainText(QStringLiteral("мой текст"));
+    w.markSaved();
+    CaseState other;
+    other.ai_AktN = QStringLiteral("7/11");
+    other.Vopros.aiPrice = 4100;
+    TNamedStreams file;
+    file.Encrypted = true;
+    file.Key = m_run->Settings.Keys.cases;
+    file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(other).join(QStringLiteral("\r\n"))));
+    file.AddStream(QString::fromLatin1(kStreamDocument), QByteArray("-8\x01\x02 RichView document\x00\x05", 24));
+    const QString path = m_user->filePath(QStringLiteral("old-system.exp"));
+    QVERIFY(file.SaveToFile(path));
+    const QByteArray bytes = test::readFile(path);
+
+    QVERIFY(w.loadCaseFile(path));
+    QCOMPARE(m_run->Case.ai_AktN.str(), QStringLiteral("7/11"));
+    QCOMPARE(m_run->Case.Vopros.aiPrice, 4100.0);
+    QVERIFY(w.editor()->document()->isEmpty());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Текст заключения в этом файле записан в другом формате и не загружен; "
+                                             "постройте заключение заново."));
+    QCOMPARE(test::readFile(path), bytes);
+    QVERIFY(!w.isModified());
+    // The next activation does not put the welcome page in its place.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.editor()->document()->isEmpty());
+
+    // In Ukrainian the same, in Ukrainian.
+    m_shown.clear();
+    m_run->Settings.Ukr = true;
+    QVERIFY(w.loadCaseFile(path));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Текст висновку в цьому файлі записаний в іншому форматі і не "
+                                             "завантажений; побудуйте висновок заново."));
 }
 
 void TestCaseCommands::failedSaveSaysSo()
 {
-    TfrmMain w;
+    TfrmMain w(*m_run);
     test::writeFile(m_user->filePath(QStringLiteral("plain")), "a file, not a folder");
     answerFiles(m_user->filePath(QStringLiteral("plain/case.exp")));
     QVERIFY(!w.saveCase());
@@ -170,7 +269,7 @@ void TestCaseCommands::failedSaveSaysSo()
 
 void TestCaseCommands::changesAreNotLostWithoutAQuestion()
 {
-    TfrmMain w;
+    TfrmMain w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(!w.isModified());
@@ -190,15 +289,15 @@ void TestCaseCommands::changesAreNotLostWithoutAQuestion()
     QVERIFY(w.editor()->toPlainText().isEmpty());
     QVERIFY(!w.isModified());
     // A case value changed counts too.
-    TheCase().Vopros.aiGk = 3;
+    m_run->Case.Vopros.aiGk = 3;
     QVERIFY(w.isModified());
 }
 
 void TestCaseCommands::debugView()
 {
-    TheCase().ai_AktN = QStringLiteral("5/10");
+    m_run->Case.ai_AktN = QStringLiteral("5/10");
     TfrmSaveLoad form;
-    form.showCurrentCase();
+    form.showCase(m_run->Case);
     QCOMPARE(form.windowTitle(), QStringLiteral("Отладочная информация"));
     const QStringList lines = form.memCaseText->toPlainText().split(u'\n');
     QCOMPARE(lines[0], QStringLiteral("aiVERSION :3.0"));

@@ -4,14 +4,12 @@
 #include "app/forms/message_box.h"
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
-#include "app/reference_data.h"
-#include "case/datadata.h"
+#include "app/run_state.h"
+#include "language/dictionary.h"
 #include "app/forms/main_window.h"
-#include "language/category_names.h"
 #include "language/forms/Vocabulary.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
-#include "text/language_flag.h"
 
 #include <QAction>
 #include <QLabel>
@@ -50,11 +48,13 @@ private:
 
     QList<ShownMessage> m_shown;
     std::unique_ptr<QTemporaryDir> m_user;
+    std::unique_ptr<RunState> m_run;
 };
 
 void TestMainWindow::init()
 {
     m_shown.clear();
+    m_run = std::make_unique<RunState>();
     m_user = std::make_unique<QTemporaryDir>();
     ProgramPaths::setRoots(test::programDir(), m_user->path());
     answerWith(QMessageBox::Ok);
@@ -67,16 +67,17 @@ void TestMainWindow::cleanup()
     MessageBoxes::setAnswerer(nullptr);
     FileDialogs::setAnswerer(nullptr);
     ProgramPaths::setRoots(QString(), QString());
+    m_run.reset();
 }
 
 void TestMainWindow::russianWindow()
 {
-    QVERIFY(LoadProgramData(nullptr));
+    QVERIFY(LoadProgramData(*m_run, nullptr));
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(!Ukr);
-    QCOMPARE(ExpertTable[2].ShortName.str(), QStringLiteral("О.В. Мельник"));
-    QVERIFY(TheCase().CurrencyRates.USD > 7);
-    TfrmMain w;
+    QVERIFY(!m_run->Settings.Ukr);
+    QCOMPARE(m_run->Reference.ExpertTable[2].ShortName.str(), QStringLiteral("О.В. Мельник"));
+    QVERIFY(m_run->Case.CurrencyRates.USD > 7);
+    TfrmMain w(*m_run);
     QCOMPARE(w.windowTitle(), QStringLiteral("Quorvex - расчет стоимости КТС и УТС (версия 60)"));
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Quorvex-60"));
     QCOMPARE(w.btnNew->text(), QStringLiteral("Новое"));
@@ -93,17 +94,17 @@ void TestMainWindow::russianWindow()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.editor()->width(), 726);
-    QVERIFY(!TheCase().Flags.FirstActivation);
-    QCOMPARE(TheCase().vsutok.str(), QStringLiteral("светлое")); // Russian defaults stay
+    QVERIFY(!m_run->Case.Flags.FirstActivation);
+    QCOMPARE(m_run->Case.vsutok.str(), QStringLiteral("светлое")); // Russian defaults stay
 }
 
 void TestMainWindow::newCaseYesAndNo()
 {
-    QVERIFY(LoadProgramData(nullptr));
-    TfrmMain w;
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    TfrmMain w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    CaseData& c = TheCase();
+    CaseState& c = m_run->Case;
     c.Vopros.aiPrice = 5000;
     c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВК");
     c.ai_Terpila = QStringLiteral("Киевский районный суд");
@@ -133,12 +134,25 @@ void TestMainWindow::newCaseYesAndNo()
     QCOMPARE(c.Vopros.aiTag, 1);
     QCOMPARE(c.TrSredstvo.aiTag, 1);
     QVERIFY(w.editor()->toPlainText().isEmpty());
+
+    // The next activation shows the welcome page: no work of the user's, so leaving asks nothing but the exit.
+    w.hide();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!w.editor()->toPlainText().isEmpty());
+    QVERIFY(!w.isModified());
+    m_shown.clear();
+    answerWith(QMessageBox::Ok);
+    w.btnExit->trigger();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Вы действительно хотите закрыть программу ?"));
+    QVERIFY(!w.isVisible());
 }
 
 void TestMainWindow::exitAsksFirst()
 {
-    QVERIFY(LoadProgramData(nullptr));
-    TfrmMain w;
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    TfrmMain w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     answerWith(QMessageBox::Cancel);
@@ -153,8 +167,8 @@ void TestMainWindow::exitAsksFirst()
 
 void TestMainWindow::toolbarMenu()
 {
-    QVERIFY(LoadProgramData(nullptr));
-    TfrmMain w;
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    TfrmMain w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.miTextTools->text(), QStringLiteral("Работа с текстом"));
@@ -171,11 +185,19 @@ void TestMainWindow::damagedReferenceData()
 {
     QTemporaryDir program;
     QDir(program.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(test::programDir() + QStringLiteral("/data/keys.ini"), program.filePath(QStringLiteral("data/keys.ini")));
     ProgramPaths::setRoots(program.path(), m_user->path());
 
+    // Without the keys nothing can be read: one message names the settings file.
+    QVERIFY(!LoadProgramData(*m_run, nullptr));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
+    QVERIFY2(m_shown[0].text.contains(QDir::toNativeSeparators(program.filePath(QStringLiteral("data/keys.ini")))),
+             qPrintable(m_shown[0].text));
+    m_shown.clear();
+    QFile::copy(test::programDir() + QStringLiteral("/data/keys.ini"), program.filePath(QStringLiteral("data/keys.ini")));
+
     // Missing: the program cannot work.
-    QVERIFY(!LoadProgramData(nullptr));
+    QVERIFY(!LoadProgramData(*m_run, nullptr));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Проверьте наличие файла DATA.DAT"));
     QCOMPARE(m_shown[0].title, QStringLiteral("Ошибка при инициализации начальных значений..."));
@@ -184,8 +206,8 @@ void TestMainWindow::damagedReferenceData()
     m_shown.clear();
     test::writeFile(program.filePath(QStringLiteral("data/Data.DAT")), "&*broken"); // any letter case
 
-    QVERIFY(LoadProgramData(nullptr));
-    QVERIFY(!Ukr);
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    QVERIFY(!m_run->Settings.Ukr);
     QCOMPARE(m_shown.size(), 3);
     QVERIFY(m_shown[0].text.contains(QStringLiteral("поврежден")));
     QVERIFY(m_shown[1].text.contains(QStringLiteral("VINyear.txt")));
@@ -196,12 +218,13 @@ void TestMainWindow::damagedReferenceData()
 void TestMainWindow::ukrainianWindow()
 {
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
-    QVERIFY(LoadProgramData(nullptr));
-    QVERIFY(Ukr);
-    QCOMPARE(TheCase().ai_Terpila.str(), QStringLiteral("гр. Іванова І.І."));
-    QCOMPARE(TheCase().Vopros.Translate(QStringLiteral("Рыночная стоимость")), QStringLiteral("Ринкова вартість"));
-    TheCase().Flags.FirstActivation = true;
-    TfrmMain w;
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    QVERIFY(m_run->Settings.Ukr);
+    QCOMPARE(m_run->Case.ai_Terpila.str(), QStringLiteral("гр. Іванова І.І."));
+    QCOMPARE(Translate(QStringLiteral("Рыночная стоимость"), true, m_run->Reference.Dictionary),
+             QStringLiteral("Ринкова вартість"));
+    m_run->Case.Flags.FirstActivation = true;
+    TfrmMain w(*m_run);
     QCOMPARE(w.windowTitle(), QStringLiteral("Quorvex - розрахунок вартості КТЗ та ВТВ (версія 60)"));
     QCOMPARE(w.btnNew->text(), QStringLiteral("Нове"));
     QCOMPARE(w.btnRaschet->text(), QStringLiteral("Розрах."));
@@ -214,21 +237,18 @@ void TestMainWindow::ukrainianWindow()
     QCOMPARE(w.tbNavigation->widgetForAction(w.btnMetric)->font().pointSize(), 7);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const CaseData& c = TheCase();
+    const CaseState& c = m_run->Case;
     QCOMPARE(c.vsutok.str(), QStringLiteral("світлий"));
     QCOMPARE(c.Osvech.str(), QStringLiteral("природному"));
     QCOMPARE(c.territo.str(), QStringLiteral("на території"));
     QCOMPARE(c.prisut.str(), QStringLiteral("гр. Іванова І.І."));
     QCOMPARE(c.kat0r.str(), QStringLiteral("автомобіля"));
-    QCOMPARE(CategoryNameTables().nominative[2], QStringLiteral("самоскид"));
-    QCOMPARE(CategoryNameTables().genitive[5], QStringLiteral("напівпричепа"));
 
     // New in Ukrainian mode: the same question, the Ukrainian kind of request.
     answerWith(QMessageBox::Yes);
     QTest::keyClick(&w, Qt::Key_F4);
     QCOMPARE(m_shown.last().text, QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"));
     QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заява"));
-    Ukr = false;
 }
 
 void TestMainWindow::vocabularyDialog()
@@ -240,15 +260,14 @@ void TestMainWindow::vocabularyDialog()
                     toCp1251(u"Словарь для перевода на украинский язык=Словник для перекладу українською\r\n"
                              u"Cancel=Скасувати\r\n"));
     ProgramPaths::setRoots(program.path(), m_user->path());
-    Ukr = true;
-    TfrmVocabulary dialog(QStringLiteral("data\\newcars.lng"));
+    m_run->Settings.Ukr = true;
+    TfrmVocabulary dialog(QStringLiteral("data\\newcars.lng"), m_run->Settings);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Словник для перекладу українською"));
     QCOMPARE(dialog.btnCancel->text(), QStringLiteral("Скасувати"));
     QCOMPARE(dialog.btnCancel->objectName(), QStringLiteral("btnCancel")); // names are never translated
     QCOMPARE(dialog.memVocabulary->toPlainText(), QStringLiteral("легковой=легковий\n"));
-    Ukr = false;
 
     dialog.memVocabulary->setPlainText(QStringLiteral("легковой=легковий\nгрузовой=вантажний\n"));
     QTest::mouseClick(dialog.btnOk, Qt::LeftButton);

@@ -2,9 +2,7 @@
 // labels, the case fields, the number-field error, the navigation results and the Св1 dialog.
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
-#include "case/datadata.h"
-#include "text/language_flag.h"
-#include "valuation/calculation_state.h"
+#include "app/run_state.h"
 #include "valuation/forms/VvodCB1.h"
 #include "valuation/forms/raschet.h"
 
@@ -48,6 +46,7 @@ private:
     }
 
     QList<ShownMessage> m_shown;
+    std::unique_ptr<RunState> m_run;
 };
 
 void TestRaschet::init()
@@ -64,8 +63,8 @@ void TestRaschet::cleanup()
 
 void TestRaschet::prepareCase()
 {
-    CaseData& c = TheCase();
-    c = CaseData();
+    m_run = std::make_unique<RunState>();
+    CaseState& c = m_run->Case;
     c.aiFullYear = 5;
     c.aiFullMonth = 3;
     c.BulletinNormMileage = 18;
@@ -75,7 +74,6 @@ void TestRaschet::prepareCase()
     c.Vopros.aiValuta = 1;
     c.Vopros.aiKr = 1.03;
     c.TrSredstvo.aiV_dv = 1600;
-    Calculation() = CalculationState();
 }
 
 void TestRaschet::typeInto(QLineEdit* box, const QString& text, QWidget* next)
@@ -89,7 +87,7 @@ void TestRaschet::typeInto(QLineEdit* box, const QString& text, QWidget* next)
 
 void TestRaschet::usedPriceFormula()
 {
-    TfrmRaschet w;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Расчеты согласно вопросов"));
@@ -98,25 +96,25 @@ void TestRaschet::usedPriceFormula()
     QVERIFY(w.rbFormula[0]->isChecked());
     QVERIFY(!w.sedtG1->isEnabled());
     QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 40000 x 1.03 + 0 = 41200 грн."));
-    QCOMPARE(Calculation().AverageMarketValue, 41200.0);
+    QCOMPARE(m_run->Case.Calc.AverageMarketValue, 41200.0);
     QCOMPARE(w.lblSost->text(), QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 41200.00 (1 + (0.00/100)+ "
                                                "(0.00/100))+0.00 = 41200.00 грн."));
     typeInto(w.edtGk, QStringLiteral("5"), w.edtDs);
     typeInto(w.edtDs, QStringLiteral("-3"), w.edtGk);
-    QCOMPARE(TheCase().Vopros.aiGk, 5.0);
-    QCOMPARE(TheCase().Vopros.aiDs, -3.0);
+    QCOMPARE(m_run->Case.Vopros.aiGk, 5.0);
+    QCOMPARE(m_run->Case.Vopros.aiDs, -3.0);
     QVERIFY(w.lblSost->text().endsWith(QStringLiteral("= 41200.00 (1 + (5.00/100)- (3.00/100))+0.00 = 42024.00 грн.")));
     // The currency list: hryvnias.
     w.cbValuta->setCurrentIndex(0);
     QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 1000 x 1.03 + 0 = 1030 грн."));
-    QCOMPARE(TheCase().Vopros.aiValuta, 0);
+    QCOMPARE(m_run->Case.Vopros.aiValuta, 0);
     QVERIFY(m_shown.isEmpty());
 }
 
 void TestRaschet::numberErrorKeepsValue()
 {
-    TheCase().Vopros.aiDs = 2.5;
-    TfrmRaschet w;
+    m_run->Case.Vopros.aiDs = 2.5;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     typeInto(w.edtDs, QStringLiteral("two"), w.edtGk);
@@ -124,7 +122,7 @@ void TestRaschet::numberErrorKeepsValue()
     QCOMPARE(m_shown[0].title, QStringLiteral("Ошибка преобразования"));
     QCOMPARE(m_shown[0].text, QStringLiteral("Введенное значение не является числом!"));
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
-    QCOMPARE(TheCase().Vopros.aiDs, 2.5);
+    QCOMPARE(m_run->Case.Vopros.aiDs, 2.5);
     QTRY_VERIFY(w.edtDs->hasFocus());
     // An empty box counts as not a number too.
     m_shown.clear();
@@ -140,18 +138,18 @@ void TestRaschet::numberErrorKeepsValue()
 
 void TestRaschet::additionalAmountAndMarketCoefficient()
 {
-    TfrmRaschet w;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     typeInto(w.edtSv1, QStringLiteral("5000"), w.edtSvr);
     typeInto(w.edtSvr, QStringLiteral("1200"), w.EdtUTS);
     typeInto(w.EdtUTS, QStringLiteral("300.5"), w.edtGk);
     QCOMPARE(w.edtSdop->text(), QStringLiteral("3499.50"));
-    QCOMPARE(TheCase().Vopros.aiSdop, 3499.5);
+    QCOMPARE(m_run->Case.Vopros.aiSdop, 3499.5);
     QVERIFY(w.lblSost->text().endsWith(QStringLiteral("+3499.50 = 44699.50 грн.")));
     // Сдод typed by hand is taken as it is.
     typeInto(w.edtSdop, QStringLiteral("-100"), w.edtGk);
-    QCOMPARE(TheCase().Vopros.aiSdop, -100.0);
+    QCOMPARE(m_run->Case.Vopros.aiSdop, -100.0);
     QVERIFY(w.lblSost->text().endsWith(QStringLiteral("-100.00 = 41100.00 грн.")));
 
     // К snaps to 0.97, 1 or 1.03 while it is typed.
@@ -164,7 +162,7 @@ void TestRaschet::additionalAmountAndMarketCoefficient()
         w.sedtK->selectAll();
         QTest::keyClicks(w.sedtK, QString::fromLatin1(c.typed));
         QCOMPARE(w.sedtK->value(), c.k);
-        QCOMPARE(TheCase().Vopros.aiKr, c.k);
+        QCOMPARE(m_run->Case.Vopros.aiKr, c.k);
     }
     w.sedtK->setValue(1.0);
     w.sedtK->stepUp();
@@ -178,15 +176,15 @@ void TestRaschet::additionalAmountAndMarketCoefficient()
 
 void TestRaschet::newPriceFormulaAndLeaving()
 {
-    TheCase().TrSredstvo.aiPriceBu = 9000;
-    TfrmRaschet w;
+    m_run->Case.TrSredstvo.aiPriceBu = 9000;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.edtPrice->value(), 9000.0); // the bulletin price is the base price
     QVERIFY(w.rbFormula[1]->isVisible());
     w.rbFormula[1]->click();
     QVERIFY(w.rbFormula[1]->isChecked());
-    QCOMPARE(TheCase().Vopros.aiForm, 1);
+    QCOMPARE(m_run->Case.Vopros.aiForm, 1);
     QVERIFY(w.sedtG1->isEnabled());
     QVERIFY(!w.rbFormula[2]->isEnabled()); // needs the analog dialogs
     w.cbValuta2->setCurrentIndex(0);
@@ -203,7 +201,7 @@ void TestRaschet::newPriceFormulaAndLeaving()
     QTest::mouseDClick(w.lblToReport, Qt::LeftButton);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(kResultNext));
-    const CaseData& c = TheCase();
+    const CaseState& c = m_run->Case;
     QCOMPARE(c.Vopros.aiForm, 1);
     QCOMPARE(c.Vopros.aiPrice, 10000.0);
     QCOMPARE(c.Vopros.aiGodn, 75.3);
@@ -213,7 +211,7 @@ void TestRaschet::newPriceFormulaAndLeaving()
     QCOMPARE(c.Vopros.aiExpl, 5.0);
 
     // Back to the introduction.
-    TfrmRaschet back;
+    TfrmRaschet back(m_run->Case, m_run->Reference, m_run->Settings);
     back.show();
     QVERIFY(QTest::qWaitForWindowExposed(&back));
     QSignalSpy backFinished(&back, &QDialog::finished);
@@ -224,43 +222,43 @@ void TestRaschet::newPriceFormulaAndLeaving()
 void TestRaschet::mileageRules()
 {
     {
-        TfrmRaschet w;
+        TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // (5 * 12 + 3) / 12 years at 18 thousand km a year.
         QCOMPARE(w.edtProbeg->text(), QStringLiteral("94500"));
-        QCOMPARE(TheCase().Vopros.aiProbeg, 94500);
+        QCOMPARE(m_run->Case.Vopros.aiProbeg, 94500);
         // The odometer box copies into the mileage box.
         w.Edit3->setFocus();
         w.Edit3->selectAll();
         QTest::keyClicks(w.Edit3, QStringLiteral("120000"));
         QCOMPARE(w.edtProbeg->text(), QStringLiteral("120000"));
-        QCOMPARE(TheCase().Vopros.aiProbeg, 120000);
+        QCOMPARE(m_run->Case.Vopros.aiProbeg, 120000);
         // Cleared by backspace: the message at once, the case keeps its mileage.
         w.edtProbeg->setFocus();
         w.edtProbeg->selectAll();
         QTest::keyClick(w.edtProbeg, Qt::Key_Backspace);
         QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(TheCase().Vopros.aiProbeg, 120000);
+        QCOMPARE(m_run->Case.Vopros.aiProbeg, 120000);
         w.edtProbeg->setText(QStringLiteral("120000"));
         // The normative mileage box edits B_Probeg.
         typeInto(w.edtNormProbeg, QStringLiteral("90000"), w.edtGk);
-        QCOMPARE(TheCase().Vopros.B_Probeg, 90000.0);
+        QCOMPARE(m_run->Case.Vopros.B_Probeg, 90000.0);
         w.reject();
     }
     // A trailer (kind 5) takes no mileage, on every opening.
-    TheCase().TrSredstvo.aiKategoria = 5;
-    TfrmRaschet w;
+    m_run->Case.TrSredstvo.aiKategoria = 5;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.edtProbeg->text(), QStringLiteral("0"));
-    QCOMPARE(TheCase().Vopros.aiProbeg, 0);
+    QCOMPARE(m_run->Case.Vopros.aiProbeg, 0);
 }
 
 void TestRaschet::lossOfValueFace()
 {
-    TheCase().Vopros.aiN_Vopr = 1;
-    TfrmRaschet w;
+    m_run->Case.Vopros.aiN_Vopr = 1;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.gbUts->isVisible());
@@ -277,7 +275,7 @@ void TestRaschet::lossOfValueFace()
     QCOMPARE(w.lblXXX->text(), QStringLiteral("4.250 %"));
     QCOMPARE(w.lblUTSResult->text(),
              QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 25000.00)·4.25/100 = 5312.50 грн."));
-    const TVopros& v = TheCase().Vopros;
+    const TVopros& v = m_run->Case.Vopros;
     QCOMPARE(v.aiUTSVal, 5312.5);
     QCOMPARE(v.aiUTSA, 25.0);
     QCOMPARE(v.aiUTSX, 4.25);
@@ -316,7 +314,7 @@ void TestRaschet::sv1Dialog()
     QCOMPARE(d.total(), 14814.8);
 
     // From the calculation window: only under formula 1 with Г above 0.
-    TfrmRaschet w;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     m_shown.clear();
@@ -329,7 +327,7 @@ void TestRaschet::sv1Dialog()
 // takes a typed "," as the separator.
 void TestRaschet::numberBoxesShowThePoint()
 {
-    TfrmRaschet w;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.sedtK->text(), QStringLiteral("1.03"));
@@ -340,7 +338,7 @@ void TestRaschet::numberBoxesShowThePoint()
     w.edtGk->setFocus();
     QApplication::processEvents();
     QCOMPARE(w.sedtK->value(), 0.97);
-    QCOMPARE(TheCase().Vopros.aiKr, 0.97);
+    QCOMPARE(m_run->Case.Vopros.aiKr, 0.97);
 }
 
 QTEST_MAIN(TestRaschet)

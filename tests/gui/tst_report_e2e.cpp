@@ -1,14 +1,14 @@
 // End to end in the running main window: a case typed in the calculation window, "К построению отчета",
-// the parameters dialog accepted, and the conclusion in the editor with the amount in figures and words.
+// the parameters dialog accepted, and the conclusion in the editor with the amount in figures and words and the
+// odometer sentence; "Перестроить" after a hand edit, undone with one Ctrl+Z.
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
-#include "case/datadata.h"
+#include "app/run_state.h"
 #include "app/forms/main_window.h"
 #include "report/forms/lastQuestion.h"
 #include "support/test_support.h"
-#include "valuation/calculation_state.h"
 #include "valuation/forms/raschet.h"
 
 #include <QComboBox>
@@ -34,17 +34,17 @@ void TestReportEndToEnd::calculationToConclusion()
     ProgramPaths::setRoots(test::programDir(), user.path());
     MessageBoxes::setAnswerer([](const ShownMessage&) { return QMessageBox::Ok; });
     FileDialogs::setAnswerer([](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
-    QVERIFY(LoadProgramData(nullptr));
-    CaseData& c = TheCase();
+    RunState run;
+    QVERIFY(LoadProgramData(run, nullptr));
+    CaseState& c = run.Case;
     c.aiFullYear = 5;
     c.BulletinNormMileage = 18;
     c.CurrencyRates.USD = 8;
     c.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
     c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВЕ");
     c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
-    Calculation() = CalculationState();
 
-    TfrmMain w;
+    TfrmMain w(run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -60,6 +60,10 @@ void TestReportEndToEnd::calculationToConclusion()
             calc->edtPrice->setValue(12000);
             calc->sedtK->setValue(1.03);
             calc->edtGk->setText(QStringLiteral("-5"));
+            // The odometer reading, typed: the accepted mileage follows it.
+            calc->Edit3->setFocus();
+            calc->Edit3->selectAll();
+            QTest::keyClicks(calc->Edit3, QStringLiteral("96500"));
             calc->goToReport();
         } else if (auto* params = qobject_cast<TfrmLastQuestion*>(modal)) {
             parametersSeen = true;
@@ -79,6 +83,29 @@ void TestReportEndToEnd::calculationToConclusion()
     QVERIFY(text.contains(QStringLiteral("Toyota Camry 2.4")));
     QVERIFY2(text.contains(QStringLiteral("93936 (девяносто три тысячи девятьсот тридцать шесть) грн. 00 коп.")),
              qPrintable(text.right(600)));
+    // The reading equals the accepted mileage: the odometer is believed.
+    QCOMPARE(c.Vopros.aiProbeg, 96500);
+    QCOMPARE(c.Sources.OdometerReadingText, QStringLiteral("96500"));
+    QVERIFY2(text.contains(QStringLiteral("Его показания не вызывают сомнения с точки зрения их достоверности")),
+             qPrintable(text));
+
+    // A hand edit, then "Перестроить": the edit goes, and one Ctrl+Z brings it back with the whole document.
+    QTextCursor cursor(w.editor()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("Правка эксперта."));
+    const QString edited = w.editor()->toPlainText();
+    parametersSeen = false;
+    QTimer::singleShot(50, drive);
+    w.btnRebuild->trigger();
+    QVERIFY(parametersSeen);
+    const QString rebuilt = w.editor()->toPlainText();
+    QVERIFY(!rebuilt.contains(QStringLiteral("Правка эксперта.")));
+    QCOMPARE(rebuilt, text);
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), edited);
+    w.editor()->redo();
+    QCOMPARE(w.editor()->toPlainText(), rebuilt);
     ProgramPaths::setRoots(QString(), QString());
 }
 

@@ -5,7 +5,6 @@
 #include "app/container_keys.h"
 #include "language/dictionary.h"
 #include "support/recording_sink.h"
-#include "text/language_flag.h"
 
 #include <vector>
 
@@ -25,17 +24,7 @@ QStringList ukrainianDictionary()
     return lines;
 }
 
-LanguageScope::LanguageScope(bool ukrainian) : m_previous(Ukr)
-{
-    Ukr = ukrainian;
-}
-
-LanguageScope::~LanguageScope()
-{
-    Ukr = m_previous;
-}
-
-QStringList buildLog(CaseData& c, const ReportInputs& inputs)
+QStringList buildLog(CaseState& c, const ReportInputs& inputs)
 {
     RecordingSink sink;
     BuildReport(sink, c, inputs);

@@ -4,7 +4,6 @@
 #include "support/demo_cases.h"
 #include "support/recording_sink.h"
 #include "report_test_support.h"
-#include "text/language_flag.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
 
@@ -113,10 +112,9 @@ void TestReportBuilder::golden()
     QFETCH(int, kind);
     QFETCH(bool, ukrainian);
     Build b(demo, kind, ukrainian);
-    LanguageScope language(ukrainian);
     if (ukrainian) {
-        b.demo.data.Vopros.Dictionary = ukrainianDictionary();
-        QVERIFY(!b.demo.data.Vopros.Dictionary.isEmpty());
+        b.inputs.dictionary = ukrainianDictionary();
+        QVERIFY(!b.inputs.dictionary.isEmpty());
     }
     const QString log = b.log().join(u'\n') + u'\n';
     const QString path = goldenPath(QString::fromLatin1(QTest::currentDataTag()));
@@ -139,7 +137,7 @@ void TestReportBuilder::vatNote()
 {
     Build b(QStringLiteral("market"));
     const QStringList off = b.log();
-    b.inputs.options.VatNote = true;
+    b.demo.data.Options.VatNote = true;
     const LineDiff d = diffLines(off, b.log());
     // С = 109398.14; С / 6 = 18233.02.
     QCOMPARE(d.removed, QStringList{item(QStringLiteral(" (сто девять тысяч триста девяносто восемь) грн. 14 коп."),
@@ -153,7 +151,7 @@ void TestReportBuilder::introHeading()
 {
     Build b(QStringLiteral("market"));
     const QStringList off = b.log();
-    b.inputs.options.IntroHeading = true;
+    b.demo.data.Options.IntroHeading = true;
     const QStringList on = b.log();
     const LineDiff d = diffLines(off, on);
     QVERIFY(d.removed.isEmpty());
@@ -169,7 +167,7 @@ void TestReportBuilder::atOwnersDeath()
 {
     Build b(QStringLiteral("market"));
     const QStringList off = b.log();
-    b.inputs.options.AtOwnersDeath = true;
+    b.demo.data.Options.AtOwnersDeath = true;
     const LineDiff d = diffLines(off, b.log());
     QCOMPARE(d.removed.size(), 1);
     QCOMPARE(d.added.size(), 1);
@@ -182,7 +180,7 @@ void TestReportBuilder::secondExpertApproves()
 {
     Build b(QStringLiteral("market"));
     const QStringList off = b.log();
-    b.inputs.options.SecondExpertApproves = true;
+    b.demo.data.Options.SecondExpertApproves = true;
     const LineDiff d = diffLines(off, b.log());
     const QString before = QStringLiteral("Руководитель организации");
     const QString after = QStringLiteral("Подпись эксперта утверждаю, руководитель организации");
@@ -196,7 +194,7 @@ void TestReportBuilder::criminalWarning()
 {
     Build b(QStringLiteral("market"));
     const QStringList off = b.log();
-    b.inputs.options.CriminalWarning = true;
+    b.demo.data.Options.CriminalWarning = true;
     const QStringList on = b.log();
     const LineDiff d = diffLines(off, on);
     QVERIFY(d.removed.isEmpty());
@@ -210,7 +208,7 @@ void TestReportBuilder::withoutExplanations()
 {
     Build b(QStringLiteral("market"));
     const QStringList off = b.log();
-    b.inputs.options.WithoutExplanations = true;
+    b.demo.data.Options.WithoutExplanations = true;
     const QStringList on = b.log();
     // Apart from the literature numbers and the tables (their ids and rows), lines only go.
     static const QRegularExpression renumbered(QStringLiteral("^(AddItem \"\\d+\\. |CreateTable |CellAdd |"
@@ -347,7 +345,7 @@ void TestReportBuilder::narrowCases()
              q.aiGk = 0;
              q.aiDs = 0;
              q.aiSdop = 0;
-             b.inputs.options.VatNote = true;
+             b.demo.data.Options.VatNote = true;
          },
          item(QStringLiteral(" (одна тысяча двести ) грн. 00 коп. (в том числе НДС - 200 грн.)"), ts::Normal,
               DocumentSink::Continue)},
@@ -369,12 +367,12 @@ void TestReportBuilder::narrowCases()
                              "_______________ на дату оценки составляет "),
               ts::Normal, ps::Justify)},
         {"long position", "new",
-         [](Build& b) { b.inputs.selection.FirstTitle = QString(30, u'Э'); },
+         [](Build& b) { b.demo.data.Signers.FirstTitle = QString(30, u'Э'); },
          item(QString(30, u'Э') + Spaces(70) + QStringLiteral("О.В. Мельник"), ts::Normal, ps::Justify)},
         {"literature without explanations", "market",
          [](Build& b) {
              b.demo.data.ai_Litra = 0x3ff;
-             b.inputs.options.WithoutExplanations = true;
+             b.demo.data.Options.WithoutExplanations = true;
          },
          item(QStringLiteral("5. Официальный курс гривны к иностранным валютам НБУ на дату оценки."), ts::Normal,
               ps::Justify)},
@@ -401,7 +399,7 @@ void TestReportBuilder::narrowCases()
     // In Ukrainian a request by "лист" has come ("надійшов"), one by "заява" has come ("надійшла").
     for (const auto& [zayava, verb] : {std::pair{"лист", "надійшов"}, std::pair{"заява", "надійшла"}}) {
         Build b(QStringLiteral("market"));
-        LanguageScope language(true);
+        b.inputs.ukrainian = true;
         b.demo.data.ai_Zayava = zayava;
         const QString expected = QStringLiteral(" в %1 %2 %3 ").arg(DemoInstitution(), QString::fromUtf8(verb),
                                                                    QString::fromUtf8(zayava));
@@ -474,12 +472,21 @@ void TestReportBuilder::categoryNames_data()
     QTest::newRow("out of range") << 12 << false << QString();
 }
 
+// The name the conclusions print: "Рыночная стоимость " + the genitive + the make.
 void TestReportBuilder::categoryNames()
 {
     QFETCH(int, category);
     QFETCH(bool, ukrainian);
     QFETCH(QString, expected);
     QCOMPARE(ReportCategoryGenitive(category, QStringLiteral("грузопассажирского фургона"), ukrainian), expected);
+    Build b(QStringLiteral("market"));
+    b.inputs.ukrainian = ukrainian;
+    b.demo.data.TrSredstvo.aiKategoria = category;
+    b.demo.data.kat0r = QStringLiteral("грузопассажирского фургона");
+    const QString printed =
+        QStringLiteral("Рыночная стоимость ") + expected + u' ' + b.demo.data.TrSredstvo.aiMarka.str();
+    const QString log = b.log().join(u'\n');
+    QVERIFY2(log.contains(printed), qPrintable(printed));
 }
 
 void TestReportBuilder::expertsParagraph_data()
@@ -535,19 +542,18 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
             keys.insert(line.left(sep));
         }
     }
-    LanguageScope language(true);
     QSet<QString> seen;
     auto observe = [&seen](const QString& phrase) { seen.insert(phrase.trimmed()); };
 
     std::vector<std::function<void(Build&)>> variants = {
         [](Build&) {},
         [](Build& b) {
-            b.inputs.options.WithoutExplanations = true;
-            b.inputs.options.CriminalWarning = true;
-            b.inputs.options.VatNote = true;
-            b.inputs.options.IntroHeading = true;
-            b.inputs.options.AtOwnersDeath = true;
-            b.inputs.options.SecondExpertApproves = true;
+            b.demo.data.Options.WithoutExplanations = true;
+            b.demo.data.Options.CriminalWarning = true;
+            b.demo.data.Options.VatNote = true;
+            b.demo.data.Options.IntroHeading = true;
+            b.demo.data.Options.AtOwnersDeath = true;
+            b.demo.data.Options.SecondExpertApproves = true;
             b.demo.data.Vopros.aiSv1 = 0;
         },
         [](Build& b) {
@@ -555,8 +561,8 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
             b.demo.data.Vopros.aiMarked = true;
             b.demo.data.Vopros.aiMzbu = 1200;
             b.demo.data.Vopros.aiSv1 = 0;
-            b.inputs.sources.PlateKind = 0;
-            b.inputs.sources.IsContract = true;
+            b.demo.data.Sources.PlateKind = 0;
+            b.demo.data.Sources.IsContract = true;
             b.demo.data.TrSredstvo.aiSvReg = 1;
             b.demo.data.TrSredstvo.aiKuzov = 1;
             b.demo.data.Vopros.aipm.fill(true);
@@ -565,32 +571,32 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
             b.demo.data.Vopros.aiForm = kFormulaAnalogNew;
             b.demo.data.Vopros.aiValuta = 3;
             b.demo.data.Vopros.aiMzbu = 700;
-            b.inputs.sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 1, QStringLiteral("ВАЗ 2107"),
+            b.demo.data.Sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 1, QStringLiteral("ВАЗ 2107"),
                                              400000, 3};
         },
         [](Build& b) {
             b.demo.data.Vopros.aiForm = kFormulaNewPrice;
             b.demo.data.Vopros.aiValuta = 1;
-            b.inputs.sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 2, QStringLiteral("ВАЗ 2107"),
+            b.demo.data.Sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 2, QStringLiteral("ВАЗ 2107"),
                                              4000, 0};
-            b.inputs.sources.PresentOptions.clear();
+            b.demo.data.Sources.PresentOptions.clear();
             b.demo.data.Vopros.aiSv2 = 0;
             b.demo.data.Vopros.aiProbeg = 1000;
             b.demo.data.Vopros.aiSixDigitOdometer = false;
         },
         [](Build& b) {
             b.demo.data.Vopros.aiValuta = 3;
-            b.inputs.sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
-            b.inputs.sources.ModificationOptions = QStringList{QStringLiteral("Фаркоп : 150 (2006)")};
-            b.inputs.sources.OtherMakerOptions = QStringList{QStringLiteral("Сигнализация : 200 (2006)")};
-            b.inputs.sources.MissingOptions = QStringList{QStringLiteral("Кондиционер : 500 (2006)")};
+            b.demo.data.Sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
+            b.demo.data.Sources.ModificationOptions = QStringList{QStringLiteral("Фаркоп : 150 (2006)")};
+            b.demo.data.Sources.OtherMakerOptions = QStringList{QStringLiteral("Сигнализация : 200 (2006)")};
+            b.demo.data.Sources.MissingOptions = QStringList{QStringLiteral("Кондиционер : 500 (2006)")};
         },
         [](Build& b) {
-            b.inputs.sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
+            b.demo.data.Sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
             b.demo.data.Vopros.aiValuta = 2;
         },
         [](Build& b) {
-            b.inputs.sources.PresentOptions.clear();
+            b.demo.data.Sources.PresentOptions.clear();
             b.demo.data.Vopros.aiSv2 = 0;
         },
     };
@@ -598,7 +604,8 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
         for (int kind = 0; kind < 5; ++kind) {
             for (const auto& change : variants) {
                 Build b(demo, kind);
-                b.demo.data.Vopros.Dictionary = dictionary;
+                b.inputs.ukrainian = true;
+                b.inputs.dictionary = dictionary;
                 change(b);
                 b.inputs.phraseObserver = observe;
                 b.log();

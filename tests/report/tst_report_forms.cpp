@@ -2,12 +2,11 @@
 // command with a missing letterhead, and the research-part form.
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
-#include "case/datadata.h"
+#include "app/run_state.h"
 #include "report/forms/lastQuestion.h"
 #include "report/forms/report_commands.h"
 #include "report/forms/vyvod.h"
 #include "support/recording_sink.h"
-#include "text/language_flag.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,14 +36,14 @@ private:
     QTemporaryDir m_program;
     QTemporaryDir m_user;
     QList<ShownMessage> m_shown;
+    std::unique_ptr<RunState> m_run;
 };
 
 void TestReportForms::init()
 {
     // A program folder without "data\data.dat".
     ProgramPaths::setRoots(m_program.path(), m_user.path());
-    ReportSettings() = ReportOptions();
-    TheCase() = CaseData();
+    m_run = std::make_unique<RunState>();
     m_shown.clear();
     MessageBoxes::setAnswerer([this](const ShownMessage& m) {
         m_shown << m;
@@ -56,16 +55,16 @@ void TestReportForms::cleanup()
 {
     MessageBoxes::setAnswerer(nullptr);
     ProgramPaths::setRoots(QString(), QString());
-    Ukr = false;
+    m_run.reset();
 }
 
 void TestReportForms::parametersDialog()
 {
-    ReportOptions& o = ReportSettings();
+    ReportOptions& o = m_run->Case.Options;
     o.VatNote = true;
     o.AtOwnersDeath = true;
-    TheCase().Vopros.aiNazvaOtcheta = kKindValuationAct;
-    TfrmLastQuestion dialog;
+    m_run->Case.Vopros.aiNazvaOtcheta = kKindValuationAct;
+    TfrmLastQuestion dialog(m_run->Case, m_run->Settings);
     QCOMPARE(dialog.size(), QSize(567, 553));
     // The previous build's options and the case's document kind.
     QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbNDS"))->isChecked());
@@ -81,7 +80,7 @@ void TestReportForms::parametersDialog()
     // On the button's indicator: the rest of its row is not part of the button.
     auto* rbExpert = dialog.findChild<QRadioButton*>(QStringLiteral("rbZaklExpert"));
     QTest::mouseClick(rbExpert, Qt::LeftButton, {}, QPoint(8, rbExpert->height() / 2));
-    QCOMPARE(TheCase().Vopros.aiNazvaOtcheta, int(kKindExpertConclusion));
+    QCOMPARE(m_run->Case.Vopros.aiNazvaOtcheta, int(kKindExpertConclusion));
     dialog.findChild<QCheckBox*>(QStringLiteral("chbNDS"))->setChecked(false);
     dialog.findChild<QCheckBox*>(QStringLiteral("chbVvodnaya"))->setChecked(true);
     QTest::keyClick(&dialog, Qt::Key_Return);
@@ -111,8 +110,8 @@ void TestReportForms::ukrainianCaptions()
     QVERIFY(source.open(QIODevice::ReadOnly));
     lng.write(source.readAll());
     lng.close();
-    Ukr = true;
-    TfrmLastQuestion dialog;
+    m_run->Settings.Ukr = true;
+    TfrmLastQuestion dialog(m_run->Case, m_run->Settings);
     QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("rbOtchet"))->text(), QStringLiteral("Звіт про оцінку"));
     QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->text(), QStringLiteral("Ок"));
     QCOMPARE(dialog.findChild<QCheckBox*>(QStringLiteral("chbPrintWithoutComment"))->text(),
@@ -121,14 +120,14 @@ void TestReportForms::ukrainianCaptions()
 
 void TestReportForms::rebuildWithoutLetterhead()
 {
-    TheCase().Vopros.aiNazvaOtcheta = kKindValuationReport;
+    m_run->Case.Vopros.aiNazvaOtcheta = kKindValuationReport;
     QTimer::singleShot(0, [] {
         QWidget* dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
     });
     RecordingSink sink;
-    QVERIFY(RebuildReport(nullptr, sink));
+    QVERIFY(RebuildReport(nullptr, sink, m_run->Case, m_run->Reference, m_run->Settings));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
     QVERIFY(m_shown[0].text.contains(QStringLiteral("без бланка")));
@@ -139,16 +138,26 @@ void TestReportForms::rebuildWithoutLetterhead()
 
 void TestReportForms::researchForm()
 {
-    TheCase().TrSredstvo.aiMarka = "Toyota Camry";
-    TheCase().TrSredstvo.aiFinalValue = 1200;
-    TfrmVyvod form(TfrmVyvod::Start::Research);
+    CaseState& c = m_run->Case;
+    c.TrSredstvo.aiMarka = "Toyota Camry";
+    c.TrSredstvo.aiFinalValue = 1200;
+    c.Options.VatNote = true;
+    TfrmVyvod form(TfrmVyvod::Start::Research, c, m_run->Reference, m_run->Settings);
+    int inspections = 0;
+    connect(&form, &TfrmVyvod::inspectionRequested, this, [&] { ++inspections; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_F9);
+    QCOMPARE(inspections, 1);
     QCOMPARE(form.lblCaption->text(), QStringLiteral("Исследовательская часть"));
     QVERIFY(form.reScratch->toPlainText().startsWith(QStringLiteral("Осмотр и идентификация")));
     QTest::mouseClick(form.btnNDS, Qt::LeftButton);
     QCOMPARE(form.lblCaption->text(), QStringLiteral("Вывод"));
     QVERIFY(form.reScratch->toPlainText().contains(QStringLiteral("1200 (одна тысяча двести ) грн. 00 коп. "
                                                                   "(в том числе НДС - 200 грн.)")));
-    QVERIFY(!ReportSettings().VatNote);
+    // The note was for that text: the case's own option is as the user left it.
+    QVERIFY(c.Options.VatNote);
+    c.Options.VatNote = false;
     QTest::mouseClick(form.btnConclusions, Qt::LeftButton);
     QVERIFY(!form.reScratch->toPlainText().contains(QStringLiteral("НДС")));
 }

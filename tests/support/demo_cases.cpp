@@ -1,12 +1,17 @@
-// Demonstration cases of the conclusion, built in code: a used vehicle by the bulletin price with Дз and body
-// damage, a new vehicle under a year by the new price, and a loss of commodity value.
+// Demonstration cases of the conclusion: a used vehicle by the bulletin price with Дз and body damage (the
+// sample case of refdata/cases, read from its readable sources), a new vehicle under a year by the new price and
+// a loss of commodity value (built in code).
 #include "support/demo_cases.h"
 
 #include "app/program_paths.h"
+#include "case/case_extras.h"
+#include "case/saveload.h"
 #include "text/dates.h"
 #include "valuation/market_value.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace qvx {
 
@@ -18,9 +23,9 @@ double day(int y, int m, int d)
 }
 
 // The parts every demo shares: the request, the rates, the literature and the inspection.
-CaseData commonCase()
+CaseState commonCase()
 {
-    CaseData c;
+    CaseState c;
     c.Vopros.dateOsmotr = day(2011, 8, 12);
     c.Vopros.aiP_Ot = day(2011, 8, 15);
     c.Vopros.aiN_prilo = 1;
@@ -62,62 +67,52 @@ CaseData commonCase()
     return c;
 }
 
-ReportSources commonSources()
+// The sources every demo shares.
+void commonSources(CaseState& c)
 {
-    ReportSources s;
-    s.ValuationDate = day(2011, 8, 15);
-    s.BulletinIssue = 60;
-    return s;
+    c.Sources.ValuationDate = day(2011, 8, 15);
+    c.Sources.BulletinIssue = 60;
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", qPrintable(path));
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+// A sample case of refdata/cases from its readable sources, as a case file holds it.
+CaseState refdataCase(const QString& name)
+{
+    const QDir cases(QDir(refdataDir()).filePath(QStringLiteral("cases")));
+    CaseState c;
+    QString error;
+    if (!ReadCaseText(readLines(cases.filePath(name + QStringLiteral(".txt"))), c, &error)) {
+        qFatal("refdata case %s: line %s", qPrintable(name), qPrintable(error));
+    }
+    c.LiteratureShort = readLines(cases.filePath(name + QStringLiteral("-literature-short.txt")));
+    c.LiteratureFull = readLines(cases.filePath(name + QStringLiteral("-literature-full.txt")));
+    const QString extra = cases.filePath(name + QStringLiteral("-extra.txt"));
+    ReadCaseExtras(QFileInfo::exists(extra) ? readLines(extra) : QStringList(), c);
+    return c;
 }
 
 } // namespace
 
 DemoCase DemoMarketValueCase()
 {
-    DemoCase d{QStringLiteral("market"), commonCase(), commonSources(), {}};
-    CaseData& c = d.data;
-    TTrSredstvo& v = c.TrSredstvo;
-    TVopros& q = c.Vopros;
-    v.aiKategoria = 0;
-    v.aiBulet = true;
-    v.aiMarka = "Toyota Camry 2.4 ";
-    v.aiV_dv = 2362;
-    v.aiOtech = 1;
-    v.aiColor = "серебристый";
-    v.aiGosNomer = "АХ 1234 ВЕ";
-    v.aiGodVyp = 2006;
-    v.aiKuzov = 0;
-    v.aiVin = "JTNBE40K403012345";
-    v.aiNomDv = "2AZ-1234567";
-    v.aiSvReg = 0;
-    v.aiTehPas = "ХХА 123456";
-    v.aiVladel = "Петренко Андрей Викторович";
-    v.aiAdresVladel = "г. Харьков, ул. Сумская, 10, кв. 5";
-    v.aiPriceBu = 14800; // 14500 and 300 of options
-    c.aitKuz = QStringLiteral("седан");
-    c.ai_Terpila = "гр. Петренко А.В.";
-    c.aiFullYear = 5;
-    c.aiFullMonth = 7.452;
-    q.aiN_Vopr = 0;
-    q.aiNazvaOtcheta = kKindResearchConclusion;
-    q.aiVopros = QStringLiteral("Какова рыночная стоимость представленного автомобиля Toyota Camry 2.4 , "
-                                "регистрационный номер АХ 1234 ВЕ, идентификационный номер (VIN) "
-                                "JTNBE40K403012345?");
-    q.aiForm = kFormulaUsedPrice;
-    q.aiPrice = 14800;
-    q.aiValuta = 1;
-    q.aiValuta2 = 1;
-    q.aiExpl = 5;
-    q.aiProbeg = 96500;
-    q.aiGk = -3.5;
-    q.aiKr = 1;
-    q.aiMzbu = 0;
-    q.aiSv1 = 850;
-    q.aiSv2 = 2397;
-    q.aiSvr = 3200;
-    q.aiUTS = 0;
-    q.aiSdop = -2350;
-    // Дз: +5 storage, -4 traces of repair; body damage 3 (subtracted): Дз = 5 - 4 - 3.
+    DemoCase d{QStringLiteral("market"), refdataCase(QStringLiteral("market-value")), false};
+    TVopros& q = d.data.Vopros;
+    // What the Дз dialog leaves for the report: +5 storage, -4 traces of repair; body damage 3 (subtracted),
+    // Дз = 5 - 4 - 3. Working values, not kept by a case file.
     q.DsLines = QStringList{
         QStringLiteral("Факторы повышения стоимости:&&& &&&"),
         QStringLiteral("КТС хранилось в гараже&&&5&&&5"),
@@ -132,27 +127,16 @@ DemoCase DemoMarketValueCase()
         QStringLiteral("обивка сиденья водителя - разрыв&&&0&&&1.0"),
     };
     q.aiDsCorrozia = 3;
-    q.aiDs = -2;
-    q.aipm[9] = true;
-    d.sources.RegistrationDocumentDate = QStringLiteral("14.03.2006");
-    d.sources.OdometerReadingText = QStringLiteral("96500");
-    d.sources.PresentOptions = QStringList{
-        QStringLiteral("Кондиционер : s (серийно)"),
-        QStringLiteral("Легкосплавные диски R17 : 300 (2006)"),
-        QStringLiteral("Магнитола : 0 (2006)"),
-        QStringLiteral("Навигационная система : - (2006)"),
-    };
-    d.selection.FirstExpert = 0;
-    d.selection.SecondExpert = 2;
-    d.selection.FirstTitle = "Эксперт-автотоваровед";
-    d.selection.SecondTitle = "Руководитель организации";
+    q.aiValuta2 = 1;
+    commonSources(d.data);
     return d;
 }
 
 DemoCase DemoNewVehicleCase()
 {
-    DemoCase d{QStringLiteral("new"), commonCase(), commonSources(), {}};
-    CaseData& c = d.data;
+    DemoCase d{QStringLiteral("new"), commonCase(), false};
+    commonSources(d.data);
+    CaseState& c = d.data;
     TTrSredstvo& v = c.TrSredstvo;
     TVopros& q = c.Vopros;
     v.aiKategoria = 0;
@@ -197,17 +181,18 @@ DemoCase DemoNewVehicleCase()
         QStringLiteral("Факторы повышения стоимости:&&& &&&"),
         QStringLiteral("Факторы понижения стоимости:&&& &&&"),
     };
-    d.sources.PlateKind = 0;
-    d.sources.RegistrationDocumentDate = QStringLiteral("12.01.2011");
-    d.sources.OdometerReadingText = QStringLiteral("4180");
-    d.selection.FirstExpert = 1;
+    d.data.Sources.PlateKind = 0;
+    d.data.Sources.RegistrationDocumentDate = QStringLiteral("12.01.2011");
+    d.data.Sources.OdometerReadingText = QStringLiteral("4180");
+    d.data.Signers.FirstExpert = 1;
     return d;
 }
 
 DemoCase DemoLossOfValueCase()
 {
-    DemoCase d{QStringLiteral("loss"), commonCase(), commonSources(), {}};
-    CaseData& c = d.data;
+    DemoCase d{QStringLiteral("loss"), commonCase(), false};
+    commonSources(d.data);
+    CaseState& c = d.data;
     TTrSredstvo& v = c.TrSredstvo;
     TVopros& q = c.Vopros;
     v.aiKategoria = 11;
@@ -261,9 +246,9 @@ DemoCase DemoLossOfValueCase()
     q.aiUTSX = static_cast<double>(r.x);
     q.aiUTSVal = static_cast<double>(RoundToKopecks(r.uts));
     c.prisut = "";
-    d.sources.IsContract = true;
-    d.sources.OdometerReadingText = QStringLiteral("61000");
-    d.selection.FirstExpert = 2;
+    d.data.Sources.IsContract = true;
+    d.data.Sources.OdometerReadingText = QStringLiteral("61000");
+    d.data.Signers.FirstExpert = 2;
     return d;
 }
 
@@ -274,7 +259,7 @@ QList<DemoCase> DemoCases()
 
 DemoCase InUkrainian(DemoCase d)
 {
-    CaseData& c = d.data;
+    CaseState& c = d.data;
     TVopros& q = c.Vopros;
     d.ukrainian = true;
     c.vsutok = "світлий";
@@ -311,14 +296,14 @@ DemoCase InUkrainian(DemoCase d)
             QStringLiteral("крило переднє праве - наскрізна корозія&&&1.5&&&1.5"),
             QStringLiteral("оббивка сидіння водія - розрив&&&0&&&1.0"),
         };
-        d.sources.PresentOptions = QStringList{
+        d.data.Sources.PresentOptions = QStringList{
             QStringLiteral("Кондиціонер : s (серійно)"),
             QStringLiteral("Легкосплавні диски R17 : 300 (2006)"),
             QStringLiteral("Магнітола : 0 (2006)"),
             QStringLiteral("Навігаційна система : - (2006)"),
         };
-        d.selection.FirstTitle = "Експерт-автотоварознавець";
-        d.selection.SecondTitle = "Керівник організації";
+        d.data.Signers.FirstTitle = "Експерт-автотоварознавець";
+        d.data.Signers.SecondTitle = "Керівник організації";
         c.TrSredstvo.aiColor = "сріблястий";
         c.TrSredstvo.aiVladel = "Петренко Андрій Вікторович";
         c.TrSredstvo.aiAdresVladel = "м. Харків, вул. Сумська, 10, кв. 5";
@@ -401,13 +386,17 @@ ReportInputs DemoInputs(const DemoCase& demo, int titleKind)
 {
     ReportInputs in;
     in.titleKind = titleKind;
+    in.ukrainian = demo.ukrainian;
     in.institutionName = DemoInstitution(demo.ukrainian);
     in.experts = DemoExperts(demo.ukrainian);
-    in.selection = demo.selection;
     in.letterhead = DemoLetterhead();
     in.stylesPath = QDir(ProgramPaths::programDir()).filePath(QStringLiteral("Data/Current.ini"));
-    in.sources = demo.sources;
     return in;
+}
+
+QString refdataDir()
+{
+    return QStringLiteral(QVX_REFDATA_DIR);
 }
 
 } // namespace qvx

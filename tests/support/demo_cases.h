@@ -1,5 +1,6 @@
-// Demonstration cases of the conclusion, built in code: a used vehicle by the bulletin price with Дз and body
-// damage, a new vehicle under a year by the new price, and a loss of commodity value.
+// Demonstration cases of the conclusion: a used vehicle by the bulletin price with Дз and body damage (the
+// sample case of refdata/cases, read from its readable sources), a new vehicle under a year by the new price and
+// a loss of commodity value (built in code).
 #pragma once
 
 #include "case/datadata.h"
@@ -12,13 +13,13 @@ namespace qvx {
 
 struct DemoCase {
     QString name; // "market", "new", "loss"
-    CaseData data;
-    ReportSources sources;
-    ExpertSelection selection;
+    CaseState data;
     bool ukrainian = false; // entered in the Ukrainian program: texts of the case and the reference data
 };
 
-// Formula 0: a used car valued by the bulletin price in US dollars, with options, Дз factors and body damage.
+// Formula 0: a used car valued by the bulletin price in US dollars, with options, Дз factors and body damage:
+// the sample case "ARC\market-value.exp" as refdata/cases holds it (case text, literature, extra values), with
+// the Дз dialog's working rows that a case file does not keep.
 DemoCase DemoMarketValueCase();
 // Formula 1: a new car from the new-vehicle list, seven months in service, priced in euros.
 DemoCase DemoNewVehicleCase();
@@ -35,8 +36,11 @@ QString DemoInstitution(bool ukrainian = false);
 ExpertRecords DemoExperts(bool ukrainian = false);
 QByteArray DemoLetterhead();
 
-// The inputs of a build of the demo case with the options off and the given title; the styles file lies in
-// the program folder.
+// The inputs of a build of the demo case with the given title, in the demo's language (the dictionary is the
+// caller's to give for a Ukrainian build); the styles file lies in the program folder.
 ReportInputs DemoInputs(const DemoCase& demo, int titleKind);
+
+// The refdata folder of the source tree.
+QString refdataDir();
 
 } // namespace qvx

@@ -1,6 +1,8 @@
 // The options dialog "Опции": the fonts of the report's five text sections, and the files of the style table.
 #include "app/forms/Option.h"
 
+#include "app/run_state.h"
+
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
@@ -54,8 +56,9 @@ int TFmOption::sectionStyle(int section)
     return section >= 0 && section < kSectionCount ? kSectionStyles[section] : ts::Normal;
 }
 
-TFmOption::TFmOption(StyleCatalogue& catalogue, TDocumentEditor* editor, QWidget* parent)
-    : QDialog(parent), m_catalogue(catalogue), m_editor(editor)
+TFmOption::TFmOption(StyleCatalogue& catalogue, TDocumentEditor* editor, const RunSettings& settings,
+                     QWidget* parent)
+    : QDialog(parent), m_catalogue(catalogue), m_editor(editor), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("FmOption"));
     setWindowTitle(QStringLiteral("Опции"));
@@ -165,7 +168,7 @@ TFmOption::TFmOption(StyleCatalogue& catalogue, TDocumentEditor* editor, QWidget
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &TFmOption::reject);
 
-    TranslateFormIfUkrainian(this, QStringLiteral("DATA\\Option.lng"), TLanguageLoader::Options());
+    TranslateFormIfUkrainian(this, QStringLiteral("DATA\\Option.lng"), TLanguageLoader::Options(), m_ukr);
     lbxRazdel->setCurrentRow(0);
 }
 
@@ -312,9 +315,9 @@ void TFmOption::reject()
     QDialog::reject();
 }
 
-bool ShowOptions(QWidget* parent, StyleCatalogue& catalogue, TDocumentEditor* editor)
+bool ShowOptions(QWidget* parent, StyleCatalogue& catalogue, TDocumentEditor* editor, const RunSettings& settings)
 {
-    TFmOption dialog(catalogue, editor, parent);
+    TFmOption dialog(catalogue, editor, settings, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

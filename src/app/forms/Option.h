@@ -16,13 +16,15 @@ class QPushButton;
 namespace qvx {
 
 class TDocumentEditor;
+struct RunSettings;
 
 class TFmOption : public QDialog {
     Q_OBJECT
 
 public:
     // Works on the program's catalogue; the editor (may be null) shows every change at once.
-    TFmOption(StyleCatalogue& catalogue, TDocumentEditor* editor, QWidget* parent = nullptr);
+    TFmOption(StyleCatalogue& catalogue, TDocumentEditor* editor, const RunSettings& settings,
+              QWidget* parent = nullptr);
 
     // The text style each section of "Разделы текста" sets: "Заголовки" 1, "Названия терминов" 20,
     // "Основной текст" 0, "Дополнительный текст" 21, "Текст таблицы" 23.
@@ -63,10 +65,11 @@ private:
 
     StyleCatalogue& m_catalogue;
     TDocumentEditor* m_editor;
+    bool m_ukr;
     bool m_showing = false;
 };
 
 // Shows the options dialog; true when it was closed with OK.
-bool ShowOptions(QWidget* parent, StyleCatalogue& catalogue, TDocumentEditor* editor);
+bool ShowOptions(QWidget* parent, StyleCatalogue& catalogue, TDocumentEditor* editor, const RunSettings& settings);
 
 } // namespace qvx

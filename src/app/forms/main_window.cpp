@@ -1,29 +1,27 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
 #include "app/forms/main_window.h"
 
-#include "app/container_keys.h"
+#include "app/run_state.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/reference_data.h"
 #include "bulletin/forms/bullet.h"
 #include "case/forms/saveload.h"
+#include "document/document_model.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_editor.h"
 #include "app/forms/Option.h"
 #include "report/forms/report_commands.h"
+#include "report/forms/vyvod.h"
 #include "case/saveload.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "text/codepage.h"
-#include "valuation/calculation_state.h"
 #include "app/forms/splash.h"
 #include "app/program_info.h"
 #include "app/program_paths.h"
-#include "case/datadata.h"
-#include "language/category_names.h"
 #include "language/ui_text_table.h"
-#include "text/language_flag.h"
 #include "valuation/forms/raschet.h"
 
 #include <QAction>
@@ -73,7 +71,7 @@ QFrame* sidePanel(QWidget* parent, const QString& name)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(run)
 {
     setObjectName(QStringLiteral("frmMain"));
     QApplication::setApplicationDisplayName(QString());
@@ -151,10 +149,20 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     actions.btTable = btTable;
     m_editor->bindFormatActions(actions);
 
-    if (Ukr) {
+    if (m_run.Settings.Ukr) {
         applyUkrainianTexts();
     }
     markSaved();
+}
+
+QString TfrmMain::problemTitle() const
+{
+    return m_run.Settings.Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема...");
+}
+
+QString TfrmMain::questionTitle() const
+{
+    return m_run.Settings.Ukr ? QStringLiteral("Запитання") : QStringLiteral("Вопрос");
 }
 
 QAction* TfrmMain::addFormatAction(const QString& name, const QString& text, const QString& hint,
@@ -347,10 +355,11 @@ void TfrmMain::buildNavigationToolbar()
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
     connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
-    connect(btnOptions, &QAction::triggered, this, [this] { ShowOptions(this, m_catalogue, m_editor); });
-    connect(btnBullet, &QAction::triggered, this, [this] { OpenBulletinBrowser(this); });
-    connect(miResearch, &QAction::triggered, this, [this] { ShowResearchDefaults(this); });
-    connect(miConclusions, &QAction::triggered, this, [this] { ShowConclusionDefaults(this); });
+    connect(btnOptions, &QAction::triggered, this, [this] { ShowOptions(this, m_catalogue, m_editor, m_run.Settings); });
+    connect(btnBullet, &QAction::triggered, this,
+            [this] { OpenBulletinBrowser(this, m_run.Case, m_run.Reference, m_run.Settings); });
+    connect(miResearch, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Research); });
+    connect(miConclusions, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Conclusions); });
     connect(btnLoad, &QAction::triggered, this, &TfrmMain::loadCase);
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
     connect(debug, &QShortcut::activated, this, &TfrmMain::showDebugInfo);
@@ -359,7 +368,7 @@ void TfrmMain::buildNavigationToolbar()
 
 void TfrmMain::applyUkrainianTexts()
 {
-    const UiTextTable& t = UkrTexts();
+    const UiTextTable& t = m_run.Reference.Texts;
     setWindowTitle(t.line(0, windowTitle()));
     struct Texts {
         QAction* action;
@@ -464,34 +473,34 @@ void TfrmMain::changeEvent(QEvent* event)
 void TfrmMain::activated()
 {
     QApplication::restoreOverrideCursor();
-    if (TheCase().Flags.FirstActivation) {
+    if (m_run.Case.Flags.FirstActivation) {
         firstActivation();
     }
 }
 
 void TfrmMain::firstActivation()
 {
-    static bool ukrainianDefaultsDone = false;
     if (m_splash) {
         m_splash->hide();
     }
-    // The styles and the welcome document; a document that is already there (a loaded case) stays.
-    if (m_editor->document()->isEmpty()) {
+    // The styles and the welcome document after start-up and New; a loaded case keeps its document (or none).
+    const bool welcome = m_welcomeDue && m_editor->document()->isEmpty();
+    m_welcomeDue = false;
+    if (welcome) {
         LoadWelcomeDocument(m_editor, m_catalogue);
     }
-    if (Ukr && !ukrainianDefaultsDone) {
-        ukrainianDefaultsDone = true;
-        CaseData& c = TheCase();
+    CaseState& c = m_run.Case;
+    if (m_run.Settings.Ukr && !m_ukrainianDefaultsDone) {
+        m_ukrainianDefaultsDone = true;
         c.vsutok = QStringLiteral("світлий");
         c.Osvech = QStringLiteral("природному");
         c.territo = QStringLiteral("на території");
         c.prisut = QStringLiteral("гр. Іванова І.І.");
         c.kat0r = QStringLiteral("автомобіля");
-        CategoryNameTables().applyUkrainian(UkrTexts());
     }
-    TheCase().Flags.FirstActivation = false;
-    if (!m_snapshotTaken) {
-        m_snapshotTaken = true;
+    c.Flags.FirstActivation = false;
+    // Neither the welcome page nor the start-up defaults are the user's work.
+    if (welcome) {
         markSaved();
     }
 }
@@ -506,15 +515,15 @@ void TfrmMain::newCase()
     if (!maybeSaveChanges()) {
         return;
     }
-    NewCaseHooks hooks;
-    hooks.clearDocument = [this] { m_editor->clear(); };
-    NewCase(TheCase(), Ukr, hooks);
+    m_editor->clear();
+    NewCase(m_run.Case, m_run.Settings.Ukr);
+    m_welcomeDue = true;
     markSaved();
 }
 
 void TfrmMain::calculations()
 {
-    TfrmRaschet dialog(this);
+    TfrmRaschet dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
     const int result = dialog.exec();
     // 20 goes back to the introduction once that step is in place; every other end builds the report.
     if (result != kResultBack) {
@@ -524,13 +533,28 @@ void TfrmMain::calculations()
 
 bool TfrmMain::rebuildReport()
 {
-    TextDocumentSink sink(m_editor->document(), &m_catalogue);
-    return RebuildReport(this, sink);
+    // The conclusion is built apart and then put in place as one edit: Ctrl+Z brings back the document it
+    // replaced, hand edits included.
+    QTextDocument built;
+    built.setDefaultFont(m_editor->document()->defaultFont());
+    TextDocumentSink sink(&built, &m_catalogue);
+    if (!RebuildReport(this, sink, m_run.Case, m_run.Reference, m_run.Settings)) {
+        return false;
+    }
+    ReplaceDocumentContent(m_editor->document(), built);
+    m_editor->moveCursor(QTextCursor::Start);
+    return true;
+}
+
+void TfrmMain::showResearchForm(TfrmVyvod::Start start)
+{
+    TfrmVyvod form(start, m_run.Case, m_run.Reference, m_run.Settings, this);
+    form.exec();
 }
 
 void TfrmMain::exitProgram()
 {
-    const QString title = Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение");
+    const QString title = m_run.Settings.Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение");
     if (MessageBoxes::confirm(this, title, QStringLiteral("Вы действительно хотите закрыть программу ?"))) {
         close();
     }
@@ -563,12 +587,12 @@ QByteArray TfrmMain::documentBytes() const
 
 bool TfrmMain::isModified() const
 {
-    return CaseFileBytes(TheCase(), nullptr, QString()) + documentBytes() != m_savedSnapshot;
+    return CaseFileBytes(m_run.Case, nullptr, QString()) + documentBytes() != m_savedSnapshot;
 }
 
 void TfrmMain::markSaved()
 {
-    m_savedSnapshot = CaseFileBytes(TheCase(), nullptr, QString()) + documentBytes();
+    m_savedSnapshot = CaseFileBytes(m_run.Case, nullptr, QString()) + documentBytes();
 }
 
 bool TfrmMain::maybeSaveChanges()
@@ -577,8 +601,8 @@ bool TfrmMain::maybeSaveChanges()
         return true;
     }
     const QMessageBox::StandardButton answer =
-        MessageBoxes::show(this, QMessageBox::Question, Ukr ? QStringLiteral("Запитання") : QStringLiteral("Вопрос"),
-                           Ukr ? QStringLiteral("Зберегти зміни?") : QStringLiteral("Сохранить изменения?"),
+        MessageBoxes::show(this, QMessageBox::Question, questionTitle(),
+                           m_run.Settings.Ukr ? QStringLiteral("Зберегти зміни?") : QStringLiteral("Сохранить изменения?"),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         return saveCase();
@@ -589,7 +613,8 @@ bool TfrmMain::maybeSaveChanges()
 bool TfrmMain::saveCase()
 {
     const QString folder = caseFolder();
-    QString proposed = ProposedCaseFileName(TheCase());
+    const bool ukr = m_run.Settings.Ukr;
+    QString proposed = ProposedCaseFileName(m_run.Case, ukr);
     for (;;) {
         QString path = FileDialogs::saveFile(this, QStringLiteral("Сохранить заключение"), folder, kCaseFilter,
                                              QDir(folder).filePath(proposed), QStringLiteral("exp"));
@@ -602,8 +627,8 @@ bool TfrmMain::saveCase()
         if (QFileInfo::exists(path)) {
             const QMessageBox::StandardButton answer = MessageBoxes::show(
                 this, QMessageBox::Information,
-                Ukr ? QStringLiteral("Запитання") : QStringLiteral("Возникла проблема..."),
-                Ukr ? QStringLiteral("Файл з ТАКИМ ім'ям вже існує.\nПЕРЕЗАПИСАТИ?")
+                ukr ? QStringLiteral("Запитання") : QStringLiteral("Возникла проблема..."),
+                ukr ? QStringLiteral("Файл з ТАКИМ ім'ям вже існує.\nПЕРЕЗАПИСАТИ?")
                     : QStringLiteral("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             if (answer == QMessageBox::No) {
@@ -616,9 +641,8 @@ bool TfrmMain::saveCase()
         }
         const QByteArray document = documentBytes();
         QString error;
-        if (!WriteCase(path, TheCase(), &document, ContainerKeys::key(ContainerKey::Case), &error)) {
-            MessageBoxes::error(this, Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема..."),
-                                error);
+        if (!WriteCase(path, m_run.Case, &document, m_run.Settings.Keys.cases, ukr, &error)) {
+            MessageBoxes::error(this, problemTitle(), error);
             return false;
         }
         markSaved();
@@ -640,26 +664,33 @@ bool TfrmMain::loadCase()
 
 bool TfrmMain::loadCaseFile(const QString& path)
 {
-    CaseData loaded = TheCase();
+    const bool ukr = m_run.Settings.Ukr;
+    CaseState loaded = m_run.Case;
     ReadCaseResult result;
     QString error;
     QTextDocument document;
     StyleCatalogue catalogue = m_catalogue;
-    bool ok = ReadCase(path, ContainerKeys::key(ContainerKey::Case), loaded, &result, &error);
-    if (ok && result.hasDocument) {
+    bool ok = ReadCase(path, m_run.Settings.Keys.cases, ukr, loaded, &result, &error);
+    // A document in another format (the editor component of the system this program replaces kept its own
+    // there) is left out: the case's values still load.
+    const bool foreignDocument = ok && result.hasDocument && !looksLikeRtf(result.document);
+    if (ok && result.hasDocument && !foreignDocument) {
         ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, &error);
+        if (!ok) {
+            error = (ukr ? QStringLiteral("Текст висновку у файлі \"%1\" не читається.")
+                         : QStringLiteral("Текст заключения в файле \"%1\" не читается."))
+                        .arg(QDir::toNativeSeparators(path));
+        }
     }
     if (!ok) {
-        MessageBoxes::error(this, Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема..."),
-                            error);
+        MessageBoxes::error(this, problemTitle(), error);
         return false;
     }
     // Everything read: now the case and the document are replaced.
-    TheCase() = loaded;
-    AfterCaseLoaded(TheCase());
-    Calculation().MileageBoxFilled = true;
+    m_run.Case = loaded;
+    AfterCaseLoaded(m_run.Case);
     m_catalogue = catalogue;
-    if (result.hasDocument) {
+    if (result.hasDocument && !foreignDocument) {
         // The editor drops the document it made itself; the ones given to it are its children, and the one
         // replaced goes once the editor no longer shows it.
         QTextDocument* fresh = document.clone(m_editor);
@@ -669,14 +700,23 @@ bool TfrmMain::loadCaseFile(const QString& path)
     } else {
         m_editor->clear();
     }
+    m_welcomeDue = false;
     markSaved();
+    if (foreignDocument) {
+        MessageBoxes::information(
+            this, ukr ? QStringLiteral("Увага") : QStringLiteral("Внимание"),
+            ukr ? QStringLiteral("Текст висновку в цьому файлі записаний в іншому форматі і не завантажений; "
+                                 "побудуйте висновок заново.")
+                : QStringLiteral("Текст заключения в этом файле записан в другом формате и не загружен; постройте "
+                                 "заключение заново."));
+    }
     return true;
 }
 
 void TfrmMain::showDebugInfo()
 {
     TfrmSaveLoad form(this);
-    form.showCurrentCase();
+    form.showCase(m_run.Case);
     form.exec();
 }
 
@@ -695,7 +735,7 @@ void TfrmMain::openHelp()
     if (QFileInfo(manual).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
         return;
     }
-    MessageBoxes::yesNo(this, Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
+    MessageBoxes::yesNo(this, m_run.Settings.Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
                         QStringLiteral("Для просмотра данного файла необходимо установить Adobe Acrobat Reader 7.0\n"
                                        "    Если у вас версия позже 50, то инсталлятор может находится \n"
                                        "    на оригинальном компакт-диске в директории \\Distrib\\\n"

@@ -1,8 +1,9 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
 #pragma once
 
-#include "editor/forms/document_editor.h"
 #include "document/style_catalogue.h"
+#include "editor/forms/document_editor.h"
+#include "report/forms/vyvod.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -26,12 +27,15 @@ namespace qvx {
 
 class TDocumentEditor;
 class TfrmSplash;
+struct RunState;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // The window of the run: it works on the run's case and passes the case, the reference data and the settings
+    // to the dialogs it opens. The run outlives the window.
+    explicit TfrmMain(RunState& run, QWidget* parent = nullptr);
 
     // The splash that the first activation hides.
     void setSplash(TfrmSplash* splash) { m_splash = splash; }
@@ -48,7 +52,8 @@ public:
     bool saveCase();
     // Runs "Загрузить": the open dialog and the case file; false when nothing was loaded.
     bool loadCase();
-    // Loads a case file into the case and the editor: all or nothing, with a message on failure.
+    // Loads a case file into the case and the editor: all or nothing, with a message on failure. A document in
+    // another format than ours leaves the editor empty and is told once; the case's values load.
     bool loadCaseFile(const QString& path);
     // The service window with the case text (Ctrl+Alt+Shift+F12).
     void showDebugInfo();
@@ -62,6 +67,7 @@ public:
 
     // The style catalogue of the document.
     StyleCatalogue& catalogue() { return m_catalogue; }
+    RunState& run() { return m_run; }
     // The document as the case file stores it.
     QByteArray documentBytes() const;
 
@@ -140,7 +146,14 @@ private:
     void activated();
     void firstActivation();
     void openHelp();
+    // "Исследование" and "Вывод" of the defaults drop-down: the research-part form.
+    void showResearchForm(TfrmVyvod::Start start);
 
+    // Message titles in the run's language.
+    QString problemTitle() const;
+    QString questionTitle() const;
+
+    RunState& m_run;
     TDocumentEditor* m_editor = nullptr;
     QFrame* m_leftPanel = nullptr;
     QFrame* m_rightPanel = nullptr;
@@ -148,7 +161,8 @@ private:
     QMenu* m_toolbarMenu = nullptr;
     StyleCatalogue m_catalogue = StyleCatalogue::defaults();
     QByteArray m_savedSnapshot;
-    bool m_snapshotTaken = false;
+    bool m_ukrainianDefaultsDone = false;
+    bool m_welcomeDue = true; // the next first activation shows the welcome document (start-up, New)
     QPointer<QTextDocument> m_ownedDocument;
 };
 

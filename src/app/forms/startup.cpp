@@ -1,21 +1,11 @@
 // Start-up of the desktop program: the screen check, the splash, the reference data, the main window.
 #include "app/forms/startup.h"
 
-#include "app/container_keys.h"
+#include "app/forms/main_window.h"
 #include "app/forms/message_box.h"
 #include "app/forms/number_box.h"
 #include "app/forms/splash.h"
-#include "app/program_paths.h"
-#include "app/reference_data.h"
-#include "app/vin_year_table.h"
-#include "bulletin/bulletin_groups.h"
-#include "bulletin/valuta.h"
-#include "case/datadata.h"
-#include "app/forms/main_window.h"
-#include "language/dictionary.h"
-#include "language/ui_text_table.h"
-#include "report/case_extras.h"
-#include "text/language_flag.h"
+#include "app/run_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,93 +29,41 @@ void progress(TfrmSplash* splash, int position)
 
 } // namespace
 
-bool LoadProgramData(TfrmSplash* splash)
+bool LoadProgramData(RunState& run, TfrmSplash* splash)
 {
-    // Reference data: institution, experts, language.
-    StartDirectory = QDir::currentPath();
-    bool ukr = false;
-    const QString dataPath = ProgramPaths::resolve(QStringLiteral("data\\data.dat"));
-    switch (LoadReferenceData(dataPath, ContainerKeys::key(ContainerKey::Data), &ukr)) {
-    case ReferenceLoad::Missing:
-        MessageBoxes::error(nullptr, QStringLiteral("Ошибка при инициализации начальных значений..."),
-                            QStringLiteral("Проверьте наличие файла DATA.DAT"));
+    QString error;
+    if (!LoadRunSettings(run.Settings, &error)) {
+        MessageBoxes::error(nullptr, QStringLiteral("Ошибка при инициализации начальных значений..."), error);
         return false;
-    case ReferenceLoad::Corrupt:
-        MessageBoxes::warning(nullptr, QStringLiteral("Ошибка при инициализации начальных значений..."),
-                              QStringLiteral("Файл \"%1\" поврежден или не читается.\nПрограмма работает на русском "
-                                             "языке, без названия учреждения и без списка экспертов.")
-                                  .arg(QDir::toNativeSeparators(dataPath)));
-        break;
-    case ReferenceLoad::Ok:
-        break;
     }
-    Ukr = ukr;
-    applyProgramLocale(Ukr);
-    if (splash && Ukr) {
-        splash->showUkrainian();
-    }
-    progress(splash, 15);
-
-    // The data module: the VIN year table and the records with the dictionary.
-    const QString vinPath = ProgramPaths::resolve(QStringLiteral("data\\VINyear.txt"));
-    if (!VinYears().load(vinPath)) {
-        MessageBoxes::warning(nullptr, Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема..."),
-                              Ukr ? QStringLiteral("Не вдається прочитати файл \"%1\".\nРік випуску за VIN-кодом "
-                                                   "визначатися не буде.")
-                                        .arg(QDir::toNativeSeparators(vinPath))
-                                  : QStringLiteral("Не удается прочитать файл \"%1\".\nГод выпуска по VIN-коду "
-                                                   "определяться не будет.")
-                                        .arg(QDir::toNativeSeparators(vinPath)));
-    }
-    CaseData& c = TheCase();
-    c.TrSredstvo.Reset();
-    if (Ukr) {
-        QStringList lines;
-        if (LoadProgramDictionary(&lines)) {
-            c.Vopros.Dictionary = lines;
+    const QList<StartupMessage> messages = LoadReference(run, true, [&](int position) {
+        if (position == 15) {
+            applyProgramLocale(run.Settings.Ukr);
+            if (splash && run.Settings.Ukr) {
+                splash->showUkrainian();
+            }
+        }
+        progress(splash, position);
+    });
+    bool usable = true;
+    for (const StartupMessage& m : messages) {
+        if (m.kind == StartupMessage::Kind::Warning) {
+            MessageBoxes::warning(nullptr, m.title, m.text);
         } else {
-            MessageBoxes::warning(nullptr, QStringLiteral("Виникла проблема..."),
-                                  QStringLiteral("Не вдається прочитати словник \"%1\".\nФрази звіту будуть "
-                                                 "надруковані російською мовою.")
-                                      .arg(QDir::toNativeSeparators(ProgramDictionaryPath())));
+            MessageBoxes::error(nullptr, m.title, m.text);
+            usable = usable && m.kind != StartupMessage::Kind::Fatal;
         }
     }
-    c.Vopros.Reset();
-    c.Vopros.aiTag = 1;
-    progress(splash, 20);
-
-    // What the main window's creation loads: the interface text table and the currency rates.
-    if (Ukr) {
-        if (!LoadProgramTextTable()) {
-            MessageBoxes::warning(nullptr, QStringLiteral("Виникла проблема..."),
-                                  QStringLiteral("Не вдається прочитати таблицю українських текстів \"%1\".\n"
-                                                 "Написи вікон будуть російською мовою.")
-                                      .arg(QDir::toNativeSeparators(ProgramTextTablePath())));
-        }
-        c.ai_Terpila = UkrTexts().line(kBaseIntroduction + 10, c.ai_Terpila);
-    } else {
-        UkrTexts().clear();
-    }
-    if (!LoadCurrencyRates(ProgramPaths::resolveForRead(QString::fromLatin1(kValutaFile)), c.CurrencyRates)) {
-        MessageBoxes::error(nullptr, QStringLiteral("Возникла проблема..."),
-                            QStringLiteral("Почему-то нельзя найти файл \"data\\valuta.txt\".\nБудете вводить курсы "
-                                           "валют самостоятельно"));
-    }
-    // The bulletin and its translation files; what does not read is reported when the browser opens.
-    LoadBulletin();
-    RegisterReportCaseExtras();
-    progress(splash, 30);
-    return true;
+    return usable;
 }
 
-void SaveProgramDataAtExit()
+void SaveProgramDataAtExit(const RunState& run)
 {
-    if (CurrencyRatesEdited) {
-        QString error;
-        if (!SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)),
-                               TheCase().CurrencyRates, &error)) {
-            MessageBoxes::error(nullptr, QStringLiteral("Возникла проблема..."), error);
-        }
+    QString error;
+    if (!SaveRunDataAtExit(run, &error)) {
+        MessageBoxes::error(nullptr, run.Settings.Ukr ? QStringLiteral("Виникла проблема...")
+                                                      : QStringLiteral("Возникла проблема..."),
+                            error);
     }
 }
 
@@ -151,12 +89,13 @@ int runDesktop(int argc, char** argv)
     splash.setProgress(0);
     splash.showAndPaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!LoadProgramData(&splash)) {
+    RunState run;
+    if (!LoadProgramData(run, &splash)) {
         QApplication::restoreOverrideCursor();
         return 1;
     }
 
-    TfrmMain window;
+    TfrmMain window(run);
     window.setSplash(&splash);
     splash.setProgress(150);
     window.showMaximized();
@@ -170,7 +109,7 @@ int runDesktop(int argc, char** argv)
         });
     }
     const int code = app.exec();
-    SaveProgramDataAtExit();
+    SaveProgramDataAtExit(run);
     return code;
 }
 

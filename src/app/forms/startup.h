@@ -3,15 +3,16 @@
 
 namespace qvx {
 
-class TfrmMain;
 class TfrmSplash;
+struct RunState;
 
-// Loads everything the main window needs, showing progress on the splash (when given) and a message for
-// each problem; false when the program cannot work (the reference data file is missing).
-bool LoadProgramData(TfrmSplash* splash);
+// Loads everything the main window needs into the run, showing progress on the splash (when given) and a
+// message for each problem; false when the program cannot work (the container keys or the reference data file
+// cannot be read).
+bool LoadProgramData(RunState& run, TfrmSplash* splash);
 
 // What is written back when the program ends: the currency rates, when the user changed them.
-void SaveProgramDataAtExit();
+void SaveProgramDataAtExit(const RunState& run);
 
 // Runs the desktop program; returns its exit code.
 int runDesktop(int argc, char** argv);

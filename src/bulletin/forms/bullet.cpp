@@ -4,14 +4,12 @@
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/program_info.h"
-#include "bulletin/bulletin_handover.h"
+#include "app/run_state.h"
+#include "bulletin/equipment.h"
 #include "bulletin/forms/price_sheet.h"
-#include "case/datadata.h"
 #include "language/ui_text_table.h"
 #include "text/extended.h"
 #include "text/float_format.h"
-#include "text/language_flag.h"
-#include "valuation/calculation_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,11 +46,6 @@ constexpr int kDetailsWidth = 246;
 const QColor kFocusColor(Qt::blue);
 const QColor kRemarkColor(Qt::red);
 
-QString ukrOr(int n, const QString& russian)
-{
-    return UiText(kBaseBulletin + n, russian);
-}
-
 // Bold over whatever font the widget inherits.
 QFont boldFont()
 {
@@ -71,21 +64,17 @@ void setTextColor(QWidget* w, const QColor& color)
 
 } // namespace
 
-BulletinDialogLinks& BulletinLinks()
-{
-    static BulletinDialogLinks links;
-    return links;
-}
-
-TfrmBullet::TfrmBullet(QWidget* parent) : QDialog(parent), m_data(std::make_unique<TBulletinData>(Ukr))
+TfrmBullet::TfrmBullet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+    : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr),
+      m_data(std::make_unique<TBulletinData>(reference.Bulletin, settings.Ukr))
 {
     setObjectName(QStringLiteral("frmBullet"));
-    setWindowTitle(Ukr ? QStringLiteral("Tarvelin. Випуск №%1. Выбір цінових даних ").arg(kBulletinIssue)
+    setWindowTitle(m_ukr ? QStringLiteral("Tarvelin. Випуск №%1. Выбір цінових даних ").arg(kBulletinIssue)
                        : QStringLiteral("Tarvelin. Выпуск №%1. Выбор ценовых данных ").arg(kBulletinIssue));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildControls();
     setFixedSize(kClientWidth, kClientHeight);
-    if (Ukr) {
+    if (m_ukr) {
         applyUkrainianTexts();
     }
 }
@@ -133,9 +122,10 @@ void TfrmBullet::buildControls()
     connect(btnIspoln, &QAction::triggered, this, &TfrmBullet::variants);
     connect(btnPrint, &QAction::triggered, this, &TfrmBullet::printSheet);
     connect(btnKalk, &QAction::triggered, this, &TfrmBullet::calculator);
-    btnNewAuto->setEnabled(static_cast<bool>(BulletinLinks().openNewVehicles));
-    btnIspoln->setEnabled(static_cast<bool>(BulletinLinks().chooseVariant));
-    btnKalk->setEnabled(static_cast<bool>(BulletinLinks().openCalculator));
+    // The commands whose dialogs have a receiver are enabled at activation.
+    btnNewAuto->setEnabled(false);
+    btnIspoln->setEnabled(false);
+    btnKalk->setEnabled(false);
     btnModific->setEnabled(false);
     btnComplect->setEnabled(false);
 
@@ -196,7 +186,7 @@ void TfrmBullet::buildControls()
     connect(b_Rem, &QPushButton::clicked, this, &TfrmBullet::showRemark);
 
     label(Label4, "Label4",
-          Ukr ? QStringLiteral("Якщо необхідна ціна (Сд або Цн) відсутня,\rперейдить до вікна \"Розрахунки згідно "
+          m_ukr ? QStringLiteral("Якщо необхідна ціна (Сд або Цн) відсутня,\rперейдить до вікна \"Розрахунки згідно "
                                "питань\"\rдля вибору можливої схеми розрахунка")
               : QStringLiteral("Если необходимая цена (Сд  или Цн) отсутствует, \r\nперейдите далее к окну "
                                "\"Расчеты согласно \r\nвопросов\" для выбора возможной схемы расчета"));
@@ -237,24 +227,24 @@ void TfrmBullet::buildControls()
     details->addWidget(lblDvsKw, row++, 1);
     detail(lblPrivodCapt, "lblPrivodCapt", QStringLiteral("Привод:"), lblPrivod, "lblPrivod");
     detail(lblKuzovCapt, "lblKuzovCapt", QStringLiteral("Кузов:"), lblKuzov, "lblKuzov");
-    detail(lblMassaCapt, "lblMassaCapt", Ukr ? QStringLiteral("Снар. маса:") : QStringLiteral("Снар. масса:"), lblMassa,
+    detail(lblMassaCapt, "lblMassaCapt", m_ukr ? QStringLiteral("Снар. маса:") : QStringLiteral("Снар. масса:"), lblMassa,
            "lblMassa");
-    detail(lblFullMassaCapt, "lblFullMassaCapt", Ukr ? QStringLiteral("Повна маса:") : QStringLiteral("Полная масса:"),
+    detail(lblFullMassaCapt, "lblFullMassaCapt", m_ukr ? QStringLiteral("Повна маса:") : QStringLiteral("Полная масса:"),
            lblFullMassa, "lblFullMassa");
     detail(lblAnalogCapt, "lblAnalogCapt", QStringLiteral("Аналог:"), lblAnalog, "lblAnalog");
     detail(lblKoefCapt, "lblKoefCapt",
-           Ukr ? QStringLiteral("Коефіціент функціонального зносу:") : QStringLiteral("Коэф. функционального износа:"),
+           m_ukr ? QStringLiteral("Коефіціент функціонального зносу:") : QStringLiteral("Коэф. функционального износа:"),
            lblKoef, "lblKoef");
     detail(lblNewPriceCapt, "lblNewPriceCapt",
-           Ukr ? QStringLiteral("Приведена ціна нового:") : QStringLiteral("Приведенная цена нового:"), lblNewPrice,
+           m_ukr ? QStringLiteral("Приведена ціна нового:") : QStringLiteral("Приведенная цена нового:"), lblNewPrice,
            "lblNewPrice");
     detail(lblIdentCapt, "lblIdentCapt", QStringLiteral("Идентифицирующая часть (кузов):"), lblIdent, "lblIdent");
     detail(lblProbegCapt, "lblProbegCapt", QStringLiteral("Пробег КТС по бюллетеню:"), lblProbeg, "lblProbeg");
     detail(lblNormProbegCapt, "lblNormProbegCapt",
-           Ukr ? QStringLiteral("Сер. річн. норм. пробіг:") : QStringLiteral("Ср. год. норм. пробег:"), lblNormProbeg,
+           m_ukr ? QStringLiteral("Сер. річн. норм. пробіг:") : QStringLiteral("Ср. год. норм. пробег:"), lblNormProbeg,
            "lblNormProbeg");
     detail(lblOilEngineCapt, "lblOilEngineCapt",
-           Ukr ? QStringLiteral("Масло моторне -") : QStringLiteral("Масло моторное:"), lblOilEngine, "lblOilEngine");
+           m_ukr ? QStringLiteral("Масло моторне -") : QStringLiteral("Масло моторное:"), lblOilEngine, "lblOilEngine");
     detail(lblOilMechCapt, "lblOilMechCapt", QStringLiteral("Масло мех. КПП:"), lblOilMech, "lblOilMech");
     detail(lblOilAutoCapt, "lblOilAutoCapt", QStringLiteral("Масло авт. КПП:"), lblOilAuto, "lblOilAuto");
     detail(lblCoolantCapt, "lblCoolantCapt", QStringLiteral("Хладогент:"), lblCoolant, "lblCoolant");
@@ -275,14 +265,14 @@ void TfrmBullet::buildControls()
     }
 
     label(lblAddComplectation, "lblAddComplectation",
-          Ukr ? QStringLiteral("Вартість     опцій модифікації") : QStringLiteral("Корректировка по комплектности:"));
+          m_ukr ? QStringLiteral("Вартість     опцій модифікації") : QStringLiteral("Корректировка по комплектности:"));
     lblAddComplectation->setWordWrap(true);
     edtAddComplectation = new QLineEdit(QStringLiteral("0"), this);
     edtAddComplectation->setObjectName(QStringLiteral("edtAddComplectation"));
     edtAddComplectation->setReadOnly(true);
     edtAddComplectation->setFixedWidth(90);
     cb_Complect = new QCheckBox(
-        Ukr ? QStringLiteral("Сд з урахуванням коплектності") : QStringLiteral("Сд с учетом комплектности:"), this);
+        m_ukr ? QStringLiteral("Сд з урахуванням коплектності") : QStringLiteral("Сд с учетом комплектности:"), this);
     cb_Complect->setObjectName(QStringLiteral("cb_Complect"));
     cb_Complect->setVisible(false);
 
@@ -370,6 +360,9 @@ void TfrmBullet::buildControls()
 
 void TfrmBullet::applyUkrainianTexts()
 {
+    const auto ukrOr = [this](int n, const QString& russian) {
+        return m_reference.Texts.line(kBaseBulletin + n, russian);
+    };
     lblKategor->setText(ukrOr(2, lblKategor->text()));
     cmbKategoria->setItemText(0, QStringLiteral("Легкові ТЗ"));
     cmbKategoria->setItemText(1, QStringLiteral("Грузові ТЗ, сільгосп- та спецтехніка"));
@@ -409,7 +402,10 @@ void TfrmBullet::showEvent(QShowEvent* event)
 
 void TfrmBullet::activate()
 {
-    CaseData& c = TheCase();
+    CaseState& c = m_case;
+    btnNewAuto->setEnabled(receives(&TfrmBullet::newVehiclesRequested));
+    btnIspoln->setEnabled(receives(&TfrmBullet::variantsRequested));
+    btnKalk->setEnabled(receives(&TfrmBullet::calculatorRequested));
     // The saved selection; positions the lists do not have fall back to the first entry.
     m_updating = true;
     cmbKategoria->setCurrentIndex(c.bi00 >= 0 && c.bi00 < cmbKategoria->count() ? c.bi00 : 0);
@@ -438,14 +434,14 @@ void TfrmBullet::activate()
 
 void TfrmBullet::reportLoadProblems()
 {
-    BulletinLoadReport& report = LastBulletinLoad();
+    const BulletinLoadReport& report = m_reference.Bulletin.Load;
     if (report.Reported) {
         return;
     }
     report.Reported = true;
-    const QString message = BulletinLoadMessage(report, Ukr);
+    const QString message = BulletinLoadMessage(report, m_ukr);
     if (!message.isEmpty()) {
-        MessageBoxes::warning(this, Ukr ? QStringLiteral("Бюлетень") : QStringLiteral("Бюллетень"), message);
+        MessageBoxes::warning(this, m_ukr ? QStringLiteral("Бюлетень") : QStringLiteral("Бюллетень"), message);
     }
 }
 
@@ -524,6 +520,10 @@ void TfrmBullet::showYearRows()
 void TfrmBullet::showDetails()
 {
     const RecordDetails& d = m_data->Details;
+    // The case's normative annual mileage follows the record shown.
+    if (d.Shown) {
+        m_case.BulletinNormMileage = d.BulletinNormMileage;
+    }
     lblTypeDv->setText(d.Fuel);
     lblObDv->setText(d.Displacement);
     lblDvsHp->setText(d.PowerHp);
@@ -553,8 +553,8 @@ void TfrmBullet::showDetails()
     p.setColor(QPalette::Button, b_Rem->isEnabled() ? kRemarkColor : QColor(Qt::white));
     b_Rem->setPalette(p);
 
-    btnModific->setEnabled(m_hasModifications && BulletinLinks().showModifications);
-    btnComplect->setEnabled(d.ComplectationId != 0 && BulletinLinks().openEquipment);
+    btnModific->setEnabled(m_hasModifications && receives(&TfrmBullet::modificationsRequested));
+    btnComplect->setEnabled(d.ComplectationId != 0 && receives(&TfrmBullet::equipmentRequested));
     if (d.Shown && !d.YearSelected) {
         QApplication::beep();
     }
@@ -594,13 +594,13 @@ bool TfrmBullet::changemodel()
     bool accepted = true;
     const int position = modelIndex();
     if (position != m_data->LastModelPosition) {
-        if (EquipmentListsFilled()) {
-            if (MessageBoxes::yesNo(this, Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
-                                    Ukr ? QStringLiteral("При зміні моделі будуть знищені всі списки комплектації. "
+        if (EquipmentListsFilled(m_case.Sources)) {
+            if (MessageBoxes::yesNo(this, m_ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
+                                    m_ukr ? QStringLiteral("При зміні моделі будуть знищені всі списки комплектації. "
                                                          "Переходити?")
                                         : QStringLiteral("При смене модели будeт уничтожены все списки комплектации. "
                                                          "Переходить?"))) {
-                ClearEquipmentLists();
+                ClearEquipmentLists(m_case.Sources);
                 m_data->LastModelPosition = position;
             } else {
                 selectRow(lbxModel, m_data->LastModelPosition);
@@ -632,17 +632,17 @@ void TfrmBullet::UpdateComplectation()
     int price = 0;
     int year = 0;
     if (!row.isEmpty() && ReadBulletinWhole(selectedPrice(), &price) && ReadBulletinWhole(YearRowYear(row), &year)) {
-        sum = EquipmentCorrection(year, price);
+        sum = ComplectationSum(m_case.Sources.PresentOptions, year, price);
     }
     edtAddComplectation->setText(QString::number(sum));
-    ComplectationSum = sum;
+    m_case.Handover.ComplectationSum = sum;
 }
 
 void TfrmBullet::refreshEquipmentFlag()
 {
-    ComplectationSum = edtAddComplectation->text().toInt();
+    m_case.Handover.ComplectationSum = edtAddComplectation->text().toInt();
     // Once ticked, the flag stays for this opening.
-    if (ComplectationSum > 0) {
+    if (m_case.Handover.ComplectationSum > 0) {
         cb_Complect->setChecked(true);
     }
 }
@@ -683,8 +683,8 @@ void TfrmBullet::confirm()
 {
     if (!m_variantChosen) {
         const bool yes = MessageBoxes::yesNo(
-            this, Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
-            Ukr ? QStringLiteral("У вибраного КТЗ iснує декiлька варiантiв виконання.\nВи не вибрали жодного з них.\n"
+            this, m_ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
+            m_ukr ? QStringLiteral("У вибраного КТЗ iснує декiлька варiантiв виконання.\nВи не вибрали жодного з них.\n"
                                  "Бажаєте задати нестандартний варiант виконання?")
                 : QStringLiteral(
                       "У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали ни одного из "
@@ -696,7 +696,7 @@ void TfrmBullet::confirm()
             m_variantChosen = true;
         }
     }
-    CaseData& c = TheCase();
+    CaseState& c = m_case;
     c.bi00 = categoryIndex();
     c.bi01 = makeIndex();
     c.bi02 = modelIndex();
@@ -704,9 +704,9 @@ void TfrmBullet::confirm()
     c.bi04 = offersChosen();
     c.TrSredstvo.aiFromNewList = false;
     c.TrSredstvo.aiUnderOneYear = false;
-    ComplectationSumApplies = cb_Complect->isChecked();
-    Calculation().MileageBoxFilled = false;
-    VariantPercent = m_pendingPercent;
+    c.Handover.ComplectationSumApplies = cb_Complect->isChecked();
+    c.Calc.MileageBoxFilled = false;
+    c.Handover.VariantPercent = m_pendingPercent;
     done(kResultBulletinPrice);
 }
 
@@ -717,14 +717,16 @@ void TfrmBullet::reject()
 
 void TfrmBullet::newVehicles()
 {
-    if (!BulletinLinks().openNewVehicles || BulletinLinks().openNewVehicles(this) != kResultBulletinPrice) {
-        return;
-    }
+    emit newVehiclesRequested();
+}
+
+void TfrmBullet::takeNewVehiclePrice()
+{
     Extended mileage = 0;
-    ParseReal(NewVehicleMileageText, &mileage);
-    lblNormProbeg->setText(NewVehicleMileageText + QStringLiteral(" т. км"));
-    TheCase().Vopros.n_probeg = static_cast<double>(roundHalfEven(mileage * 1000));
-    NewVehicleMileageText = QStringLiteral("0");
+    ParseReal(m_case.Handover.NewVehicleMileageText, &mileage);
+    lblNormProbeg->setText(m_case.Handover.NewVehicleMileageText + QStringLiteral(" т. км"));
+    m_case.Vopros.n_probeg = static_cast<double>(roundHalfEven(mileage * 1000));
+    m_case.Handover.NewVehicleMileageText = QStringLiteral("0");
     lblProbeg->setText(QStringLiteral("0 т. км"));
     lblKoef->setText(QStringLiteral("1"));
     done(kResultBulletinNewPrice);
@@ -732,38 +734,40 @@ void TfrmBullet::newVehicles()
 
 void TfrmBullet::modifications()
 {
-    if (!m_hasModifications || !BulletinLinks().showModifications) {
+    if (!m_hasModifications) {
         return;
     }
-    BulletinLinks().showModifications(this, makeIndex(), modelIndex());
-    UpdateComplectation();
-    refreshEquipmentFlag();
+    emit modificationsRequested(makeIndex(), modelIndex());
+    equipmentChanged();
 }
 
 void TfrmBullet::complectation()
 {
-    if (m_data->Details.ComplectationId == 0 || !BulletinLinks().openEquipment) {
+    if (m_data->Details.ComplectationId == 0) {
         return;
     }
     int price = 0;
     int year = 0;
     ReadBulletinWhole(selectedPrice(), &price);
     ReadBulletinWhole(YearRowYear(selectedYearRow()), &year);
-    if (BulletinLinks().openEquipment(this, selectedMake(), selectedModel(), price, year) == kResultBulletinPrice) {
-        UpdateComplectation();
-        refreshEquipmentFlag();
-    }
+    emit equipmentRequested(selectedMake(), selectedModel(), price, year);
+}
+
+void TfrmBullet::equipmentChanged()
+{
+    UpdateComplectation();
+    refreshEquipmentFlag();
 }
 
 void TfrmBullet::variants()
 {
-    if (!BulletinLinks().chooseVariant) {
-        return;
-    }
-    if (const auto percent = BulletinLinks().chooseVariant(this, m_data->Details.Remark)) {
-        m_pendingPercent = *percent;
-        m_variantChosen = true;
-    }
+    emit variantsRequested(m_data->Details.Remark);
+}
+
+void TfrmBullet::takeVariantPercent(double percent)
+{
+    m_pendingPercent = percent;
+    m_variantChosen = true;
 }
 
 void TfrmBullet::showRemark()
@@ -777,8 +781,8 @@ void TfrmBullet::printSheet()
     if (!record) {
         return;
     }
-    if (!MessageBoxes::yesNo(this, Ukr ? QStringLiteral("Друк") : QStringLiteral("Печать"),
-                             Ukr ? QStringLiteral("Ви бажаєте надрукувати дані по цінам на дану марку?")
+    if (!MessageBoxes::yesNo(this, m_ukr ? QStringLiteral("Друк") : QStringLiteral("Печать"),
+                             m_ukr ? QStringLiteral("Ви бажаєте надрукувати дані по цінам на дану марку?")
                                  : QStringLiteral("Вы хотите распечатать данные по ценам на текущую марку?"))) {
         return;
     }
@@ -789,9 +793,7 @@ void TfrmBullet::printSheet()
 
 void TfrmBullet::calculator()
 {
-    if (BulletinLinks().openCalculator) {
-        BulletinLinks().openCalculator(this);
-    }
+    emit calculatorRequested();
 }
 
 void TfrmBullet::keyPressEvent(QKeyEvent* event)
@@ -884,12 +886,11 @@ bool TfrmBullet::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OpenBulletinBrowser(QWidget* parent)
+void OpenBulletinBrowser(QWidget* parent, const CaseState& c, const ReferenceData& reference,
+                         const RunSettings& settings)
 {
-    if (!LastBulletinLoad().Loaded) {
-        LoadBulletin();
-    }
-    TfrmBullet browser(parent);
+    CaseState browsing = c;
+    TfrmBullet browser(browsing, reference, settings, parent);
     browser.exec();
 }
 

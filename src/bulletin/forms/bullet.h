@@ -4,9 +4,7 @@
 #include "bulletin/bulletin_data.h"
 
 #include <QDialog>
-
-#include <functional>
-#include <optional>
+#include <QMetaMethod>
 
 class QAction;
 class QCheckBox;
@@ -22,27 +20,17 @@ class QToolBar;
 
 namespace qvx {
 
-// The dialogs the browser opens that belong to other parts of the program. A command whose dialog is not
-// linked stays disabled.
-struct BulletinDialogLinks {
-    // The new-vehicle list; returns its close code (1 when a priced model was chosen).
-    std::function<int(QWidget* parent)> openNewVehicles;
-    // The modification options of the record at (make position, model position) of the current category.
-    std::function<void(QWidget* parent, int makeIndex, int modelIndex)> showModifications;
-    // The equipment dialog for make, model, vehicle price and year; returns its close code.
-    std::function<int(QWidget* parent, const QString& make, const QString& model, int price, int year)> openEquipment;
-    // The execution variants of a remark; the chosen percentage, or nothing.
-    std::function<std::optional<double>(QWidget* parent, const QString& remark)> chooseVariant;
-    // The program's calculator.
-    std::function<void(QWidget* parent)> openCalculator;
-};
-BulletinDialogLinks& BulletinLinks();
+struct CaseState;
+struct ReferenceData;
+struct RunSettings;
 
 class TfrmBullet : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmBullet(QWidget* parent = nullptr);
+    // Edits the case's bulletin selection, normative mileage, hand-over values and equipment lists; reads the
+    // bulletin of the reference data. The references outlive the dialog.
+    TfrmBullet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
     ~TfrmBullet() override;
 
     // Rebuilds the make list.
@@ -66,6 +54,25 @@ public:
     double pendingVariantPercent() const { return m_pendingPercent; }
     bool variantChosen() const { return m_variantChosen; }
 
+    // What the receivers of the request signals call back with.
+    // The new-vehicle list closed with a priced model (its values are in the case's hand-over values): the
+    // browser closes with 111.
+    void takeNewVehiclePrice();
+    // The execution-variants dialog chose a percentage.
+    void takeVariantPercent(double percent);
+    // The equipment dialog was confirmed, or the modification view closed: the correction again.
+    void equipmentChanged();
+
+signals:
+    // The dialogs of other steps the browser opens; a command stays disabled while no receiver is connected
+    // when the dialog is shown (the main window connects the ones the program has).
+    void newVehiclesRequested();
+    void modificationsRequested(int makeIndex, int modelIndex);
+    void equipmentRequested(const QString& make, const QString& model, int price, int year);
+    void variantsRequested(const QString& remark);
+    void calculatorRequested();
+
+public:
     // Controls.
     QToolBar* tbBullet = nullptr;
     QAction* btnNewAuto = nullptr;
@@ -171,6 +178,16 @@ private:
     int modelIndex() const;
     int yearIndex() const;
 
+    // Whether a receiver is connected to the request signal.
+    template <typename Signal>
+    bool receives(Signal signal) const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
+
+    CaseState& m_case;
+    const ReferenceData& m_reference;
+    bool m_ukr;
     std::unique_ptr<TBulletinData> m_data;
     QTimer* m_blink = nullptr;
     bool m_activated = false;
@@ -180,7 +197,8 @@ private:
     bool m_variantChosen = true;
 };
 
-// The main window's "Бюллетень": the browser for looking only; nothing is taken into the case.
-void OpenBulletinBrowser(QWidget* parent);
+// The main window's "Бюллетень": the browser for looking only; nothing is taken into the case (it works on a copy).
+void OpenBulletinBrowser(QWidget* parent, const CaseState& c, const ReferenceData& reference,
+                         const RunSettings& settings);
 
 } // namespace qvx

@@ -23,10 +23,10 @@ TfrmSaveLoad::TfrmSaveLoad(QWidget* parent) : QDialog(parent)
     layout->addWidget(memCaseText);
 }
 
-void TfrmSaveLoad::showCurrentCase()
+void TfrmSaveLoad::showCase(const CaseState& c)
 {
     // The text is made in memory: nothing is written to the current folder.
-    memCaseText->setPlainText(CaseTextLines(TheCase()).join(u'\n'));
+    memCaseText->setPlainText(CaseTextLines(c).join(u'\n'));
 }
 
 } // namespace qvx

@@ -7,14 +7,16 @@ class QPlainTextEdit;
 
 namespace qvx {
 
+struct CaseState;
+
 class TfrmSaveLoad : public QDialog {
     Q_OBJECT
 
 public:
     explicit TfrmSaveLoad(QWidget* parent = nullptr);
 
-    // Shows the case text of the current case.
-    void showCurrentCase();
+    // Shows the case text of the case.
+    void showCase(const CaseState& c);
 
     QPlainTextEdit* memCaseText = nullptr;
 };

@@ -1,6 +1,8 @@
 // The dictionary editor "Словарь для перевода на украинский язык": one translation file as editable text.
 #include "language/forms/Vocabulary.h"
 
+#include "app/run_state.h"
+
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
 #include "app/save_file.h"
@@ -16,8 +18,8 @@
 
 namespace qvx {
 
-TfrmVocabulary::TfrmVocabulary(const QString& programPath, QWidget* parent)
-    : QDialog(parent), m_programPath(programPath)
+TfrmVocabulary::TfrmVocabulary(const QString& programPath, const RunSettings& settings, QWidget* parent)
+    : QDialog(parent), m_programPath(programPath), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmVocabulary"));
     setWindowTitle(QStringLiteral("Словарь для перевода на украинский язык"));
@@ -61,7 +63,7 @@ TfrmVocabulary::TfrmVocabulary(const QString& programPath, QWidget* parent)
 
 void TfrmVocabulary::showEvent(QShowEvent* event)
 {
-    TranslateFormIfUkrainian(this, QStringLiteral("DATA\\Vocabulary.lng"), TLanguageLoader::lofTrimSpaces);
+    TranslateFormIfUkrainian(this, QStringLiteral("DATA\\Vocabulary.lng"), TLanguageLoader::lofTrimSpaces, m_ukr);
     QDialog::showEvent(event);
 }
 
@@ -76,8 +78,8 @@ void TfrmVocabulary::save()
         return;
     }
     QString error;
-    if (!saveFileAtomically(m_savePath, toCp1251(text), &error)) {
-        MessageBoxes::error(this, QStringLiteral("Словарь"), error);
+    if (!saveFileAtomically(m_savePath, toCp1251(text), m_ukr, &error)) {
+        MessageBoxes::error(this, m_ukr ? QStringLiteral("Словник") : QStringLiteral("Словарь"), error);
         return;
     }
     accept();

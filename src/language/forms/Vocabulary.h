@@ -9,12 +9,14 @@ class QPushButton;
 
 namespace qvx {
 
+struct RunSettings;
+
 class TfrmVocabulary : public QDialog {
     Q_OBJECT
 
 public:
     // Edits the translation file of the program path (for instance "DATA\NewCars.lng").
-    explicit TfrmVocabulary(const QString& programPath, QWidget* parent = nullptr);
+    TfrmVocabulary(const QString& programPath, const RunSettings& settings, QWidget* parent = nullptr);
 
     // Where OK saves: the user's copy of the file.
     QString savePath() const { return m_savePath; }
@@ -33,6 +35,7 @@ private:
 
     QString m_programPath;
     QString m_savePath;
+    bool m_ukr;
 };
 
 } // namespace qvx

@@ -1,7 +1,6 @@
 // Translation of a whole dialog by a translation file: every text of the dialog and of what it owns.
 #include "language/forms/translate_form.h"
 
-#include "text/language_flag.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -144,9 +143,9 @@ bool TranslateForm(QObject* form, const QString& programPath, TLanguageLoader::O
     return true;
 }
 
-void TranslateFormIfUkrainian(QObject* form, const QString& programPath, TLanguageLoader::Options options)
+void TranslateFormIfUkrainian(QObject* form, const QString& programPath, TLanguageLoader::Options options, bool ukr)
 {
-    if (Ukr) {
+    if (ukr) {
         TranslateForm(form, programPath, options);
     }
 }

@@ -18,7 +18,7 @@ void TranslateObjectTree(QObject* root, const TLanguageLoader& loader);
 // Russian, no message) when the file is missing.
 bool TranslateForm(QObject* form, const QString& programPath, TLanguageLoader::Options options);
 
-// In Ukrainian mode, TranslateForm; otherwise nothing.
-void TranslateFormIfUkrainian(QObject* form, const QString& programPath, TLanguageLoader::Options options);
+// In Ukrainian mode (`ukr`), TranslateForm; otherwise nothing.
+void TranslateFormIfUkrainian(QObject* form, const QString& programPath, TLanguageLoader::Options options, bool ukr);
 
 } // namespace qvx

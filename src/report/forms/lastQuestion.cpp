@@ -2,6 +2,7 @@
 #include "report/forms/lastQuestion.h"
 
 #include "app/program_paths.h"
+#include "app/run_state.h"
 #include "case/datadata.h"
 #include "language/forms/translate_form.h"
 
@@ -29,7 +30,8 @@ W* named(W* widget, const char* name)
 
 } // namespace
 
-TfrmLastQuestion::TfrmLastQuestion(QWidget* parent) : QDialog(parent)
+TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QWidget* parent)
+    : QDialog(parent), m_case(c)
 {
     setObjectName(QStringLiteral("frmLastQuestion"));
     setWindowTitle(QStringLiteral("Параметры документа"));
@@ -92,20 +94,21 @@ TfrmLastQuestion::TfrmLastQuestion(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     // The previous build's options, and the case's document kind.
-    const ReportOptions& o = ReportSettings();
+    const ReportOptions& o = m_case.Options;
     chbNDS->setChecked(o.VatNote);
     chbPrintWithoutComment->setChecked(o.WithoutExplanations);
     chbVvodnaya->setChecked(o.IntroHeading);
     chbMomentSmerti->setChecked(o.AtOwnersDeath);
     chbUtvergden->setChecked(o.SecondExpertApproves);
-    if (QRadioButton* rb = radioOfKind(TheCase().Vopros.aiNazvaOtcheta)) {
+    if (QRadioButton* rb = radioOfKind(m_case.Vopros.aiNazvaOtcheta)) {
         rb->setChecked(true);
     }
     for (int kind = kKindResearchConclusion; kind <= kKindValuationAct; ++kind) {
-        connect(radioOfKind(kind), &QRadioButton::clicked, this, [kind] { TheCase().Vopros.aiNazvaOtcheta = kind; });
+        connect(radioOfKind(kind), &QRadioButton::clicked, this, [this, kind] { m_case.Vopros.aiNazvaOtcheta = kind; });
     }
 
-    TranslateFormIfUkrainian(this, QStringLiteral("DATA\\lastQuestion.lng"), TLanguageLoader::lofTrimSpaces);
+    TranslateFormIfUkrainian(this, QStringLiteral("DATA\\lastQuestion.lng"), TLanguageLoader::lofTrimSpaces,
+                             settings.Ukr);
 }
 
 QRadioButton* TfrmLastQuestion::radioOfKind(int kind) const

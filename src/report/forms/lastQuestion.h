@@ -14,12 +14,16 @@ class QRadioButton;
 
 namespace qvx {
 
+struct CaseState;
+struct RunSettings;
+
 class TfrmLastQuestion : public QDialog {
     Q_OBJECT
 
 public:
-    // Shows the options of the previous build and the radio button of the case's document kind.
-    explicit TfrmLastQuestion(QWidget* parent = nullptr);
+    // Shows the case's options of the previous build and the radio button of its document kind; a click on a
+    // radio button sets the case's document kind at once.
+    TfrmLastQuestion(CaseState& c, const RunSettings& settings, QWidget* parent = nullptr);
 
     // The choices as they stand.
     DocumentParameters parameters() const;
@@ -47,6 +51,8 @@ protected:
 private:
     QRadioButton* radioOfKind(int kind) const;
     int selectedKind() const;
+
+    CaseState& m_case;
 };
 
 } // namespace qvx

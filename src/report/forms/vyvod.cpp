@@ -2,11 +2,10 @@
 // conclusions written into a scratch editor, from which the user copies.
 #include "report/forms/vyvod.h"
 
-#include "case/datadata.h"
+#include "app/run_state.h"
 #include "document/text_document_sink.h"
 #include "language/ui_text_table.h"
 #include "report/report_builder.h"
-#include "text/language_flag.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -32,12 +31,6 @@ enum : int {
 
 } // namespace
 
-ResearchFormHooks& ResearchFormCommands()
-{
-    static ResearchFormHooks hooks;
-    return hooks;
-}
-
 StyleCatalogue TfrmVyvod::scratchCatalogue()
 {
     const StyleCatalogue report = StyleCatalogue::defaults();
@@ -60,10 +53,14 @@ StyleCatalogue TfrmVyvod::scratchCatalogue()
     return c;
 }
 
-TfrmVyvod::TfrmVyvod(Start start, QWidget* parent) : QDialog(parent), m_catalogue(scratchCatalogue())
+TfrmVyvod::TfrmVyvod(Start start, const CaseState& c, const ReferenceData& reference, const RunSettings& settings,
+                     QWidget* parent)
+    : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_catalogue(scratchCatalogue())
 {
+    const bool ukr = settings.Ukr;
+    const UiTextTable& texts = reference.Texts;
     setObjectName(QStringLiteral("frmVyvod"));
-    setWindowTitle(UiText(kLineTitle, QStringLiteral("Формулировка исследовательской части и выводов")));
+    setWindowTitle(texts.line(kLineTitle, QStringLiteral("Формулировка исследовательской части и выводов")));
     resize(755, 336);
 
     lblCaption = new QLabel(this);
@@ -78,27 +75,26 @@ TfrmVyvod::TfrmVyvod(Start start, QWidget* parent) : QDialog(parent), m_catalogu
         b->setAutoDefault(false);
         return b;
     };
-    btnResearch = button("btnResearch", UiText(kLineResearch, QStringLiteral("Исследование по умолчанию")));
-    btnConclusions = button("btnConclusions", UiText(kLineConclusions, QStringLiteral("Выводы по умолчанию")));
-    btnNDS = button("btnNDS", UiText(kLineVat, QStringLiteral("НДС")));
-    btnNotebook = button("btnNotebook", UiText(kLineNotebook, QStringLiteral("Наборы заготовок (F10) ..")));
-    btnExit = button("btnExit", Ukr ? QStringLiteral("Вихід") : QStringLiteral("Выход"));
-    chbSpecialist = new QCheckBox(UiText(kLineSpecialist, QStringLiteral("Специалист")), this);
+    btnResearch = button("btnResearch", texts.line(kLineResearch, QStringLiteral("Исследование по умолчанию")));
+    btnConclusions = button("btnConclusions", texts.line(kLineConclusions, QStringLiteral("Выводы по умолчанию")));
+    btnNDS = button("btnNDS", texts.line(kLineVat, QStringLiteral("НДС")));
+    btnNotebook = button("btnNotebook", texts.line(kLineNotebook, QStringLiteral("Наборы заготовок (F10) ..")));
+    btnExit = button("btnExit", ukr ? QStringLiteral("Вихід") : QStringLiteral("Выход"));
+    chbSpecialist = new QCheckBox(texts.line(kLineSpecialist, QStringLiteral("Специалист")), this);
     chbSpecialist->setObjectName(QStringLiteral("chbSpecialist"));
     chbSpecialist->setVisible(false);
 
     connect(btnResearch, &QPushButton::clicked, this, &TfrmVyvod::researchDefault);
     connect(btnConclusions, &QPushButton::clicked, this, &TfrmVyvod::conclusionsDefault);
     connect(btnNDS, &QPushButton::clicked, this, &TfrmVyvod::conclusionsWithVat);
-    connect(btnNotebook, &QPushButton::clicked, this, &TfrmVyvod::notebook);
+    connect(btnNotebook, &QPushButton::clicked, this, &TfrmVyvod::notebookRequested);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, &TfrmVyvod::inspection);
-    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TfrmVyvod::notebook);
-    connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this, [this] {
-        if (ResearchFormCommands().calculator) {
-            ResearchFormCommands().calculator(this);
-        }
-    });
+    connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this,
+            &TfrmVyvod::inspectionRequested);
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            &TfrmVyvod::notebookRequested);
+    connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
+            &TfrmVyvod::calculatorRequested);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnResearch, btnConclusions, btnNDS, btnNotebook}) {
@@ -120,38 +116,39 @@ TfrmVyvod::TfrmVyvod(Start start, QWidget* parent) : QDialog(parent), m_catalogu
 
 TfrmVyvod::~TfrmVyvod() = default;
 
+ReportInputs TfrmVyvod::inputs() const
+{
+    return ProgramReportInputs(m_reference, m_settings, kNoTitle);
+}
+
 void TfrmVyvod::researchDefault()
 {
     m_sink->Clear();
-    WriteInspectionBlock(*m_sink, TheCase(), ReportInputsOfRun(kNoTitle));
-    lblCaption->setText(Ukr ? QStringLiteral("Дослідницька частина") : QStringLiteral("Исследовательская часть"));
+    WriteInspectionBlock(*m_sink, m_case, inputs());
+    lblCaption->setText(m_settings.Ukr ? QStringLiteral("Дослідницька частина") : QStringLiteral("Исследовательская часть"));
 }
 
 void TfrmVyvod::conclusionsDefault()
 {
     m_sink->Clear();
-    WriteConclusions(*m_sink, TheCase(), ReportInputsOfRun(kNoTitle));
-    lblCaption->setText(Ukr ? QStringLiteral("Висновок") : QStringLiteral("Вывод"));
+    WriteConclusions(*m_sink, m_case, inputs());
+    lblCaption->setText(m_settings.Ukr ? QStringLiteral("Висновок") : QStringLiteral("Вывод"));
 }
 
 void TfrmVyvod::conclusionsWithVat()
 {
-    ReportSettings().VatNote = true;
-    conclusionsDefault();
-    ReportSettings().VatNote = false;
+    // The note for this text only: the case's own option stays as the user set it.
+    CaseState withVat = m_case;
+    withVat.Options.VatNote = true;
+    m_sink->Clear();
+    WriteConclusions(*m_sink, withVat, inputs());
+    lblCaption->setText(m_settings.Ukr ? QStringLiteral("Висновок") : QStringLiteral("Вывод"));
 }
 
-void TfrmVyvod::inspection()
+void TfrmVyvod::inspectionConfirmed()
 {
-    if (ResearchFormCommands().inspection && ResearchFormCommands().inspection(this) && TheCase().osmotr_ins) {
+    if (m_case.osmotr_ins) {
         researchDefault();
-    }
-}
-
-void TfrmVyvod::notebook()
-{
-    if (ResearchFormCommands().notebook) {
-        ResearchFormCommands().notebook(this);
     }
 }
 

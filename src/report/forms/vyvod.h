@@ -3,10 +3,10 @@
 #pragma once
 
 #include "document/style_catalogue.h"
+#include "report/report_builder.h"
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -17,22 +17,23 @@ class QTextEdit;
 namespace qvx {
 
 class TextDocumentSink;
-
-// Dialogs of other steps the form opens when the main window provides them.
-struct ResearchFormHooks {
-    std::function<bool(QWidget*)> inspection; // the inspection dialog; true when confirmed
-    std::function<void(QWidget*)> notebook;   // the snippet notebook
-    std::function<void(QWidget*)> calculator;
-};
-ResearchFormHooks& ResearchFormCommands();
+struct CaseState;
+struct ReferenceData;
+struct RunSettings;
 
 class TfrmVyvod : public QDialog {
     Q_OBJECT
 
 public:
     enum class Start { Research, Conclusions };
-    TfrmVyvod(Start start, QWidget* parent = nullptr);
+    // Reads the case (the inspection dialog it asks for edits it); the references outlive the form.
+    TfrmVyvod(Start start, const CaseState& c, const ReferenceData& reference, const RunSettings& settings,
+              QWidget* parent = nullptr);
     ~TfrmVyvod() override;
+
+    // After the inspection dialog was confirmed: the research text again when the inspection sentence is to be
+    // inserted.
+    void inspectionConfirmed();
 
     // "Исследование по умолчанию", "Выводы по умолчанию", "НДС".
     void researchDefault();
@@ -51,10 +52,19 @@ public:
     QPushButton* btnExit = nullptr;
     QCheckBox* chbSpecialist = nullptr;
 
-private:
-    void inspection();
-    void notebook();
+signals:
+    // The dialogs of other steps the form opens (F9, "Наборы заготовок" / F10, F12); the main window connects
+    // the ones the program has. The inspection's receiver calls inspectionConfirmed() when the user confirms.
+    void inspectionRequested();
+    void notebookRequested();
+    void calculatorRequested();
 
+private:
+    ReportInputs inputs() const;
+
+    const CaseState& m_case;
+    const ReferenceData& m_reference;
+    const RunSettings& m_settings;
     StyleCatalogue m_catalogue;
     std::unique_ptr<TextDocumentSink> m_sink;
 };

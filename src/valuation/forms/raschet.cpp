@@ -7,11 +7,9 @@
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
 #include "bulletin/valuta.h"
-#include "case/datadata.h"
+#include "app/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
-#include "text/language_flag.h"
-#include "valuation/calculation_state.h"
 #include "valuation/forms/VvodCB1.h"
 #include "valuation/market_value.h"
 
@@ -50,12 +48,6 @@ const char* const kRulesRussian[10] = {
     "е) кузов (рама) транспортного средства заменялся;",
     "ж) заменялись составные части, не требующие окраски;",
     "з) транспортное средство выдано бесплатно через органы социальной защиты населения."};
-
-// The Ukrainian text of a caption: line kBaseCalculation + n of the interface table.
-QString ua(int n, const char* russian)
-{
-    return UiText(kBaseCalculation + n, QString::fromUtf8(russian));
-}
 
 QDoubleSpinBox* spin(QWidget* parent, const char* name, int decimals, double minimum, double maximum, double step)
 {
@@ -97,9 +89,16 @@ void setSpin(QDoubleSpinBox* box, double value)
     box->setValue(SpinBoxValue(value, box->decimals(), box->minimum(), box->maximum()));
 }
 
-QStringList currencyItems()
+} // namespace
+
+QString TfrmRaschet::ua(int n, const char* russian) const
 {
-    if (Ukr) {
+    return m_reference.Texts.line(kBaseCalculation + n, QString::fromUtf8(russian));
+}
+
+QStringList TfrmRaschet::currencyItems() const
+{
+    if (m_ukr) {
         return {QStringLiteral("грн."), QStringLiteral("доларів США"), QStringLiteral("Євро"),
                 QStringLiteral("рос.рублів")};
     }
@@ -107,9 +106,8 @@ QStringList currencyItems()
             QStringLiteral("рос. рублей")};
 }
 
-} // namespace
-
-TfrmRaschet::TfrmRaschet(QWidget* parent) : QDialog(parent)
+TfrmRaschet::TfrmRaschet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+    : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmRaschet"));
     setWindowTitle(QStringLiteral("Расчеты согласно вопросов"));
@@ -172,7 +170,7 @@ void TfrmRaschet::build()
     }
 
     edtProbeg = edit(gbMarket, "edtProbeg");
-    cb6znakov = new QCheckBox(Ukr ? QStringLiteral("Шестизначний/п`ятизначний лічильник")
+    cb6znakov = new QCheckBox(m_ukr ? QStringLiteral("Шестизначний/п`ятизначний лічильник")
                                   : QStringLiteral("Шестизначный/пятизначный счетчик"),
                               gbMarket);
     cb6znakov->setObjectName(QStringLiteral("cb6znakov"));
@@ -199,7 +197,7 @@ void TfrmRaschet::build()
     addRow(lblBazM, edtBazM);
     edtMzbu = edit(gbMarket, "edtMzbu");
     btnCustoms = button(gbMarket, "btnCustoms",
-                        Ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
+                        m_ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
     cb10Y = new QCheckBox(QStringLiteral("Пометка в исследовании о том, что М = 0 \r\nиз-за того, что срок экспл. ТС>8 лет"),
                           gbMarket);
     cb10Y->setObjectName(QStringLiteral("cb10Y"));
@@ -222,7 +220,7 @@ void TfrmRaschet::build()
     edtSdop = edit(gbMarket, "edtSdop");
     addRow(label(gbMarket, "lblSdop", ua(23, "Сдод, грн")), edtSdop);
     sedtK = spin(gbMarket, "sedtK", 2, 0, 99, 0.03);
-    sedtK->setToolTip(Ukr ? QStringLiteral("Коефiцiєнт ринку регiону приймає одне з трьох значень (0.97, 1, 1.03)")
+    sedtK->setToolTip(m_ukr ? QStringLiteral("Коефiцiєнт ринку регiону приймає одне з трьох значень (0.97, 1, 1.03)")
                           : QStringLiteral("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
     btnRates = button(gbMarket, "btnRates", ua(25, "Курсы валют.."));
     addRow(label(gbMarket, "lblK", ua(24, "К")), sedtK, btnRates);
@@ -251,7 +249,7 @@ void TfrmRaschet::build()
     sedtSrok->setObjectName(QStringLiteral("sedtSrok"));
     sedtSrok->setRange(0, 999);
     addUts(label(gbUts, "lblSrok",
-                 Ukr ? QStringLiteral("Термін експлуатації в місяцях") : QStringLiteral("Срок эксплуатации в месяцах")),
+                 m_ukr ? QStringLiteral("Термін експлуатації в місяцях") : QStringLiteral("Срок эксплуатации в месяцах")),
            sedtSrok);
     sedtVRem = spin(gbUts, "sedtVRem", 2, 0, 99999999, 100);
     addUts(label(gbUts, "lblVRem", ua(39, "Свр, стоимость восстановительного ремонта, грн")), sedtVRem);
@@ -285,7 +283,7 @@ void TfrmRaschet::build()
     u->addWidget(memRules, urow++, 0, 1, 2);
 
     // Navigation.
-    lblToReport = label(this, "lblToReport", Ukr ? QStringLiteral("До побудови звіту") : QStringLiteral("К построению отчета"));
+    lblToReport = label(this, "lblToReport", m_ukr ? QStringLiteral("До побудови звіту") : QStringLiteral("К построению отчета"));
     lblToIntro = label(this, "lblToIntro", ua(26, "К вводной части"));
     for (QLabel* l : {lblToReport, lblToIntro}) {
         l->setFocusPolicy(Qt::ClickFocus);
@@ -332,50 +330,60 @@ void TfrmRaschet::build()
 
     // Changes that the case follows at once (connected after the lists are filled).
     connect(edtPrice, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        if (!m_loading && TheCase().Vopros.aiForm == kFormulaUsedPrice) {
-            TheCase().Vopros.aiPrice = v;
+        if (!m_loading && m_case.Vopros.aiForm == kFormulaUsedPrice) {
+            m_case.Vopros.aiPrice = v;
+            m_usedPrice = v;
         }
         RefreshCalculation();
     });
     connect(edtNewPrice, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (!m_loading) {
-            TheCase().TrSredstvo.aiNewPrice = v;
+            m_case.TrSredstvo.aiNewPrice = v;
         }
         RefreshCalculation();
     });
     connect(cbValuta, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_loading && i >= 0) {
-            TheCase().Vopros.aiValuta = i;
+            m_case.Vopros.aiValuta = i;
+            if (m_case.Vopros.aiForm == kFormulaUsedPrice) {
+                m_usedCurrency = i;
+            }
         }
         RefreshCalculation();
     });
     connect(cbValuta2, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_loading && i >= 0) {
-            TheCase().Vopros.aiValuta2 = i;
+            m_case.Vopros.aiValuta2 = i;
         }
         RefreshCalculation();
     });
     connect(sedtG1, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (!m_loading) {
-            TheCase().Vopros.aiGodn = v;
+            m_case.Vopros.aiGodn = v;
         }
         RefreshCalculation();
     });
     connect(edtKpr, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (!m_loading) {
-            TheCase().Vopros.aiKpr = v;
+            m_case.Vopros.aiKpr = v;
         }
         RefreshCalculation();
     });
     connect(sedtK, &QDoubleSpinBox::valueChanged, this, &TfrmRaschet::marketCoefficientChanged);
-    connect(edtBazM, &QLineEdit::editingFinished, this, [this] { TheCase().Vopros.aiBaz = edtBazM->text(); });
+    connect(edtBazM, &QLineEdit::editingFinished, this, [this] { m_case.Vopros.aiBaz = edtBazM->text(); });
     connect(cb6znakov, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_loading) {
-            TheCase().Vopros.aiSixDigitOdometer = on;
+            m_case.Vopros.aiSixDigitOdometer = on;
         }
     });
     connect(edtProbeg, &QLineEdit::textEdited, this, [this] { mileageChanged(edtProbeg); });
     connect(Edit3, &QLineEdit::textEdited, this, [this] { mileageChanged(Edit3); });
+    // The odometer reading as typed is what the conclusion compares with the accepted mileage.
+    connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_loading) {
+            m_case.Sources.OdometerReadingText = text.trimmed();
+        }
+    });
     for (QDoubleSpinBox* box : {SedtOsta, sedtVRem, sedtRemRa, sedtDeta, sedtMate}) {
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { RefreshLossOfValue(); });
     }
@@ -389,7 +397,7 @@ void TfrmRaschet::build()
     connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
     connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
 
-    if (Ukr) {
+    if (m_ukr) {
         applyUkrainianTexts();
     }
 }
@@ -433,7 +441,7 @@ void TfrmRaschet::mileageChanged(QLineEdit* box)
         failNumber(box, edtProbeg);
         return;
     }
-    TheCase().Vopros.aiProbeg = km;
+    m_case.Vopros.aiProbeg = km;
     if (box == Edit3) {
         edtProbeg->setText(Edit3->text().trimmed());
     }
@@ -441,7 +449,7 @@ void TfrmRaschet::mileageChanged(QLineEdit* box)
 
 bool TfrmRaschet::leaveNumberBox(QLineEdit* box)
 {
-    TVopros& v = TheCase().Vopros;
+    TVopros& v = m_case.Vopros;
     if (box == edtProbeg || box == Edit3) {
         bool ok = false;
         const int km = box->text().trimmed().toInt(&ok);
@@ -481,7 +489,7 @@ bool TfrmRaschet::leaveNumberBox(QLineEdit* box)
 
 bool TfrmRaschet::leaveServiceYears()
 {
-    CaseData& c = TheCase();
+    CaseState& c = m_case;
     c.Vopros.aiExpl = c.aiFullYear;
     if (CustomsFreeMarkAllowed(c.Vopros.aiExpl)) {
         cb10Y->setEnabled(true);
@@ -502,8 +510,8 @@ bool TfrmRaschet::CommitPendingEdits()
             break;
         }
     }
-    TheCase().Vopros.aiBaz = edtBazM->text();
-    TheCase().Vopros.aiKr = sedtK->value();
+    m_case.Vopros.aiBaz = edtBazM->text();
+    m_case.Vopros.aiKr = sedtK->value();
     return ok;
 }
 
@@ -512,7 +520,7 @@ void TfrmRaschet::RefreshCalculation()
     if (m_loading) {
         return;
     }
-    const CaseData& c = TheCase();
+    const CaseState& c = m_case;
     const int formula = c.Vopros.aiForm;
     SsrInputs in;
     in.formula = formula;
@@ -523,10 +531,10 @@ void TfrmRaschet::RefreshCalculation()
         in.newPrice = ToHryvnias(edtNewPrice->value(), cbValuta2->currentIndex(), c.CurrencyRates);
         break;
     case kFormulaAnalogUsed:
-        in.usedPrice = Calculation().AnalogDerivedPrice;
+        in.usedPrice = m_case.Calc.AnalogDerivedPrice;
         break;
     case kFormulaAnalogNew:
-        in.newPrice = Calculation().AnalogDerivedNewPrice;
+        in.newPrice = m_case.Calc.AnalogDerivedNewPrice;
         break;
     default:
         in.usedPrice = ToHryvnias(edtPrice->value(), cbValuta->currentIndex(), c.CurrencyRates);
@@ -538,7 +546,7 @@ void TfrmRaschet::RefreshCalculation()
         in.m = numberIn(edtMzbu).value_or(0);
     }
     const Extended ssr = AverageMarketValue(in);
-    Calculation().AverageMarketValue = static_cast<double>(ssr);
+    m_case.Calc.AverageMarketValue = static_cast<double>(ssr);
     lblSostras->setText(AverageMarketValueLabel(in, ssr));
 
     const Extended gk = c.Vopros.aiGk;
@@ -555,7 +563,7 @@ void TfrmRaschet::ComputeSdod()
     const Extended sdod = AdditionalAmount(sv1, svr, vtv);
     edtSdop->setText(Fixed2(sdod));
     if (!m_loading) {
-        TheCase().Vopros.aiSdop = static_cast<double>(sdod);
+        m_case.Vopros.aiSdop = static_cast<double>(sdod);
     }
     RefreshCalculation();
 }
@@ -568,16 +576,16 @@ void TfrmRaschet::RefreshLossOfValue()
     const LossOfValueInputs in{SedtOsta->value(), sedtVRem->value(), sedtRemRa->value(),
                                sedtDeta->value(), sedtMate->value(), static_cast<Extended>(sedtSrok->value())};
     const LossOfValueResult r = LossOfValue(in);
-    CalculationState& s = Calculation();
+    CalculationState& s = m_case.Calc;
     s.UtsRatioA = static_cast<double>(r.a);
     s.UtsRatioB = static_cast<double>(r.b);
     s.UtsCoefficientX = static_cast<double>(r.x);
     lblAAA->setText(RatioText(r.a));
     lblBBB->setText(RatioText(r.b));
     lblXXX->setText(FormatFixed(r.x, 3) + QStringLiteral(" %"));
-    lblUTSResult->setText(LossOfValueLabel(in, r, Ukr));
+    lblUTSResult->setText(LossOfValueLabel(in, r, m_ukr));
 
-    TVopros& v = TheCase().Vopros;
+    TVopros& v = m_case.Vopros;
     v.aiUTSSo = SedtOsta->value();
     v.aiUTSme = sedtSrok->value();
     v.aiUTSVR = sedtVRem->value();
@@ -592,7 +600,7 @@ void TfrmRaschet::RefreshLossOfValue()
 
 void TfrmRaschet::LoadFromCase()
 {
-    CaseData& c = TheCase();
+    CaseState& c = m_case;
     TVopros& v = c.Vopros;
     m_loading = true;
     formulaButtons->button(std::clamp(v.aiForm, 0, 3))->setChecked(true);
@@ -619,7 +627,9 @@ void TfrmRaschet::LoadFromCase()
     edtSdop->setText(FormatReal(v.aiSdop));
     sedtK->setValue(QuantizeMarketCoefficient(v.aiKr));
     edtProbeg->setText(QString::number(v.aiProbeg));
-    Edit3->setText(QString::number(v.aiProbeg));
+    // The reading typed for this case; a case without one (an older file) shows the accepted mileage.
+    const QString reading = c.Sources.OdometerReadingText;
+    Edit3->setText(reading.isEmpty() ? QString::number(v.aiProbeg) : reading);
     cb6znakov->setChecked(v.aiSixDigitOdometer);
     setSpin(SedtOsta, v.aiUTSSo);
     sedtSrok->setValue(v.aiUTSme);
@@ -627,16 +637,16 @@ void TfrmRaschet::LoadFromCase()
     setSpin(sedtRemRa, v.aiUTSRR);
     setSpin(sedtDeta, v.aiUTSDE);
     setSpin(sedtMate, v.aiUTSMa);
-    v.aiUTSA = Calculation().UtsRatioA;
-    v.aiUTSB = Calculation().UtsRatioB;
-    v.aiUTSX = Calculation().UtsCoefficientX;
+    v.aiUTSA = m_case.Calc.UtsRatioA;
+    v.aiUTSB = m_case.Calc.UtsRatioB;
+    v.aiUTSX = m_case.Calc.UtsCoefficientX;
     m_loading = false;
     RefreshLossOfValue();
 }
 
 void TfrmRaschet::StoreToCase()
 {
-    CaseData& c = TheCase();
+    CaseState& c = m_case;
     TVopros& v = c.Vopros;
     v.aiForm = std::max(0, formulaButtons->checkedId());
     switch (v.aiForm) {
@@ -645,11 +655,11 @@ void TfrmRaschet::StoreToCase()
         v.aiValuta = cbValuta2->currentIndex();
         break;
     case kFormulaAnalogUsed:
-        v.aiPrice = Calculation().AnalogDerivedPrice;
+        v.aiPrice = m_case.Calc.AnalogDerivedPrice;
         v.aiValuta = 0;
         break;
     case kFormulaAnalogNew:
-        v.aiPrice = Calculation().AnalogDerivedNewPrice;
+        v.aiPrice = m_case.Calc.AnalogDerivedNewPrice;
         v.aiValuta = 0;
         break;
     default:
@@ -679,6 +689,7 @@ void TfrmRaschet::StoreToCase()
     v.aiKr = sedtK->value();
     v.aiZnach = 0;
     v.aiSixDigitOdometer = cb6znakov->isChecked();
+    c.Sources.OdometerReadingText = Edit3->text().trimmed();
     RefreshLossOfValue();
 }
 
@@ -694,7 +705,7 @@ void TfrmRaschet::marketCoefficientChanged()
         sedtK->setValue(k);
     }
     if (!m_loading) {
-        TheCase().Vopros.aiKr = sedtK->value();
+        m_case.Vopros.aiKr = sedtK->value();
     }
     RefreshCalculation();
 }
@@ -707,13 +718,13 @@ void TfrmRaschet::applyFormulaControls(int formula)
     lblBazM->setEnabled(usesG);
     edtBazM->setEnabled(usesG);
     bool kzEnabled = true;
-    if (usesG && TheCase().TrSredstvo.aiUnderOneYear) {
+    if (usesG && m_case.TrSredstvo.aiUnderOneYear) {
         // A vehicle under one year: no service years, Кз is 1.
         setSpin(sedtExpl, 0);
         m_loading = true;
         edtKpr->setValue(1);
         m_loading = false;
-        TheCase().Vopros.aiKpr = 1;
+        m_case.Vopros.aiKpr = 1;
         kzEnabled = false;
     }
     edtKpr->setEnabled(kzEnabled);
@@ -722,7 +733,12 @@ void TfrmRaschet::applyFormulaControls(int formula)
 
 void TfrmRaschet::formulaChanged(int formula)
 {
-    TheCase().Vopros.aiForm = formula;
+    // Back to formula 0: Сд, not the base price another formula left in the case.
+    if (formula == kFormulaUsedPrice && m_case.Vopros.aiForm != kFormulaUsedPrice) {
+        m_case.Vopros.aiPrice = m_usedPrice;
+        m_case.Vopros.aiValuta = m_usedCurrency;
+    }
+    m_case.Vopros.aiForm = formula;
     LoadFromCase();
     applyFormulaControls(formula);
     RefreshCalculation();
@@ -732,7 +748,7 @@ void TfrmRaschet::showCustomsMessage()
 {
     MessageBoxes::information(
         this, windowTitle(),
-        Ukr ? QStringLiteral("У зв'язку з внесенням змін до законодавства\r\nрозрахунок розмитнення тимчасово не може "
+        m_ukr ? QStringLiteral("У зв'язку з внесенням змін до законодавства\r\nрозрахунок розмитнення тимчасово не може "
                              "бути виконан.\r\nЯкщо необхідно розрахунок виконується самостійно.")
             : QStringLiteral("В связи с внесением изменений в законодательство\r\nрасчёт таможенной пошлины временно не "
                              "может быть произведён.\r\nПри необходимости расчёт выполняется вручную."));
@@ -753,9 +769,9 @@ void TfrmRaschet::calculateSv1()
 
 void TfrmRaschet::activate()
 {
-    CaseData& c = TheCase();
+    CaseState& c = m_case;
     TVopros& v = c.Vopros;
-    CalculationState& s = Calculation();
+    CalculationState& s = m_case.Calc;
     if (c.aiFullYear < 1) {
         v.aiForm = kFormulaNewPrice;
     }
@@ -781,6 +797,8 @@ void TfrmRaschet::activate()
             s.MileageBoxFilled = true;
             v.aiProbeg = DefaultMileageByBulletin(c.aiFullYear, c.aiFullMonth, c.BulletinNormMileage,
                                                   c.TrSredstvo.aiFromNewList);
+            // The odometer box gets the same text.
+            c.Sources.OdometerReadingText = QString::number(v.aiProbeg);
         }
         v.aiProbeg = AcceptedMileageOnActivation(v.aiProbeg, c.TrSredstvo.aiKategoria, c.TrSredstvo.aiFromNewList,
                                                  v.B_Probeg, c.TrSredstvo.aiV_dv, c.TrSredstvo.aiDvigok == 1,
@@ -789,6 +807,14 @@ void TfrmRaschet::activate()
     LoadFromCase();
     if (!lossOfValue && c.TrSredstvo.aiPriceBu != 0 && v.aiForm == kFormulaUsedPrice) {
         edtPrice->setValue(SpinBoxValue(c.TrSredstvo.aiPriceBu, 2, 0, 9999999));
+    }
+    // Сд for a later switch to formula 0: as shown now, or the bulletin price when another formula is chosen.
+    if (v.aiForm == kFormulaUsedPrice) {
+        m_usedPrice = edtPrice->value();
+        m_usedCurrency = cbValuta->currentIndex();
+    } else {
+        m_usedPrice = c.TrSredstvo.aiPriceBu;
+        m_usedCurrency = 1; // the bulletin's prices are in US dollars
     }
     applyFormulaControls(v.aiForm);
     RefreshCalculation();
@@ -806,7 +832,7 @@ void TfrmRaschet::goToReport()
     if (!CommitPendingEdits()) {
         return;
     }
-    CaseData& c = TheCase();
+    CaseState& c = m_case;
     // The used price goes back to the vehicle only when it is the base price.
     if (formulaButtons->checkedId() == kFormulaUsedPrice) {
         const Extended price = roundHalfEven(static_cast<Extended>(edtPrice->value()));

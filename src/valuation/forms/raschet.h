@@ -20,11 +20,17 @@ class QSpinBox;
 
 namespace qvx {
 
+struct CaseState;
+struct ReferenceData;
+struct RunSettings;
+
 class TfrmRaschet : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmRaschet(QWidget* parent = nullptr);
+    // Edits the case; the Ukrainian captions come from the reference data's text table. The references outlive
+    // the dialog.
+    TfrmRaschet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     // Computes Сср by the chosen formula and С, and rewrites the two formula labels.
     void RefreshCalculation();
@@ -133,6 +139,17 @@ private:
     void failNumber(QLineEdit* box, QLineEdit* focusTo = nullptr);
     std::optional<double> numberIn(const QLineEdit* box) const;
 
+    // The Ukrainian text of a caption: line kBaseCalculation + n of the interface text table (Russian without it).
+    QString ua(int n, const char* russian) const;
+    QStringList currencyItems() const;
+
+    CaseState& m_case;
+    const ReferenceData& m_reference;
+    bool m_ukr;
+    // Сд as formula 0 last showed it (the bulletin price, in US dollars, until the user types another): the
+    // other formulas store their own base price in the case, and Сд comes back from here.
+    double m_usedPrice = 0;
+    int m_usedCurrency = 1;
     bool m_loading = false;
     bool m_inLeave = false;
     bool m_leaving = false;

@@ -1,0 +1,108 @@
+// The run state: the case, the reference data read at start-up, and the run's settings.
+#include "app/run_state.h"
+
+#include "app/program_paths.h"
+#include "bulletin/valuta.h"
+#include "language/dictionary.h"
+
+#include <QDir>
+
+namespace qvx {
+
+bool LoadRunSettings(RunSettings& settings, QString* error)
+{
+    settings.StartDirectory = QDir::currentPath();
+    return ContainerKeys::loadAll(&settings.Keys, error);
+}
+
+QList<StartupMessage> LoadReference(RunState& run, bool withBulletin, const std::function<void(int)>& progress)
+{
+    QList<StartupMessage> messages;
+    const auto tell = [&](StartupMessage::Kind kind, const QString& title, const QString& text) {
+        messages.append({kind, title, text});
+    };
+    const auto step = [&](int position) {
+        if (progress) {
+            progress(position);
+        }
+    };
+    RunSettings& settings = run.Settings;
+    ReferenceData& ref = run.Reference;
+    CaseState& c = run.Case;
+
+    // Reference data: institution, experts, language.
+    bool ukr = false;
+    const QString dataPath = ProgramPaths::resolve(QStringLiteral("data\\data.dat"));
+    switch (LoadReferenceData(dataPath, settings.Keys.data, ref, &ukr)) {
+    case ReferenceLoad::Missing:
+        tell(StartupMessage::Kind::Fatal, QStringLiteral("Ошибка при инициализации начальных значений..."),
+             QStringLiteral("Проверьте наличие файла DATA.DAT"));
+        return messages;
+    case ReferenceLoad::Corrupt:
+        tell(StartupMessage::Kind::Warning, QStringLiteral("Ошибка при инициализации начальных значений..."),
+             QStringLiteral("Файл \"%1\" поврежден или не читается.\nПрограмма работает на русском языке, без "
+                            "названия учреждения и без списка экспертов.")
+                 .arg(QDir::toNativeSeparators(dataPath)));
+        break;
+    case ReferenceLoad::Ok:
+        break;
+    }
+    settings.Ukr = ukr;
+    step(15);
+
+    // The data module: the VIN year table, the records, the dictionary.
+    const QString problem = ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема...");
+    const QString vinPath = ProgramPaths::resolve(QStringLiteral("data\\VINyear.txt"));
+    if (!ref.VinYears.load(vinPath)) {
+        tell(StartupMessage::Kind::Warning, problem,
+             (ukr ? QStringLiteral("Не вдається прочитати файл \"%1\".\nРік випуску за VIN-кодом визначатися не буде.")
+                  : QStringLiteral("Не удается прочитать файл \"%1\".\nГод выпуска по VIN-коду определяться не будет."))
+                 .arg(QDir::toNativeSeparators(vinPath)));
+    }
+    c.TrSredstvo.Reset();
+    ref.Dictionary.clear();
+    if (ukr && !LoadDictionary(ProgramDictionaryPath(), settings.Keys.dictionary, &ref.Dictionary)) {
+        tell(StartupMessage::Kind::Warning, problem,
+             QStringLiteral("Не вдається прочитати словник \"%1\".\nФрази звіту будуть надруковані російською мовою.")
+                 .arg(QDir::toNativeSeparators(ProgramDictionaryPath())));
+    }
+    c.Vopros.Reset();
+    c.Vopros.aiTag = 1;
+    step(20);
+
+    // What the main window's creation loads: the interface text table and the currency rates.
+    ref.Texts.clear();
+    if (ukr) {
+        if (!ref.Texts.load(ProgramTextTablePath(), settings.Keys.dictionary)) {
+            tell(StartupMessage::Kind::Warning, problem,
+                 QStringLiteral("Не вдається прочитати таблицю українських текстів \"%1\".\nНаписи вікон будуть "
+                                "російською мовою.")
+                     .arg(QDir::toNativeSeparators(ProgramTextTablePath())));
+        }
+        c.ai_Terpila = ref.Texts.line(kBaseIntroduction + 10, c.ai_Terpila);
+    }
+    if (!LoadCurrencyRates(ProgramPaths::resolveForRead(QString::fromLatin1(kValutaFile)), c.CurrencyRates)) {
+        tell(StartupMessage::Kind::Error, problem,
+             ukr ? QStringLiteral("Чомусь не вдається знайти файл \"data\\valuta.txt\".\nКурси валют доведеться "
+                                  "вводити самостійно")
+                 : QStringLiteral("Почему-то нельзя найти файл \"data\\valuta.txt\".\nБудете вводить курсы валют "
+                                  "самостоятельно"));
+    }
+    // The bulletin and its translation files; what does not read is told when the browser opens.
+    if (withBulletin) {
+        ref.Bulletin = LoadBulletin(ukr, settings.Keys.bulletin);
+    }
+    step(30);
+    return messages;
+}
+
+bool SaveRunDataAtExit(const RunState& run, QString* error)
+{
+    if (!run.Reference.CurrencyRatesEdited) {
+        return true;
+    }
+    return SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)), run.Case.CurrencyRates,
+                             run.Settings.Ukr, error);
+}
+
+} // namespace qvx
