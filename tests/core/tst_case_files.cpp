@@ -441,7 +441,7 @@ void TestCaseFiles::fixturesReadIndependently()
     QFETCH(QString, name);
     const QString lhasa = QStandardPaths::findExecutable(QStringLiteral("lhasa"));
     if (lhasa.isEmpty()) {
-        QSKIP("lhasa is not installed");
+        QVX_PEER_MISSING("lhasa is not installed");
     }
     QByteArray body = test::readFile(fixture(name + QStringLiteral(".exp")));
     QCOMPARE(body.left(2), QByteArray("&*"));

@@ -693,7 +693,7 @@ void Lh5Test::lhasaDecodesOurStreams()
 {
     const QString lhasa = QStandardPaths::findExecutable(QStringLiteral("lhasa"));
     if (lhasa.isEmpty()) {
-        QSKIP("lhasa is not installed (Debian package lhasa): no peer decoder to check against");
+        QVX_PEER_MISSING("lhasa is not installed (Debian package lhasa): no peer decoder to check against");
     }
     QFETCH(QByteArray, data);
     QTemporaryDir dir;
@@ -715,7 +715,7 @@ void Lh5Test::weDecodeJlhaArchives()
 {
     const QString jlha = QStandardPaths::findExecutable(QStringLiteral("jlha"));
     if (jlha.isEmpty()) {
-        QSKIP("jlha is not installed (Debian package jlha-utils): no peer encoder to check against");
+        QVX_PEER_MISSING("jlha is not installed (Debian package jlha-utils): no peer encoder to check against");
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

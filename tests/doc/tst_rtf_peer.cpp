@@ -366,7 +366,7 @@ void TestRtfPeer::initTestCase()
 {
     m_soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (m_soffice.isEmpty()) {
-        QSKIP("LibreOffice (soffice) is not installed");
+        QVX_PEER_MISSING("LibreOffice (soffice) is not installed");
     }
     m_oursCatalogue = StyleCatalogue::defaults();
     test::buildRichDocument(&m_ours, &m_oursCatalogue);

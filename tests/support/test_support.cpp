@@ -11,6 +11,11 @@
 
 namespace qvx::test {
 
+bool peersRequired()
+{
+    return qEnvironmentVariableIntValue("QVX_REQUIRE_PEERS") != 0;
+}
+
 QString testDataDir()
 {
     return qEnvironmentVariable("QVX_TEST_DATA");

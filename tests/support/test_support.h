@@ -6,6 +6,10 @@
 
 namespace qvx::test {
 
+// Whether this run must have its peer programs (lhasa, jlha, LibreOffice): scripts/test installs them and sets
+// QVX_REQUIRE_PEERS, so there a missing peer is a failure; a developer's bare ctest run skips such a check.
+bool peersRequired();
+
 // tests/data of the source tree (QVX_TEST_DATA, set by ctest).
 QString testDataDir();
 // The built program folder with its packed data (QVX_PROGRAM_DIR, set by ctest).
@@ -31,3 +35,13 @@ QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace qvx::test
+
+// Ends the current test when a peer program is missing: a failure when the run requires its peers, else a skip.
+#define QVX_PEER_MISSING(message)                                                                                   \
+    do {                                                                                                           \
+        if (qvx::test::peersRequired()) {                                                                          \
+            QFAIL(message " (scripts/test installs it)");                                                          \
+        }                                                                                                          \
+        QSKIP(message);                                                                                            \
+    } while (false)
+

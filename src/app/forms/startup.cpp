@@ -77,6 +77,17 @@ int runDesktop(int argc, char** argv)
     // Qt has set the C library's locale from the environment: numbers go back to "." at once.
     applyProgramLocale(false);
 
+    // A measuring and testing aid: no box waits for an answer; each is printed ("message: title | text") and
+    // answered with its default, and the program reports the idle main window and leaves.
+    const bool quitWhenIdle = qEnvironmentVariableIsSet("QVX_QUIT_WHEN_IDLE");
+    if (quitWhenIdle) {
+        MessageBoxes::setAnswerer([](const ShownMessage& m) {
+            std::printf("message: %s | %s\n", qPrintable(m.title), qPrintable(QString(m.text).replace(u'\n', u' ')));
+            std::fflush(stdout);
+            return m.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+        });
+    }
+
     if (const QScreen* screen = QApplication::primaryScreen(); screen && screen->size().width() < 799) {
         MessageBoxes::error(nullptr, QStringLiteral("Параметры экрана не соотвествуют ..."),
                             QStringLiteral("Для работы программы требуется разрешение\nэкрана не менее 800 х 600 "
@@ -100,8 +111,7 @@ int runDesktop(int argc, char** argv)
     splash.setProgress(150);
     window.showMaximized();
 
-    // A measuring aid for the start-up benchmark: report the time to an idle main window and leave.
-    if (qEnvironmentVariableIsSet("QVX_QUIT_WHEN_IDLE")) {
+    if (quitWhenIdle) {
         QTimer::singleShot(0, &window, [&] {
             std::printf("main window idle after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
             std::fflush(stdout);
