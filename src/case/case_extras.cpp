@@ -101,10 +101,13 @@ const std::vector<Extra>& singleValues()
         static std::vector<QByteArray> keys;
         for (const auto& [prefix, texts] : {std::pair{"derivation.UsedPrice.", &ReportSources::UsedPriceDerivation},
                                             std::pair{"derivation.NewPrice.", &ReportSources::NewPriceDerivation}}) {
-            for (const auto& [name, field] : fields) {
+            for (const auto& [name, member] : fields) {
                 keys.push_back(QByteArray(prefix) + name);
-                v.push_back(text(keys.back().constData(), [texts, field](auto& c) -> auto& {
-                    return (c.Sources.*texts).*field;
+                // Plain copies: a lambda does not capture structured bindings on every compiler.
+                const auto part = texts;
+                const auto field = member;
+                v.push_back(text(keys.back().constData(), [part, field](auto& c) -> auto& {
+                    return (c.Sources.*part).*field;
                 }));
             }
         }
