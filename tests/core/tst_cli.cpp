@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,22 +36,27 @@ private slots:
     void unsafeStreamNames();
     void demoData();
     void demoDataUkrainian();
+    void sampleCasesInTheUsersLocales();
+    void missingKeysFail();
 
 private:
-    Run cli(const QStringList& args);
+    Run cli(const QStringList& args, const QString& locale = QString(), const QString& tool = QString());
     QString makeInput();
 
     QTemporaryDir m_home;
     QTemporaryDir m_work;
 };
 
-Run TestCli::cli(const QStringList& args)
+Run TestCli::cli(const QStringList& args, const QString& locale, const QString& tool)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path()); // no user copies of the key settings
+    if (!locale.isEmpty()) {
+        env.insert(QStringLiteral("LC_ALL"), locale);
+    }
     p.setProcessEnvironment(env);
-    p.start(test::cliPath(), args);
+    p.start(tool.isEmpty() ? test::cliPath() : tool, args);
     if (!p.waitForFinished(60000)) {
         p.kill();
         return {};
@@ -236,6 +242,57 @@ void TestCli::demoDataUkrainian()
     QVERIFY(s.LoadFromFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/data.dat")));
     QCOMPARE(s.GetStream(QStringLiteral("Ukr")), QByteArray(1, '\1'));
     QVERIFY(fromCp1251(s.GetStream(QStringLiteral("ExpM2"))).contains(QStringLiteral("доручено")));
+}
+
+// Every sample case values and builds its conclusion in the locales of the program's users, with "." in every
+// number (Qt sets the C library's locale from the environment; nothing of ours may follow it).
+void TestCli::sampleCasesInTheUsersLocales()
+{
+    const QDir arc(test::programDir() + QStringLiteral("/ARC"));
+    const QStringList cases = arc.entryList({QStringLiteral("*.exp")}, QDir::Files);
+    QCOMPARE(cases.size(), 3);
+    const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
+    for (const QString& locale : {QStringLiteral("uk_UA.UTF-8"), QStringLiteral("ru_RU.UTF-8")}) {
+        for (const QString& name : cases) {
+            const QString file = arc.filePath(name);
+            const Run value = cli({"case", "value", file}, locale);
+            QVERIFY2(value.code == 0, qPrintable(name + u' ' + locale + u' ' + value.err));
+            QVERIFY2(value.out.contains(QStringLiteral("С: ")) || value.out.contains(QStringLiteral("УТС")),
+                     qPrintable(value.out));
+            QVERIFY2(!decimalComma.match(value.out).hasMatch(), qPrintable(value.out));
+            const QString out = m_work.filePath(name + QStringLiteral(".txt"));
+            const Run report = cli({"case", "report", file, "-o", out}, locale);
+            QVERIFY2(report.code == 0, qPrintable(name + u' ' + locale + u' ' + report.err));
+            const QString text = QString::fromUtf8(test::readFile(out));
+            QVERIFY2(text.contains(QStringLiteral("ВЫВОД")), qPrintable(name));
+            const QRegularExpressionMatch comma = decimalComma.match(text);
+            QVERIFY2(!comma.hasMatch(), qPrintable(name + QStringLiteral(": ") + text.mid(comma.capturedStart() - 40, 80)));
+        }
+    }
+}
+
+// A program folder without its key settings: the case commands stop with the message naming the file.
+void TestCli::missingKeysFail()
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("data"));
+    const QDir data(test::programDir() + QStringLiteral("/data"));
+    for (const QString& name : data.entryList(QDir::Files)) {
+        if (name != QStringLiteral("keys.ini")) {
+            QVERIFY(QFile::copy(data.filePath(name), folder.filePath(QStringLiteral("data/") + name)));
+        }
+    }
+    const QString tool = folder.filePath(QStringLiteral("quorvex-cli"));
+    QVERIFY(QFile::copy(test::cliPath(), tool));
+    const QString sample = test::programDir() + QStringLiteral("/ARC/market-value.exp");
+    const QString settings = QDir::toNativeSeparators(folder.filePath(QStringLiteral("data/keys.ini")));
+    for (const QStringList& args : {QStringList{"case", "value", sample},
+                                    QStringList{"case", "report", sample, "-o", m_work.filePath(QStringLiteral("x.rtf"))},
+                                    QStringList{"bulletin"}}) {
+        const Run r = cli(args, QString(), tool);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(settings), qPrintable(r.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -16,8 +16,11 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace qvx;
@@ -36,6 +39,7 @@ private slots:
     void failedSaveSaysSo();
     void changesAreNotLostWithoutAQuestion();
     void debugView();
+    void sampleCasesBuildTheirConclusions();
 
 private:
     void answerBoxes(QList<QMessageBox::StandardButton> answers)
@@ -303,6 +307,29 @@ void TestCaseCommands::debugView()
     QCOMPARE(lines[0], QStringLiteral("aiVERSION :3.0"));
     QCOMPARE(lines[2], QStringLiteral("ai_AktN :5/10"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("deb.stm")));
+}
+
+// The sample cases load and rebuild their conclusions in the program; this suite runs under uk_UA.UTF-8 too,
+// and no number may come out with a decimal comma.
+void TestCaseCommands::sampleCasesBuildTheirConclusions()
+{
+    TfrmMain w(*m_run);
+    const QDir arc(test::programDir() + QStringLiteral("/ARC"));
+    const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
+    for (const QString& name : arc.entryList({QStringLiteral("*.exp")}, QDir::Files)) {
+        QVERIFY2(w.loadCaseFile(arc.filePath(name)), qPrintable(name));
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+            }
+        });
+        QVERIFY(w.rebuildReport());
+        const QString text = w.editor()->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("ВЫВОД")), qPrintable(name));
+        const QRegularExpressionMatch comma = decimalComma.match(text);
+        QVERIFY2(!comma.hasMatch(), qPrintable(name + QStringLiteral(": ") + text.mid(comma.capturedStart() - 40, 80)));
+    }
+    QVERIFY(m_shown.isEmpty());
 }
 
 QTEST_MAIN(TestCaseCommands)

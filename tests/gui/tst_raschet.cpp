@@ -33,6 +33,7 @@ private slots:
     void lossOfValueFace();
     void sv1Dialog();
     void numberBoxesShowThePoint();
+    void backToFormulaZeroShowsUsedPrice();
 
 private:
     void prepareCase();
@@ -339,6 +340,33 @@ void TestRaschet::numberBoxesShowThePoint()
     QApplication::processEvents();
     QCOMPARE(w.sedtK->value(), 0.97);
     QCOMPARE(m_run->Case.Vopros.aiKr, 0.97);
+}
+
+// Formula 1 leaves Цн in the case as the base price; going back to formula 0 shows Сд again (the bulletin price,
+// in its US dollars), not Цн in Цн's currency.
+void TestRaschet::backToFormulaZeroShowsUsedPrice()
+{
+    CaseState& c = m_run->Case;
+    c.TrSredstvo.aiPriceBu = 9000;
+    c.Vopros.aiForm = 1;
+    c.Vopros.aiPrice = 10000;
+    c.Vopros.aiValuta = 0;
+    c.Vopros.aiValuta2 = 0;
+    c.TrSredstvo.aiNewPrice = 10000;
+    TfrmRaschet w(c, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.rbFormula[1]->isChecked());
+    w.rbFormula[0]->click();
+    QCOMPARE(w.edtPrice->value(), 9000.0);
+    QCOMPARE(w.cbValuta->currentIndex(), 1);
+    QCOMPARE(c.Vopros.aiPrice, 9000.0);
+    QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 360000 x 1.03 + 0 = 370800 грн."));
+    // A Сд typed under formula 0 comes back after a visit to formula 1.
+    w.edtPrice->setValue(8500);
+    w.rbFormula[1]->click();
+    w.rbFormula[0]->click();
+    QCOMPARE(w.edtPrice->value(), 8500.0);
 }
 
 QTEST_MAIN(TestRaschet)
