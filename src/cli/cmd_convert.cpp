@@ -72,7 +72,7 @@ int runConvert(QStringList args)
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QString error;
-    if (!documentFromRtf(rtf, &document, &catalogue, RtfStyles::Replace, &error)) {
+    if (!documentFromRtf(rtf, &document, &catalogue, RtfStyles::Replace, false, &error)) {
         return failed(QStringLiteral("%1: %2").arg(args[0], error));
     }
     bool written = false;

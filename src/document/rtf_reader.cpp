@@ -1946,18 +1946,28 @@ bool looksLikeRtf(QByteArrayView bytes)
     return bytes.sliced(i).startsWith("{\\rtf");
 }
 
-bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
+bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles)
+{
+    return documentFromRtf(rtf, document, catalogue, styles, false, nullptr);
+}
+
+bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles, bool ukr,
                      QString* error)
 {
     if (rtf.size() > kMaxRtfSize) {
         if (error) {
-            *error = QStringLiteral("The RTF document is too large (%1 bytes).").arg(rtf.size());
+            // In whole megabytes, rounded up: the exact count of bytes tells the user nothing more.
+            constexpr qsizetype mb = qsizetype(1) << 20;
+            *error = (ukr ? QStringLiteral("Документ RTF завеликий (%1 МБ): програма читає документи до %2 МБ.")
+                          : QStringLiteral("Документ RTF слишком велик (%1 МБ): программа читает документы до %2 МБ."))
+                         .arg((rtf.size() + mb - 1) / mb)
+                         .arg(kMaxRtfSize / mb);
         }
         return false;
     }
     if (!looksLikeRtf(rtf)) {
         if (error) {
-            *error = QStringLiteral("Not an RTF document.");
+            *error = ukr ? QStringLiteral("Документ не у форматі RTF.") : QStringLiteral("Документ не в формате RTF.");
         }
         return false;
     }
@@ -1974,10 +1984,15 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     return true;
 }
 
-bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, QString* error)
+bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue)
+{
+    return insertRtf(rtf, cursor, catalogue, false, nullptr);
+}
+
+bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, bool ukr, QString* error)
 {
     QTextDocument part;
-    if (!documentFromRtf(rtf, &part, catalogue, RtfStyles::Merge, error)) {
+    if (!documentFromRtf(rtf, &part, catalogue, RtfStyles::Merge, ukr, error)) {
         return false;
     }
     QTextDocument* target = cursor->document();

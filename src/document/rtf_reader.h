@@ -26,14 +26,17 @@ enum class RtfStyles {
 // strike-out, colours, sub- and superscript, horizontal scale, alignment, indents, spacing, borders, page
 // breaks, tables with merged cells and widths, and PNG, JPEG and BMP pictures are read; what the model cannot hold
 // is skipped. Broken RTF (unbalanced braces, truncated escapes, absurd numbers, deep nesting) reads as far as it
-// makes sense. False with *error only when the bytes are not RTF at all or too large; the document is then left
-// as it was.
-bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
-                     QString* error = nullptr);
+// makes sense. False only when the bytes are not RTF at all or too large; the document is then left as it was
+// and *error (when given) says why, in Russian or, with `ukr`, in Ukrainian.
+bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles);
+bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles, bool ukr,
+                     QString* error);
 
 // Inserts the RTF at the cursor (replacing its selection), its styles merged into the catalogue and its pictures
-// brought along: pasting, inserting a file. False, with nothing inserted, when the bytes are not RTF.
-bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, QString* error = nullptr);
+// brought along: pasting, inserting a file. False, with nothing inserted, when the bytes are not RTF (*error as
+// for documentFromRtf).
+bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue);
+bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, bool ukr, QString* error);
 
 // Whether the bytes begin like RTF ("{\rtf", after blanks).
 bool looksLikeRtf(QByteArrayView bytes);

@@ -1,6 +1,7 @@
 // The document sink over a QTextDocument and its style catalogue.
 #include "document/text_document_sink.h"
 
+#include "app/save_file.h"
 #include "document/rtf_reader.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
@@ -98,7 +99,7 @@ void TextDocumentSink::Clear()
 bool TextDocumentSink::loadRtf(const QByteArray& rtf)
 {
     m_tables.clear();
-    if (!documentFromRtf(rtf, m_document, m_catalogue, RtfStyles::Merge, &m_error)) {
+    if (!documentFromRtf(rtf, m_document, m_catalogue, RtfStyles::Merge, m_ukr, &m_error)) {
         m_appender.clear();
         m_caret = QTextCursor(m_document);
         return false;
@@ -255,7 +256,7 @@ bool TextDocumentSink::LoadTemplate(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
+        m_error = CannotReadFileText(path, file.error(), m_ukr);
         Clear();
         return false;
     }

@@ -18,7 +18,9 @@ public:
     // Writes into document with the styles of catalogue (both stay the caller's and must outlive the sink).
     TextDocumentSink(QTextDocument* document, StyleCatalogue* catalogue);
 
-    // Why the last LoadHeader, LoadTemplate, SaveStyles or LoadStyles failed.
+    // The language of errorString(): Russian unless set to Ukrainian (the run's language).
+    void setUkrainian(bool ukr) { m_ukr = ukr; }
+    // Why the last LoadHeader, LoadTemplate, SaveStyles or LoadStyles failed, as a sentence for the user.
     QString errorString() const { return m_error; }
     // The caret of FindNext, ReplaceMarker and InsertTableAtCaret.
     QTextCursor caret() const { return m_caret; }
@@ -57,6 +59,7 @@ private:
     std::map<TableId, TableItem> m_tables;
     TableId m_nextTable = 1;
     QString m_error;
+    bool m_ukr = false;
 };
 
 // Splits a text at its line breaks (CR LF, CR, LF, U+2029) into the texts of consecutive paragraphs.

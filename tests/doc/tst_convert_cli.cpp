@@ -87,7 +87,7 @@ void TestConvertCli::failures_data()
     QTest::newRow("missing input") << QStringList{QStringLiteral("/nonexistent/in.rtf"), QStringLiteral("a.txt")}
                                    << 1 << "/nonexistent/in.rtf:";
     QTest::newRow("not RTF") << QStringList{QStringLiteral(QVX_SELF_SOURCE), QStringLiteral("a.txt")} << 1
-                             << "Not an RTF document.";
+                             << "Документ не в формате RTF.";
     QTest::newRow("unwritable output") << QStringList{hut, QStringLiteral("/proc/nonexistent/a.rtf")} << 1
                                        << "/proc/nonexistent";
 }

@@ -87,7 +87,7 @@ void TestRtf::roundTrip()
     QTextDocument back;
     StyleCatalogue read = StyleCatalogue::defaults();
     QString error;
-    QVERIFY2(documentFromRtf(rtf, &back, &read, RtfStyles::Replace, &error), qPrintable(error));
+    QVERIFY2(documentFromRtf(rtf, &back, &read, RtfStyles::Replace, false, &error), qPrintable(error));
     QVERIFY(read == catalogue);
     QCOMPARE(test::outline(back), test::outline(doc));
     // Pictures keep their bytes, the table its column widths; writing again gives the same RTF.

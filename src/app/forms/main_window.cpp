@@ -675,7 +675,7 @@ bool TfrmMain::loadCaseFile(const QString& path)
     // there) is left out: the case's values still load.
     const bool foreignDocument = ok && result.hasDocument && !looksLikeRtf(result.document);
     if (ok && result.hasDocument && !foreignDocument) {
-        ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, &error);
+        ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, ukr, &error);
         if (!ok) {
             error = (ukr ? QStringLiteral("Текст висновку у файлі \"%1\" не читається.")
                          : QStringLiteral("Текст заключения в файле \"%1\" не читается."))

@@ -1468,7 +1468,7 @@ bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue)
     editor->clear();
     QFile file(ProgramPaths::resolveForRead(QStringLiteral("DATA\\invitation.rtf")));
     if (file.open(QIODevice::ReadOnly)) {
-        ok = documentFromRtf(file.readAll(), editor->document(), &catalogue, RtfStyles::Merge, &error) && ok;
+        ok = documentFromRtf(file.readAll(), editor->document(), &catalogue, RtfStyles::Merge, false, &error) && ok;
     } else {
         ok = false;
     }

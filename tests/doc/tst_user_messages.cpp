@@ -1,0 +1,114 @@
+// The failures of the document layer as the user reads them: a Russian sentence, or a Ukrainian one in Ukrainian
+// mode, with nothing in Latin letters but the file names, keys and values quoted from the files.
+#include "document/rtf_reader.h"
+#include "document/style_catalogue.h"
+#include "document/text_document_sink.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <functional>
+
+using namespace qvx;
+
+namespace {
+
+// Produces the message of one failure in the language asked for; dir is an empty folder for the failure's files.
+using Failure = std::function<QString(bool ukr, const QString& dir)>;
+
+struct Case {
+    const char* name;
+    Failure produce;
+};
+
+QString rtfError(QByteArrayView bytes, bool ukr)
+{
+    QTextDocument doc;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    QString error;
+    if (documentFromRtf(bytes, &doc, &catalogue, RtfStyles::Merge, ukr, &error)) {
+        return QStringLiteral("(read)");
+    }
+    return error;
+}
+
+// Runs one operation on a fresh sink and returns its errorString (or a marker when the operation succeeded).
+QString sinkError(bool ukr, const std::function<bool(TextDocumentSink&)>& operation)
+{
+    QTextDocument doc;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    TextDocumentSink sink(&doc, &catalogue);
+    sink.setUkrainian(ukr);
+    return operation(sink) ? QStringLiteral("(done)") : sink.errorString();
+}
+
+const QList<Case>& cases()
+{
+    static const QList<Case> all = {
+        {"not RTF", [](bool ukr, const QString&) { return rtfError("PK\x03\x04", ukr); }},
+        {"RTF too large",
+         [](bool ukr, const QString&) {
+             // Never touched: the size alone refuses it.
+             const QByteArray huge(kMaxRtfSize + 1, Qt::Uninitialized);
+             return rtfError(huge, ukr);
+         }},
+        {"template missing",
+         [](bool ukr, const QString& dir) {
+             return sinkError(ukr, [&](TextDocumentSink& s) { return s.LoadTemplate(dir + QStringLiteral("/a.rtf")); });
+         }},
+        {"letterhead not RTF",
+         [](bool ukr, const QString&) {
+             return sinkError(ukr, [](TextDocumentSink& s) { return s.LoadHeader("<html>"); });
+         }},
+    };
+    return all;
+}
+
+// What remains of a message once the quoted parts (file names, "key=value"), the section names in brackets and
+// the names of file formats are taken out.
+QString ownWords(QString message)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\b(RTF|PDF)\\b"));
+    return message.remove(quoted);
+}
+
+} // namespace
+
+class TestUserMessages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void russianAndUkrainian_data();
+    void russianAndUkrainian();
+};
+
+void TestUserMessages::russianAndUkrainian_data()
+{
+    QTest::addColumn<int>("index");
+    for (qsizetype i = 0; i < cases().size(); ++i) {
+        QTest::newRow(cases()[i].name) << int(i);
+    }
+}
+
+void TestUserMessages::russianAndUkrainian()
+{
+    QFETCH(int, index);
+    QTemporaryDir dir;
+    const QString russian = cases()[index].produce(false, dir.path());
+    const QString ukrainian = cases()[index].produce(true, dir.path());
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression onlyUkrainian(QStringLiteral("[ІіЇїЄєҐґ]"));
+    static const QRegularExpression onlyRussian(QStringLiteral("[ЫыЭэЪъЁё]"));
+    for (const QString& m : {russian, ukrainian}) {
+        QVERIFY2(!m.isEmpty() && !m.startsWith(u'('), qPrintable(m));
+        QVERIFY2(!ownWords(m).contains(latin), qPrintable(m));
+    }
+    QVERIFY2(!russian.contains(onlyUkrainian), qPrintable(russian));
+    QVERIFY2(!ukrainian.contains(onlyRussian), qPrintable(ukrainian));
+    QVERIFY2(russian != ukrainian, qPrintable(russian));
+}
+
+QTEST_MAIN(TestUserMessages)
+#include "tst_user_messages.moc"
