@@ -588,7 +588,7 @@ void Reader::endGroupDestination(const Group& closed)
         break;
     case Dest::QvxStyles: {
         StyleCatalogue file;
-        if (readStyleTable(m_qvxText.split(u'\n', Qt::SkipEmptyParts), &file, nullptr)) {
+        if (readStyleTable(m_qvxText.split(u'\n', Qt::SkipEmptyParts), &file, false, nullptr)) {
             if (m_styles == RtfStyles::Replace && !m_anythingWritten) {
                 *m_catalogue = file;
             }

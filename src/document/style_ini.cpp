@@ -4,6 +4,7 @@
 #include "app/save_file.h"
 #include "text/codepage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -82,10 +83,29 @@ QString oneLine(QString value)
     return value;
 }
 
-// The section's values by lower-case key.
+// The names a value may hold, each in quotes, for a message: "left", "center", ...
+template <std::size_t N> QString quotedNames(const char* const (&names)[N])
+{
+    QStringList quoted;
+    for (const char* name : names) {
+        quoted << QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"');
+    }
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString quotedProtectionNames()
+{
+    QStringList quoted;
+    for (const ProtectionName& p : kProtectionNames) {
+        quoted << QLatin1Char('"') + QLatin1String(p.name) + QLatin1Char('"');
+    }
+    return quoted.join(QStringLiteral(", "));
+}
+
+// The section's values by lower-case key; the first value that does not read is told in the user's language.
 class Values {
 public:
-    explicit Values(const QStringList& lines)
+    Values(const QStringList& lines, bool ukr) : m_ukr(ukr)
     {
         for (const QString& line : lines) {
             const qsizetype eq = line.indexOf(u'=');
@@ -110,7 +130,7 @@ public:
         bool ok = false;
         const int v = it->trimmed().toInt(&ok);
         if (!ok) {
-            return fail(key, *it, QStringLiteral("is not a whole number"));
+            return fail(key, *it, QStringLiteral("не является целым числом."), QStringLiteral("не є цілим числом."));
         }
         *value = v;
         return true;
@@ -123,7 +143,8 @@ public:
             return false;
         }
         if (v != 0 && v != 1) {
-            return fail(key, QString::number(v), QStringLiteral("is not 0 or 1"));
+            return fail(key, QString::number(v), QStringLiteral("должно быть 0 или 1."),
+                        QStringLiteral("має бути 0 або 1."));
         }
         *value = v == 1;
         return true;
@@ -139,7 +160,8 @@ public:
         bool ok = false;
         const uint v = t.mid(1).toUInt(&ok, 16);
         if (!t.startsWith(u'#') || t.size() != 7 || !ok) {
-            return fail(key, *it, QStringLiteral("is not a colour #RRGGBB"));
+            return fail(key, *it, QStringLiteral("не является цветом (# и шесть шестнадцатеричных цифр)."),
+                        QStringLiteral("не є кольором (# і шість шістнадцяткових цифр)."));
         }
         *value = 0xff000000u | v;
         return true;
@@ -159,7 +181,8 @@ public:
                 return true;
             }
         }
-        return fail(key, *it, QStringLiteral("is not a known value"));
+        return fail(key, *it, QStringLiteral("не является допустимым значением; допустимы %1.").arg(quotedNames(names)),
+                    QStringLiteral("не є допустимим значенням; допустимі %1.").arg(quotedNames(names)));
     }
 
     bool textFlags(const QString& key, TextStyle* s)
@@ -184,7 +207,8 @@ public:
                 s->strikeOut = true;
                 break;
             default:
-                return fail(key, *it, QStringLiteral("holds a letter other than B, I, U, S"));
+                return fail(key, *it, QStringLiteral("может содержать только буквы \"B\", \"I\", \"U\", \"S\"."),
+                            QStringLiteral("може містити лише літери \"B\", \"I\", \"U\", \"S\"."));
             }
         }
         return true;
@@ -207,7 +231,10 @@ public:
                 }
             }
             if (!known) {
-                return fail(key, *it, QStringLiteral("names an unknown protection"));
+                return fail(
+                    key, *it,
+                    QStringLiteral("содержит неизвестный вид защиты; допустимы %1.").arg(quotedProtectionNames()),
+                    QStringLiteral("містить невідомий вид захисту; допустимі %1.").arg(quotedProtectionNames()));
             }
         }
         *value = bits;
@@ -230,7 +257,8 @@ public:
                 }
             }
             if (!known) {
-                return fail(key, *it, QStringLiteral("holds a letter other than l, t, r, b"));
+                return fail(key, *it, QStringLiteral("может содержать только буквы \"l\", \"t\", \"r\", \"b\"."),
+                            QStringLiteral("може містити лише літери \"l\", \"t\", \"r\", \"b\"."));
             }
         }
         *value = bits;
@@ -240,14 +268,17 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool fail(const QString& key, const QString& value, const QString& why)
+    // The line as the file has it stays in quotes, so the user finds it; the rest is in the user's language.
+    bool fail(const QString& key, const QString& value, const QString& russian, const QString& ukrainian)
     {
-        m_error = QStringLiteral("%1=%2 %3").arg(key, value, why);
+        m_error = (m_ukr ? QStringLiteral("Значення \"%1=%2\" %3") : QStringLiteral("Значение \"%1=%2\" %3"))
+                      .arg(key, value, m_ukr ? ukrainian : russian);
         return false;
     }
 
     QHash<QString, QString> m_values;
     QString m_error;
+    bool m_ukr;
 };
 
 bool readTextStyle(Values& v, int i, TextStyle* s)
@@ -354,9 +385,9 @@ QStringList styleTableLines(const StyleCatalogue& catalogue)
     return lines;
 }
 
-bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, QString* error)
+bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool ukr, QString* error)
 {
-    Values v(lines);
+    Values v(lines, ukr);
     auto fail = [error](const QString& message) {
         if (error) {
             *error = message;
@@ -366,14 +397,19 @@ bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, QString
     int textCount = -1;
     int paraCount = -1;
     if (!v.has(QStringLiteral("TextStyleCount")) || !v.has(QStringLiteral("ParaStyleCount"))) {
-        return fail(QStringLiteral("no style table: TextStyleCount or ParaStyleCount is missing"));
+        return fail(ukr ? QStringLiteral("Немає таблиці стилів: не задано \"TextStyleCount\" або \"ParaStyleCount\".")
+                        : QStringLiteral("Нет таблицы стилей: не задано \"TextStyleCount\" или \"ParaStyleCount\"."));
     }
     if (!v.number(QStringLiteral("TextStyleCount"), &textCount) ||
         !v.number(QStringLiteral("ParaStyleCount"), &paraCount)) {
         return fail(v.error());
     }
     if (textCount < 1 || textCount > kMaxStyles || paraCount < 1 || paraCount > kMaxStyles) {
-        return fail(QStringLiteral("style counts %1 and %2 are out of range").arg(textCount).arg(paraCount));
+        return fail((ukr ? QStringLiteral("Кількість стилів тексту (%1) і абзаців (%2) має бути від 1 до %3.")
+                         : QStringLiteral("Количество стилей текста (%1) и абзацев (%2) должно быть от 1 до %3."))
+                        .arg(textCount)
+                        .arg(paraCount)
+                        .arg(kMaxStyles));
     }
     StyleCatalogue result;
     for (int i = 0; i < textCount; ++i) {
@@ -460,14 +496,15 @@ QString replaceIniSection(const QString& iniText, const QString& section, const 
     return out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const QString& section, QString* error)
+bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const QString& section, bool ukr,
+                    QString* error)
 {
     QString old;
     QFile file(path);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
             if (error) {
-                *error = QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
+                *error = CannotReadFileText(path, file.error(), ukr);
             }
             return false;
         }
@@ -475,29 +512,33 @@ bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const 
         file.close();
     }
     const QString text = replaceIniSection(old, section, styleTableLines(catalogue));
-    return saveFileAtomically(path, toCp1251(text), false, error);
+    return saveFileAtomically(path, toCp1251(text), ukr, error);
 }
 
-bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, QString* error)
+bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, bool ukr, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
+            *error = CannotReadFileText(path, file.error(), ukr);
         }
         return false;
     }
     QStringList lines;
     if (!iniSectionLines(fromCp1251(file.readAll()), section, &lines)) {
         if (error) {
-            *error = QStringLiteral("%1: no section [%2]").arg(path, section);
+            *error = (ukr ? QStringLiteral("У файлі \"%1\" немає розділу [%2].")
+                          : QStringLiteral("В файле \"%1\" нет раздела [%2]."))
+                         .arg(QDir::toNativeSeparators(path), section);
         }
         return false;
     }
     QString why;
-    if (!readStyleTable(lines, catalogue, &why)) {
+    if (!readStyleTable(lines, catalogue, ukr, &why)) {
         if (error) {
-            *error = QStringLiteral("%1 [%2]: %3").arg(path, section, why);
+            *error = (ukr ? QStringLiteral("Таблиця стилів у файлі \"%1\" (розділ [%2]) не читається. %3")
+                          : QStringLiteral("Таблица стилей в файле \"%1\" (раздел [%2]) не читается. %3"))
+                         .arg(QDir::toNativeSeparators(path), section, why);
         }
         return false;
     }

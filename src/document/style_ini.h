@@ -14,15 +14,17 @@ namespace qvx {
 QStringList styleTableLines(const StyleCatalogue& catalogue);
 // Reads the lines written by styleTableLines (keys in any letter case, in any order). A missing property keeps
 // its default; a missing count or a value that does not read is an error, and *catalogue is left as it was.
-bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, QString* error);
+// Errors (*error when given) are sentences for the user, in Russian or, with `ukr`, in Ukrainian.
+bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool ukr, QString* error);
 
 // A whole INI file holding only the style table in the section, Windows-1251 with CR LF.
 QByteArray styleTableIni(const StyleCatalogue& catalogue, const QString& section = QStringLiteral("Main"));
 
 // Writes the style table to the section of the INI file, keeping the file's other sections.
-bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const QString& section, QString* error);
+bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const QString& section, bool ukr,
+                    QString* error);
 // Reads the style table from the section of the INI file (section names compare without letter case).
-bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, QString* error);
+bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, bool ukr, QString* error);
 
 // The lines of one section of an INI text (without the header and without blank lines and ";" comments); false
 // when the section is absent.

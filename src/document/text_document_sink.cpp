@@ -239,13 +239,13 @@ void TextDocumentSink::ReplaceMarker(const QString& name, const QString& text)
 
 bool TextDocumentSink::SaveStyles(const QString& path, const QString& section)
 {
-    return saveStyleTable(*m_catalogue, path, section, &m_error);
+    return saveStyleTable(*m_catalogue, path, section, m_ukr, &m_error);
 }
 
 bool TextDocumentSink::LoadStyles(const QString& path, const QString& section)
 {
     const StyleCatalogue previous = *m_catalogue;
-    if (!loadStyleTable(m_catalogue, path, section, &m_error)) {
+    if (!loadStyleTable(m_catalogue, path, section, m_ukr, &m_error)) {
         return false;
     }
     restyleDocument(m_document, m_catalogue, &previous);

@@ -462,7 +462,7 @@ void TestDocumentSink::loadStylesRestylesTheDocument()
     normal.size = 14;
     normal.fontName = QStringLiteral("Arial");
     bigger.setTextStyle(ts::Normal, normal);
-    QVERIFY(saveStyleTable(bigger, ini, QStringLiteral("Main"), nullptr));
+    QVERIFY(saveStyleTable(bigger, ini, QStringLiteral("Main"), false, nullptr));
 
     TextDocumentSink sink(&m_doc, &m_catalogue);
     sink.Clear();

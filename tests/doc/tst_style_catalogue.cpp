@@ -260,15 +260,15 @@ void TestStyleCatalogue::iniRoundTrip()
     const QString path = dir.filePath(QStringLiteral("Current.ini"));
     const StyleCatalogue written = unusualCatalogue();
     QString error;
-    QVERIFY2(saveStyleTable(written, path, QStringLiteral("Main"), &error), qPrintable(error));
+    QVERIFY2(saveStyleTable(written, path, QStringLiteral("Main"), false, &error), qPrintable(error));
     StyleCatalogue read;
-    QVERIFY2(loadStyleTable(&read, path, QStringLiteral("main"), &error), qPrintable(error));
+    QVERIFY2(loadStyleTable(&read, path, QStringLiteral("main"), false, &error), qPrintable(error));
     QCOMPARE(read.textStyleCount(), written.textStyleCount());
     QCOMPARE(read.paraStyleCount(), written.paraStyleCount());
     QVERIFY(read == written);
     // Written again, the file does not change; its text is Windows-1251 with CR LF.
     const QByteArray bytes = test::readFile(path);
-    QVERIFY(saveStyleTable(read, path, QStringLiteral("Main"), &error));
+    QVERIFY(saveStyleTable(read, path, QStringLiteral("Main"), false, &error));
     QCOMPARE(test::readFile(path), bytes);
     QVERIFY(bytes.contains(toCp1251(u"TextName25=Заголовок = «шапки»; 1\r\n")));
 }
@@ -279,13 +279,13 @@ void TestStyleCatalogue::iniKeepsOtherSections()
     const QString path = dir.filePath(QStringLiteral("styles.ini"));
     test::writeFile(path, toCp1251(u"; настройки\r\n[Before]\r\nA=1\r\n\r\n[MAIN]\r\nold=1\r\n[After]\r\nB=два\r\n"));
     QString error;
-    QVERIFY(saveStyleTable(StyleCatalogue::defaults(), path, QStringLiteral("Main"), &error));
+    QVERIFY(saveStyleTable(StyleCatalogue::defaults(), path, QStringLiteral("Main"), false, &error));
     const QString text = fromCp1251(test::readFile(path));
     QVERIFY(text.startsWith(QStringLiteral("; настройки\r\n[Before]\r\nA=1\r\n\r\n[Main]\r\nTextStyleCount=25\r\n")));
     QVERIFY(!text.contains(QStringLiteral("old=1")));
     QVERIFY(text.endsWith(QStringLiteral("\r\n\r\n[After]\r\nB=два\r\n")));
     StyleCatalogue read;
-    QVERIFY(loadStyleTable(&read, path, QStringLiteral("Main"), &error));
+    QVERIFY(loadStyleTable(&read, path, QStringLiteral("Main"), false, &error));
     QVERIFY(read == StyleCatalogue::defaults());
 }
 
@@ -294,23 +294,27 @@ void TestStyleCatalogue::iniErrors_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("no file") << QString() << "Cannot read file";
-    QTest::newRow("no section") << "[Other]\nTextStyleCount=1\n" << "no section [Main]";
-    QTest::newRow("no counts") << "[Main]\nTextName0=A\n" << "TextStyleCount or ParaStyleCount is missing";
-    QTest::newRow("zero styles") << "[Main]\nTextStyleCount=0\nParaStyleCount=1\n" << "out of range";
-    QTest::newRow("absurd count") << "[Main]\nTextStyleCount=99999999\nParaStyleCount=1\n" << "out of range";
+    QTest::newRow("no file") << QString() << "Не удается прочитать файл";
+    QTest::newRow("no section") << "[Other]\nTextStyleCount=1\n"
+                                << "нет раздела [Main]";
+    QTest::newRow("no counts") << "[Main]\nTextName0=A\n"
+                               << "не задано \"TextStyleCount\" или \"ParaStyleCount\"";
+    QTest::newRow("zero styles") << "[Main]\nTextStyleCount=0\nParaStyleCount=1\n"
+                                 << "должно быть от 1 до 10000";
+    QTest::newRow("absurd count") << "[Main]\nTextStyleCount=99999999\nParaStyleCount=1\n"
+                                  << "должно быть от 1 до 10000";
     QTest::newRow("size not a number") << "[Main]\nTextStyleCount=1\nParaStyleCount=1\nTextSize0=11pt\n"
-                                       << "TextSize0=11pt is not a whole number";
+                                       << "\"TextSize0=11pt\" не является целым числом";
     QTest::newRow("bad colour") << "[Main]\nTextStyleCount=1\nParaStyleCount=1\nTextColor0=red\n"
-                                << "TextColor0=red is not a colour";
+                                << "\"TextColor0=red\" не является цветом";
     QTest::newRow("bad flag letter") << "[Main]\nTextStyleCount=1\nParaStyleCount=1\nTextFlags0=BX\n"
-                                     << "TextFlags0=BX holds a letter";
+                                     << "\"TextFlags0=BX\" может содержать только буквы";
     QTest::newRow("bad alignment") << "[Main]\nTextStyleCount=1\nParaStyleCount=1\nParaAlignment0=middle\n"
-                                   << "ParaAlignment0=middle is not a known value";
+                                   << "\"ParaAlignment0=middle\" не является допустимым значением";
     QTest::newRow("bad protection") << "[Main]\nTextStyleCount=1\nParaStyleCount=1\nTextProtection0=style,all\n"
-                                    << "names an unknown protection";
+                                    << "содержит неизвестный вид защиты";
     QTest::newRow("read-only not 0 or 1") << "[Main]\nTextStyleCount=1\nParaStyleCount=1\nParaReadOnly0=2\n"
-                                          << "ParaReadOnly0=2 is not 0 or 1";
+                                          << "\"ParaReadOnly0=2\" должно быть 0 или 1";
 }
 
 void TestStyleCatalogue::iniErrors()
@@ -324,7 +328,7 @@ void TestStyleCatalogue::iniErrors()
     }
     StyleCatalogue c = unusualCatalogue();
     QString message;
-    QVERIFY(!loadStyleTable(&c, path, QStringLiteral("Main"), &message));
+    QVERIFY(!loadStyleTable(&c, path, QStringLiteral("Main"), false, &message));
     QVERIFY2(message.contains(error), qPrintable(message));
     QVERIFY(c == unusualCatalogue());
 }

@@ -2,8 +2,10 @@
 // mode, with nothing in Latin letters but the file names, keys and values quoted from the files.
 #include "document/rtf_reader.h"
 #include "document/style_catalogue.h"
+#include "document/style_ini.h"
 #include "document/text_document_sink.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -34,6 +36,26 @@ QString rtfError(QByteArrayView bytes, bool ukr)
     return error;
 }
 
+// Loads the style table from an INI file of the given text.
+QString styleError(const QByteArray& ini, bool ukr, const QString& dir)
+{
+    const QString path = dir + QStringLiteral("/styles.ini");
+    QFile file(path);
+    if (!ini.isNull() && !(file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size())) {
+        return QStringLiteral("(not written)");
+    }
+    file.close();
+    StyleCatalogue catalogue;
+    QString error;
+    return loadStyleTable(&catalogue, path, QStringLiteral("Main"), ukr, &error) ? QStringLiteral("(read)") : error;
+}
+
+// A style table of one text and one paragraph style with one more line.
+QByteArray oneStyleWith(const char* line)
+{
+    return QByteArray("[Main]\nTextStyleCount=1\nParaStyleCount=1\n") + line + '\n';
+}
+
 // Runs one operation on a fresh sink and returns its errorString (or a marker when the operation succeeded).
 QString sinkError(bool ukr, const std::function<bool(TextDocumentSink&)>& operation)
 {
@@ -61,6 +83,45 @@ const QList<Case>& cases()
         {"letterhead not RTF",
          [](bool ukr, const QString&) {
              return sinkError(ukr, [](TextDocumentSink& s) { return s.LoadHeader("<html>"); });
+         }},
+        {"styles missing", [](bool ukr, const QString& dir) { return styleError(QByteArray(), ukr, dir); }},
+        {"no style section", [](bool ukr, const QString& dir) { return styleError("[Other]\n", ukr, dir); }},
+        {"no style counts", [](bool ukr, const QString& dir) { return styleError("[Main]\nA=1\n", ukr, dir); }},
+        {"style counts out of range",
+         [](bool ukr, const QString& dir) {
+             return styleError("[Main]\nTextStyleCount=0\nParaStyleCount=1\n", ukr, dir);
+         }},
+        {"not a number",
+         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("TextSize0=11pt"), ukr, dir); }},
+        {"not 0 or 1",
+         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("ParaReadOnly0=2"), ukr, dir); }},
+        {"not a colour",
+         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("TextColor0=red"), ukr, dir); }},
+        {"unknown alignment",
+         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("ParaAlignment0=middle"), ukr, dir); }},
+        {"unknown text flag",
+         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("TextFlags0=BX"), ukr, dir); }},
+        {"unknown protection",
+         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("TextProtection0=style,all"), ukr, dir); }},
+        {"unknown border side",
+         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("ParaBorderSides0=ltx"), ukr, dir); }},
+        {"styles not written",
+         [](bool ukr, const QString& dir) {
+             // A file stands where the folder of the file should be made.
+             QFile blocker(dir + QStringLiteral("/data"));
+             blocker.open(QIODevice::WriteOnly);
+             blocker.close();
+             QString error;
+             return saveStyleTable(StyleCatalogue::defaults(), blocker.fileName() + QStringLiteral("/Current.ini"),
+                                   QStringLiteral("Main"), ukr, &error)
+                        ? QStringLiteral("(written)")
+                        : error;
+         }},
+        {"sink styles missing",
+         [](bool ukr, const QString& dir) {
+             return sinkError(ukr, [&](TextDocumentSink& s) {
+                 return s.LoadStyles(dir + QStringLiteral("/a.ini"), QStringLiteral("Main"));
+             });
          }},
     };
     return all;

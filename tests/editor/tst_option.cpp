@@ -241,7 +241,7 @@ void TestOption::saveDefault()
     StyleCatalogue saved;
     QString error;
     QVERIFY(loadStyleTable(&saved, ProgramPaths::resolveForRead(QStringLiteral("data\\Default.ini")),
-                           QStringLiteral("Main"), &error));
+                           QStringLiteral("Main"), false, &error));
     QVERIFY(saved.textStyle(ts::CustomTableStyle).italic);
     QVERIFY(ProgramPaths::resolveForRead(QStringLiteral("data\\Default.ini")).startsWith(m_user->path()));
     QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);

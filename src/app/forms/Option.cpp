@@ -260,7 +260,7 @@ QString TFmOption::dataFolder() const
 bool TFmOption::saveDefault()
 {
     QString error;
-    if (!saveStyleTable(m_catalogue, ProgramPaths::resolveForWrite(kDefaultIni), kSection, &error)) {
+    if (!saveStyleTable(m_catalogue, ProgramPaths::resolveForWrite(kDefaultIni), kSection, m_ukr, &error)) {
         MessageBoxes::error(this, QStringLiteral("Error"), error);
         return false;
     }
@@ -276,7 +276,7 @@ bool TFmOption::saveToFile()
         return false;
     }
     QString error;
-    if (!saveStyleTable(m_catalogue, path, kSection, &error)) {
+    if (!saveStyleTable(m_catalogue, path, kSection, m_ukr, &error)) {
         MessageBoxes::error(this, QStringLiteral("Error"), error);
         return false;
     }
@@ -293,7 +293,7 @@ bool TFmOption::openFromFile()
     }
     const StyleCatalogue previous = m_catalogue;
     QString error;
-    if (!loadStyleTable(&m_catalogue, path, kSection, &error)) {
+    if (!loadStyleTable(&m_catalogue, path, kSection, m_ukr, &error)) {
         MessageBoxes::error(this, QStringLiteral("Error"), error);
         return false;
     }
@@ -307,7 +307,7 @@ void TFmOption::reject()
 {
     const StyleCatalogue previous = m_catalogue;
     QString error;
-    if (loadStyleTable(&m_catalogue, ProgramPaths::resolveForRead(kDefaultIni), kSection, &error)) {
+    if (loadStyleTable(&m_catalogue, ProgramPaths::resolveForRead(kDefaultIni), kSection, m_ukr, &error)) {
         restyle(&previous);
     } else {
         MessageBoxes::error(this, QStringLiteral("Error"), error);

@@ -1464,7 +1464,7 @@ bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue)
 {
     QString error;
     bool ok = loadStyleTable(&catalogue, ProgramPaths::resolveForRead(QStringLiteral("Data\\default.ini")),
-                             QStringLiteral("Main"), &error);
+                             QStringLiteral("Main"), false, &error);
     editor->clear();
     QFile file(ProgramPaths::resolveForRead(QStringLiteral("DATA\\invitation.rtf")));
     if (file.open(QIODevice::ReadOnly)) {
