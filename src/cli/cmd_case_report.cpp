@@ -80,6 +80,7 @@ int runCaseReport(QStringList args, const QString& key)
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     TextDocumentSink sink(&document, &catalogue);
+    sink.setUkrainian(run.Settings.Ukr);
     const ReportOutcome outcome =
         BuildReport(sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind));
     if (outcome.letterheadMissing) {
@@ -89,7 +90,7 @@ int runCaseReport(QStringList args, const QString& key)
     QString error;
     bool ok = false;
     if (suffix == u"pdf") {
-        ok = exportPdf(document, output, &error);
+        ok = exportPdf(document, output, run.Settings.Ukr, &error);
     } else if (suffix == u"txt") {
         ok = saveFileAtomically(output, documentPlainText(document).toUtf8(), run.Settings.Ukr, &error);
     } else {

@@ -81,7 +81,7 @@ int runConvert(QStringList args)
     } else if (format == u"txt") {
         written = saveFileAtomically(args[1], documentPlainText(document).toUtf8(), false, &error);
     } else {
-        written = exportPdf(document, args[1], &error);
+        written = exportPdf(document, args[1], false, &error);
     }
     return written ? kOk : failed(error);
 }

@@ -92,7 +92,7 @@ QString documentPlainText(const QTextDocument& document)
     return out;
 }
 
-bool exportPdf(const QTextDocument& document, const QString& path, QString* error)
+bool exportPdf(const QTextDocument& document, const QString& path, bool ukr, QString* error)
 {
     QByteArray pdf;
     {
@@ -111,11 +111,12 @@ bool exportPdf(const QTextDocument& document, const QString& path, QString* erro
     }
     if (pdf.isEmpty()) {
         if (error) {
-            *error = QStringLiteral("The document could not be printed to PDF.");
+            *error = ukr ? QStringLiteral("Документ не вдалося вивести в PDF.")
+                         : QStringLiteral("Документ не удалось вывести в PDF.");
         }
         return false;
     }
-    return saveFileAtomically(path, pdf, false, error);
+    return saveFileAtomically(path, pdf, ukr, error);
 }
 
 } // namespace qvx

@@ -15,7 +15,8 @@ QPageLayout documentPageLayout();
 // paragraphs of a cell by blanks), line breaks as new lines, pictures left out. Lines end with "\n".
 QString documentPlainText(const QTextDocument& document);
 
-// Prints the document into a PDF file, paginated on documentPageLayout(). Needs a QGuiApplication.
-bool exportPdf(const QTextDocument& document, const QString& path, QString* error = nullptr);
+// Prints the document into a PDF file, paginated on documentPageLayout(). Needs a QGuiApplication. On failure
+// *error (when given) says why, in Russian or, with `ukr`, in Ukrainian.
+bool exportPdf(const QTextDocument& document, const QString& path, bool ukr, QString* error);
 
 } // namespace qvx

@@ -1,5 +1,6 @@
 // The failures of the document layer as the user reads them: a Russian sentence, or a Ukrainian one in Ukrainian
 // mode, with nothing in Latin letters but the file names, keys and values quoted from the files.
+#include "document/document_export.h"
 #include "document/rtf_reader.h"
 #include "document/style_catalogue.h"
 #include "document/style_ini.h"
@@ -116,6 +117,13 @@ const QList<Case>& cases()
                                    QStringLiteral("Main"), ukr, &error)
                         ? QStringLiteral("(written)")
                         : error;
+         }},
+        {"PDF not written",
+         [](bool ukr, const QString& dir) {
+             QTextDocument doc(QStringLiteral("текст"));
+             QString error;
+             // The folder itself cannot be replaced by a file.
+             return exportPdf(doc, dir, ukr, &error) ? QStringLiteral("(written)") : error;
          }},
         {"sink styles missing",
          [](bool ukr, const QString& dir) {
