@@ -290,6 +290,7 @@ void TestOption::unreadableFile()
     QVERIFY(!dialog.openFromFile());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
+    QCOMPARE(m_shown[0].title, QStringLiteral("Возникла проблема..."));
     QCOMPARE(m_catalogue, StyleCatalogue::defaults());
 
     // A folder cannot be written as a file: the error, and no word of success.
@@ -315,6 +316,18 @@ void TestOption::ukrainianCaptions()
     QCOMPARE(dialog.lbxRazdel->item(2)->text(), QStringLiteral("Основний текст"));
     QCOMPARE(dialog.btnBold->toolTip(), QStringLiteral("Жирний"));
     QCOMPARE(dialog.lbxRazdel->currentRow(), 0);
+
+    // The file dialogs and the messages speak Ukrainian as well.
+    const QString broken = answerFile(m_user->filePath(QStringLiteral("broken.ini")));
+    test::writeFile(broken, "[Main]\r\nTextStyleCount=x\r\n");
+    QVERIFY(!dialog.openFromFile());
+    QCOMPARE(m_dialogCaptions.last(), QStringLiteral("Відкрити шрифти програми"));
+    QCOMPARE(m_shown.last().title, QStringLiteral("Виникла проблема..."));
+    QVERIFY2(m_shown.last().text.startsWith(QStringLiteral("Таблиця стилів у файлі")), qPrintable(m_shown.last().text));
+    answerFile(m_user->filePath(QStringLiteral("fonts.ini")));
+    QVERIFY(dialog.saveToFile());
+    QCOMPARE(m_dialogCaptions.last(), QStringLiteral("Зберегти шрифти програми"));
+    QCOMPARE(m_shown.last().text, QStringLiteral("Збереження виконано задовільно."));
 }
 
 QTEST_MAIN(TestOption)

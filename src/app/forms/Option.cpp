@@ -34,7 +34,6 @@ constexpr int kSectionStyles[TFmOption::kSectionCount] = {ts::Heading, ts::Norma
                                                           ts::CustomTableStyle};
 const QString kDefaultIni = QStringLiteral("data\\Default.ini");
 const QString kSection = QStringLiteral("Main");
-const QString kIniFilter = QStringLiteral("INI-файлы (*.ini)");
 
 template<typename W>
 W* named(W* widget, const char* name)
@@ -47,6 +46,23 @@ QString messageTitle()
 {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Quorvex") : name;
+}
+
+// The title of a failure, as the main window's.
+QString problemTitle(bool ukr)
+{
+    return ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема...");
+}
+
+QString iniFilter(bool ukr)
+{
+    return ukr ? QStringLiteral("INI-файли (*.ini)") : QStringLiteral("INI-файлы (*.ini)");
+}
+
+QString savedText(bool ukr)
+{
+    return ukr ? QStringLiteral("Збереження виконано задовільно.")
+               : QStringLiteral("Сохранение выполнено удовлетворительно.");
 }
 
 } // namespace
@@ -261,45 +277,49 @@ bool TFmOption::saveDefault()
 {
     QString error;
     if (!saveStyleTable(m_catalogue, ProgramPaths::resolveForWrite(kDefaultIni), kSection, m_ukr, &error)) {
-        MessageBoxes::error(this, QStringLiteral("Error"), error);
+        MessageBoxes::error(this, problemTitle(m_ukr), error);
         return false;
     }
-    MessageBoxes::information(this, messageTitle(), QStringLiteral("Сохранение выполнено удовлетворительно."));
+    MessageBoxes::information(this, messageTitle(), savedText(m_ukr));
     return true;
 }
 
 bool TFmOption::saveToFile()
 {
-    QString path = FileDialogs::saveFile(this, QStringLiteral("Сохранить шрифты программы"), dataFolder(), kIniFilter,
-                                         QString(), QStringLiteral("ini"));
+    QString path = FileDialogs::saveFile(
+        this, m_ukr ? QStringLiteral("Зберегти шрифти програми") : QStringLiteral("Сохранить шрифты программы"),
+        dataFolder(), iniFilter(m_ukr), QString(), QStringLiteral("ini"));
     if (path.isEmpty()) {
         return false;
     }
     QString error;
     if (!saveStyleTable(m_catalogue, path, kSection, m_ukr, &error)) {
-        MessageBoxes::error(this, QStringLiteral("Error"), error);
+        MessageBoxes::error(this, problemTitle(m_ukr), error);
         return false;
     }
-    MessageBoxes::information(this, messageTitle(), QStringLiteral("Сохранение выполнено удовлетворительно."));
+    MessageBoxes::information(this, messageTitle(), savedText(m_ukr));
     return true;
 }
 
 bool TFmOption::openFromFile()
 {
-    const QString path =
-        FileDialogs::openFile(this, QStringLiteral("Открыть шрифты программы"), dataFolder(), kIniFilter);
+    const QString path = FileDialogs::openFile(
+        this, m_ukr ? QStringLiteral("Відкрити шрифти програми") : QStringLiteral("Открыть шрифты программы"),
+        dataFolder(), iniFilter(m_ukr));
     if (path.isEmpty()) {
         return false;
     }
     const StyleCatalogue previous = m_catalogue;
     QString error;
     if (!loadStyleTable(&m_catalogue, path, kSection, m_ukr, &error)) {
-        MessageBoxes::error(this, QStringLiteral("Error"), error);
+        MessageBoxes::error(this, problemTitle(m_ukr), error);
         return false;
     }
     restyle(&previous);
     showSection();
-    MessageBoxes::information(this, messageTitle(), QStringLiteral("Загрузка выполнена удовлетворительно."));
+    MessageBoxes::information(this, messageTitle(),
+                              m_ukr ? QStringLiteral("Завантаження виконано задовільно.")
+                                    : QStringLiteral("Загрузка выполнена удовлетворительно."));
     return true;
 }
 
@@ -310,7 +330,7 @@ void TFmOption::reject()
     if (loadStyleTable(&m_catalogue, ProgramPaths::resolveForRead(kDefaultIni), kSection, m_ukr, &error)) {
         restyle(&previous);
     } else {
-        MessageBoxes::error(this, QStringLiteral("Error"), error);
+        MessageBoxes::error(this, problemTitle(m_ukr), error);
     }
     QDialog::reject();
 }
