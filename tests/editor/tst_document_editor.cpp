@@ -122,6 +122,7 @@ private slots:
     void copyPasteKeepsStyles();
     void undoRedoActions();
     void welcomeDocument();
+    void ukrainianMessages();
 
 private:
     FormatActions makeActions();
@@ -649,7 +650,8 @@ void TestDocumentEditor::insertPicture_data()
     QTest::newRow("enhanced metafile") << "pic.EMF" << "Формат \".EMF\" не поддерживается";
     QTest::newRow("gif") << "pic.gif" << "Формат \".gif\" не поддерживается";
     QTest::newRow("no extension") << "pic" << "Формат \"\" не поддерживается";
-    QTest::newRow("broken jpeg") << "broken.jpg" << "Error reading file";
+    QTest::newRow("broken jpeg") << "broken.jpg"
+                                 << "Не удается прочитать рисунок из файла \"%1\".";
 }
 
 void TestDocumentEditor::insertPicture()
@@ -684,8 +686,8 @@ void TestDocumentEditor::insertPicture()
                     .isValid());
     } else {
         QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown[0].text, message);
-        QCOMPARE(m_shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(m_shown[0].text, QString(message).replace(QStringLiteral("%1"), path));
+        QCOMPARE(m_shown[0].title, QStringLiteral("Возникла проблема..."));
         QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
         QCOMPARE(text, QStringLiteral("текст"));
     }
@@ -763,10 +765,15 @@ void TestDocumentEditor::insertFiles()
     // Failures.
     QVERIFY(!editor.insertFile(m_dir.filePath(QStringLiteral("missing.txt")), InsertFileKind::TextAuto));
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].text, QStringLiteral("Error reading file"));
-    QCOMPARE(m_shown[0].title, QStringLiteral("Error"));
+    QCOMPARE(
+        m_shown[0].text,
+        QStringLiteral("Не удается прочитать файл \"%1\". Файл не удается открыть: его нет или к нему нет доступа.")
+            .arg(m_dir.filePath(QStringLiteral("missing.txt"))));
+    QCOMPARE(m_shown[0].title, QStringLiteral("Возникла проблема..."));
     QVERIFY(!editor.insertFile(textPath, InsertFileKind::Rtf));
     QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[1].text,
+             QStringLiteral("Файл \"%1\" не удается вставить. Документ не в формате RTF.").arg(textPath));
 }
 
 void TestDocumentEditor::symbols()
@@ -934,6 +941,57 @@ void TestDocumentEditor::welcomeDocument()
     QCOMPARE(editor.textCursor().position(), 0);
     QVERIFY(!editor.document()->isUndoAvailable());
     QCOMPARE(editor.document()->documentMargin(), 5 * kPixelsPerPoint);
+}
+
+void TestDocumentEditor::ukrainianMessages()
+{
+    TDocumentEditor editor(&m_catalogue);
+    editor.setUkrainian(true);
+    fill(editor, {paragraph(ps::Justify, {{"раз", ts::Normal}})});
+    QStringList captions;
+    FileDialogs::setAnswerer([&](FileDialogs::Mode, const QString& caption, const QString&, const QString&) {
+        captions << caption;
+        return QString();
+    });
+    editor.insertPicture();
+    editor.insertFromFile();
+    QCOMPARE(captions, (QStringList{QStringLiteral("Вставка малюнка"), QStringLiteral("Вставка з файлу")}));
+
+    const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
+    const QString plain = m_dir.filePath(QStringLiteral("plain.png"));
+    test::writeFile(plain, "plain text");
+    editor.findNext(QStringLiteral("три"), FindOptions());
+    editor.replaceNext(QStringLiteral("три"), QStringLiteral("3"), FindOptions());
+    editor.replaceAll(QStringLiteral("три"), QStringLiteral("3"), FindOptions());
+    editor.insertFile(missing, InsertFileKind::TextAuto);
+    editor.insertFile(plain, InsertFileKind::Rtf);
+    editor.insertPictureFile(m_dir.filePath(QStringLiteral("pic.gif")));
+    editor.insertPictureFile(plain);
+    const QString problem = QStringLiteral("Виникла проблема...");
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral("Пошук закінчено"), QStringLiteral("Не можу знайти!")},
+        {QStringLiteral("Пошук і заміна"), QStringLiteral("Рядок не знайдено")},
+        {QStringLiteral("Заміна"), QStringLiteral("Виконано замін: 0")},
+        {problem, QStringLiteral("Не вдається прочитати файл \"%1\". Файл не вдається відкрити: його немає або до "
+                                 "нього немає доступу.")
+                      .arg(missing)},
+        {problem, QStringLiteral("Файл \"%1\" не вдається вставити. Документ не у форматі RTF.").arg(plain)},
+        {problem, QStringLiteral("Формат \".gif\" не підтримується")},
+        {problem, QStringLiteral("Не вдається прочитати малюнок з файлу \"%1\".").arg(plain)},
+    };
+    QCOMPARE(m_shown.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(m_shown[i].title, expected[i].first);
+        QCOMPARE(m_shown[i].text, expected[i].second);
+    }
+
+    // The welcome document's files are missing: both are named, in Ukrainian.
+    QTemporaryDir program;
+    QTemporaryDir user;
+    ProgramPaths::setRoots(program.path(), user.path());
+    QString error;
+    QVERIFY(!LoadWelcomeDocument(&editor, m_catalogue, &error));
+    QCOMPARE(error.count(QStringLiteral("Не вдається прочитати файл")), 2);
 }
 
 QTEST_MAIN(TestDocumentEditor)

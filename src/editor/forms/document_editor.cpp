@@ -4,6 +4,7 @@
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
+#include "app/save_file.h"
 #include "document/document_model.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
@@ -21,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -623,14 +625,19 @@ void TDocumentEditor::contextMenuEvent(QContextMenuEvent* event)
     }
     QMenu menu(this);
     const bool selection = textCursor().hasSelection();
-    menu.addAction(QStringLiteral("Отменить"), this, &QTextEdit::undo)->setEnabled(document()->isUndoAvailable());
-    menu.addAction(QStringLiteral("Повторить"), this, &QTextEdit::redo)->setEnabled(document()->isRedoAvailable());
+    menu.addAction(say(QStringLiteral("Отменить"), QStringLiteral("Скасувати")), this, &QTextEdit::undo)
+        ->setEnabled(document()->isUndoAvailable());
+    menu.addAction(say(QStringLiteral("Повторить"), QStringLiteral("Повторити")), this, &QTextEdit::redo)
+        ->setEnabled(document()->isRedoAvailable());
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Вырезать"), this, &TDocumentEditor::cut)->setEnabled(selection);
-    menu.addAction(QStringLiteral("Копировать"), this, &QTextEdit::copy)->setEnabled(selection);
-    menu.addAction(QStringLiteral("Вставить"), this, &TDocumentEditor::paste)->setEnabled(canPaste());
+    menu.addAction(say(QStringLiteral("Вырезать"), QStringLiteral("Вирізати")), this, &TDocumentEditor::cut)
+        ->setEnabled(selection);
+    menu.addAction(say(QStringLiteral("Копировать"), QStringLiteral("Копіювати")), this, &QTextEdit::copy)
+        ->setEnabled(selection);
+    menu.addAction(say(QStringLiteral("Вставить"), QStringLiteral("Вставити")), this, &TDocumentEditor::paste)
+        ->setEnabled(canPaste());
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Выделить все"), this, &QTextEdit::selectAll);
+    menu.addAction(say(QStringLiteral("Выделить все"), QStringLiteral("Виділити все")), this, &QTextEdit::selectAll);
     menu.exec(event->globalPos());
 }
 
@@ -761,10 +768,10 @@ void TDocumentEditor::paste()
     QTextEdit::paste();
 }
 
-bool TDocumentEditor::insertRtfAt(const QByteArray& rtf, QTextCursor& cursor)
+bool TDocumentEditor::insertRtfAt(const QByteArray& rtf, QTextCursor& cursor, QString* error)
 {
     cursor.beginEditBlock();
-    const bool ok = insertRtf(rtf, &cursor, m_catalogue);
+    const bool ok = insertRtf(rtf, &cursor, m_catalogue, m_ukr, error);
     cursor.endEditBlock();
     return ok;
 }
@@ -1123,6 +1130,11 @@ void TDocumentEditor::insertTableCommand()
     }
 }
 
+QString TDocumentEditor::problemTitle() const
+{
+    return say(QStringLiteral("Возникла проблема..."), QStringLiteral("Виникла проблема..."));
+}
+
 bool TDocumentEditor::insertPictureFile(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix();
@@ -1131,8 +1143,10 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
     if (!readable.contains(ext.toLower())) {
         // Metafiles (WMF, EMF) have no reader here either.
         const QString shown = ext.isEmpty() ? QString() : QStringLiteral(".") + ext;
-        MessageBoxes::error(this, QStringLiteral("Error"),
-                            QStringLiteral("Формат \"%1\" не поддерживается").arg(shown));
+        MessageBoxes::error(
+            this, problemTitle(),
+            say(QStringLiteral("Формат \"%1\" не поддерживается"), QStringLiteral("Формат \"%1\" не підтримується"))
+                .arg(shown));
         return false;
     }
     QFile file(path);
@@ -1141,8 +1155,15 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
         QApplication::beep();
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly) || !insertImageAt(file.readAll(), c)) {
-        MessageBoxes::error(this, QStringLiteral("Error"), QStringLiteral("Error reading file"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        MessageBoxes::error(this, problemTitle(), CannotReadFileText(path, file.error(), m_ukr));
+        return false;
+    }
+    if (!insertImageAt(file.readAll(), c)) {
+        MessageBoxes::error(this, problemTitle(),
+                            say(QStringLiteral("Не удается прочитать рисунок из файла \"%1\"."),
+                                QStringLiteral("Не вдається прочитати малюнок з файлу \"%1\"."))
+                                .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     setTextCursor(c);
@@ -1151,9 +1172,10 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
 
 void TDocumentEditor::insertPicture()
 {
-    const QString path =
-        FileDialogs::openFile(this, QStringLiteral("Вставка рисунка"), QString(),
-                              QStringLiteral("Графика(*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;All(*.*)"));
+    const QString path = FileDialogs::openFile(
+        this, say(QStringLiteral("Вставка рисунка"), QStringLiteral("Вставка малюнка")), QString(),
+        say(QStringLiteral("Графика (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;Все файлы (*.*)"),
+            QStringLiteral("Графіка (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;Усі файли (*.*)")));
     if (!path.isEmpty()) {
         insertPictureFile(path);
     }
@@ -1167,15 +1189,20 @@ bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
         return false;
     }
     QFile file(path);
-    bool ok = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = ok ? file.readAll() : QByteArray();
-    if (ok && kind == InsertFileKind::Rtf) {
-        ok = insertRtfAt(bytes, c);
-    } else if (ok) {
-        ok = insertTextGuarded(c, withoutControls(decodeTextFile(bytes, kind)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        MessageBoxes::error(this, problemTitle(), CannotReadFileText(path, file.error(), m_ukr));
+        return false;
     }
+    const QByteArray bytes = file.readAll();
+    QString why;
+    const bool ok = kind == InsertFileKind::Rtf ? insertRtfAt(bytes, c, &why)
+                                                : insertTextGuarded(c, withoutControls(decodeTextFile(bytes, kind)));
     if (!ok) {
-        MessageBoxes::error(this, QStringLiteral("Error"), QStringLiteral("Error reading file"));
+        MessageBoxes::error(this, problemTitle(),
+                            say(QStringLiteral("Файл \"%1\" не удается вставить. %2"),
+                                QStringLiteral("Файл \"%1\" не вдається вставити. %2"))
+                                .arg(QDir::toNativeSeparators(path), why)
+                                .trimmed());
         return false;
     }
     setTextCursor(c);
@@ -1186,9 +1213,12 @@ bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
 void TDocumentEditor::insertFromFile()
 {
     const QString path = FileDialogs::openFile(
-        this, QStringLiteral("Вставка из файла"), QString(),
-        QStringLiteral("RTF файлы(*.rtf);;Text Files - автоопределение (*.txt);;ANSI Text Files (*.txt);;"
-                       "Unicode Text Files (*.txt);;OEM Text Files (*.txt)"));
+        this, say(QStringLiteral("Вставка из файла"), QStringLiteral("Вставка з файлу")), QString(),
+        say(QStringLiteral(
+                "Файлы RTF (*.rtf);;Текстовые файлы — автоопределение (*.txt);;Текстовые файлы ANSI (*.txt);;"
+                "Текстовые файлы Unicode (*.txt);;Текстовые файлы OEM (*.txt)"),
+            QStringLiteral("Файли RTF (*.rtf);;Текстові файли — автовизначення (*.txt);;Текстові файли ANSI (*.txt);;"
+                           "Текстові файли Unicode (*.txt);;Текстові файли OEM (*.txt)")));
     if (path.isEmpty()) {
         return;
     }
@@ -1262,7 +1292,8 @@ bool TDocumentEditor::findNext(const QString& text, const FindOptions& options, 
     const QTextCursor found = findFrom(textCursor(), text, options);
     if (found.isNull()) {
         if (report) {
-            MessageBoxes::warning(this, QStringLiteral("Поиск закончен"), QStringLiteral("Не могу найти!"));
+            MessageBoxes::warning(this, say(QStringLiteral("Поиск закончен"), QStringLiteral("Пошук закінчено")),
+                                  say(QStringLiteral("Не могу найти!"), QStringLiteral("Не можу знайти!")));
         }
         return false;
     }
@@ -1285,7 +1316,8 @@ bool TDocumentEditor::replaceNext(const QString& text, const QString& replacemen
         }
     }
     if (!findNext(text, down, false)) {
-        MessageBoxes::information(this, QStringLiteral("Поиск и замена"), QStringLiteral("Строка не найдена"));
+        MessageBoxes::information(this, say(QStringLiteral("Поиск и замена"), QStringLiteral("Пошук і заміна")),
+                                  say(QStringLiteral("Строка не найдена"), QStringLiteral("Рядок не знайдено")));
         return false;
     }
     return true;
@@ -1313,7 +1345,9 @@ int TDocumentEditor::replaceAll(const QString& text, const QString& replacement,
     if (count > 0) {
         setTextCursor(c);
     }
-    MessageBoxes::information(this, QStringLiteral("Замена"), QStringLiteral("Произведено %1 замен").arg(count));
+    MessageBoxes::information(
+        this, say(QStringLiteral("Замена"), QStringLiteral("Заміна")),
+        say(QStringLiteral("Произведено %1 замен"), QStringLiteral("Виконано замін: %1")).arg(count));
     return count;
 }
 
@@ -1460,17 +1494,27 @@ bool TDocumentEditor::eventFilter(QObject* watched, QEvent* event)
 
 // ---- The welcome document ----
 
-bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue)
+bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue, QString* error)
 {
-    QString error;
+    const bool ukr = editor->ukrainian();
+    QStringList errors;
+    QString why;
     bool ok = loadStyleTable(&catalogue, ProgramPaths::resolveForRead(QStringLiteral("Data\\default.ini")),
-                             QStringLiteral("Main"), false, &error);
+                             QStringLiteral("Main"), ukr, &why);
+    if (!ok) {
+        errors << why;
+    }
     editor->clear();
     QFile file(ProgramPaths::resolveForRead(QStringLiteral("DATA\\invitation.rtf")));
-    if (file.open(QIODevice::ReadOnly)) {
-        ok = documentFromRtf(file.readAll(), editor->document(), &catalogue, RtfStyles::Merge, false, &error) && ok;
-    } else {
+    if (!file.open(QIODevice::ReadOnly)) {
         ok = false;
+        errors << CannotReadFileText(file.fileName(), file.error(), ukr);
+    } else if (!documentFromRtf(file.readAll(), editor->document(), &catalogue, RtfStyles::Merge, ukr, &why)) {
+        ok = false;
+        errors << why;
+    }
+    if (error) {
+        *error = errors.join(u'\n');
     }
     editor->document()->clearUndoRedoStacks();
     editor->document()->setDefaultFont(charFormat(catalogue, ts::Normal).font());

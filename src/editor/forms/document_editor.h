@@ -84,6 +84,11 @@ public:
 
     StyleCatalogue* catalogue() const { return m_catalogue; }
 
+    // The language of the editor's messages and file dialogs: Russian unless set to Ukrainian (the run's
+    // language, set by the main window).
+    void setUkrainian(bool ukr) { m_ukr = ukr; }
+    bool ukrainian() const { return m_ukr; }
+
     // Shows another document, with the editor's settings (margins, unlimited undo, the Normal font).
     void setDocument(QTextDocument* document);
     // Empties the document; typing goes on in Normal / Left.
@@ -111,7 +116,8 @@ public:
     // Whether the clipboard holds something that can be pasted.
     bool canPaste() const;
 
-    // Search from the selection; false when nothing was found (report: then "Не могу найти!" is shown).
+    // Search from the selection; false when nothing was found (report: then "Не могу найти!" is shown). The
+    // messages named here are the Russian ones; a Ukrainian editor shows them in Ukrainian.
     bool findNext(const QString& text, const FindOptions& options, bool report = true);
     // Replaces the selection when it is the text, then looks for the next occurrence ("Строка не найдена" when
     // there is none); false when nothing further was found.
@@ -184,7 +190,11 @@ private:
     bool typingFormat(const QTextCursor& cursor, QTextCharFormat* format) const;
     // Inserts text at the cursor (its selection replaced) with the typing format, after the protection check.
     bool insertTextGuarded(QTextCursor& cursor, const QString& text);
-    bool insertRtfAt(const QByteArray& rtf, QTextCursor& cursor);
+    bool insertRtfAt(const QByteArray& rtf, QTextCursor& cursor, QString* error = nullptr);
+    // The text in the editor's language.
+    QString say(const QString& russian, const QString& ukrainian) const { return m_ukr ? ukrainian : russian; }
+    // The title of the editor's error boxes, as the main window's.
+    QString problemTitle() const;
     bool insertImageAt(const QByteArray& bytes, QTextCursor& cursor);
     bool removeRange(int from, int to) const;
     bool handleDeleteKey(QKeyEvent* event);
@@ -197,6 +207,7 @@ private:
     void replaceSelection(QTextCursor& cursor, const QString& replacement);
 
     StyleCatalogue* m_catalogue;
+    bool m_ukr = false;
     QPointer<QTextDocument> m_adopted;
     FormatActions m_actions;
     bool m_bound = false;
@@ -215,7 +226,8 @@ QString firstLineOfSelection(const QString& selectedText);
 QString decodeTextFile(const QByteArray& bytes, InsertFileKind kind);
 
 // Loads the styles of "Data\default.ini" (section "Main") into the catalogue and shows "DATA\invitation.rtf" in the
-// editor: the main window's first activation. False when either could not be read (what could be read stays).
-bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue);
+// editor: the main window's first activation. False when either could not be read (what could be read stays);
+// *error (when given) then says why, in the editor's language.
+bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue, QString* error = nullptr);
 
 } // namespace qvx
