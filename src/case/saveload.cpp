@@ -10,6 +10,7 @@
 #include "text/float_format.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -629,7 +630,7 @@ bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into
         if (error) {
             *error = message(ukr, QStringLiteral("Не удается открыть файл \"%1\".\n%2"),
                              QStringLiteral("Не вдається відкрити файл \"%1\".\n%2"))
-                         .arg(path, file.errorString());
+                         .arg(QDir::toNativeSeparators(path), FileErrorText(file.error(), ukr));
         }
         return false;
     }

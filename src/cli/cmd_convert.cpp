@@ -66,7 +66,7 @@ int runConvert(QStringList args)
     }
     QFile in(args[0]);
     if (!in.open(QIODevice::ReadOnly)) {
-        return failed(QStringLiteral("%1: %2").arg(args[0], in.errorString()));
+        return failed(CannotReadFileText(args[0], in.error(), false));
     }
     const QByteArray rtf = in.readAll();
     QTextDocument document;

@@ -84,8 +84,8 @@ void TestConvertCli::failures_data()
                                     << "unknown option -x";
     QTest::newRow("unknown output kind") << QStringList{hut, QStringLiteral("a.doc")} << 2
                                          << "OUT must end in .rtf, .txt or .pdf";
-    QTest::newRow("missing input") << QStringList{QStringLiteral("/nonexistent/in.rtf"), QStringLiteral("a.txt")}
-                                   << 1 << "/nonexistent/in.rtf:";
+    QTest::newRow("missing input") << QStringList{QStringLiteral("/nonexistent/in.rtf"), QStringLiteral("a.txt")} << 1
+                                   << "Не удается прочитать файл \"/nonexistent/in.rtf\"";
     QTest::newRow("not RTF") << QStringList{QStringLiteral(QVX_SELF_SOURCE), QStringLiteral("a.txt")} << 1
                              << "Документ не в формате RTF.";
     QTest::newRow("unwritable output") << QStringList{hut, QStringLiteral("/proc/nonexistent/a.rtf")} << 1

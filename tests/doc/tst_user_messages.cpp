@@ -1,5 +1,7 @@
-// The failures of the document layer as the user reads them: a Russian sentence, or a Ukrainian one in Ukrainian
-// mode, with nothing in Latin letters but the file names, keys and values quoted from the files.
+// The failures of the document layer and of opening a case file as the user reads them: a Russian sentence, or a
+// Ukrainian one in Ukrainian mode, with nothing in Latin letters but the file names, keys and values quoted from
+// the files.
+#include "case/saveload.h"
 #include "document/document_export.h"
 #include "document/rtf_reader.h"
 #include "document/style_catalogue.h"
@@ -124,6 +126,14 @@ const QList<Case>& cases()
              QString error;
              // The folder itself cannot be replaced by a file.
              return exportPdf(doc, dir, ukr, &error) ? QStringLiteral("(written)") : error;
+         }},
+        {"case file missing",
+         [](bool ukr, const QString& dir) {
+             CaseState into;
+             QString error;
+             return ReadCase(dir + QStringLiteral("/a.exp"), QStringLiteral("key"), ukr, into, nullptr, &error)
+                        ? QStringLiteral("(read)")
+                        : error;
          }},
         {"sink styles missing",
          [](bool ukr, const QString& dir) {
