@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace qvx;
@@ -36,6 +37,7 @@ private slots:
     void damagedReferenceData();
     void ukrainianWindow();
     void vocabularyDialog();
+    void qtTextsInTheProgramsLanguage();
 
 private:
     void answerWith(QMessageBox::StandardButton button)
@@ -275,6 +277,16 @@ void TestMainWindow::vocabularyDialog()
     QCOMPARE(test::readFile(dialog.savePath()), toCp1251(u"легковой=легковий\r\nгрузовой=вантажний\r\n"));
     QVERIFY(dialog.savePath().startsWith(m_user->path())); // the shipped file stays as it was
     QCOMPARE(test::readFile(program.filePath(QStringLiteral("DATA/NewCars.lng"))), toCp1251(u"легковой=легковий\r\n"));
+}
+
+// The buttons of message boxes and file dialogs are Qt's own texts: they come in the program's language.
+void TestMainWindow::qtTextsInTheProgramsLanguage()
+{
+    QTranslator translator;
+    QVERIFY(LoadQtTexts(translator, false));
+    QCOMPARE(translator.translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    QVERIFY(LoadQtTexts(translator, true));
+    QCOMPARE(translator.translate("QPlatformTheme", "Cancel"), QStringLiteral("Скасувати"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -88,6 +88,7 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
     m_leftPanel = sidePanel(central, QStringLiteral("pnlLeft"));
     m_rightPanel = sidePanel(central, QStringLiteral("pnlRight"));
     m_editor = new TDocumentEditor(&m_catalogue, central);
+    m_editor->setUkrainian(m_run.Settings.Ukr);
     m_editor->setObjectName(QStringLiteral("reEditor"));
     m_editor->setFixedWidth(kEditorWidth);
     m_editor->setTabChangesFocus(false);
@@ -487,7 +488,10 @@ void TfrmMain::firstActivation()
     const bool welcome = m_welcomeDue && m_editor->document()->isEmpty();
     m_welcomeDue = false;
     if (welcome) {
-        LoadWelcomeDocument(m_editor, m_catalogue);
+        QString error;
+        if (!LoadWelcomeDocument(m_editor, m_catalogue, &error)) {
+            MessageBoxes::warning(this, problemTitle(), error);
+        }
     }
     CaseState& c = m_run.Case;
     if (m_run.Settings.Ukr && !m_ukrainianDefaultsDone) {
@@ -538,6 +542,7 @@ bool TfrmMain::rebuildReport()
     QTextDocument built;
     built.setDefaultFont(m_editor->document()->defaultFont());
     TextDocumentSink sink(&built, &m_catalogue);
+    sink.setUkrainian(m_run.Settings.Ukr);
     if (!RebuildReport(this, sink, m_run.Case, m_run.Reference, m_run.Settings)) {
         return false;
     }
@@ -555,14 +560,19 @@ void TfrmMain::showResearchForm(TfrmVyvod::Start start)
 void TfrmMain::exitProgram()
 {
     const QString title = m_run.Settings.Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение");
-    if (MessageBoxes::confirm(this, title, QStringLiteral("Вы действительно хотите закрыть программу ?"))) {
+    const QString question = m_run.Settings.Ukr ? QStringLiteral("Ви дійсно бажаєте закрити програму ?")
+                                                : QStringLiteral("Вы действительно хотите закрыть программу ?");
+    if (MessageBoxes::confirm(this, title, question)) {
         close();
     }
 }
 
 namespace {
 
-const QString kCaseFilter = QStringLiteral("Сохраненные заключения (*.exp)");
+QString caseFilter(bool ukr)
+{
+    return ukr ? QStringLiteral("Збережені висновки (*.exp)") : QStringLiteral("Сохраненные заключения (*.exp)");
+}
 
 // The folder of the user's case files; on first use it receives the sample cases of the program folder.
 QString caseFolder()
@@ -616,7 +626,8 @@ bool TfrmMain::saveCase()
     const bool ukr = m_run.Settings.Ukr;
     QString proposed = ProposedCaseFileName(m_run.Case, ukr);
     for (;;) {
-        QString path = FileDialogs::saveFile(this, QStringLiteral("Сохранить заключение"), folder, kCaseFilter,
+        QString path = FileDialogs::saveFile(this, ukr ? QStringLiteral("Зберегти висновок") : QStringLiteral("Сохранить заключение"),
+                                             folder, caseFilter(ukr),
                                              QDir(folder).filePath(proposed), QStringLiteral("exp"));
         if (path.isEmpty()) {
             return false;
@@ -655,7 +666,10 @@ bool TfrmMain::loadCase()
     if (!maybeSaveChanges()) {
         return false;
     }
-    const QString path = FileDialogs::openFile(this, QStringLiteral("Открыть заключение"), caseFolder(), kCaseFilter);
+    const bool ukr = m_run.Settings.Ukr;
+    const QString path =
+        FileDialogs::openFile(this, ukr ? QStringLiteral("Відкрити висновок") : QStringLiteral("Открыть заключение"),
+                              caseFolder(), caseFilter(ukr));
     if (path.isEmpty()) {
         return false;
     }

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -67,6 +69,12 @@ void SaveProgramDataAtExit(const RunState& run)
     }
 }
 
+bool LoadQtTexts(QTranslator& translator, bool ukr)
+{
+    return translator.load(ukr ? QStringLiteral("qtbase_uk") : QStringLiteral("qtbase_ru"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 int runDesktop(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
@@ -95,6 +103,13 @@ int runDesktop(int argc, char** argv)
                                            "попробуйте еще раз."));
     }
 
+    // Qt's own texts (the buttons of message boxes, file dialogs, the edit boxes' menus) in the program's language:
+    // Russian until the reference data has told the language.
+    QTranslator qtTexts;
+    if (LoadQtTexts(qtTexts, false)) {
+        QApplication::installTranslator(&qtTexts);
+    }
+
     TfrmSplash splash;
     splash.setProgressMaximum(150);
     splash.setProgress(0);
@@ -104,6 +119,12 @@ int runDesktop(int argc, char** argv)
     if (!LoadProgramData(run, &splash)) {
         QApplication::restoreOverrideCursor();
         return 1;
+    }
+    if (run.Settings.Ukr) {
+        QApplication::removeTranslator(&qtTexts);
+        if (LoadQtTexts(qtTexts, true)) {
+            QApplication::installTranslator(&qtTexts);
+        }
     }
 
     TfrmMain window(run);

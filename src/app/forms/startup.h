@@ -1,6 +1,8 @@
 // Start-up of the desktop program: the screen check, the splash, the reference data, the main window.
 #pragma once
 
+class QTranslator;
+
 namespace qvx {
 
 class TfrmSplash;
@@ -13,6 +15,9 @@ bool LoadProgramData(RunState& run, TfrmSplash* splash);
 
 // What is written back when the program ends: the currency rates, when the user changed them.
 void SaveProgramDataAtExit(const RunState& run);
+
+// Qt's own texts in Russian or, with `ukr`, Ukrainian (Debian's qt6-translations-l10n); false without them.
+bool LoadQtTexts(QTranslator& translator, bool ukr);
 
 // Runs the desktop program; returns its exit code.
 int runDesktop(int argc, char** argv);
