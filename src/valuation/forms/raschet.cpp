@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvx {
@@ -120,28 +121,34 @@ void TfrmRaschet::build()
     GrFormula = new QGroupBox(QStringLiteral("Формула расчета Сср"), this);
     GrFormula->setObjectName(QStringLiteral("GrFormula"));
     formulaButtons = new QButtonGroup(this);
-    auto* formulaLayout = new QVBoxLayout(GrFormula);
+    // Two by two, to keep the window low: the formulas of a used vehicle on the left, of a new one on the right.
+    auto* formulaLayout = new QGridLayout(GrFormula);
     for (int i = 0; i < 4; ++i) {
         rbFormula[i] = new QRadioButton(FormulaCaption(i), GrFormula);
         rbFormula[i]->setObjectName(QStringLiteral("rbFormula%1").arg(i));
         formulaButtons->addButton(rbFormula[i], i);
-        formulaLayout->addWidget(rbFormula[i]);
+        formulaLayout->addWidget(rbFormula[i], i / 2, i % 2);
     }
     connect(formulaButtons, &QButtonGroup::idClicked, this, &TfrmRaschet::formulaChanged);
 
     // Market value.
     gbMarket = new QGroupBox(QStringLiteral("Расчет рыночной стоимости"), this);
     gbMarket->setObjectName(QStringLiteral("gbMarket"));
+    // The rows stand in two halves side by side, so that the window fits a laptop screen: the prices, the
+    // mileage and the coefficients on the left (columns 0 to 3), the amounts on the right (columns 5 to 8).
     auto* g = new QGridLayout(gbMarket);
+    constexpr int kRightHalf = 5;
+    g->setColumnMinimumWidth(kRightHalf - 1, 12);
     int row = 0;
+    int column = 0;
     auto addRow = [&](QLabel* l, QWidget* box, QWidget* extra = nullptr, QWidget* extra2 = nullptr) {
-        g->addWidget(l, row, 0);
-        g->addWidget(box, row, 1);
+        g->addWidget(l, row, column);
+        g->addWidget(box, row, column + 1);
         if (extra) {
-            g->addWidget(extra, row, 2);
+            g->addWidget(extra, row, column + 2, 1, extra2 ? 1 : 2);
         }
         if (extra2) {
-            g->addWidget(extra2, row, 3);
+            g->addWidget(extra2, row, column + 3);
         }
         LabelLink::link(l, box);
         ++row;
@@ -191,6 +198,9 @@ void TfrmRaschet::build()
     btnSetKz = button(gbMarket, "btnSetKz", ua(14, "Вставка Кз"));
     lblKpr = label(gbMarket, "lblKpr", ua(13, "Кз"));
     addRow(lblKpr, edtKpr, btnSetKz);
+    const int leftRows = row;
+    row = 0;
+    column = kRightHalf;
     edtBazM = edit(gbMarket, "edtBazM");
     edtBazM->setMaxLength(30);
     lblBazM = label(gbMarket, "lblBazM", ua(15, "Базовая модель"));
@@ -224,12 +234,14 @@ void TfrmRaschet::build()
                           : QStringLiteral("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
     btnRates = button(gbMarket, "btnRates", ua(25, "Курсы валют.."));
     addRow(label(gbMarket, "lblK", ua(24, "К")), sedtK, btnRates);
+    // The two results under both halves, across the whole width.
+    row = std::max(row, leftRows);
     lblSostras = label(gbMarket, "lblSostras", QString());
     lblSost = label(gbMarket, "lblSost", QString());
     for (QLabel* l : {lblSostras, lblSost}) {
         l->setWordWrap(true);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        g->addWidget(l, row++, 0, 1, 4);
+        g->addWidget(l, row++, 0, 1, kRightHalf + 4);
     }
 
     // Loss of commodity value.
@@ -782,12 +794,8 @@ void TfrmRaschet::activate()
         s.UtsCoefficientX = 0;
     }
     btnRates->setToolTip(RatesSummary(c.CurrencyRates));
+    showFace();
     const bool lossOfValue = v.aiN_Vopr != 0;
-    gbUts->setVisible(lossOfValue);
-    gbUts->setEnabled(lossOfValue);
-    gbMarket->setVisible(!lossOfValue);
-    gbMarket->setEnabled(!lossOfValue);
-    GrFormula->setEnabled(!lossOfValue);
     if (!lossOfValue) {
         v.aiExpl = c.aiFullYear;
         if (c.aiFullYear == 0) {
@@ -819,6 +827,26 @@ void TfrmRaschet::activate()
     applyFormulaControls(v.aiForm);
     RefreshCalculation();
     c.Flags.CalcRefresh = false;
+}
+
+void TfrmRaschet::showFace()
+{
+    const bool lossOfValue = m_case.Vopros.aiN_Vopr != 0;
+    gbUts->setVisible(lossOfValue);
+    gbUts->setEnabled(lossOfValue);
+    gbMarket->setVisible(!lossOfValue);
+    gbMarket->setEnabled(!lossOfValue);
+    GrFormula->setEnabled(!lossOfValue);
+}
+
+void TfrmRaschet::setVisible(bool visible)
+{
+    // The face is chosen before the window takes its size from the layout: with both groups it would open as
+    // tall as the two together.
+    if (visible && !isVisible()) {
+        showFace();
+    }
+    QDialog::setVisible(visible);
 }
 
 void TfrmRaschet::showEvent(QShowEvent* event)

@@ -49,6 +49,9 @@ public:
     void goToReport();
     void goToIntroduction();
 
+    // Showing chooses the face first, so that the window opens at the size of that face alone.
+    void setVisible(bool visible) override;
+
     // The formula choice.
     QGroupBox* GrFormula = nullptr;
     QButtonGroup* formulaButtons = nullptr;
@@ -126,6 +129,8 @@ private:
     void build();
     void applyUkrainianTexts();
     void activate();
+    // The market-value group or the loss-of-value group, as the case's question asks.
+    void showFace();
     void formulaChanged(int formula);
     void applyFormulaControls(int formula);
     void marketCoefficientChanged();
