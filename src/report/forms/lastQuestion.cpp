@@ -35,7 +35,6 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
 {
     setObjectName(QStringLiteral("frmLastQuestion"));
     setWindowTitle(QStringLiteral("Параметры документа"));
-    setFixedSize(567, 553);
 
     gbNazva = named(new QGroupBox(QStringLiteral("Название получаемого документа"), this), "gbNazva");
     rbZaklIssled = named(new QRadioButton(QStringLiteral("Заключение экспертного автотовароведческого исследования"),
@@ -109,6 +108,8 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
 
     TranslateFormIfUkrainian(this, QStringLiteral("DATA\\lastQuestion.lng"), TLanguageLoader::lofTrimSpaces,
                              settings.Ukr);
+    // A fixed size as designed, wider where the captions of this language and font need more.
+    setFixedSize(QSize(567, 553).expandedTo(minimumSizeHint()));
 }
 
 QRadioButton* TfrmLastQuestion::radioOfKind(int kind) const
