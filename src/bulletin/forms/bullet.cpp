@@ -73,10 +73,11 @@ TfrmBullet::TfrmBullet(CaseState& c, const ReferenceData& reference, const RunSe
                        : QStringLiteral("Tarvelin. Выпуск №%1. Выбор ценовых данных ").arg(kBulletinIssue));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildControls();
-    setFixedSize(kClientWidth, kClientHeight);
     if (m_ukr) {
         applyUkrainianTexts();
     }
+    // A fixed size as designed, larger where the lists and captions in this font need more.
+    setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(minimumSizeHint()));
 }
 
 TfrmBullet::~TfrmBullet() = default;
