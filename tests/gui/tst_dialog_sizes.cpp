@@ -1,0 +1,442 @@
+// Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
+// real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
+#include "app/forms/Option.h"
+#include "app/forms/file_dialog.h"
+#include "app/forms/main_window.h"
+#include "app/forms/message_box.h"
+#include "app/forms/splash.h"
+#include "app/program_paths.h"
+#include "app/run_state.h"
+#include "bulletin/forms/bullet.h"
+#include "case/forms/saveload.h"
+#include "editor/forms/document_editor.h"
+#include "editor/forms/find_replace.h"
+#include "editor/forms/insert_table.h"
+#include "editor/forms/symbol.h"
+#include "language/forms/Vocabulary.h"
+#include "report/forms/lastQuestion.h"
+#include "report/forms/vyvod.h"
+#include "support/demo_cases.h"
+#include "support/test_support.h"
+#include "valuation/forms/VvodCB1.h"
+#include "valuation/forms/raschet.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace qvx;
+
+namespace {
+
+// The screen a window must fit: 1366×768 less a taskbar of 48 pixels.
+constexpr QSize kLaptop(1366, 720);
+// The offscreen platform draws no title bar; a window manager adds one and thin borders.
+constexpr QMargins kDecoration(4, 32, 4, 4);
+
+// What a row of the table opens: the window to judge and whatever owns it.
+struct Opened {
+    std::shared_ptr<QObject> owner;
+    QWidget* window = nullptr;
+};
+
+// What the dialogs read: the run of a program folder, and the styles of the options dialog and the editor.
+struct Env {
+    RunState& run;
+    StyleCatalogue& catalogue;
+};
+
+template <typename W> Opened own(W* window)
+{
+    return {std::shared_ptr<QObject>(window), window};
+}
+
+CaseState demoCase(bool ukr, DemoCase (*make)())
+{
+    return ukr ? InUkrainian(make()).data : make().data;
+}
+
+struct DialogRow {
+    const char* name;
+    bool needsBulletin;
+    std::function<Opened(Env&)> open;
+};
+
+const QList<DialogRow>& dialogs()
+{
+    static const QList<DialogRow> rows{
+        {"TfrmMain", false, [](Env& e) { return own(new TfrmMain(e.run)); }},
+        {"TfrmRaschet market", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             return own(new TfrmRaschet(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmRaschet new vehicle", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoNewVehicleCase);
+             return own(new TfrmRaschet(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmRaschet loss of value", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoLossOfValueCase);
+             return own(new TfrmRaschet(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfmVvodCB1", false,
+         [](Env&) {
+             auto* d = new TfmVvodCB1(12.5);
+             while (d->rowCount() < TfmVvodCB1::kMaxRows) {
+                 d->addRow();
+             }
+             for (int i = 0; i < d->rowCount(); ++i) {
+                 d->row(i).edtPrice->setText(QStringLiteral("123456.78"));
+                 d->row(i).edtUsed->setText(QStringLiteral("9876.5"));
+                 d->row(i).edtNew->setText(QStringLiteral("12345.6"));
+             }
+             d->recount();
+             return own(d);
+         }},
+        {"TfrmBullet", true,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             return own(new TfrmBullet(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmLastQuestion", false, [](Env& e) { return own(new TfrmLastQuestion(e.run.Case, e.run.Settings)); }},
+        {"TfrmVyvod", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             return own(new TfrmVyvod(TfrmVyvod::Start::Research, e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TFmOption", false, [](Env& e) { return own(new TFmOption(e.catalogue, nullptr, e.run.Settings)); }},
+        {"TfrmVocabulary", false,
+         [](Env& e) { return own(new TfrmVocabulary(QStringLiteral("data\\NewCars.lng"), e.run.Settings)); }},
+        {"TfrmSaveLoad", false,
+         [](Env& e) {
+             auto* d = new TfrmSaveLoad;
+             d->showCase(demoCase(e.run.Settings.Ukr, DemoMarketValueCase));
+             return own(d);
+         }},
+        {"TFmFind", false,
+         [](Env& e) {
+             auto editor = std::make_shared<TDocumentEditor>(&e.catalogue);
+             auto* d = new TFmFind(editor.get());
+             d->start(QStringLiteral("стоимость"));
+             return Opened{editor, d};
+         }},
+        {"TFmReplace", false,
+         [](Env& e) {
+             auto editor = std::make_shared<TDocumentEditor>(&e.catalogue);
+             auto* d = new TFmReplace(editor.get());
+             d->start(QStringLiteral("стоимость"));
+             return Opened{editor, d};
+         }},
+        {"TFmInsertTable", false, [](Env&) { return own(new TFmInsertTable); }},
+        {"TFmSymbol", false,
+         [](Env&) {
+             auto* d = new TFmSymbol;
+             d->selectSymbol(QStringLiteral("№"));
+             return own(d);
+         }},
+        {"TfrmSplash", false,
+         [](Env& e) {
+             auto* s = new TfrmSplash;
+             if (e.run.Settings.Ukr) {
+                 s->showUkrainian();
+             }
+             s->setProgressMaximum(30);
+             s->setProgress(20);
+             return own(s);
+         }},
+    };
+    return rows;
+}
+
+QString describe(const QWidget* w, const QString& text)
+{
+    return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text);
+}
+
+QString sizeText(const QSize& s)
+{
+    return QStringLiteral("%1×%2").arg(s.width()).arg(s.height());
+}
+
+// The width a push button needs for its caption: the text and icon with the style's margins and frame, without
+// the standard width the style rounds narrow buttons up to.
+int pushButtonNeed(const QPushButton* b)
+{
+    int w = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+    if (!b->icon().isNull()) {
+        w += b->iconSize().width() + 4;
+    }
+    const QStyle* s = b->style();
+    return w + s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+           2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+}
+
+// A caption that does not fit its widget, or "" when it fits.
+QString cutCaption(const QWidget* w)
+{
+    const QSize size = w->size();
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->text().isEmpty()) {
+            return {};
+        }
+        if (l->wordWrap()) {
+            const int need = l->heightForWidth(size.width());
+            return need > size.height()
+                       ? describe(l, l->text()) +
+                             QStringLiteral(" is %1 but needs %2 high at that width").arg(sizeText(size)).arg(need)
+                       : QString();
+        }
+        const QSize need = l->sizeHint();
+        return need.width() > size.width() || need.height() > size.height()
+                   ? describe(l, l->text()) + QStringLiteral(" is %1 but needs %2").arg(sizeText(size), sizeText(need))
+                   : QString();
+    }
+    if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+        const int need = g->minimumSizeHint().width();
+        return !g->title().isEmpty() && need > size.width()
+                   ? describe(g, g->title()) + QStringLiteral(" is %1 wide but needs %2").arg(size.width()).arg(need)
+                   : QString();
+    }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (b->text().isEmpty()) {
+            return {};
+        }
+        int need = b->sizeHint().width();
+        if (const auto* p = qobject_cast<const QPushButton*>(b)) {
+            need = pushButtonNeed(p);
+        } else if (const auto* t = qobject_cast<const QToolButton*>(b)) {
+            if (t->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                return {};
+            }
+        }
+        return need > size.width()
+                   ? describe(b, b->text()) + QStringLiteral(" is %1 wide but needs %2").arg(size.width()).arg(need)
+                   : QString();
+    }
+    return {};
+}
+
+// Where a widget sticks out of its parents up to its window; content that scrolls is seen through its viewport.
+QString outside(const QWidget* w, const QWidget* window)
+{
+    QRect r = w->rect();
+    const QWidget* child = w;
+    for (const QWidget* p = w->parentWidget(); child != window && p; child = p, p = p->parentWidget()) {
+        r.translate(child->pos());
+        const auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+        if (area && area->viewport() == p) {
+            r &= p->rect();
+        } else if (!p->rect().contains(r)) {
+            return QStringLiteral("%1 at %2,%3 %4 lies outside %5 (%6)")
+                .arg(describe(w, w->property("text").toString()))
+                .arg(r.x())
+                .arg(r.y())
+                .arg(sizeText(r.size()), p->objectName(), sizeText(p->size()));
+        }
+    }
+    return {};
+}
+
+// Whether the layout, or one nested in it, places the widget.
+bool places(const QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && places(item->layout(), w))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A widget its parent's layout placed over a later sibling: the layout was squeezed below its minimum.
+QString overlap(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || !parent->layout() || !places(parent->layout(), w)) {
+        return {};
+    }
+    const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+        const QWidget* other = siblings[i];
+        if (other->isVisible() && places(parent->layout(), other) && other->geometry().intersects(w->geometry())) {
+            return QStringLiteral("%1 %2 overlaps %3 %4")
+                .arg(describe(w, w->property("text").toString()), sizeText(w->size()),
+                     describe(other, other->property("text").toString()), sizeText(other->size()));
+        }
+    }
+    return {};
+}
+
+// Captions cut or outside their window, controls over one another, toolbar commands without room.
+QStringList layoutProblems(QWidget* window)
+{
+    QStringList problems;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window) {
+            continue;
+        }
+        QStringList found{overlap(w)};
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w)) {
+            found << cutCaption(w) << outside(w, window);
+        }
+        for (const QString& problem : found) {
+            if (!problem.isEmpty()) {
+                problems << problem;
+            }
+        }
+    }
+    // A toolbar too narrow for its commands hides the last ones behind its overflow button.
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (!bar->isVisible()) {
+            continue;
+        }
+        for (QAction* a : bar->actions()) {
+            QWidget* shown = bar->widgetForAction(a);
+            if (a->isVisible() && !a->isSeparator() && shown && !shown->isVisible()) {
+                problems << QStringLiteral("toolbar %1 has no room for %2 \"%3\"")
+                                .arg(bar->objectName(), a->objectName(), a->text());
+            }
+        }
+    }
+    return problems;
+}
+
+// The size of the window with a window manager's frame around it.
+QSize framed(const QWidget* window, const QSize& client)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint) {
+        return client;
+    }
+    const QMargins reported(window->geometry().left() - window->frameGeometry().left(),
+                            window->geometry().top() - window->frameGeometry().top(),
+                            window->frameGeometry().right() - window->geometry().right(),
+                            window->frameGeometry().bottom() - window->geometry().bottom());
+    const QMargins m(std::max(reported.left(), kDecoration.left()), std::max(reported.top(), kDecoration.top()),
+                     std::max(reported.right(), kDecoration.right()),
+                     std::max(reported.bottom(), kDecoration.bottom()));
+    return client.grownBy(m);
+}
+
+} // namespace
+
+class TestDialogSizes : public QObject {
+    Q_OBJECT
+
+public:
+    // Before the application starts: the offscreen platform gets a laptop's 1366×768 screen, so that windows open
+    // at the size they would get there (a window opens at most two thirds of its screen unless its layout needs
+    // more).
+    static void initMain();
+
+private slots:
+    void init();
+    void cleanup();
+    void fitsLaptopScreen_data();
+    void fitsLaptopScreen();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_user;
+};
+
+void TestDialogSizes::initMain()
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != u"offscreen") {
+        return;
+    }
+    static QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("laptop.json"));
+    test::writeFile(config, R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+}
+
+void TestDialogSizes::init()
+{
+    m_user = std::make_unique<QTemporaryDir>();
+    MessageBoxes::setAnswerer([](const ShownMessage&) { return QMessageBox::Ok; });
+    FileDialogs::setAnswerer(
+        [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
+}
+
+void TestDialogSizes::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    FileDialogs::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+    m_user.reset();
+}
+
+void TestDialogSizes::fitsLaptopScreen_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<bool>("ukr");
+    for (int i = 0; i < dialogs().size(); ++i) {
+        QTest::addRow("%s, Russian", dialogs()[i].name) << i << false;
+        QTest::addRow("%s, Ukrainian", dialogs()[i].name) << i << true;
+    }
+}
+
+void TestDialogSizes::fitsLaptopScreen()
+{
+    QFETCH(int, dialog);
+    QFETCH(bool, ukr);
+    const DialogRow& row = dialogs()[dialog];
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+
+    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
+                               : test::programDir(),
+                           m_user->path());
+    RunState run;
+    QString error;
+    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
+    const QList<StartupMessage> messages = LoadReference(run, row.needsBulletin);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    QCOMPARE(run.Settings.Ukr, ukr);
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    Env env{run, catalogue};
+
+    const Opened opened = row.open(env);
+    QWidget* window = opened.window;
+    const bool mainWindow = qobject_cast<TfrmMain*>(window) != nullptr;
+    if (mainWindow) {
+        // The program shows its main window maximised: the captions are judged at that size.
+        window->resize(kLaptop.shrunkBy(kDecoration));
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+
+    // The main window is maximised, so what must fit is the least size its layout allows.
+    const QSize client = mainWindow ? window->minimumSizeHint().expandedTo(window->minimumSize()) : window->size();
+    const QSize frame = framed(window, client);
+    QStringList problems;
+    if (frame.width() > kLaptop.width() || frame.height() > kLaptop.height()) {
+        problems << QStringLiteral("with its frame it is %1, more than %2").arg(sizeText(frame), sizeText(kLaptop));
+    }
+    // A window smaller than its layout's minimum squeezes its controls over one another.
+    const QSize least = window->minimumSizeHint();
+    if (window->layout() && (window->width() < least.width() || window->height() < least.height())) {
+        problems << QStringLiteral("it is %1, less than its layout needs, %2")
+                        .arg(sizeText(window->size()), sizeText(least));
+    }
+    problems << layoutProblems(window);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
+}
+
+QTEST_MAIN(TestDialogSizes)
+#include "tst_dialog_sizes.moc"
