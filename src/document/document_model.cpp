@@ -91,19 +91,23 @@ void writeParagraphs(QTextCursor& cursor, const QList<ParagraphItem>& paragraphs
 
 } // namespace
 
-void ReplaceDocumentContent(QTextDocument* target, const QTextDocument& source)
+void CopyPictureResources(const QTextDocument& from, QTextDocument* to)
 {
-    // The pictures the source shows, as resources of the target.
-    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+    // Every block in document order, the cells of tables included.
+    for (QTextBlock block = from.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             if (f.isImageFormat()) {
                 const QUrl name(f.toImageFormat().name());
-                target->addResource(QTextDocument::ImageResource, name,
-                                    source.resource(QTextDocument::ImageResource, name));
+                to->addResource(QTextDocument::ImageResource, name, from.resource(QTextDocument::ImageResource, name));
             }
         }
     }
+}
+
+void ReplaceDocumentContent(QTextDocument* target, const QTextDocument& source)
+{
+    CopyPictureResources(source, target);
     QTextCursor cursor(target);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);

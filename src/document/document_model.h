@@ -110,6 +110,9 @@ private:
     const StyleCatalogue* m_catalogue;
 };
 
+// The pictures the source document shows, as resources of the target (before its content is inserted there).
+void CopyPictureResources(const QTextDocument& from, QTextDocument* to);
+
 // Replaces the target's content by the source's as one edit of the target (one undo step), pictures brought
 // along.
 void ReplaceDocumentContent(QTextDocument* target, const QTextDocument& source);

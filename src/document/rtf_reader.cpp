@@ -1995,17 +1995,7 @@ bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogu
     if (!documentFromRtf(rtf, &part, catalogue, RtfStyles::Merge, ukr, error)) {
         return false;
     }
-    QTextDocument* target = cursor->document();
-    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (f.isImageFormat()) {
-                const QUrl name(f.toImageFormat().name());
-                target->addResource(QTextDocument::ImageResource, name,
-                                    part.resource(QTextDocument::ImageResource, name));
-            }
-        }
-    }
+    CopyPictureResources(part, cursor->document());
     cursor->insertFragment(QTextDocumentFragment(&part));
     return true;
 }

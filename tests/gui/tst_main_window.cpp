@@ -260,7 +260,7 @@ void TestMainWindow::vocabularyDialog()
     test::writeFile(program.filePath(QStringLiteral("DATA/NewCars.lng")), toCp1251(u"легковой=легковий\r\n"));
     test::writeFile(program.filePath(QStringLiteral("DATA/Vocabulary.lng")),
                     toCp1251(u"Словарь для перевода на украинский язык=Словник для перекладу українською\r\n"
-                             u"Cancel=Скасувати\r\n"));
+                             u"Отмена=Скасувати\r\n"));
     ProgramPaths::setRoots(program.path(), m_user->path());
     m_run->Settings.Ukr = true;
     TfrmVocabulary dialog(QStringLiteral("data\\newcars.lng"), m_run->Settings);

@@ -2,6 +2,7 @@
 #include "editor/forms/find_replace.h"
 
 #include "app/forms/message_box.h"
+#include "editor/forms/document_editor.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,29 +25,35 @@ W* named(W* widget, const char* name)
     return widget;
 }
 
+// A caption in the editor's language.
+QString worded(const TDocumentEditor* editor, const char* russian, const char* ukrainian)
+{
+    return QString::fromUtf8(editor && editor->ukrainian() ? ukrainian : russian);
+}
+
 } // namespace
 
 TFmFind::TFmFind(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
 {
     setObjectName(QStringLiteral("fmFind"));
-    setWindowTitle(QStringLiteral("Найти"));
+    setWindowTitle(worded(m_editor, "Найти", "Знайти"));
     setModal(false);
 
-    auto* label = named(new QLabel(QStringLiteral("Образец:"), this), "lblFindText");
+    auto* label = named(new QLabel(worded(m_editor, "Образец:", "Зразок:"), this), "lblFindText");
     edtFindText = named(new QLineEdit(this), "edtFindText");
     label->setBuddy(edtFindText);
-    chbMatchCase = named(new QCheckBox(QStringLiteral("С учетом регистра"), this), "chbMatchCase");
-    chbWholeWord = named(new QCheckBox(QStringLiteral("Только слово целиком"), this), "chbWholeWord");
-    gbDirection = named(new QGroupBox(QStringLiteral("Направление"), this), "gbDirection");
-    rbUp = named(new QRadioButton(QStringLiteral("Вверх"), gbDirection), "rbUp");
-    rbDown = named(new QRadioButton(QStringLiteral("Вниз"), gbDirection), "rbDown");
+    chbMatchCase = named(new QCheckBox(worded(m_editor, "С учетом регистра", "З урахуванням регістру"), this), "chbMatchCase");
+    chbWholeWord = named(new QCheckBox(worded(m_editor, "Только слово целиком", "Лише слово повністю"), this), "chbWholeWord");
+    gbDirection = named(new QGroupBox(worded(m_editor, "Направление", "Напрямок"), this), "gbDirection");
+    rbUp = named(new QRadioButton(worded(m_editor, "Вверх", "Вгору"), gbDirection), "rbUp");
+    rbDown = named(new QRadioButton(worded(m_editor, "Вниз", "Вниз"), gbDirection), "rbDown");
     rbDown->setChecked(true);
     auto* direction = new QHBoxLayout(gbDirection);
     direction->addWidget(rbUp);
     direction->addWidget(rbDown);
-    btnFindNext = named(new QPushButton(QStringLiteral("Найти далее"), this), "btnFindNext");
+    btnFindNext = named(new QPushButton(worded(m_editor, "Найти далее", "Знайти далі"), this), "btnFindNext");
     btnFindNext->setDefault(true);
-    btnCancel = named(new QPushButton(QStringLiteral("Отмена"), this), "btnCancel");
+    btnCancel = named(new QPushButton(worded(m_editor, "Отмена", "Скасувати"), this), "btnCancel");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
@@ -93,22 +100,22 @@ void TFmFind::findNext()
 TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
 {
     setObjectName(QStringLiteral("fmReplace"));
-    setWindowTitle(QStringLiteral("Заменить"));
+    setWindowTitle(worded(m_editor, "Заменить", "Замінити"));
     setModal(false);
 
-    auto* findLabel = named(new QLabel(QStringLiteral("Образец:"), this), "lblFindText");
+    auto* findLabel = named(new QLabel(worded(m_editor, "Образец:", "Зразок:"), this), "lblFindText");
     edtFindText = named(new QLineEdit(this), "edtFindText");
     findLabel->setBuddy(edtFindText);
-    auto* replaceLabel = named(new QLabel(QStringLiteral("Заменить на:"), this), "lblReplaceText");
+    auto* replaceLabel = named(new QLabel(worded(m_editor, "Заменить на:", "Замінити на:"), this), "lblReplaceText");
     edtReplaceText = named(new QLineEdit(this), "edtReplaceText");
     replaceLabel->setBuddy(edtReplaceText);
-    chbMatchCase = named(new QCheckBox(QStringLiteral("С учетом регистра"), this), "chbMatchCase");
-    chbWholeWord = named(new QCheckBox(QStringLiteral("Только слово целиком"), this), "chbWholeWord");
-    btnFindNext = named(new QPushButton(QStringLiteral("Найти далее"), this), "btnFindNext");
+    chbMatchCase = named(new QCheckBox(worded(m_editor, "С учетом регистра", "З урахуванням регістру"), this), "chbMatchCase");
+    chbWholeWord = named(new QCheckBox(worded(m_editor, "Только слово целиком", "Лише слово повністю"), this), "chbWholeWord");
+    btnFindNext = named(new QPushButton(worded(m_editor, "Найти далее", "Знайти далі"), this), "btnFindNext");
     btnFindNext->setDefault(true);
-    btnReplace = named(new QPushButton(QStringLiteral("Заменить"), this), "btnReplace");
-    btnReplaceAll = named(new QPushButton(QStringLiteral("Заменить все"), this), "btnReplaceAll");
-    btnCancel = named(new QPushButton(QStringLiteral("Отмена"), this), "btnCancel");
+    btnReplace = named(new QPushButton(worded(m_editor, "Заменить", "Замінити"), this), "btnReplace");
+    btnReplaceAll = named(new QPushButton(worded(m_editor, "Заменить все", "Замінити все"), this), "btnReplaceAll");
+    btnCancel = named(new QPushButton(worded(m_editor, "Отмена", "Скасувати"), this), "btnCancel");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(findLabel, 0, 0);
@@ -125,7 +132,7 @@ TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(edit
     connect(edtFindText, &QLineEdit::textChanged, this, &TFmReplace::updateButtons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
         if (!edtFindText->text().isEmpty() && !m_editor->findNext(edtFindText->text(), options(), false)) {
-            MessageBoxes::information(this, QStringLiteral("Поиск и замена"), QStringLiteral("Строка не найдена"));
+            MessageBoxes::information(this, worded(m_editor, "Поиск и замена", "Пошук і заміна"), worded(m_editor, "Строка не найдена", "Рядок не знайдено"));
         }
     });
     connect(btnReplace, &QPushButton::clicked, this, [this] {

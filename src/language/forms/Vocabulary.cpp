@@ -10,6 +10,7 @@
 #include "text/codepage.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,7 +29,10 @@ TfrmVocabulary::TfrmVocabulary(const QString& programPath, const RunSettings& se
     m_savePath = ProgramPaths::resolveForWrite(programPath);
     const QString readPath = ProgramPaths::resolveForRead(programPath);
 
-    lblPlace = new QLabel(QStringLiteral("Расположение словаря:") + u' ' + m_savePath, this);
+    // The caption carries the path, which no translation file can hold: it is worded here.
+    lblPlace = new QLabel((m_ukr ? QStringLiteral("Розташування словника:") : QStringLiteral("Расположение словаря:")) +
+                              u' ' + QDir::toNativeSeparators(m_savePath),
+                          this);
     lblPlace->setObjectName(QStringLiteral("lblPlace"));
     lblPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblFormat = new QLabel(QStringLiteral("Словарь составлен в формате \"русская фраза-украинская фраза\" через знак "
@@ -49,7 +53,7 @@ TfrmVocabulary::TfrmVocabulary(const QString& programPath, const RunSettings& se
     auto* buttons = new QDialogButtonBox(this);
     btnOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOk, &QPushButton::clicked, this, &TfrmVocabulary::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

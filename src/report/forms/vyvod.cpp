@@ -68,6 +68,7 @@ TfrmVyvod::TfrmVyvod(Start start, const CaseState& c, const ReferenceData& refer
     reScratch = new QTextEdit(this);
     reScratch->setObjectName(QStringLiteral("reScratch"));
     m_sink = std::make_unique<TextDocumentSink>(reScratch->document(), &m_catalogue);
+    m_sink->setUkrainian(ukr);
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
