@@ -36,10 +36,10 @@ void buildReport(QTextDocument* doc, StyleCatalogue* catalogue, int sections)
         sink.SetTableWidthPercent(t, 95);
         sink.MergeCells(t, 0, 0, 4, 1);
         sink.CellAdd(t, 0, 0, QStringLiteral("Факторы, влияющие на процент изменения стоимости КТС"), ts::FormB,
-                      ps::Centered);
+                     ps::Centered);
         for (int r = 1; r < 10; ++r) {
             sink.CellAdd(t, r, 0, fromCp1251(test::cp1251Text(60, seed++)), ts::CustomTableStyle,
-                          DocumentSink::Continue);
+                         DocumentSink::Continue);
             for (int c = 1; c < 4; ++c) {
                 sink.CellAdd(t, r, c, QString::number(r * 1.5 + c, 'f', 2), ts::CustomTableStyle, ps::TableCenter);
             }

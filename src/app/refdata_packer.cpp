@@ -112,9 +112,7 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
         m_error = QStringLiteral("%1:%2: %3").arg(manifestPath).arg(lineNo).arg(message);
         return false;
     };
-    auto readSource = [&](const QString& rel, QByteArray* bytes) {
-        return readWhole(sourceDir.filePath(rel), bytes);
-    };
+    auto readSource = [&](const QString& rel, QByteArray* bytes) { return readWhole(sourceDir.filePath(rel), bytes); };
     auto encode1251 = [&](const QString& text, QByteArray* out) {
         if (!isCp1251Encodable(text)) {
             return false;

@@ -61,10 +61,10 @@ NewVehicleReading ReadNewVehicleGroups(const QStringList& lines, const TLanguage
 
 // The outcome of loading both files.
 struct BulletinLoadReport {
-    bool Loaded = false;   // LoadBulletin has run
-    QStringList Errors;    // a file that could not be opened or read, one message each
-    int Unreadable = 0;    // records left out, both files
-    QStringList Problems;  // what was wrong with the first of them
+    bool Loaded = false;           // LoadBulletin has run
+    QStringList Errors;            // a file that could not be opened or read, one message each
+    int Unreadable = 0;            // records left out, both files
+    QStringList Problems;          // what was wrong with the first of them
     mutable bool Reported = false; // the browser has told the user (once a run)
 };
 

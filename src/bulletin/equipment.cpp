@@ -53,9 +53,8 @@ int OptionCurrentValue(QString& item, int year, int vehiclePrice)
     const qsizetype open = item.indexOf(u'(', colon + 1);
     if (vehiclePrice == 0) {
         long long stored = 0;
-        return wholeNumber(item.mid(colon + 1, open < 0 ? -1 : open - colon - 1), &stored)
-                   ? static_cast<int>(stored)
-                   : 0;
+        return wholeNumber(item.mid(colon + 1, open < 0 ? -1 : open - colon - 1), &stored) ? static_cast<int>(stored)
+                                                                                           : 0;
     }
     if (item.contains(u'%')) {
         const qsizetype percentSign = item.indexOf(u'%', open + 1);

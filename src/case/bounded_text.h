@@ -6,8 +6,7 @@
 namespace qvx {
 
 // A text of at most N characters (the case's "text N" fields).
-template<int N>
-class Text {
+template <int N> class Text {
 public:
     static constexpr int kWidth = N;
 

@@ -32,29 +32,25 @@ double readReal(const QString& v, double fallback)
     return ParseReal(v, &r) ? static_cast<double>(r) : fallback;
 }
 
-template <typename Field>
-Extra flag(const char* key, Field field)
+template <typename Field> Extra flag(const char* key, Field field)
 {
     return {key, [field](const CaseState& c) { return field(c) ? QStringLiteral("1") : QStringLiteral("0"); },
             [field](CaseState& c, const QString& v) { field(c) = readFlag(v); }};
 }
 
-template <typename Field>
-Extra integer(const char* key, Field field)
+template <typename Field> Extra integer(const char* key, Field field)
 {
     return {key, [field](const CaseState& c) { return QString::number(field(c)); },
             [field](CaseState& c, const QString& v) { field(c) = v.trimmed().toInt(); }};
 }
 
-template <typename Field>
-Extra real(const char* key, Field field)
+template <typename Field> Extra real(const char* key, Field field)
 {
     return {key, [field](const CaseState& c) { return FormatReal(field(c)); },
             [field](CaseState& c, const QString& v) { field(c) = readReal(v, field(c)); }};
 }
 
-template <typename Field>
-Extra text(const char* key, Field field)
+template <typename Field> Extra text(const char* key, Field field)
 {
     return {key, [field](const CaseState& c) { return QString(field(c)); },
             [field](CaseState& c, const QString& v) { field(c) = v; }};
@@ -65,31 +61,49 @@ const std::vector<Extra>& singleValues()
 {
     static const std::vector<Extra> values = [] {
         std::vector<Extra> v = {
-            flag("report.VatNote", [](auto& c) -> auto& { return c.Options.VatNote; }),
-            flag("report.WithoutExplanations", [](auto& c) -> auto& { return c.Options.WithoutExplanations; }),
-            flag("report.IntroHeading", [](auto& c) -> auto& { return c.Options.IntroHeading; }),
-            flag("report.AtOwnersDeath", [](auto& c) -> auto& { return c.Options.AtOwnersDeath; }),
-            flag("report.SecondExpertApproves", [](auto& c) -> auto& { return c.Options.SecondExpertApproves; }),
-            flag("report.CriminalWarning", [](auto& c) -> auto& { return c.Options.CriminalWarning; }),
-            integer("experts.FirstExpert", [](auto& c) -> auto& { return c.Signers.FirstExpert; }),
-            integer("experts.SecondExpert", [](auto& c) -> auto& { return c.Signers.SecondExpert; }),
+            flag(
+                "report.VatNote", [](auto& c) -> auto& { return c.Options.VatNote; }),
+            flag(
+                "report.WithoutExplanations", [](auto& c) -> auto& { return c.Options.WithoutExplanations; }),
+            flag(
+                "report.IntroHeading", [](auto& c) -> auto& { return c.Options.IntroHeading; }),
+            flag(
+                "report.AtOwnersDeath", [](auto& c) -> auto& { return c.Options.AtOwnersDeath; }),
+            flag(
+                "report.SecondExpertApproves", [](auto& c) -> auto& { return c.Options.SecondExpertApproves; }),
+            flag(
+                "report.CriminalWarning", [](auto& c) -> auto& { return c.Options.CriminalWarning; }),
+            integer(
+                "experts.FirstExpert", [](auto& c) -> auto& { return c.Signers.FirstExpert; }),
+            integer(
+                "experts.SecondExpert", [](auto& c) -> auto& { return c.Signers.SecondExpert; }),
             {"experts.FirstTitle", [](const CaseState& c) { return c.Signers.FirstTitle.str(); },
              [](CaseState& c, const QString& v) { c.Signers.FirstTitle = v; }},
             {"experts.SecondTitle", [](const CaseState& c) { return c.Signers.SecondTitle.str(); },
              [](CaseState& c, const QString& v) { c.Signers.SecondTitle = v; }},
-            integer("vehicle.PlateKind", [](auto& c) -> auto& { return c.Sources.PlateKind; }),
-            text("vehicle.RegistrationDocumentDate",
-                 [](auto& c) -> auto& { return c.Sources.RegistrationDocumentDate; }),
-            real("vehicle.ValuationDate", [](auto& c) -> auto& { return c.Sources.ValuationDate; }),
-            flag("request.IsContract", [](auto& c) -> auto& { return c.Sources.IsContract; }),
-            text("calculation.OdometerReading", [](auto& c) -> auto& { return c.Sources.OdometerReadingText; }),
-            text("analog.UsedDescription",
-                 [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedDescription; }),
-            real("analog.UsedPrice", [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedPrice; }),
-            integer("analog.UsedCurrency", [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedCurrency; }),
-            text("analog.NewModel", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newModel; }),
-            real("analog.NewPrice", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newPrice; }),
-            integer("analog.NewCurrency", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newCurrency; }),
+            integer(
+                "vehicle.PlateKind", [](auto& c) -> auto& { return c.Sources.PlateKind; }),
+            text(
+                "vehicle.RegistrationDocumentDate",
+                [](auto& c) -> auto& { return c.Sources.RegistrationDocumentDate; }),
+            real(
+                "vehicle.ValuationDate", [](auto& c) -> auto& { return c.Sources.ValuationDate; }),
+            flag(
+                "request.IsContract", [](auto& c) -> auto& { return c.Sources.IsContract; }),
+            text(
+                "calculation.OdometerReading", [](auto& c) -> auto& { return c.Sources.OdometerReadingText; }),
+            text(
+                "analog.UsedDescription", [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedDescription; }),
+            real(
+                "analog.UsedPrice", [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedPrice; }),
+            integer(
+                "analog.UsedCurrency", [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedCurrency; }),
+            text(
+                "analog.NewModel", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newModel; }),
+            real(
+                "analog.NewPrice", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newPrice; }),
+            integer(
+                "analog.NewCurrency", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newCurrency; }),
         };
         using Texts = DerivationTexts;
         const std::pair<const char*, QString Texts::*> fields[] = {
@@ -106,14 +120,14 @@ const std::vector<Extra>& singleValues()
                 // Plain copies: a lambda does not capture structured bindings on every compiler.
                 const auto part = texts;
                 const auto field = member;
-                v.push_back(text(keys.back().constData(), [part, field](auto& c) -> auto& {
-                    return (c.Sources.*part).*field;
-                }));
+                v.push_back(text(
+                    keys.back().constData(), [ part, field ](auto& c) -> auto& { return (c.Sources.*part).*field; }));
             }
         }
-        v.push_back(real("calculation.AnalogDerivedPrice", [](auto& c) -> auto& { return c.Calc.AnalogDerivedPrice; }));
-        v.push_back(
-            real("calculation.AnalogDerivedNewPrice", [](auto& c) -> auto& { return c.Calc.AnalogDerivedNewPrice; }));
+        v.push_back(real(
+            "calculation.AnalogDerivedPrice", [](auto& c) -> auto& { return c.Calc.AnalogDerivedPrice; }));
+        v.push_back(real(
+            "calculation.AnalogDerivedNewPrice", [](auto& c) -> auto& { return c.Calc.AnalogDerivedNewPrice; }));
         return v;
     }();
     return values;

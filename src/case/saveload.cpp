@@ -67,7 +67,10 @@ class Writer {
 public:
     QStringList lines;
 
-    void text(const char* key, const QString& value) { lines << QString::fromLatin1(key) + QStringLiteral(" :") + oneLine(value); }
+    void text(const char* key, const QString& value)
+    {
+        lines << QString::fromLatin1(key) + QStringLiteral(" :") + oneLine(value);
+    }
     void integer(const char* key, int value) { text(key, QString::number(value)); }
     void flag(const char* key, bool value) { text(key, value ? QStringLiteral("1") : QStringLiteral("0")); }
     void real(const char* key, double value) { text(key, FormatReal(value)); }
@@ -186,7 +189,7 @@ void convertLegacyDs(TVopros& v)
 {
     const LegacyDs& l = v.legacyDs;
     auto f = [&](int n) { return n <= 14 ? l.flags1[n - 1] : l.flags2[n - 15]; }; // F1 ... F37
-    auto r = [&](int n) { return FormatReal(l.values[n - 1]); };                   // R1 ... R14
+    auto r = [&](int n) { return FormatReal(l.values[n - 1]); };                  // R1 ... R14
     v.dss = DsSettings();
     for (int n = 1; n <= 4; ++n) {
         if (f(n)) {

@@ -56,8 +56,8 @@ bool takeKeyOptions(QStringList& args, KeyOptions* options, QString* message)
                 }
                 options->key = ContainerKeys::key(*kind);
                 if (options->key->isEmpty()) {
-                    *message = QStringLiteral("the settings file %1 has no %2 key")
-                                   .arg(ContainerKeys::settingsFile(), value);
+                    *message =
+                        QStringLiteral("the settings file %1 has no %2 key").arg(ContainerKeys::settingsFile(), value);
                     return false;
                 }
             }

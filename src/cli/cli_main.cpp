@@ -9,22 +9,22 @@ namespace {
 
 void printHelp(bool onError)
 {
-    (onError ? err : out)(QStringLiteral(
-        "Usage: quorvex-cli COMMAND [ARGS]\n"
-        "\n"
-        "Commands:\n"
-        "  pack DIR OUT        pack each file of DIR into the container OUT\n"
-        "  unpack FILE DIR     write each stream of the container FILE into DIR\n"
-        "  list FILE           list the streams of the container FILE with their sizes\n"
-        "  build-data MANIFEST DIR\n"
-        "                      pack readable reference data into a program folder\n"
-        "  convert IN OUT      read the RTF document IN and write it as RTF, text or PDF\n"
-        "  case show|value|report FILE.exp\n"
-        "                      a case file's values, its valuation, its conclusion\n"
-        "  bulletin [OPTIONS]  the bulletin's categories, makes, models and prices, or --new\n"
-        "\n"
-        "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
-        "read or written, 2 wrong usage."));
+    (onError ? err : out)(
+        QStringLiteral("Usage: quorvex-cli COMMAND [ARGS]\n"
+                       "\n"
+                       "Commands:\n"
+                       "  pack DIR OUT        pack each file of DIR into the container OUT\n"
+                       "  unpack FILE DIR     write each stream of the container FILE into DIR\n"
+                       "  list FILE           list the streams of the container FILE with their sizes\n"
+                       "  build-data MANIFEST DIR\n"
+                       "                      pack readable reference data into a program folder\n"
+                       "  convert IN OUT      read the RTF document IN and write it as RTF, text or PDF\n"
+                       "  case show|value|report FILE.exp\n"
+                       "                      a case file's values, its valuation, its conclusion\n"
+                       "  bulletin [OPTIONS]  the bulletin's categories, makes, models and prices, or --new\n"
+                       "\n"
+                       "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
+                       "read or written, 2 wrong usage."));
 }
 
 } // namespace

@@ -12,16 +12,16 @@ namespace qvx::cli {
 
 namespace {
 
-const QString kCaseHelp = QStringLiteral(
-    "Usage: quorvex-cli case show FILE.exp\n"
-    "       quorvex-cli case value FILE.exp\n"
-    "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf [--kind 0..4]\n\n"
-    "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
-    "        the names and sizes of the file's other streams\n"
-    "value   recomputes the valuation from the case's stored inputs as the calculation window\n"
-    "        would, and prints inputs and results as \"name: value\" lines\n"
-    "report  builds the conclusion as the program would, with the given document kind\n\n"
-    "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
+const QString kCaseHelp =
+    QStringLiteral("Usage: quorvex-cli case show FILE.exp\n"
+                   "       quorvex-cli case value FILE.exp\n"
+                   "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf [--kind 0..4]\n\n"
+                   "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
+                   "        the names and sizes of the file's other streams\n"
+                   "value   recomputes the valuation from the case's stored inputs as the calculation window\n"
+                   "        would, and prints inputs and results as \"name: value\" lines\n"
+                   "report  builds the conclusion as the program would, with the given document kind\n\n"
+                   "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
 
 struct LoadedCase {
     CaseState data;
@@ -64,7 +64,8 @@ int show(const LoadedCase& c)
     }
     // The question as typed, when it runs over several lines.
     if (c.data.Vopros.aiVopros.contains(u'\n')) {
-        out(QStringLiteral("aiVopros (whole) :") + QString(c.data.Vopros.aiVopros).replace(u'\n', QStringLiteral("\\n")));
+        out(QStringLiteral("aiVopros (whole) :") +
+            QString(c.data.Vopros.aiVopros).replace(u'\n', QStringLiteral("\\n")));
     }
     for (const QString& name : c.streams.Names()) {
         if (name != QString::fromLatin1(kStreamCaseText)) {
@@ -118,7 +119,8 @@ int value(const LoadedCase& loaded)
     out(QStringLiteral("Сдод: %1").arg(Fixed2(sdod)));
     out(QStringLiteral("С: %1").arg(Fixed2(cValue)));
     if (v.aiN_Vopr != 0) {
-        const LossOfValueInputs lv{v.aiUTSSo, v.aiUTSVR, v.aiUTSRR, v.aiUTSDE, v.aiUTSMa, static_cast<Extended>(v.aiUTSme)};
+        const LossOfValueInputs lv{v.aiUTSSo, v.aiUTSVR, v.aiUTSRR,
+                                   v.aiUTSDE, v.aiUTSMa, static_cast<Extended>(v.aiUTSme)};
         const LossOfValueResult r = LossOfValue(lv);
         out(QStringLiteral("С (УТС): %1").arg(number(lv.c)));
         out(QStringLiteral("Свр (УТС): %1").arg(number(lv.svr)));

@@ -81,8 +81,7 @@ int runCaseReport(QStringList args, const QString& key)
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     TextDocumentSink sink(&document, &catalogue);
     sink.setUkrainian(run.Settings.Ukr);
-    const ReportOutcome outcome =
-        BuildReport(sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind));
+    const ReportOutcome outcome = BuildReport(sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind));
     if (outcome.letterheadMissing) {
         err(QStringLiteral("quorvex-cli: ") + LetterheadMissingMessage(run.Settings.Ukr));
     }

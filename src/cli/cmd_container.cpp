@@ -29,11 +29,11 @@ bool hasUnknownOption(const QStringList& args, QString* option)
     return false;
 }
 
-const QString kKeyHelp = QStringLiteral(
-    "  --key K             the cipher key K\n"
-    "  --key-of NAME       the program's own key of NAME: data (data.dat), dictionary (the dictionary,\n"
-    "                      interface table and equipment files), bulletin (the bulletin files) or\n"
-    "                      case (case files)\n");
+const QString kKeyHelp =
+    QStringLiteral("  --key K             the cipher key K\n"
+                   "  --key-of NAME       the program's own key of NAME: data (data.dat), dictionary (the dictionary,\n"
+                   "                      interface table and equipment files), bulletin (the bulletin files) or\n"
+                   "                      case (case files)\n");
 
 // Reads a container with the given key or, without one, with each of the program's own keys in turn.
 bool openContainer(const QString& path, const KeyOptions& keys, TNamedStreams& streams, QString* message)
@@ -166,8 +166,8 @@ int runUnpack(QStringList args)
     const QStringList names = streams.Names();
     for (const QString& name : names) {
         if (!isSafeFileName(name)) {
-            return failed(QStringLiteral("%1: the stream name \"%2\" cannot be a file name in %3")
-                              .arg(args[0], name, args[1]));
+            return failed(
+                QStringLiteral("%1: the stream name \"%2\" cannot be a file name in %3").arg(args[0], name, args[1]));
         }
     }
     const QDir dir(args[1]);

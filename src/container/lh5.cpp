@@ -219,8 +219,7 @@ int positionSymbol(quint32 distMinusOne)
 }
 
 // Code-length symbols of the character/length lengths: calls visit(symbol, extraBits, extraValue).
-template<typename Visit>
-void forEachLengthSymbol(const quint8* lengths, int n, Visit visit)
+template <typename Visit> void forEachLengthSymbol(const quint8* lengths, int n, Visit visit)
 {
     int i = 0;
     while (i < n) {
@@ -251,7 +250,7 @@ void forEachLengthSymbol(const quint8* lengths, int n, Visit visit)
 
 // Walks the lengths of the code-length or position code as written: calls visit(bits, value) per field.
 // Lengths take 3 bits; 7 and above are 7 followed by one 1-bit per extra unit and a closing 0-bit.
-template<typename Visit>
+template <typename Visit>
 void forEachSmallLengthField(const quint8* lengths, int n, int countBits, int zeroRunAfter, Visit visit)
 {
     visit(countBits, quint32(n));
@@ -292,8 +291,7 @@ struct Frequencies {
 };
 
 // The code of one table: lengths (the first `count` written), or one symbol coded with zero bits.
-template<int kSymbols>
-struct TablePlan {
+template <int kSymbols> struct TablePlan {
     std::array<quint8, kSymbols> lengths{};
     int count = 0;
     int single = -1;
@@ -487,8 +485,8 @@ private:
             if (pos + kMinMatch <= m_size) {
                 if (!pending || pendingLen < kLazyLimit) {
                     const int chain = pending && pendingLen >= kGoodLength ? kMaxChain / 4 : kMaxChain;
-                    len = longestMatch(pos, pending ? std::max(pendingLen, kMinMatch - 1) : kMinMatch - 1, chain,
-                                       &dist);
+                    len =
+                        longestMatch(pos, pending ? std::max(pendingLen, kMinMatch - 1) : kMinMatch - 1, chain, &dist);
                 }
                 insert(pos);
             }
@@ -686,8 +684,7 @@ private:
 
 // Table-driven canonical Huffman decoding: codes up to kPrimaryBits long are looked up directly in the
 // next bits, longer ones are found from the per-length first codes.
-template<int kSymbols, int kPrimaryBits>
-class DecodeTable {
+template <int kSymbols, int kPrimaryBits> class DecodeTable {
 public:
     // One symbol coded with zero bits.
     void setSingle(int symbol) { m_primary.fill(quint16(symbol << 5)); }
@@ -881,7 +878,7 @@ private:
     }
 
     // The lengths of the code-length or position code.
-    template<typename Table>
+    template <typename Table>
     bool readSmallTable(Table& table, int symbols, int countBits, int zeroRunAfter, const char* what)
     {
         m_br.refill();

@@ -214,12 +214,11 @@ QString TNamedStreams::userMessage(bool ukr) const
     case Error::None:
         return {};
     case Error::Corrupt:
-        return m_path.isEmpty()
-                   ? (ukr ? QStringLiteral("Дані пошкоджені або записані з іншим ключем.")
-                          : QStringLiteral("Данные повреждены или записаны с другим ключом."))
-                   : (ukr ? QStringLiteral("Файл \"%1\" пошкоджений або записаний з іншим ключем.")
-                          : QStringLiteral("Файл \"%1\" поврежден или записан с другим ключом."))
-                         .arg(file);
+        return m_path.isEmpty() ? (ukr ? QStringLiteral("Дані пошкоджені або записані з іншим ключем.")
+                                       : QStringLiteral("Данные повреждены или записаны с другим ключом."))
+                                : (ukr ? QStringLiteral("Файл \"%1\" пошкоджений або записаний з іншим ключем.")
+                                       : QStringLiteral("Файл \"%1\" поврежден или записан с другим ключом."))
+                                      .arg(file);
     case Error::FileError:
         if (m_writing) {
             return (ukr ? QStringLiteral("Не вдається записати файл \"%1\". %2")

@@ -221,8 +221,7 @@ void TableItem::setRowCount(int n)
 
 DocumentAppender::DocumentAppender(QTextDocument* document, const StyleCatalogue* catalogue)
     : m_document(document), m_catalogue(catalogue)
-{
-}
+{}
 
 void DocumentAppender::clear()
 {

@@ -24,11 +24,11 @@ namespace qvx {
 
 namespace {
 
-constexpr int kMaxDepth = 200;           // deeper groups are skipped whole
-constexpr int kMaxTableColumns = 64;     // as many cells as a row of a word processor holds
-constexpr int kMaxTableRows = 10000;     // a longer table is split
-constexpr int kMaxTableCells = 100000;   // and so is a larger one
-constexpr int kMaxFonts = 4096;          // font and colour table entries
+constexpr int kMaxDepth = 200;         // deeper groups are skipped whole
+constexpr int kMaxTableColumns = 64;   // as many cells as a row of a word processor holds
+constexpr int kMaxTableRows = 10000;   // a longer table is split
+constexpr int kMaxTableCells = 100000; // and so is a larger one
+constexpr int kMaxFonts = 4096;        // font and colour table entries
 constexpr qsizetype kMaxPictureBytes = qsizetype(64) << 20;
 constexpr int kMaxPictureSide = 20000;   // pixels
 constexpr int kMaxNumber = 1 << 30;      // parameters are cut to this
@@ -38,101 +38,347 @@ constexpr int kTwipsPerPoint = 20;
 
 enum class Kw {
     // destinations
-    Rtf, FontTable, ColorTable, StyleSheet, Pict, ShpPict, NonShpPict, FieldInst, FieldResult, SkipDest, TextDest,
-    Upr, Ud, QvxStyles, QvxTableName, QvxHr, NestTableProps,
+    Rtf,
+    FontTable,
+    ColorTable,
+    StyleSheet,
+    Pict,
+    ShpPict,
+    NonShpPict,
+    FieldInst,
+    FieldResult,
+    SkipDest,
+    TextDest,
+    Upr,
+    Ud,
+    QvxStyles,
+    QvxTableName,
+    QvxHr,
+    NestTableProps,
     // document
-    AnsiCpg, DefaultFont, Uc, U,
+    AnsiCpg,
+    DefaultFont,
+    Uc,
+    U,
     // characters
-    Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, Color, Up, Down, Super, Sub, NoSuperSub,
-    CharScaleX, Hidden, CharStyle,
+    Plain,
+    Font,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Color,
+    Up,
+    Down,
+    Super,
+    Sub,
+    NoSuperSub,
+    CharScaleX,
+    Hidden,
+    CharStyle,
     // font and colour tables
-    FontCharset, Red, Green, Blue,
+    FontCharset,
+    Red,
+    Green,
+    Blue,
     // paragraphs
-    Pard, ParaStyleNo, AlignLeft, AlignCenter, AlignRight, AlignJustify, FirstIndent, LeftIndent, RightIndent,
-    SpaceBefore, SpaceAfter, PageBreakBefore, InTable, BorderTop, BorderBottom, BorderLeft, BorderRight, Box,
-    BorderSingle, BorderDouble, BorderNone, BorderWidth, BorderColor, BorderSpace,
+    Pard,
+    ParaStyleNo,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    FirstIndent,
+    LeftIndent,
+    RightIndent,
+    SpaceBefore,
+    SpaceAfter,
+    PageBreakBefore,
+    InTable,
+    BorderTop,
+    BorderBottom,
+    BorderLeft,
+    BorderRight,
+    Box,
+    BorderSingle,
+    BorderDouble,
+    BorderNone,
+    BorderWidth,
+    BorderColor,
+    BorderSpace,
     // special characters
-    Par, Line, Tab, Page, Sect, Cell, Row, NestCell, NestRow, EmDash, EnDash, EmSpace, EnSpace, QmSpace, Bullet,
-    LQuote, RQuote, LDblQuote, RDblQuote,
+    Par,
+    Line,
+    Tab,
+    Page,
+    Sect,
+    Cell,
+    Row,
+    NestCell,
+    NestRow,
+    EmDash,
+    EnDash,
+    EmSpace,
+    EnSpace,
+    QmSpace,
+    Bullet,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
     // tables
-    RowDefaults, CellX, CellVMergeFirst, CellVMerge, CellMergeFirst, CellMerge, CellWidth, CellWidthType,
-    CellBorderTop, CellBorderBottom, CellBorderLeft, CellBorderRight, RowLeft, RowGap, RowWidth, RowWidthType,
-    RowBorderTop, RowBorderBottom, RowBorderLeft, RowBorderRight, RowBorderH, RowBorderV, RowPadding,
+    RowDefaults,
+    CellX,
+    CellVMergeFirst,
+    CellVMerge,
+    CellMergeFirst,
+    CellMerge,
+    CellWidth,
+    CellWidthType,
+    CellBorderTop,
+    CellBorderBottom,
+    CellBorderLeft,
+    CellBorderRight,
+    RowLeft,
+    RowGap,
+    RowWidth,
+    RowWidthType,
+    RowBorderTop,
+    RowBorderBottom,
+    RowBorderLeft,
+    RowBorderRight,
+    RowBorderH,
+    RowBorderV,
+    RowPadding,
     // pictures
-    PngBlip, JpegBlip, DiBitmap, OtherPicture, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
+    PngBlip,
+    JpegBlip,
+    DiBitmap,
+    OtherPicture,
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
+    Bin,
 };
 
 const std::unordered_map<std::string_view, Kw>& keywords()
 {
     static const std::unordered_map<std::string_view, Kw> table = [] {
         std::unordered_map<std::string_view, Kw> t = {
-            {"rtf", Kw::Rtf}, {"fonttbl", Kw::FontTable}, {"colortbl", Kw::ColorTable},
-            {"stylesheet", Kw::StyleSheet}, {"pict", Kw::Pict}, {"shppict", Kw::ShpPict},
-            {"nonshppict", Kw::NonShpPict}, {"fldinst", Kw::FieldInst}, {"fldrslt", Kw::FieldResult},
-            {"upr", Kw::Upr}, {"ud", Kw::Ud}, {"qvxstyles", Kw::QvxStyles}, {"qvxtblname", Kw::QvxTableName},
-            {"qvxhr", Kw::QvxHr}, {"nesttableprops", Kw::NestTableProps},
-            {"ansicpg", Kw::AnsiCpg}, {"deff", Kw::DefaultFont}, {"uc", Kw::Uc}, {"u", Kw::U},
-            {"plain", Kw::Plain}, {"f", Kw::Font}, {"fs", Kw::FontSize}, {"b", Kw::Bold}, {"i", Kw::Italic},
-            {"ul", Kw::Underline}, {"uld", Kw::Underline}, {"uldb", Kw::Underline}, {"ulw", Kw::Underline},
-            {"ulth", Kw::Underline}, {"uldash", Kw::Underline}, {"uldashd", Kw::Underline},
-            {"uldashdd", Kw::Underline}, {"ulwave", Kw::Underline}, {"ulhwave", Kw::Underline},
-            {"ululdbwave", Kw::Underline}, {"ulthd", Kw::Underline}, {"ulthdash", Kw::Underline},
-            {"ulldash", Kw::Underline}, {"ulthldash", Kw::Underline}, {"ulthdashd", Kw::Underline},
-            {"ulthdashdd", Kw::Underline}, {"ulnone", Kw::UnderlineNone}, {"strike", Kw::Strike},
-            {"striked", Kw::Strike}, {"cf", Kw::Color}, {"up", Kw::Up}, {"dn", Kw::Down}, {"super", Kw::Super},
-            {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub}, {"charscalex", Kw::CharScaleX}, {"v", Kw::Hidden},
+            {"rtf", Kw::Rtf},
+            {"fonttbl", Kw::FontTable},
+            {"colortbl", Kw::ColorTable},
+            {"stylesheet", Kw::StyleSheet},
+            {"pict", Kw::Pict},
+            {"shppict", Kw::ShpPict},
+            {"nonshppict", Kw::NonShpPict},
+            {"fldinst", Kw::FieldInst},
+            {"fldrslt", Kw::FieldResult},
+            {"upr", Kw::Upr},
+            {"ud", Kw::Ud},
+            {"qvxstyles", Kw::QvxStyles},
+            {"qvxtblname", Kw::QvxTableName},
+            {"qvxhr", Kw::QvxHr},
+            {"nesttableprops", Kw::NestTableProps},
+            {"ansicpg", Kw::AnsiCpg},
+            {"deff", Kw::DefaultFont},
+            {"uc", Kw::Uc},
+            {"u", Kw::U},
+            {"plain", Kw::Plain},
+            {"f", Kw::Font},
+            {"fs", Kw::FontSize},
+            {"b", Kw::Bold},
+            {"i", Kw::Italic},
+            {"ul", Kw::Underline},
+            {"uld", Kw::Underline},
+            {"uldb", Kw::Underline},
+            {"ulw", Kw::Underline},
+            {"ulth", Kw::Underline},
+            {"uldash", Kw::Underline},
+            {"uldashd", Kw::Underline},
+            {"uldashdd", Kw::Underline},
+            {"ulwave", Kw::Underline},
+            {"ulhwave", Kw::Underline},
+            {"ululdbwave", Kw::Underline},
+            {"ulthd", Kw::Underline},
+            {"ulthdash", Kw::Underline},
+            {"ulldash", Kw::Underline},
+            {"ulthldash", Kw::Underline},
+            {"ulthdashd", Kw::Underline},
+            {"ulthdashdd", Kw::Underline},
+            {"ulnone", Kw::UnderlineNone},
+            {"strike", Kw::Strike},
+            {"striked", Kw::Strike},
+            {"cf", Kw::Color},
+            {"up", Kw::Up},
+            {"dn", Kw::Down},
+            {"super", Kw::Super},
+            {"sub", Kw::Sub},
+            {"nosupersub", Kw::NoSuperSub},
+            {"charscalex", Kw::CharScaleX},
+            {"v", Kw::Hidden},
             {"cs", Kw::CharStyle},
-            {"fcharset", Kw::FontCharset}, {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
-            {"pard", Kw::Pard}, {"s", Kw::ParaStyleNo}, {"ql", Kw::AlignLeft}, {"qc", Kw::AlignCenter},
-            {"qr", Kw::AlignRight}, {"qj", Kw::AlignJustify}, {"qd", Kw::AlignJustify}, {"fi", Kw::FirstIndent},
-            {"li", Kw::LeftIndent}, {"ri", Kw::RightIndent}, {"sb", Kw::SpaceBefore}, {"sa", Kw::SpaceAfter},
-            {"pagebb", Kw::PageBreakBefore}, {"intbl", Kw::InTable}, {"brdrt", Kw::BorderTop},
-            {"brdrb", Kw::BorderBottom}, {"brdrl", Kw::BorderLeft}, {"brdrr", Kw::BorderRight}, {"box", Kw::Box},
-            {"brdrs", Kw::BorderSingle}, {"brdrth", Kw::BorderSingle}, {"brdrsh", Kw::BorderSingle},
-            {"brdrdot", Kw::BorderSingle}, {"brdrdash", Kw::BorderSingle}, {"brdrhair", Kw::BorderSingle},
-            {"brdrdashsm", Kw::BorderSingle}, {"brdrdashd", Kw::BorderSingle}, {"brdrdashdd", Kw::BorderSingle},
-            {"brdrinset", Kw::BorderSingle}, {"brdroutset", Kw::BorderSingle}, {"brdrtriple", Kw::BorderDouble},
-            {"brdrdb", Kw::BorderDouble}, {"brdrnone", Kw::BorderNone}, {"brdrnil", Kw::BorderNone},
-            {"brdrtbl", Kw::BorderNone}, {"brdrw", Kw::BorderWidth}, {"brdrcf", Kw::BorderColor},
+            {"fcharset", Kw::FontCharset},
+            {"red", Kw::Red},
+            {"green", Kw::Green},
+            {"blue", Kw::Blue},
+            {"pard", Kw::Pard},
+            {"s", Kw::ParaStyleNo},
+            {"ql", Kw::AlignLeft},
+            {"qc", Kw::AlignCenter},
+            {"qr", Kw::AlignRight},
+            {"qj", Kw::AlignJustify},
+            {"qd", Kw::AlignJustify},
+            {"fi", Kw::FirstIndent},
+            {"li", Kw::LeftIndent},
+            {"ri", Kw::RightIndent},
+            {"sb", Kw::SpaceBefore},
+            {"sa", Kw::SpaceAfter},
+            {"pagebb", Kw::PageBreakBefore},
+            {"intbl", Kw::InTable},
+            {"brdrt", Kw::BorderTop},
+            {"brdrb", Kw::BorderBottom},
+            {"brdrl", Kw::BorderLeft},
+            {"brdrr", Kw::BorderRight},
+            {"box", Kw::Box},
+            {"brdrs", Kw::BorderSingle},
+            {"brdrth", Kw::BorderSingle},
+            {"brdrsh", Kw::BorderSingle},
+            {"brdrdot", Kw::BorderSingle},
+            {"brdrdash", Kw::BorderSingle},
+            {"brdrhair", Kw::BorderSingle},
+            {"brdrdashsm", Kw::BorderSingle},
+            {"brdrdashd", Kw::BorderSingle},
+            {"brdrdashdd", Kw::BorderSingle},
+            {"brdrinset", Kw::BorderSingle},
+            {"brdroutset", Kw::BorderSingle},
+            {"brdrtriple", Kw::BorderDouble},
+            {"brdrdb", Kw::BorderDouble},
+            {"brdrnone", Kw::BorderNone},
+            {"brdrnil", Kw::BorderNone},
+            {"brdrtbl", Kw::BorderNone},
+            {"brdrw", Kw::BorderWidth},
+            {"brdrcf", Kw::BorderColor},
             {"brsp", Kw::BorderSpace},
-            {"par", Kw::Par}, {"line", Kw::Line}, {"lbr", Kw::Line}, {"tab", Kw::Tab}, {"page", Kw::Page},
-            {"sect", Kw::Sect}, {"cell", Kw::Cell}, {"row", Kw::Row}, {"nestcell", Kw::NestCell},
-            {"nestrow", Kw::NestRow}, {"emdash", Kw::EmDash}, {"endash", Kw::EnDash}, {"emspace", Kw::EmSpace},
-            {"enspace", Kw::EnSpace}, {"qmspace", Kw::QmSpace}, {"bullet", Kw::Bullet}, {"lquote", Kw::LQuote},
-            {"rquote", Kw::RQuote}, {"ldblquote", Kw::LDblQuote}, {"rdblquote", Kw::RDblQuote},
-            {"trowd", Kw::RowDefaults}, {"cellx", Kw::CellX}, {"clvmgf", Kw::CellVMergeFirst},
-            {"clvmrg", Kw::CellVMerge}, {"clmgf", Kw::CellMergeFirst}, {"clmrg", Kw::CellMerge},
-            {"clwWidth", Kw::CellWidth}, {"clftsWidth", Kw::CellWidthType}, {"clbrdrt", Kw::CellBorderTop},
-            {"clbrdrb", Kw::CellBorderBottom}, {"clbrdrl", Kw::CellBorderLeft}, {"clbrdrr", Kw::CellBorderRight},
-            {"trleft", Kw::RowLeft}, {"trgaph", Kw::RowGap}, {"trwWidth", Kw::RowWidth},
-            {"trftsWidth", Kw::RowWidthType}, {"trbrdrt", Kw::RowBorderTop}, {"trbrdrb", Kw::RowBorderBottom},
-            {"trbrdrl", Kw::RowBorderLeft}, {"trbrdrr", Kw::RowBorderRight}, {"trbrdrh", Kw::RowBorderH},
-            {"trbrdrv", Kw::RowBorderV}, {"trpaddl", Kw::RowPadding},
-            {"pngblip", Kw::PngBlip}, {"jpegblip", Kw::JpegBlip}, {"dibitmap", Kw::DiBitmap},
-            {"wbitmap", Kw::OtherPicture}, {"wmetafile", Kw::OtherPicture}, {"emfblip", Kw::OtherPicture},
-            {"macpict", Kw::OtherPicture}, {"pmmetafile", Kw::OtherPicture}, {"picw", Kw::PicW},
-            {"pich", Kw::PicH}, {"picwgoal", Kw::PicWGoal}, {"pichgoal", Kw::PicHGoal},
-            {"picscalex", Kw::PicScaleX}, {"picscaley", Kw::PicScaleY}, {"bin", Kw::Bin},
+            {"par", Kw::Par},
+            {"line", Kw::Line},
+            {"lbr", Kw::Line},
+            {"tab", Kw::Tab},
+            {"page", Kw::Page},
+            {"sect", Kw::Sect},
+            {"cell", Kw::Cell},
+            {"row", Kw::Row},
+            {"nestcell", Kw::NestCell},
+            {"nestrow", Kw::NestRow},
+            {"emdash", Kw::EmDash},
+            {"endash", Kw::EnDash},
+            {"emspace", Kw::EmSpace},
+            {"enspace", Kw::EnSpace},
+            {"qmspace", Kw::QmSpace},
+            {"bullet", Kw::Bullet},
+            {"lquote", Kw::LQuote},
+            {"rquote", Kw::RQuote},
+            {"ldblquote", Kw::LDblQuote},
+            {"rdblquote", Kw::RDblQuote},
+            {"trowd", Kw::RowDefaults},
+            {"cellx", Kw::CellX},
+            {"clvmgf", Kw::CellVMergeFirst},
+            {"clvmrg", Kw::CellVMerge},
+            {"clmgf", Kw::CellMergeFirst},
+            {"clmrg", Kw::CellMerge},
+            {"clwWidth", Kw::CellWidth},
+            {"clftsWidth", Kw::CellWidthType},
+            {"clbrdrt", Kw::CellBorderTop},
+            {"clbrdrb", Kw::CellBorderBottom},
+            {"clbrdrl", Kw::CellBorderLeft},
+            {"clbrdrr", Kw::CellBorderRight},
+            {"trleft", Kw::RowLeft},
+            {"trgaph", Kw::RowGap},
+            {"trwWidth", Kw::RowWidth},
+            {"trftsWidth", Kw::RowWidthType},
+            {"trbrdrt", Kw::RowBorderTop},
+            {"trbrdrb", Kw::RowBorderBottom},
+            {"trbrdrl", Kw::RowBorderLeft},
+            {"trbrdrr", Kw::RowBorderRight},
+            {"trbrdrh", Kw::RowBorderH},
+            {"trbrdrv", Kw::RowBorderV},
+            {"trpaddl", Kw::RowPadding},
+            {"pngblip", Kw::PngBlip},
+            {"jpegblip", Kw::JpegBlip},
+            {"dibitmap", Kw::DiBitmap},
+            {"wbitmap", Kw::OtherPicture},
+            {"wmetafile", Kw::OtherPicture},
+            {"emfblip", Kw::OtherPicture},
+            {"macpict", Kw::OtherPicture},
+            {"pmmetafile", Kw::OtherPicture},
+            {"picw", Kw::PicW},
+            {"pich", Kw::PicH},
+            {"picwgoal", Kw::PicWGoal},
+            {"pichgoal", Kw::PicHGoal},
+            {"picscalex", Kw::PicScaleX},
+            {"picscaley", Kw::PicScaleY},
+            {"bin", Kw::Bin},
             // Destinations whose content is not document text.
-            {"info", Kw::SkipDest}, {"header", Kw::SkipDest}, {"headerl", Kw::SkipDest},
-            {"headerr", Kw::SkipDest}, {"headerf", Kw::SkipDest}, {"footer", Kw::SkipDest},
-            {"footerl", Kw::SkipDest}, {"footerr", Kw::SkipDest}, {"footerf", Kw::SkipDest},
-            {"footnote", Kw::SkipDest}, {"annotation", Kw::SkipDest}, {"listtable", Kw::SkipDest},
-            {"listoverridetable", Kw::SkipDest}, {"revtbl", Kw::SkipDest}, {"rsidtbl", Kw::SkipDest},
-            {"xmlnstbl", Kw::SkipDest}, {"pn", Kw::SkipDest}, {"objdata", Kw::SkipDest},
-            {"objclass", Kw::SkipDest}, {"shpinst", Kw::SkipDest}, {"txe", Kw::SkipDest}, {"xe", Kw::SkipDest},
-            {"tc", Kw::SkipDest}, {"template", Kw::SkipDest}, {"docvar", Kw::SkipDest},
-            {"filetbl", Kw::SkipDest}, {"userprops", Kw::SkipDest}, {"themedata", Kw::SkipDest},
-            {"colorschememapping", Kw::SkipDest}, {"latentstyles", Kw::SkipDest}, {"datastore", Kw::SkipDest},
-            {"pgdsctbl", Kw::SkipDest}, {"ftnsep", Kw::SkipDest}, {"ftnsepc", Kw::SkipDest},
-            {"aftnsep", Kw::SkipDest}, {"aftnsepc", Kw::SkipDest}, {"ftncn", Kw::SkipDest},
-            {"aftncn", Kw::SkipDest}, {"nonesttables", Kw::SkipDest}, {"mmathPr", Kw::SkipDest},
-            {"private", Kw::SkipDest}, {"bkmkstart", Kw::SkipDest}, {"bkmkend", Kw::SkipDest},
-            {"generator", Kw::SkipDest}, {"listpicture", Kw::SkipDest}, {"fchars", Kw::SkipDest},
-            {"lchars", Kw::SkipDest}, {"datafield", Kw::SkipDest}, {"formfield", Kw::SkipDest},
+            {"info", Kw::SkipDest},
+            {"header", Kw::SkipDest},
+            {"headerl", Kw::SkipDest},
+            {"headerr", Kw::SkipDest},
+            {"headerf", Kw::SkipDest},
+            {"footer", Kw::SkipDest},
+            {"footerl", Kw::SkipDest},
+            {"footerr", Kw::SkipDest},
+            {"footerf", Kw::SkipDest},
+            {"footnote", Kw::SkipDest},
+            {"annotation", Kw::SkipDest},
+            {"listtable", Kw::SkipDest},
+            {"listoverridetable", Kw::SkipDest},
+            {"revtbl", Kw::SkipDest},
+            {"rsidtbl", Kw::SkipDest},
+            {"xmlnstbl", Kw::SkipDest},
+            {"pn", Kw::SkipDest},
+            {"objdata", Kw::SkipDest},
+            {"objclass", Kw::SkipDest},
+            {"shpinst", Kw::SkipDest},
+            {"txe", Kw::SkipDest},
+            {"xe", Kw::SkipDest},
+            {"tc", Kw::SkipDest},
+            {"template", Kw::SkipDest},
+            {"docvar", Kw::SkipDest},
+            {"filetbl", Kw::SkipDest},
+            {"userprops", Kw::SkipDest},
+            {"themedata", Kw::SkipDest},
+            {"colorschememapping", Kw::SkipDest},
+            {"latentstyles", Kw::SkipDest},
+            {"datastore", Kw::SkipDest},
+            {"pgdsctbl", Kw::SkipDest},
+            {"ftnsep", Kw::SkipDest},
+            {"ftnsepc", Kw::SkipDest},
+            {"aftnsep", Kw::SkipDest},
+            {"aftnsepc", Kw::SkipDest},
+            {"ftncn", Kw::SkipDest},
+            {"aftncn", Kw::SkipDest},
+            {"nonesttables", Kw::SkipDest},
+            {"mmathPr", Kw::SkipDest},
+            {"private", Kw::SkipDest},
+            {"bkmkstart", Kw::SkipDest},
+            {"bkmkend", Kw::SkipDest},
+            {"generator", Kw::SkipDest},
+            {"listpicture", Kw::SkipDest},
+            {"fchars", Kw::SkipDest},
+            {"lchars", Kw::SkipDest},
+            {"datafield", Kw::SkipDest},
+            {"formfield", Kw::SkipDest},
             // Destinations that hold text meant for readers like us.
-            {"pntext", Kw::TextDest}, {"listtext", Kw::TextDest}, {"shprslt", Kw::TextDest},
-            {"result", Kw::TextDest}, {"field", Kw::TextDest},
+            {"pntext", Kw::TextDest},
+            {"listtext", Kw::TextDest},
+            {"shprslt", Kw::TextDest},
+            {"result", Kw::TextDest},
+            {"field", Kw::TextDest},
         };
         return t;
     }();
@@ -191,14 +437,14 @@ const CodeTable& latin1Table()
 }
 
 struct CharState {
-    int font = -1; // -1: the default font
+    int font = -1;     // -1: the default font
     int fontSize = 24; // half-points
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strike = false;
     int color = 0;
-    int up = 0; // half-points, negative down
+    int up = 0;     // half-points, negative down
     int script = 0; // 1 super, -1 sub
     int scaleX = 100;
     bool hidden = false;
@@ -250,8 +496,19 @@ size_t qHash(const ParaState& p, size_t seed = 0)
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Pict, QvxStyles, QvxTableName, Upr };
 
-enum class Target { None, ParaTop, ParaLeft, ParaBottom, ParaRight, ParaBox, CellTop, CellLeft, CellBottom,
-                    CellRight, Row };
+enum class Target {
+    None,
+    ParaTop,
+    ParaLeft,
+    ParaBottom,
+    ParaRight,
+    ParaBox,
+    CellTop,
+    CellLeft,
+    CellBottom,
+    CellRight,
+    Row
+};
 
 struct Group {
     CharState chr;
@@ -383,8 +640,7 @@ class Reader {
 public:
     Reader(QByteArrayView data, StyleCatalogue* catalogue, RtfStyles styles, DocumentAppender* appender)
         : m_data(data), m_catalogue(catalogue), m_styles(styles), m_appender(appender)
-    {
-    }
+    {}
 
     void run();
 
@@ -1471,8 +1727,8 @@ void Reader::endParagraph(bool inCell)
     } else {
         p.paraStyle = resolvePara(para);
         // The mark of a paragraph with text matters only to our own documents, which name its style.
-        const bool ownMark = m_fileCatalogue &&
-                             m_fileCatalogue->hasTextStyle(g().chr.charStyle - m_fileCatalogue->paraStyleCount() - 1);
+        const bool ownMark =
+            m_fileCatalogue && m_fileCatalogue->hasTextStyle(g().chr.charStyle - m_fileCatalogue->paraStyleCount() - 1);
         if (p.runs.isEmpty() || ownMark) {
             p.markStyle = resolveText(g().chr);
         }
@@ -1629,8 +1885,8 @@ TableItem Reader::buildTable(const QList<PendingRow>& rows)
             int start = std::max(next, edgeIndex(spans[r][i].left));
             int end = edgeIndex(spans[r][i].right);
             QList<ParagraphItem> content = row.cells[i];
-            const bool hasContent = std::any_of(content.begin(), content.end(),
-                                                [](const ParagraphItem& p) { return !p.runs.isEmpty(); });
+            const bool hasContent =
+                std::any_of(content.begin(), content.end(), [](const ParagraphItem& p) { return !p.runs.isEmpty(); });
             if (start >= cols) {
                 // No room left in the row: the text goes to the row's last cell.
                 if (previousAnchor >= 0 && hasContent) {
@@ -1691,9 +1947,9 @@ TableItem Reader::buildTable(const QList<PendingRow>& rows)
             } else if (def.widthType == 3 && def.width > 0) {
                 cell.width = Width{Width::Pixels, std::round(def.width / double(kTwipsPerPixel))};
             } else if (def.widthType == 0 && def.hasRight && cell.colSpan == 1) {
-                cell.width = Width{Width::Pixels,
-                                   std::max(1.0, std::round((spans[r][i].right - spans[r][i].left) /
-                                                            double(kTwipsPerPixel)))};
+                cell.width =
+                    Width{Width::Pixels,
+                          std::max(1.0, std::round((spans[r][i].right - spans[r][i].left) / double(kTwipsPerPixel)))};
             }
             previousAnchor = start;
             next = end;
@@ -1727,7 +1983,8 @@ TableItem Reader::buildTable(const QList<PendingRow>& rows)
             CellItem cell = table.cell(r, kept[i]);
             if (!cell.covered) {
                 const int end = kept[i] + cell.colSpan;
-                cell.colSpan = static_cast<int>(std::count_if(kept.begin() + i, kept.end(), [end](int k) { return k < end; }));
+                cell.colSpan =
+                    static_cast<int>(std::count_if(kept.begin() + i, kept.end(), [end](int k) { return k < end; }));
             }
             narrow.cell(r, static_cast<int>(i)) = cell;
         }

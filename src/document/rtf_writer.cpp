@@ -110,8 +110,7 @@ class Writer {
 public:
     Writer(const QTextDocument& document, const StyleCatalogue& catalogue)
         : m_document(document), m_catalogue(catalogue)
-    {
-    }
+    {}
 
     QByteArray write();
 
@@ -246,8 +245,7 @@ QByteArray Writer::runProperties(const QTextCharFormat& format) const
 {
     const int index = textStyleOf(format);
     if (m_catalogue.hasTextStyle(index)) {
-        return "\\cs" + number(m_catalogue.paraStyleCount() + 1 + index) +
-               textProperties(m_catalogue.textStyle(index));
+        return "\\cs" + number(m_catalogue.paraStyleCount() + 1 + index) + textProperties(m_catalogue.textStyle(index));
     }
     return textProperties(textStyleFromFormat(format));
 }
@@ -370,8 +368,8 @@ void Writer::text(const QString& t, bool symbolFont)
                 m_out += static_cast<char>(c);
                 break;
             }
-            if (QChar::isSurrogate(c) && !(QChar::isHighSurrogate(c) && i + 1 < t.size() &&
-                                           QChar::isLowSurrogate(t.at(i + 1).unicode())) &&
+            if (QChar::isSurrogate(c) &&
+                !(QChar::isHighSurrogate(c) && i + 1 < t.size() && QChar::isLowSurrogate(t.at(i + 1).unicode())) &&
                 !(QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(t.at(i - 1).unicode()))) {
                 break; // a lone surrogate
             }

@@ -168,11 +168,11 @@ void setBlockTextFormat(QTextCursor& cursor, const QTextCharFormat& format)
         cursor.setBlockCharFormat(format);
         return;
     }
-    for (int property : {int(QTextFormat::FontFamilies), int(QTextFormat::FontPointSize),
-                         int(QTextFormat::FontWeight), int(QTextFormat::FontItalic), int(QTextFormat::FontUnderline),
-                         int(QTextFormat::TextUnderlineStyle), int(QTextFormat::FontStrikeOut),
-                         int(QTextFormat::ForegroundBrush), int(QTextFormat::TextBaselineOffset),
-                         int(QTextFormat::FontStretch), kTextStyleProperty}) {
+    for (int property :
+         {int(QTextFormat::FontFamilies), int(QTextFormat::FontPointSize), int(QTextFormat::FontWeight),
+          int(QTextFormat::FontItalic), int(QTextFormat::FontUnderline), int(QTextFormat::TextUnderlineStyle),
+          int(QTextFormat::FontStrikeOut), int(QTextFormat::ForegroundBrush), int(QTextFormat::TextBaselineOffset),
+          int(QTextFormat::FontStretch), kTextStyleProperty}) {
         f.clearProperty(property);
     }
     f.merge(format);
@@ -182,9 +182,7 @@ void setBlockTextFormat(QTextCursor& cursor, const QTextCharFormat& format)
 void convertTextStyles(QTextCursor* cursor, StyleCatalogue* catalogue,
                        const std::function<int(StyleCatalogue&, int)>& mapping)
 {
-    auto restylable = [catalogue](int style) {
-        return !(catalogue->textStyle(style).protection & kProtectStyle);
-    };
+    auto restylable = [catalogue](int style) { return !(catalogue->textStyle(style).protection & kProtectStyle); };
     if (!cursor->hasSelection()) {
         const int style = qMax(0, textStyleOf(cursor->charFormat()));
         if (restylable(style)) {

@@ -116,10 +116,7 @@ public:
     }
 
     bool has(const QString& key) const { return m_values.contains(key.toLower()); }
-    QString text(const QString& key, const QString& fallback) const
-    {
-        return m_values.value(key.toLower(), fallback);
-    }
+    QString text(const QString& key, const QString& fallback) const { return m_values.value(key.toLower(), fallback); }
 
     bool number(const QString& key, int* value)
     {
@@ -167,8 +164,7 @@ public:
         return true;
     }
 
-    template <typename E, std::size_t N>
-    bool choice(const QString& key, const char* const (&names)[N], E* value)
+    template <typename E, std::size_t N> bool choice(const QString& key, const char* const (&names)[N], E* value)
     {
         const auto it = m_values.constFind(key.toLower());
         if (it == m_values.constEnd()) {

@@ -38,8 +38,8 @@ void addToCell(CellItem& cell, const QString& text, int textStyle, int paraStyle
         }
         if (startsParagraph || cell.paragraphs.isEmpty()) {
             ParagraphItem p;
-            p.paraStyle = i > 0 ? cell.paragraphs.last().paraStyle
-                                : (paraStyle == DocumentSink::Continue ? 0 : paraStyle);
+            p.paraStyle =
+                i > 0 ? cell.paragraphs.last().paraStyle : (paraStyle == DocumentSink::Continue ? 0 : paraStyle);
             cell.paragraphs.append(p);
         }
         cell.paragraphs.last().runs.append(run);
@@ -65,8 +65,7 @@ QStringList paragraphTexts(const QString& text)
 
 TextDocumentSink::TextDocumentSink(QTextDocument* document, StyleCatalogue* catalogue)
     : m_document(document), m_catalogue(catalogue), m_appender(document, catalogue), m_caret(document)
-{
-}
+{}
 
 const TableItem* TextDocumentSink::table(TableId id) const
 {

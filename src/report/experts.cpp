@@ -1,7 +1,6 @@
 // The experts who sign the conclusion: the selection, the titles and the paragraph about them.
 #include "report/experts.h"
 
-
 namespace qvx {
 
 namespace {

@@ -26,12 +26,12 @@ namespace {
 
 // Genitive names by the vehicle dialog's category list: passenger car, truck, dump truck, bus, semi-trailer,
 // trailer, motorcycle, motor scooter, moped, agricultural machinery, tractor unit.
-constexpr const char* kGenitiveRu[] = {"автомобиля",    "автомобиля", "самосвала",  "автобуса",
-                                       "полуприцепа",   "прицепа",    "мотоцикла",  "мотороллера",
-                                       "мопеда",        "сельхозтехники", "седельного тягача"};
-constexpr const char* kGenitiveUk[] = {"автомобіля",    "автомобіля", "самоскида",  "автобуса",
-                                       "напівпричепа",  "причепа",    "мотоцикла",  "моторолера",
-                                       "мопеда",        "сільгосптехніки", "сідельного тягача"};
+constexpr const char* kGenitiveRu[] = {"автомобиля",  "автомобиля",     "самосвала",        "автобуса",
+                                       "полуприцепа", "прицепа",        "мотоцикла",        "мотороллера",
+                                       "мопеда",      "сельхозтехники", "седельного тягача"};
+constexpr const char* kGenitiveUk[] = {"автомобіля",   "автомобіля",      "самоскида",        "автобуса",
+                                       "напівпричепа", "причепа",         "мотоцикла",        "моторолера",
+                                       "мопеда",       "сільгосптехніки", "сідельного тягача"};
 constexpr int kOwnCategory = 11;
 
 // The fixed texts of the research introduction: term, definition, and how the definition ends.
@@ -130,8 +130,7 @@ constexpr int kLiteratureBits = 31;
 
 ReportWriter::ReportWriter(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
     : m_sink(sink), m_case(c), m_q(c.Vopros), m_v(c.TrSredstvo), m_in(inputs), m_o(c.Options), m_src(c.Sources)
-{
-}
+{}
 
 QString ReportWriter::T(const char* phrase) const
 {
@@ -165,7 +164,8 @@ QString ReportWriter::plain(Extended x)
 QString ReportWriter::longDate(double days) const
 {
     const QDate d = DateFromDays(days);
-    return QString::number(d.day()) + u' ' + MonthGenitive(d.month(), m_in.ukrainian ? Language::Ukrainian : Language::Russian) + u' ' +
+    return QString::number(d.day()) + u' ' +
+           MonthGenitive(d.month(), m_in.ukrainian ? Language::Ukrainian : Language::Russian) + u' ' +
            QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
@@ -282,11 +282,11 @@ void ReportWriter::requestParagraph()
             const QString verb = (zayava == QStringLiteral("лист") || zayava == QStringLiteral("напрямок"))
                                      ? QStringLiteral("надійшов ")
                                      : QStringLiteral("надійшла ");
-            arrival = institution.endsWith(u' ') ? institution + verb
-                                                  : QStringLiteral(" в ") + institution + u' ' + verb;
+            arrival =
+                institution.endsWith(u' ') ? institution + verb : QStringLiteral(" в ") + institution + u' ' + verb;
         } else {
-            arrival = institution.endsWith(u' ') ? institution + T("поступило ")
-                                                  : T("в ") + institution + T(" поступило ");
+            arrival =
+                institution.endsWith(u' ') ? institution + T("поступило ") : T("в ") + institution + T(" поступило ");
         }
         const QString purpose = m_q.aiNazvaOtcheta == kKindValuationReport
                                     ? T("для проведения экспертной оценки")
@@ -439,8 +439,7 @@ void ReportWriter::identificationTable()
         {passport ? T("Дата выдачи техпаспорта") : T("Дата выдачи свидетельства о регистрации"),
          m_src.RegistrationDocumentDate.isEmpty() ? noData : m_src.RegistrationDocumentDate},
         {T("Принятая дата изготовления КТС"), value(FormatDate(m_q.aiDateMade))},
-        {T("Срок эксплуатации (Т), лет"),
-         value(plain(RoundTo(m_case.aiFullYear + m_case.aiFullMonth / 12.0, -3)))},
+        {T("Срок эксплуатации (Т), лет"), value(plain(RoundTo(m_case.aiFullYear + m_case.aiFullMonth / 12.0, -3)))},
         {T("Дата оценки"), value(FormatDate(m_src.ValuationDate))},
         {T("Цвет КТС"), value(m_v.aiColor)},
         {T("Владелец"), value(m_v.aiVladel)},

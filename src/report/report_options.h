@@ -8,10 +8,10 @@ namespace qvx {
 // Kinds of document the conclusion is titled as (the case's aiNazvaOtcheta).
 enum ReportKind : int {
     kKindResearchConclusion = 0, // "Заключение экспертного автотовароведческого исследования"
-    kKindValuationReport = 1,    // "Отчет об оценке"
-    kKindAppendix = 2,           // "Приложение"
-    kKindExpertConclusion = 3,   // "Заключение эксперта"
-    kKindValuationAct = 4,       // "Акт об оценке"
+    kKindValuationReport = 1,  // "Отчет об оценке"
+    kKindAppendix = 2,         // "Приложение"
+    kKindExpertConclusion = 3, // "Заключение эксперта"
+    kKindValuationAct = 4,     // "Акт об оценке"
 };
 inline constexpr int kNoTitle = -1; // no title radio button selected
 

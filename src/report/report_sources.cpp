@@ -6,9 +6,7 @@
 
 namespace qvx {
 
-ReportSources::ReportSources() : ValuationDate(Today()), BulletinIssue(kBulletinIssue)
-{
-}
+ReportSources::ReportSources() : ValuationDate(Today()), BulletinIssue(kBulletinIssue) {}
 
 QString OptionName(const QString& item)
 {

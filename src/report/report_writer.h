@@ -29,9 +29,9 @@ public:
     const EquipmentTexts& equipment() const { return m_equipment; }
 
     // Number formats of the report; a value that is not finite prints as 0.
-    static QString D2(Extended x);          // two decimals
-    static QString amountText(Extended x);  // two decimals without all-zero kopecks
-    static QString plain(Extended x);       // shortest form, up to 15 significant digits
+    static QString D2(Extended x);         // two decimals
+    static QString amountText(Extended x); // two decimals without all-zero kopecks
+    static QString plain(Extended x);      // shortest form, up to 15 significant digits
     // Day without a leading zero, the month in the genitive, the four-digit year.
     QString longDate(double days) const;
 

@@ -13,12 +13,9 @@ namespace {
 
 // Г in the first year of service, %: rows passenger cars, buses and trucks, each far abroad then CIS; months 1..11.
 constexpr double kFirstYearG[6][11] = {
-    {100, 100, 100, 100, 99, 99, 98.5, 98, 97, 96, 96},
-    {100, 100, 100, 100, 99, 99, 98.5, 98.5, 98, 97, 97},
-    {100, 100, 99, 98.5, 98, 97.5, 97, 96, 95, 94, 93},
-    {100, 100, 99, 99, 98.5, 98.5, 98, 97, 96, 95, 94},
-    {100, 100, 99, 99, 98.5, 98.5, 98, 97, 96, 95, 94},
-    {100, 100, 99, 99, 98.5, 98.5, 98, 98, 97, 96, 95},
+    {100, 100, 100, 100, 99, 99, 98.5, 98, 97, 96, 96}, {100, 100, 100, 100, 99, 99, 98.5, 98.5, 98, 97, 97},
+    {100, 100, 99, 98.5, 98, 97.5, 97, 96, 95, 94, 93}, {100, 100, 99, 99, 98.5, 98.5, 98, 97, 96, 95, 94},
+    {100, 100, 99, 99, 98.5, 98.5, 98, 97, 96, 95, 94}, {100, 100, 99, 99, 98.5, 98.5, 98, 98, 97, 96, 95},
 };
 
 const char* const kFirstYearRows[6] = {
@@ -200,9 +197,9 @@ Extended ReportWriter::marketValueNarrative()
     generalFormula();
     run(QStringLiteral(" = ") + D2(m_ccp) + QStringLiteral(" х (1 ") +
             (gk >= 0 ? QStringLiteral("+ (") : QStringLiteral("- (")) + D2(std::fabs(gk)) + QStringLiteral("/100)") +
-            (ds >= 0 ? QStringLiteral("+ (") : QStringLiteral("- (")) + D2(std::fabs(ds)) +
-            QStringLiteral("/100))") + (sdop <= -0.0000001L ? QStringLiteral("-") : QStringLiteral("+")) +
-            D2(std::fabs(sdop)) + QStringLiteral(" = ") + D2(c) + QStringLiteral(" грн."),
+            (ds >= 0 ? QStringLiteral("+ (") : QStringLiteral("- (")) + D2(std::fabs(ds)) + QStringLiteral("/100))") +
+            (sdop <= -0.0000001L ? QStringLiteral("-") : QStringLiteral("+")) + D2(std::fabs(sdop)) +
+            QStringLiteral(" = ") + D2(c) + QStringLiteral(" грн."),
         ts::NormalBold2);
     return c;
 }
@@ -376,8 +373,7 @@ void ReportWriter::conversionTail(Extended price, int currency)
     }
     const Extended rate = RateOfCurrency(m_case.CurrencyRates, currency);
     run(currencyPhrase(currency, true) + QStringLiteral(", ") + T("что при курсе НБУ ") + QStringLiteral(" 1:") +
-            plain(rate) + QStringLiteral(", ") + T("составляет ") + amountText(price * rate) +
-            QStringLiteral(" грн."),
+            plain(rate) + QStringLiteral(", ") + T("составляет ") + amountText(price * rate) + QStringLiteral(" грн."),
         ts::Normal);
 }
 
@@ -416,9 +412,9 @@ void ReportWriter::gParagraphs(bool formula3)
         run(QStringLiteral("*100/Ц"), ts::FormB);
         run(QStringLiteral("НА"), ts::SubB);
         const QString usedLead =
-            formula3 ? T("где: Сда - цена аналогичного КТС, с таким же, как и у исследуемого сроком эксплуатации:") +
-                           u' '
-                     : T("где: Сда - цена аналогичного КТС, с таким же, как и у исследуемого сроком эксплуатации: ");
+            formula3
+                ? T("где: Сда - цена аналогичного КТС, с таким же, как и у исследуемого сроком эксплуатации:") + u' '
+                : T("где: Сда - цена аналогичного КТС, с таким же, как и у исследуемого сроком эксплуатации: ");
         justify(usedLead + a.usedDescription + u' ' + plain(a.usedPrice));
         conversionTail(a.usedPrice, a.usedCurrency);
         justify(QStringLiteral("Цна - ") +

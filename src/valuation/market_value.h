@@ -13,10 +13,10 @@ namespace qvx {
 
 // Formulas of the average market value Сср (the case's aiForm).
 enum SsrFormula : int {
-    kFormulaUsedPrice = 0,   // Сср = Сд x К + М
-    kFormulaNewPrice = 1,    // Сср = Цн x Кз x (Г/100) x К + М
-    kFormulaAnalogUsed = 2,  // Сд derived from an analog
-    kFormulaAnalogNew = 3,   // Цн derived from an analog
+    kFormulaUsedPrice = 0,  // Сср = Сд x К + М
+    kFormulaNewPrice = 1,   // Сср = Цн x Кз x (Г/100) x К + М
+    kFormulaAnalogUsed = 2, // Сд derived from an analog
+    kFormulaAnalogNew = 3,  // Цн derived from an analog
 };
 
 // The captions of the four formulas, as the formula choice lists them.

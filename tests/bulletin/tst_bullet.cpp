@@ -457,7 +457,7 @@ void TestBullet::ukrainianCaptions()
     QTemporaryDir user;
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
     QVERIFY(m_run->Reference.Texts.load(ProgramPaths::resolve(QStringLiteral("data\\02.dat")),
-                                         ContainerKeys::key(ContainerKey::Dictionary)));
+                                        ContainerKeys::key(ContainerKey::Dictionary)));
     m_run->Settings.Ukr = true;
     TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();

@@ -395,8 +395,9 @@ void TestBulletinData::details()
 
     const PriceGroup group{QStringLiteral("Make"), record(QStringLiteral("1=Model"), f15) + kRecordTail};
     BulletinGroups groups;
-    (category == kCategoryTruck ? groups.Truck : category == kCategoryBus ? groups.Bus : groups.Passenger) =
-        QList<PriceGroup>{group, group, group};
+    (category == kCategoryTruck ? groups.Truck
+     : category == kCategoryBus ? groups.Bus
+                                : groups.Passenger) = QList<PriceGroup>{group, group, group};
     TBulletinData data(groups, false);
     data.setCategory(category);
     data.FillMarkaList();

@@ -264,7 +264,7 @@ void TestCaseFiles::roundTrip()
     ReadCaseResult result;
     QString error;
     QVERIFY2(ReadCase(path, kKey, false, r, &result, &error), qPrintable(error));
-    QCOMPARE(CaseTextLines(r), CaseTextLines(c)); // every value of the case text
+    QCOMPARE(CaseTextLines(r), CaseTextLines(c));   // every value of the case text
     QCOMPARE(r.Vopros.aiVopros, c.Vopros.aiVopros); // line breaks of the question kept
     QCOMPARE(r.LiteratureShort, c.LiteratureShort);
     QCOMPARE(r.LiteratureFull, c.LiteratureFull);
@@ -343,10 +343,10 @@ void TestCaseFiles::layoutBelow20()
     QString error;
     QVERIFY2(ReadCase(fixture(QStringLiteral("v15-legacy.exp")), kKey, false, c, nullptr, &error), qPrintable(error));
     const DsSettings& d = c.Vopros.dss;
-    QCOMPARE(d.aiCbUp, 5);                 // F1 and F3
-    QCOMPARE(d.aiCbDown1, 2);              // F8: the second item of the first decrease group
-    QCOMPARE(d.aiCbDown2, 5);              // F12 and F14
-    QCOMPARE(d.aiCbCorrozia, 5);           // F15 and F17
+    QCOMPARE(d.aiCbUp, 5);       // F1 and F3
+    QCOMPARE(d.aiCbDown1, 2);    // F8: the second item of the first decrease group
+    QCOMPARE(d.aiCbDown2, 5);    // F12 and F14
+    QCOMPARE(d.aiCbCorrozia, 5); // F15 and F17
     QCOMPARE(d.aiSedtUp, QStringLiteral("12;6;4;18;30;"));
     QCOMPARE(d.aiSedtDown1, QStringLiteral("17;4;5;22;12;10;"));
     QCOMPARE(d.aiSedtDown2, QStringLiteral("8;3;16;2;"));
@@ -401,10 +401,17 @@ void TestCaseFiles::proposedName_data()
     QTest::addColumn<QString>("act");
     QTest::addColumn<QString>("make");
     QTest::addColumn<QString>("name");
-    QTest::newRow("example") << "12/3,4" << "ВАЗ 2107" << "12-3-4_ВАЗ 2107_05-03-2010";
-    QTest::newRow("quotes and dots") << "5\\1" << "Mercedes \"E.200\"" << "5-1_Mercedes `E-200`_05-03-2010";
-    QTest::newRow("control characters") << QStringLiteral("7\t8") << "ЗАЗ" << "78_ЗАЗ_05-03-2010";
-    QTest::newRow("leading dash") << "/12" << "Opel" << "12_Opel_05-03-2010";
+    QTest::newRow("example") << "12/3,4"
+                             << "ВАЗ 2107"
+                             << "12-3-4_ВАЗ 2107_05-03-2010";
+    QTest::newRow("quotes and dots") << "5\\1"
+                                     << "Mercedes \"E.200\""
+                                     << "5-1_Mercedes `E-200`_05-03-2010";
+    QTest::newRow("control characters") << QStringLiteral("7\t8") << "ЗАЗ"
+                                        << "78_ЗАЗ_05-03-2010";
+    QTest::newRow("leading dash") << "/12"
+                                  << "Opel"
+                                  << "12_Opel_05-03-2010";
 }
 
 void TestCaseFiles::proposedName()
@@ -449,8 +456,8 @@ void TestCaseFiles::fixturesReadIndependently()
     QVERIFY(decipherBody(body, kKey.toLatin1()));
     const quint32 size = qFromLittleEndian<quint32>(body.constData());
 
-    QString source = QString::fromUtf8(test::readFile(test::testDataDir() + QStringLiteral("/cases/") + name +
-                                                      QStringLiteral(".txt")));
+    QString source = QString::fromUtf8(
+        test::readFile(test::testDataDir() + QStringLiteral("/cases/") + name + QStringLiteral(".txt")));
     source.replace(u'\n', QStringLiteral("\r\n"));
     const QByteArray caseText = toCp1251(source);
 

@@ -137,7 +137,7 @@ void TestCaseModel::newCaseKeepsWhatItShould()
     QVERIFY(!c.Vopros.aiSixDigitOdometer);
     QCOMPARE(c.TrSredstvo.aiBulletinCategory, 7);
     QCOMPARE(c.Osvech.str(), QStringLiteral("искусственном")); // inspection values are not New's
-    QVERIFY(!c.Flags.AppendixDateOnce);                      // unchanged by New
+    QVERIFY(!c.Flags.AppendixDateOnce);                        // unchanged by New
 }
 
 // What the case text has no line for belongs to the case too: New starts all of it afresh.
@@ -228,16 +228,26 @@ void TestCaseModel::translate_data()
     QTest::addColumn<bool>("ukr");
     QTest::addColumn<QString>("phrase");
     QTest::addColumn<QString>("result");
-    QTest::newRow("russian mode") << false << "Рыночная стоимость" << "Рыночная стоимость";
-    QTest::newRow("entry") << true << "Рыночная стоимость" << "Ринкова вартість";
-    QTest::newRow("blanks kept") << true << "  Рыночная стоимость " << "  Ринкова вартість ";
-    QTest::newRow("no entry, blanks kept") << true << "  нет такой " << "  нет такой ";
-    QTest::newRow("empty") << true << "" << "";
-    QTest::newRow("blanks only") << true << "   " << "   ";
-    QTest::newRow("empty translation") << true << "Пусто" << "Пусто";
-    QTest::newRow("case matters") << true << "рыночная стоимость" << "рыночная стоимость";
-    QTest::newRow("first entry wins") << true << "Дважды" << "Двічі";
-    QTest::newRow("line without key never matches") << true << "без ключа" << "без ключа";
+    QTest::newRow("russian mode") << false << "Рыночная стоимость"
+                                  << "Рыночная стоимость";
+    QTest::newRow("entry") << true << "Рыночная стоимость"
+                           << "Ринкова вартість";
+    QTest::newRow("blanks kept") << true << "  Рыночная стоимость "
+                                 << "  Ринкова вартість ";
+    QTest::newRow("no entry, blanks kept") << true << "  нет такой "
+                                           << "  нет такой ";
+    QTest::newRow("empty") << true << ""
+                           << "";
+    QTest::newRow("blanks only") << true << "   "
+                                 << "   ";
+    QTest::newRow("empty translation") << true << "Пусто"
+                                       << "Пусто";
+    QTest::newRow("case matters") << true << "рыночная стоимость"
+                                  << "рыночная стоимость";
+    QTest::newRow("first entry wins") << true << "Дважды"
+                                      << "Двічі";
+    QTest::newRow("line without key never matches") << true << "без ключа"
+                                                    << "без ключа";
 }
 
 void TestCaseModel::translate()
@@ -245,9 +255,12 @@ void TestCaseModel::translate()
     QFETCH(bool, ukr);
     QFETCH(QString, phrase);
     QFETCH(QString, result);
-    const QStringList dictionary = {QStringLiteral("Рыночная стоимость==Ринкова вартість"), QStringLiteral("Пусто=="),
-                                    QStringLiteral("без ключа"), QStringLiteral("==без ключа"),
-                                    QStringLiteral("Дважды==Двічі"), QStringLiteral("Дважды==Вдруге")};
+    const QStringList dictionary = {QStringLiteral("Рыночная стоимость==Ринкова вартість"),
+                                    QStringLiteral("Пусто=="),
+                                    QStringLiteral("без ключа"),
+                                    QStringLiteral("==без ключа"),
+                                    QStringLiteral("Дважды==Двічі"),
+                                    QStringLiteral("Дважды==Вдруге")};
     QCOMPARE(Translate(phrase, ukr, dictionary), result);
 }
 

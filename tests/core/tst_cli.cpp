@@ -88,7 +88,8 @@ void TestCli::roundTrip_data()
     QTest::addColumn<QString>("keyOf");
     QTest::addColumn<QStringList>("flags");
     for (const char* key : {"data", "dictionary", "bulletin", "case"}) {
-        const QList<QStringList> flagSets = {{}, {"--no-compress"}, {"--no-encrypt"}, {"--no-compress", "--no-encrypt"}};
+        const QList<QStringList> flagSets = {
+            {}, {"--no-compress"}, {"--no-encrypt"}, {"--no-compress", "--no-encrypt"}};
         for (const QStringList& flags : flagSets) {
             QTest::addRow("%s %s", key, qPrintable(flags.join(u' '))) << QString::fromLatin1(key) << flags;
         }
@@ -266,7 +267,8 @@ void TestCli::sampleCasesInTheUsersLocales()
             const QString text = QString::fromUtf8(test::readFile(out));
             QVERIFY2(text.contains(QStringLiteral("ВЫВОД")), qPrintable(name));
             const QRegularExpressionMatch comma = decimalComma.match(text);
-            QVERIFY2(!comma.hasMatch(), qPrintable(name + QStringLiteral(": ") + text.mid(comma.capturedStart() - 40, 80)));
+            QVERIFY2(!comma.hasMatch(),
+                     qPrintable(name + QStringLiteral(": ") + text.mid(comma.capturedStart() - 40, 80)));
         }
     }
 }
@@ -286,9 +288,10 @@ void TestCli::missingKeysFail()
     QVERIFY(QFile::copy(test::cliPath(), tool));
     const QString sample = test::programDir() + QStringLiteral("/ARC/market-value.exp");
     const QString settings = QDir::toNativeSeparators(folder.filePath(QStringLiteral("data/keys.ini")));
-    for (const QStringList& args : {QStringList{"case", "value", sample},
-                                    QStringList{"case", "report", sample, "-o", m_work.filePath(QStringLiteral("x.rtf"))},
-                                    QStringList{"bulletin"}}) {
+    for (const QStringList& args :
+         {QStringList{"case", "value", sample},
+          QStringList{"case", "report", sample, "-o", m_work.filePath(QStringLiteral("x.rtf"))},
+          QStringList{"bulletin"}}) {
         const Run r = cli(args, QString(), tool);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(settings), qPrintable(r.err));

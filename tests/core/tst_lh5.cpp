@@ -425,8 +425,8 @@ void Lh5Test::handMadeStreams_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("single-symbol tables") << StreamWriter().singleSymbolBlock(5, 'A').finish() << QByteArray("AAAAA");
-    QTest::newRow("without the ending bits") << StreamWriter().singleSymbolBlock(4, 'B').finish(false)
-                                             << QByteArray("BBBB");
+    QTest::newRow("without the ending bits")
+        << StreamWriter().singleSymbolBlock(4, 'B').finish(false) << QByteArray("BBBB");
     // A literal block, then 3 zero-bit matches of 256 bytes at distance 1.
     QTest::newRow("zero-bit matches") << StreamWriter().singleSymbolBlock(1, 'x').singleSymbolBlock(3, 509).finish()
                                       << QByteArray(1 + 3 * 256, 'x');
@@ -444,56 +444,53 @@ void Lh5Test::handMadeStreams_data()
 
     // One nonzero length given in the counted form, as lhasa reads it: the symbol's code is the zero bits.
     // Character lengths: a run of 65 zeros (symbol 2, 9 bits of 45), then length 1 for 'A'.
-    QTest::newRow("character table with one length")
-        << StreamWriter()
-               .put(16, 3)
-               .runAndLengthOneCode()
-               .put(9, 66)
-               .put(1, 0)
-               .put(9, 45)
-               .put(1, 1)
-               .put(4, 0)
-               .put(4, 0)
-               .put(3, 0)
-               .finish()
-        << QByteArray("AAA");
+    QTest::newRow("character table with one length") << StreamWriter()
+                                                            .put(16, 3)
+                                                            .runAndLengthOneCode()
+                                                            .put(9, 66)
+                                                            .put(1, 0)
+                                                            .put(9, 45)
+                                                            .put(1, 1)
+                                                            .put(4, 0)
+                                                            .put(4, 0)
+                                                            .put(3, 0)
+                                                            .finish()
+                                                     << QByteArray("AAA");
     // 'A' and the 3-byte match each of length 1, one position length; then 'A' and a match at distance 1.
-    QTest::newRow("position table with one length")
-        << StreamWriter()
-               .put(16, 2)
-               .runAndLengthOneCode()
-               .put(9, 257)
-               .put(1, 0)
-               .put(9, 45)
-               .put(1, 1)
-               .put(1, 0)
-               .put(9, 170)
-               .put(1, 1)
-               .put(4, 1)
-               .put(3, 1)
-               .put(1, 0)
-               .put(1, 1)
-               .put(1, 0)
-               .finish()
-        << QByteArray("AAAA");
+    QTest::newRow("position table with one length") << StreamWriter()
+                                                           .put(16, 2)
+                                                           .runAndLengthOneCode()
+                                                           .put(9, 257)
+                                                           .put(1, 0)
+                                                           .put(9, 45)
+                                                           .put(1, 1)
+                                                           .put(1, 0)
+                                                           .put(9, 170)
+                                                           .put(1, 1)
+                                                           .put(4, 1)
+                                                           .put(3, 1)
+                                                           .put(1, 0)
+                                                           .put(1, 1)
+                                                           .put(1, 0)
+                                                           .finish()
+                                                    << QByteArray("AAAA");
     // Code-length symbols 0 (one zero length) and 3 (length 1) as '0' and '1'; characters 0 and 1 of length 1.
-    QTest::newRow("complete two-symbol character code")
-        << StreamWriter()
-               .put(16, 4)
-               .put(5, 4)
-               .put(3, 1)
-               .put(3, 0)
-               .put(3, 0)
-               .put(2, 0)
-               .put(3, 1)
-               .put(9, 2)
-               .put(1, 1)
-               .put(1, 1)
-               .put(4, 0)
-               .put(4, 0)
-               .put(4, 0b0110)
-               .finish()
-        << QByteArray("\0\1\1\0", 4);
+    QTest::newRow("complete two-symbol character code") << StreamWriter()
+                                                               .put(16, 4)
+                                                               .put(5, 4)
+                                                               .put(3, 1)
+                                                               .put(3, 0)
+                                                               .put(3, 0)
+                                                               .put(2, 0)
+                                                               .put(3, 1)
+                                                               .put(9, 2)
+                                                               .put(1, 1)
+                                                               .put(1, 1)
+                                                               .put(4, 0)
+                                                               .put(4, 0)
+                                                               .put(4, 0b0110)
+                                                               .finish()
+                                                        << QByteArray("\0\1\1\0", 4);
 }
 
 void Lh5Test::handMadeStreams()
@@ -509,11 +506,8 @@ void Lh5Test::handMadeStreams()
 void Lh5Test::maxDecodedSizeCoversZeroBitBlocks()
 {
     // Block headers alone describe 65535 matches of 256 bytes each: the bound must allow that.
-    const QByteArray packed = StreamWriter()
-                                  .singleSymbolBlock(1, 'q')
-                                  .singleSymbolBlock(0xFFFF, 509)
-                                  .singleSymbolBlock(0xFFFF, 509)
-                                  .finish();
+    const QByteArray packed =
+        StreamWriter().singleSymbolBlock(1, 'q').singleSymbolBlock(0xFFFF, 509).singleSymbolBlock(0xFFFF, 509).finish();
     const qint64 size = 1 + 2 * qint64(0xFFFF) * 256;
     QVERIFY(lh5::maxDecodedSize(packed.size()) >= size);
     QByteArray out;
@@ -617,15 +611,14 @@ void Lh5Test::corruptStreams_data()
     QTest::newRow("match at the start") << StreamWriter().singleSymbolBlock(1, 256).finish() << qint64(3);
     QTest::newRow("distance past the output") // one byte out, then distance 3
         << StreamWriter().singleSymbolBlock(1, 'A').singleSymbolBlock(1, 256, 2).put(1, 0).finish() << qint64(4);
-    QTest::newRow("distance 8192 after 8191 bytes")
-        << StreamWriter()
-               .singleSymbolBlock(1, 'A')
-               .singleSymbolBlock(31, 509)
-               .singleSymbolBlock(1, 256 + 254 - 3)
-               .singleSymbolBlock(1, 256, 13)
-               .put(12, 0xFFF)
-               .finish()
-        << qint64(8191 + 3);
+    QTest::newRow("distance 8192 after 8191 bytes") << StreamWriter()
+                                                           .singleSymbolBlock(1, 'A')
+                                                           .singleSymbolBlock(31, 509)
+                                                           .singleSymbolBlock(1, 256 + 254 - 3)
+                                                           .singleSymbolBlock(1, 256, 13)
+                                                           .put(12, 0xFFF)
+                                                           .finish()
+                                                    << qint64(8191 + 3);
 }
 
 void Lh5Test::corruptStreams()

@@ -39,8 +39,7 @@ void TestMarketValue::averageMarketValue_data()
     QTest::addColumn<double>("ssr");
     QTest::newRow("0: 40000 x 1.03") << 0 << 40000.0 << 0.0 << 100.0 << 1.0 << 1.03 << 0.0 << 41200.0;
     QTest::newRow("0: with М") << 0 << 31959.2 << 0.0 << 0.0 << 0.0 << 0.97 << 1500.0 << 32500.42;
-    QTest::newRow("1: Г 100, Кз 1 is Цн x К + М") << 1 << 0.0 << 250000.0 << 100.0 << 1.0 << 1.03 << 100.0
-                                                  << 257600.0;
+    QTest::newRow("1: Г 100, Кз 1 is Цн x К + М") << 1 << 0.0 << 250000.0 << 100.0 << 1.0 << 1.03 << 100.0 << 257600.0;
     QTest::newRow("1: 10000 x 1 x 75%") << 1 << 0.0 << 10000.0 << 75.0 << 1.0 << 1.0 << 0.0 << 7500.0;
     QTest::newRow("1: Кз 0.85, К 0.97") << 1 << 0.0 << 123456.78 << 63.4 << 0.85 << 0.97 << 0.0 << 64534.93;
     QTest::newRow("2 as 0") << 2 << 20000.0 << 999.0 << 50.0 << 0.5 << 1.0 << 0.0 << 20000.0;
@@ -74,8 +73,9 @@ void TestMarketValue::labels()
     QCOMPARE(AverageMarketValueLabel(used, AverageMarketValue(used)),
              QStringLiteral("Сср = Сд x К + М = 40000 x 1.03 + 0 = 41200 грн."));
     SsrInputs fresh{1, 0, 10000, 75, 1, 1, 0};
-    QCOMPARE(AverageMarketValueLabel(fresh, AverageMarketValue(fresh)),
-             QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М = 10000.00 x 1.00 x (75.00/100) x1.00 + 0.00 = 7500 грн."));
+    QCOMPARE(
+        AverageMarketValueLabel(fresh, AverageMarketValue(fresh)),
+        QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М = 10000.00 x 1.00 x (75.00/100) x1.00 + 0.00 = 7500 грн."));
     QCOMPARE(MarketValueLabel(7500, 5, -3, 0, MarketValue(7500, 5, -3, 0)),
              QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 7500.00 (1 + (5.00/100)- (3.00/100))+0.00 = "
                             "7650.00 грн."));
@@ -83,7 +83,8 @@ void TestMarketValue::labels()
     QCOMPARE(MarketValueLabel(1000, 0, 0, -0.00000005, 1000),
              QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 1000.00 (1 + (0.00/100)+ (0.00/100))+0.00 = "
                             "1000.00 грн."));
-    QVERIFY(MarketValueLabel(1000, -7.5, 2, -250, 675).contains(QStringLiteral("(1 - (7.50/100)+ (2.00/100))-250.00 =")));
+    QVERIFY(
+        MarketValueLabel(1000, -7.5, 2, -250, 675).contains(QStringLiteral("(1 - (7.50/100)+ (2.00/100))-250.00 =")));
     QCOMPARE(FormulaCaption(1), QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М"));
     QCOMPARE(ToHryvnias(100, 2, CurrencyTable{8, 0, 0.27, 11}), 1100.0L);
     QCOMPARE(ToHryvnias(100, 3, CurrencyTable{8, 0, 0.25, 11}), 25.0L);

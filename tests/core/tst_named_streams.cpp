@@ -139,13 +139,13 @@ void TestNamedStreams::orderAndDuplicates()
     s.AddStream(QStringLiteral("Я"), QByteArray("4"));
     s.AddStream(QStringLiteral("A"), QByteArray("1"));
     s.AddStream(QStringLiteral("ExpS1"), QByteArray("3"));
-    s.AddStream(QStringLiteral("B"), QByteArray("dropped"));   // differs only in case: the first stays
+    s.AddStream(QStringLiteral("B"), QByteArray("dropped")); // differs only in case: the first stays
     s.AddStream(QStringLiteral("я"), QByteArray("dropped"));
     s.AddStream(QString(), QByteArray("no name"));
     QCOMPARE(s.Names(), (QStringList{"A", "b", "ExpS1", "Я"}));
     QCOMPARE(s.GetStream(QStringLiteral("B")), QByteArray("2"));
-    const QByteArray expected = plainDirectory(
-        4, entry("A", "1") + entry("b", "2") + entry("ExpS1", "3") + entry(qvx::toCp1251(u"Я"), "4"));
+    const QByteArray expected =
+        plainDirectory(4, entry("A", "1") + entry("b", "2") + entry("ExpS1", "3") + entry(qvx::toCp1251(u"Я"), "4"));
     QCOMPARE(s.SaveToBytes(), expected);
 }
 
@@ -279,7 +279,9 @@ void TestNamedStreams::badDirectories_data()
     QTest::newRow("negative count") << plainDirectory(-1, one);
     QTest::newRow("count beyond the entries") << plainDirectory(2, one);
     QTest::newRow("absurd count") << plainDirectory(0x7FFFFFFF, one);
-    QTest::newRow("name beyond the end") << plainDirectory(1, QByteArray("\xFF\xFF" "AB", 4));
+    QTest::newRow("name beyond the end") << plainDirectory(1, QByteArray("\xFF\xFF"
+                                                                         "AB",
+                                                                         4));
     QTest::newRow("size beyond the end") << plainDirectory(1, entry("A", "xyz", 1000));
     QTest::newRow("absurd size") << plainDirectory(1, entry("A", "xyz", 0x7FFFFFF0));
     QTest::newRow("negative size") << plainDirectory(1, entry("A", "xyz", -5).left(11));
@@ -327,7 +329,8 @@ void TestNamedStreams::truncatedAnywhere()
         r.Key = kCaseKey;
         if (r.LoadFromBytes(file.left(cut))) {
             // Only the last byte of a compressed stream may go, when it holds nothing but the closing zero bits.
-            QVERIFY2(compressed && !encrypted && cut == file.size() - 1, qPrintable(QStringLiteral("%1 of %2").arg(cut).arg(file.size())));
+            QVERIFY2(compressed && !encrypted && cut == file.size() - 1,
+                     qPrintable(QStringLiteral("%1 of %2").arg(cut).arg(file.size())));
             expectSameStreams(r, s);
             continue;
         }

@@ -51,14 +51,22 @@ void TestProgramPaths::resolvesCaseInsensitively_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("resolved");
-    QTest::newRow("as written") << "data\\data.dat" << "data/data.dat";
-    QTest::newRow("upper folder") << "DATA\\data.dat" << "data/data.dat";
-    QTest::newRow("mixed file") << "DATA\\invitation.rtf" << "data/Invitation.RTF";
-    QTest::newRow("slashes") << "Data/Default.INI" << "data/Default.ini";
-    QTest::newRow("folder only") << "templates" << "Templates";
-    QTest::newRow("missing file keeps spelling") << "Data\\Current.ini" << "data/Current.ini";
-    QTest::newRow("missing folder keeps spelling") << "ARC\\case.exp" << "ARC/case.exp";
-    QTest::newRow("no escape upwards") << "..\\..\\etc\\passwd" << "etc/passwd";
+    QTest::newRow("as written") << "data\\data.dat"
+                                << "data/data.dat";
+    QTest::newRow("upper folder") << "DATA\\data.dat"
+                                  << "data/data.dat";
+    QTest::newRow("mixed file") << "DATA\\invitation.rtf"
+                                << "data/Invitation.RTF";
+    QTest::newRow("slashes") << "Data/Default.INI"
+                             << "data/Default.ini";
+    QTest::newRow("folder only") << "templates"
+                                 << "Templates";
+    QTest::newRow("missing file keeps spelling") << "Data\\Current.ini"
+                                                 << "data/Current.ini";
+    QTest::newRow("missing folder keeps spelling") << "ARC\\case.exp"
+                                                   << "ARC/case.exp";
+    QTest::newRow("no escape upwards") << "..\\..\\etc\\passwd"
+                                       << "etc/passwd";
 }
 
 void TestProgramPaths::resolvesCaseInsensitively()

@@ -79,7 +79,8 @@ void TestReferenceData::damagedData()
 {
     ReferenceData ref;
     bool ukr = false;
-    QCOMPARE(LoadReferenceData(m_dir.filePath(QStringLiteral("none.dat")), kDataKey, ref, &ukr), ReferenceLoad::Missing);
+    QCOMPARE(LoadReferenceData(m_dir.filePath(QStringLiteral("none.dat")), kDataKey, ref, &ukr),
+             ReferenceLoad::Missing);
 
     // A file that is not a container: the defaults stay.
     ref.InstitutionName = QStringLiteral("before");
@@ -124,7 +125,8 @@ void TestReferenceData::institutionEndingInBlank()
     QVERIFY(s.SaveToFile(path));
     bool ukr = false;
     QCOMPARE(LoadReferenceData(path, kDataKey, ref, &ukr), ReferenceLoad::Ok);
-    QCOMPARE(ref.InstitutionName.str(), QStringLiteral("ООО «Эксперт» ")); // the blank is kept: it means "no preposition"
+    QCOMPARE(ref.InstitutionName.str(),
+             QStringLiteral("ООО «Эксперт» ")); // the blank is kept: it means "no preposition"
 }
 
 void TestReferenceData::expertListStopsAtFirstEmptyName()
@@ -152,15 +154,24 @@ void TestReferenceData::translateText_data()
     const int trim = TLanguageLoader::lofTrimSpaces;
     const int partial = TLanguageLoader::lofPartialReplace;
     // Whole lines are sorted: "Машина грузовая=..." (a blank after the word) comes before "Машина=...".
-    QTest::newRow("partial, sorted order") << partial << "Машина грузовая и Машина" << "Машина вантажна и Машина";
-    QTest::newRow("partial is case-sensitive") << partial << "машина" << "машина";
-    QTest::newRow("exact ignores case") << 0 << "МАШИНА" << "Машина";
-    QTest::newRow("exact whole text only") << 0 << "Машина легковая" << "Машина легковая";
-    QTest::newRow("trim without pair") << trim << "  \tнет пары \r" << "нет пары";
-    QTest::newRow("trim then exact") << trim << "  Цвет " << "Колір";
-    QTest::newRow("untrimmed exact misses") << 0 << " Цвет" << " Цвет";
-    QTest::newRow("empty") << (trim | partial) << "   " << "";
-    QTest::newRow("partial every occurrence") << partial << "Цвет, Цвет" << "Колір, Колір";
+    QTest::newRow("partial, sorted order") << partial << "Машина грузовая и Машина"
+                                           << "Машина вантажна и Машина";
+    QTest::newRow("partial is case-sensitive") << partial << "машина"
+                                               << "машина";
+    QTest::newRow("exact ignores case") << 0 << "МАШИНА"
+                                        << "Машина";
+    QTest::newRow("exact whole text only") << 0 << "Машина легковая"
+                                           << "Машина легковая";
+    QTest::newRow("trim without pair") << trim << "  \tнет пары \r"
+                                       << "нет пары";
+    QTest::newRow("trim then exact") << trim << "  Цвет "
+                                     << "Колір";
+    QTest::newRow("untrimmed exact misses") << 0 << " Цвет"
+                                            << " Цвет";
+    QTest::newRow("empty") << (trim | partial) << "   "
+                           << "";
+    QTest::newRow("partial every occurrence") << partial << "Цвет, Цвет"
+                                              << "Колір, Колір";
 }
 
 void TestReferenceData::translateText()
@@ -193,7 +204,7 @@ void TestReferenceData::uiTextTable()
     UiTextTable table;
     QVERIFY(table.load(test::programDir() + QStringLiteral("/data/02.dat"), kDictionaryKey));
     QCOMPARE(table.line(1, QStringLiteral("Новое")), QStringLiteral("Нове"));
-    QCOMPARE(table.line(7, QStringLiteral("x")), QStringLiteral("#7"));        // a line without a role shows
+    QCOMPARE(table.line(7, QStringLiteral("x")), QStringLiteral("#7"));             // a line without a role shows
     QCOMPARE(table.line(100000, QStringLiteral("Новое")), QStringLiteral("Новое")); // beyond the end: Russian
     QVERIFY(table.size() > kBaseInspection);
     QVERIFY(!table.load(test::programDir() + QStringLiteral("/data/02.dat"), kDataKey)); // wrong key

@@ -103,16 +103,26 @@ void TestText::trimZeroCents_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("12.00") << "12.00" << "12";
-    QTest::newRow("12.50") << "12.50" << "12.50";
-    QTest::newRow("12.05") << "12.05" << "12.05";
-    QTest::newRow("0.00") << "0.00" << "0";
-    QTest::newRow("0.0") << "0.0" << "0";
-    QTest::newRow("12.0") << "12.0" << "12";
-    QTest::newRow("12.5") << "12.5" << "12.5";
-    QTest::newRow("12.") << "12." << "12";
-    QTest::newRow("12") << "12" << "12";
-    QTest::newRow("1 234.000") << "1 234.000" << "1 234";
+    QTest::newRow("12.00") << "12.00"
+                           << "12";
+    QTest::newRow("12.50") << "12.50"
+                           << "12.50";
+    QTest::newRow("12.05") << "12.05"
+                           << "12.05";
+    QTest::newRow("0.00") << "0.00"
+                          << "0";
+    QTest::newRow("0.0") << "0.0"
+                         << "0";
+    QTest::newRow("12.0") << "12.0"
+                          << "12";
+    QTest::newRow("12.5") << "12.5"
+                          << "12.5";
+    QTest::newRow("12.") << "12."
+                         << "12";
+    QTest::newRow("12") << "12"
+                        << "12";
+    QTest::newRow("1 234.000") << "1 234.000"
+                               << "1 234";
 }
 
 void TestText::trimZeroCents()

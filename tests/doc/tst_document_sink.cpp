@@ -217,10 +217,9 @@ void TestDocumentSink::tableMergesAndWidths()
     QCOMPARE(tf.width(), QTextLength(QTextLength::PercentageLength, 95));
     QCOMPARE(tf.border(), 1.0);
     QCOMPARE(tf.borderBrush().color(), QColor(Qt::black));
-    const QList<QTextLength> columns = {QTextLength(QTextLength::PercentageLength, 40),
-                                        QTextLength(QTextLength::FixedLength, 35),
-                                        QTextLength(QTextLength::FixedLength, 35),
-                                        QTextLength(QTextLength::FixedLength, 35)};
+    const QList<QTextLength> columns = {
+        QTextLength(QTextLength::PercentageLength, 40), QTextLength(QTextLength::FixedLength, 35),
+        QTextLength(QTextLength::FixedLength, 35), QTextLength(QTextLength::FixedLength, 35)};
     QCOMPARE(tf.columnWidthConstraints(), columns);
     const QStringList lines = test::outline(m_doc);
     QVERIFY(lines.contains(QStringLiteral("  C 0,0 span 2x1")));
@@ -237,11 +236,9 @@ void TestDocumentSink::mergeRules_data()
     QTest::newRow("columns before rows") << QList<Merge>{{0, 0, 3, 1}} << "0,0:1x3 1,0:1x1 1,1:1x1 1,2:1x1";
     QTest::newRow("cut to the table") << QList<Merge>{{1, 1, 5, 5}} << "0,0:1x1 0,1:1x1 0,2:1x1 1,0:1x1 1,1:1x2";
     QTest::newRow("a merge inside a larger one") << QList<Merge>{{0, 0, 2, 1}, {0, 0, 3, 2}} << "0,0:2x3";
-    QTest::newRow("partial overlap refused")
-        << QList<Merge>{{0, 0, 2, 2}, {1, 1, 2, 1}} << "0,0:2x2 0,2:1x1 1,2:1x1";
-    QTest::newRow("outside or empty refused")
-        << QList<Merge>{{2, 0, 1, 1}, {0, 3, 1, 1}, {0, 0, 0, 2}, {-1, 0, 2, 2}}
-        << "0,0:1x1 0,1:1x1 0,2:1x1 1,0:1x1 1,1:1x1 1,2:1x1";
+    QTest::newRow("partial overlap refused") << QList<Merge>{{0, 0, 2, 2}, {1, 1, 2, 1}} << "0,0:2x2 0,2:1x1 1,2:1x1";
+    QTest::newRow("outside or empty refused") << QList<Merge>{{2, 0, 1, 1}, {0, 3, 1, 1}, {0, 0, 0, 2}, {-1, 0, 2, 2}}
+                                              << "0,0:1x1 0,1:1x1 0,2:1x1 1,0:1x1 1,1:1x1 1,2:1x1";
 }
 
 void TestDocumentSink::mergeRules()
@@ -276,10 +273,14 @@ void TestDocumentSink::cellContent()
     sink.CellAdd(t, 0, 3, QStringLiteral("потеряно"), ts::Normal, DocumentSink::Continue); // covered: ignored
     sink.InsertTable(QStringLiteral("c"), t);
     const QStringList expected = {
-        QStringLiteral("T \"c\" 1x4 w=100% border=1"),   QStringLiteral("  C 0,0"),
-        QStringLiteral("    P 0 | 12 \"а\""),      QStringLiteral("    P 2 | 0 \"бв\""),
-        QStringLiteral("  C 0,1"),                 QStringLiteral("    P 13 | 0 \"новое\""),
-        QStringLiteral("  C 0,2 span 1x2"),        QStringLiteral("    P 0 | 0 \"справа\""),
+        QStringLiteral("T \"c\" 1x4 w=100% border=1"),
+        QStringLiteral("  C 0,0"),
+        QStringLiteral("    P 0 | 12 \"а\""),
+        QStringLiteral("    P 2 | 0 \"бв\""),
+        QStringLiteral("  C 0,1"),
+        QStringLiteral("    P 13 | 0 \"новое\""),
+        QStringLiteral("  C 0,2 span 1x2"),
+        QStringLiteral("    P 0 | 0 \"справа\""),
     };
     QCOMPARE(test::outline(m_doc), expected);
 }
@@ -328,8 +329,8 @@ void TestDocumentSink::tableOperationsOnUnknownIds()
     sink.SetCellWidth(t, 0, -1, 50);
     sink.InsertTable(QStringLiteral("t"), t);
     sink.InsertTable(QStringLiteral("again"), t);
-    QCOMPARE(test::outline(m_doc), (QStringList{QStringLiteral("T \"t\" 1x1 w=100% border=1"), QStringLiteral("  C 0,0"),
-                                                QStringLiteral("    P 0 | mark 0")}));
+    QCOMPARE(test::outline(m_doc), (QStringList{QStringLiteral("T \"t\" 1x1 w=100% border=1"),
+                                                QStringLiteral("  C 0,0"), QStringLiteral("    P 0 | mark 0")}));
 }
 
 void TestDocumentSink::replaceMarker_data()
@@ -339,22 +340,27 @@ void TestDocumentSink::replaceMarker_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("every occurrence, letter case ignored")
-        << "Ccp" << "1234.50"
+        << "Ccp"
+        << "1234.50"
         << QStringList{QStringLiteral("P 4 | 0 \"Сср = 1234.50 грн., 1234.50\""),
                        QStringLiteral("P 4 | 0 \"ещё 1234.50 и <<Cc p>>\"")};
     QTest::newRow("empty text removes the marker")
-        << "CCP" << ""
+        << "CCP"
+        << ""
         << QStringList{QStringLiteral("P 4 | 0 \"Сср =  грн., \""), QStringLiteral("P 4 | 0 \"ещё  и <<Cc p>>\"")};
     QTest::newRow("line breaks start paragraphs")
-        << "ccp" << "одна\rдве"
+        << "ccp"
+        << "одна\rдве"
         << QStringList{QStringLiteral("P 4 | 0 \"Сср = одна\""), QStringLiteral("P 4 | 0 \"две грн., одна\""),
                        QStringLiteral("P 4 | 0 \"две\""), QStringLiteral("P 4 | 0 \"ещё одна\""),
                        QStringLiteral("P 4 | 0 \"две и <<Cc p>>\"")};
     QTest::newRow("a text holding the marker is not searched again")
-        << "Ccp" << "<<Ccp>>!"
+        << "Ccp"
+        << "<<Ccp>>!"
         << QStringList{QStringLiteral("P 4 | 0 \"Сср = <<Ccp>>! грн., <<Ccp>>!\""),
                        QStringLiteral("P 4 | 0 \"ещё <<Ccp>>! и <<Cc p>>\"")};
-    QTest::newRow("no marker") << "absent" << "x"
+    QTest::newRow("no marker") << "absent"
+                               << "x"
                                << QStringList{QStringLiteral("P 4 | 0 \"Сср = <<Ccp>> грн., <<CCP>>\""),
                                               QStringLiteral("P 4 | 0 \"ещё <<ccp>> и <<Cc p>>\"")};
 }
@@ -502,12 +508,9 @@ void TestDocumentSink::templateOperations()
     sink.CellAdd(t, 0, 0, QStringLiteral("ячейка"), ts::Normal, DocumentSink::Continue);
     sink.InsertTableAtCaret(QStringLiteral("TbVin"), t);
     const QStringList expected = {
-        QStringLiteral("P 13 | 1 \"ЗАКЛЮЧЕНИЕ\""),
-        QStringLiteral("P 13 | 1 \"ЭКСПЕРТА\""),
-        QStringLiteral("P 14 | 0 \"Таблица:  конец\""),
-        QStringLiteral("P 14 | mark 0"),
-        QStringLiteral("T \"TbVin\" 1x1 w=100% border=1"),
-        QStringLiteral("  C 0,0"),
+        QStringLiteral("P 13 | 1 \"ЗАКЛЮЧЕНИЕ\""),         QStringLiteral("P 13 | 1 \"ЭКСПЕРТА\""),
+        QStringLiteral("P 14 | 0 \"Таблица:  конец\""),    QStringLiteral("P 14 | mark 0"),
+        QStringLiteral("T \"TbVin\" 1x1 w=100% border=1"), QStringLiteral("  C 0,0"),
         QStringLiteral("    P 0 | 0 \"ячейка\""),
     };
     QCOMPARE(test::outline(m_doc).mid(0, 7), expected);
@@ -562,9 +565,9 @@ void TestDocumentSink::paragraphStyleCommand()
     QTextCursor c(&m_doc);
     c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     applyParaStyle(&c, m_catalogue, ps::Centered);
-    QCOMPARE(test::outline(m_doc), (QStringList{QStringLiteral("P 2 | 0 \"первый\""),
-                                                QStringLiteral("P 12 | 15 \"защищённый\""),
-                                                QStringLiteral("P 2 page | mark 0")}));
+    QCOMPARE(test::outline(m_doc),
+             (QStringList{QStringLiteral("P 2 | 0 \"первый\""), QStringLiteral("P 12 | 15 \"защищённый\""),
+                          QStringLiteral("P 2 page | mark 0")}));
     QCOMPARE(m_doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
@@ -595,29 +598,28 @@ void TestDocumentSink::recordingSink()
     sink.InsertTableAtCaret(QStringLiteral("TbVin"), sink.CreateTable(1, 1));
     sink.LoadTemplate(QStringLiteral("/elsewhere/t.rtf"));
     ProgramPaths::setRoots(QString(), QString());
-    const QString expected = QStringLiteral(
-        "Clear\n"
-        "SaveStyles \"<user>/Data/Current.ini\" \"Main\"\n"
-        "LoadHeader 7 bytes sha1 2201589aa3ed\n"
-        "AddItem \"Сказал \\\"да\\\"\\\\нет\\r\\n\\t\\x01\" 1 2\n"
-        "AddItem \"\" 0 C\n"
-        "CreateTable 18 2 -> #1\n"
-        "CellAdd #1 0 1 \"x\" 0 C\n"
-        "CellClear #1 0 1\n"
-        "MergeCells #1 0 0 1 2\n"
-        "SetTableWidthPercent #1 95\n"
-        "SetCellWidthPercent #1 1 1 20\n"
-        "SetCellWidth #1 1 0 35\n"
-        "SetRowCount #1 3\n"
-        "InsertTable \"TbVin1\" #1\n"
-        "ReplaceMarker \"TbVin1\" \"\"\n"
-        "LoadStyles \"<program>/data/Default.ini\" \"Main\"\n"
-        "FindNext \"<<table2>>\" -> true\n"
-        "FindNext \"<<table2>>\" -> false\n"
-        "CaretToStart\n"
-        "CreateTable 1 1 -> #2\n"
-        "InsertTableAtCaret \"TbVin\" #2\n"
-        "LoadTemplate \"/elsewhere/t.rtf\"\n");
+    const QString expected = QStringLiteral("Clear\n"
+                                            "SaveStyles \"<user>/Data/Current.ini\" \"Main\"\n"
+                                            "LoadHeader 7 bytes sha1 2201589aa3ed\n"
+                                            "AddItem \"Сказал \\\"да\\\"\\\\нет\\r\\n\\t\\x01\" 1 2\n"
+                                            "AddItem \"\" 0 C\n"
+                                            "CreateTable 18 2 -> #1\n"
+                                            "CellAdd #1 0 1 \"x\" 0 C\n"
+                                            "CellClear #1 0 1\n"
+                                            "MergeCells #1 0 0 1 2\n"
+                                            "SetTableWidthPercent #1 95\n"
+                                            "SetCellWidthPercent #1 1 1 20\n"
+                                            "SetCellWidth #1 1 0 35\n"
+                                            "SetRowCount #1 3\n"
+                                            "InsertTable \"TbVin1\" #1\n"
+                                            "ReplaceMarker \"TbVin1\" \"\"\n"
+                                            "LoadStyles \"<program>/data/Default.ini\" \"Main\"\n"
+                                            "FindNext \"<<table2>>\" -> true\n"
+                                            "FindNext \"<<table2>>\" -> false\n"
+                                            "CaretToStart\n"
+                                            "CreateTable 1 1 -> #2\n"
+                                            "InsertTableAtCaret \"TbVin\" #2\n"
+                                            "LoadTemplate \"/elsewhere/t.rtf\"\n");
     QCOMPARE(sink.log(), expected);
 }
 

@@ -127,8 +127,9 @@ void TestRtf::mergeIntoAnotherCatalogue()
     QCOMPARE(changed.textStyle(ts::Normal).size, 14);
     const int oldNormal = changed.findTextStyle(StyleCatalogue::defaults().textStyle(ts::Normal));
     QVERIFY(oldNormal >= 25);
-    QVERIFY(test::outline(other).contains(QStringLiteral("P 0 | %1 \"с новой страницы\"").arg(oldNormal).replace(
-        QStringLiteral("P 0 |"), QStringLiteral("P 0 page |"))));
+    QVERIFY(test::outline(other).contains(QStringLiteral("P 0 | %1 \"с новой страницы\"")
+                                              .arg(oldNormal)
+                                              .replace(QStringLiteral("P 0 |"), QStringLiteral("P 0 page |"))));
 }
 
 void TestRtf::text_data()
@@ -186,8 +187,7 @@ void TestRtf::readerText_data()
     row("special characters", "a\\line b\\tab c\\~d\\_e\\emdash f\\endash g\\bullet\\lquote\\rdblquote\\-h",
         QStringLiteral("a\nb\tc d\u2011e\u2014f\u2013g\u2022\u2018\u201d\u00adh"));
     row("binary data", "a\\bin5 {}\\}xb", QStringLiteral("ab"));
-    row("pictures we cannot show", "{\\pict\\wmetafile8\\picw10\\pich10 0102030405}after",
-        QStringLiteral("after"));
+    row("pictures we cannot show", "{\\pict\\wmetafile8\\picw10\\pich10 0102030405}after", QStringLiteral("after"));
     row("the old-style picture fallback", "{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict 00}}x",
         QStringLiteral("x"));
     row("control symbols", "\\{\\}\\\\\\|\\:", QStringLiteral("{}\\"));
@@ -213,26 +213,27 @@ void TestRtf::readerStructure_data()
     QTest::newRow("merges by cell edges")
         << QByteArray("{\\rtf1\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl\\qc a\\cell b\\cell c\\cell\\row"
                       "\\trowd\\cellx4000\\cellx6000\\pard\\intbl\\qc wide\\cell d\\cell\\row\\pard\\qc after\\par}")
-        << QStringList{QStringLiteral("T \"\" 2x3 border=0"), QStringLiteral("  C 0,0 w=133px"),
-                       QStringLiteral("    P 13 | 9 \"a\""), QStringLiteral("  C 0,1 w=133px"),
-                       QStringLiteral("    P 13 | 9 \"b\""), QStringLiteral("  C 0,2 w=133px"),
-                       QStringLiteral("    P 13 | 9 \"c\""), QStringLiteral("  C 1,0 span 1x2"),
+        << QStringList{QStringLiteral("T \"\" 2x3 border=0"),   QStringLiteral("  C 0,0 w=133px"),
+                       QStringLiteral("    P 13 | 9 \"a\""),    QStringLiteral("  C 0,1 w=133px"),
+                       QStringLiteral("    P 13 | 9 \"b\""),    QStringLiteral("  C 0,2 w=133px"),
+                       QStringLiteral("    P 13 | 9 \"c\""),    QStringLiteral("  C 1,0 span 1x2"),
                        QStringLiteral("    P 13 | 9 \"wide\""), QStringLiteral("  C 1,2 w=133px"),
-                       QStringLiteral("    P 13 | 9 \"d\""), QStringLiteral("P 13 | 9 \"after\"")};
+                       QStringLiteral("    P 13 | 9 \"d\""),    QStringLiteral("P 13 | 9 \"after\"")};
     QTest::newRow("vertical and old horizontal merges")
-        << QByteArray("{\\rtf1\\trowd\\clvmgf\\cellx1500\\clmgf\\cellx3000\\clmrg\\cellx4500\\pard\\intbl\\qc a\\cell"
-                      " b\\cell\\cell\\row\\trowd\\clvmrg\\cellx1500\\cellx3000\\cellx4500\\pard\\intbl\\qc\\cell c\\cell"
-                      " d\\cell\\row}")
+        << QByteArray(
+               "{\\rtf1\\trowd\\clvmgf\\cellx1500\\clmgf\\cellx3000\\clmrg\\cellx4500\\pard\\intbl\\qc a\\cell"
+               " b\\cell\\cell\\row\\trowd\\clvmrg\\cellx1500\\cellx3000\\cellx4500\\pard\\intbl\\qc\\cell c\\cell"
+               " d\\cell\\row}")
         << QStringList{QStringLiteral("T \"\" 2x3 border=0"), QStringLiteral("  C 0,0 span 2x1 w=100px"),
-                       QStringLiteral("    P 13 | 9 \"a\""), QStringLiteral("  C 0,1 span 1x2 w=100px"),
-                       QStringLiteral("    P 13 | 9 \"b\""), QStringLiteral("  C 1,1 w=100px"),
-                       QStringLiteral("    P 13 | 9 \"c\""), QStringLiteral("  C 1,2 w=100px"),
+                       QStringLiteral("    P 13 | 9 \"a\""),  QStringLiteral("  C 0,1 span 1x2 w=100px"),
+                       QStringLiteral("    P 13 | 9 \"b\""),  QStringLiteral("  C 1,1 w=100px"),
+                       QStringLiteral("    P 13 | 9 \"c\""),  QStringLiteral("  C 1,2 w=100px"),
                        QStringLiteral("    P 13 | 9 \"d\"")};
     QTest::newRow("nested tables become paragraphs of the cell")
         << QByteArray("{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\qc outer\\par\\itap2 in1\\nestcell in2\\nestcell"
                       "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
                       "\\pard\\intbl\\qc tail\\cell\\row}")
-        << QStringList{QStringLiteral("T \"\" 1x1 border=0"),   QStringLiteral("  C 0,0 w=200px"),
+        << QStringList{QStringLiteral("T \"\" 1x1 border=0"),    QStringLiteral("  C 0,0 w=200px"),
                        QStringLiteral("    P 13 | 9 \"outer\""), QStringLiteral("    P 13 | 9 \"in1\""),
                        QStringLiteral("    P 13 | 9 \"in2\""),   QStringLiteral("    P 13 | 9 \"tail\"")};
     QTest::newRow("a table with borders and a percent width")
@@ -256,8 +257,8 @@ void TestRtf::readerStructure_data()
     QTest::newRow("cells without a row end")
         << QByteArray("{\\rtf1\\pard\\intbl\\qc a\\cell b\\cell\\pard\\qc c\\par}")
         << QStringList{QStringLiteral("T \"\" 1x2 border=0"), QStringLiteral("  C 0,0"),
-                       QStringLiteral("    P 13 | 9 \"a\""), QStringLiteral("  C 0,1"),
-                       QStringLiteral("    P 13 | 9 \"b\""), QStringLiteral("P 13 | 9 \"c\"")};
+                       QStringLiteral("    P 13 | 9 \"a\""),  QStringLiteral("  C 0,1"),
+                       QStringLiteral("    P 13 | 9 \"b\""),  QStringLiteral("P 13 | 9 \"c\"")};
 }
 
 void TestRtf::readerStructure()
@@ -360,7 +361,8 @@ void TestRtf::insertAtCursor()
     c.setPosition(4);
     const QByteArray png = test::pictureBytes("PNG", 4, 3);
     const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Times New Roman;}}\\pard\\qj\\fi600\\f0\\fs22 "
-                           "{\\b X}{\\pict\\pngblip " + png.toHex() + "}}";
+                           "{\\b X}{\\pict\\pngblip " +
+                           png.toHex() + "}}";
     QVERIFY(insertRtf(rtf, &c, &catalogue));
     QCOMPARE(test::outline(doc), QStringList{QStringLiteral("P 4 | 0 \"abc \" | 25 \"X\" | pic 4x3 | 0 \"def\"")});
     QVERIFY(catalogue.textStyle(25).bold);
@@ -385,31 +387,31 @@ void TestRtf::malformed_data()
     QTest::newRow("deep nesting") << "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "y}"
                                   << "y";
     QTest::newRow("deep nesting never closed") << "{\\rtf1 a" + QByteArray(1000000, '{') << "a";
-    QTest::newRow("huge numbers")
-        << QByteArray("{\\rtf1\\fs99999999999999999999 a\\fi-999999999999\\li99999999999\\cf99999 b"
-                      "\\f-2147483648 c\\uc99999 d\\par}")
-        << "abcd";
+    QTest::newRow("huge numbers") << QByteArray(
+                                         "{\\rtf1\\fs99999999999999999999 a\\fi-999999999999\\li99999999999\\cf99999 b"
+                                         "\\f-2147483648 c\\uc99999 d\\par}")
+                                  << "abcd";
     QTest::newRow("huge \\u") << QByteArray("{\\rtf1 \\u99999999999 x\\u-99999 yz}") << "\ufffd\ufffdz";
     QTest::newRow("truncated \\'") << QByteArray("{\\rtf1 ab\\'") << "ab";
     QTest::newRow("truncated \\'x") << QByteArray("{\\rtf1 ab\\'4") << "ab";
     QTest::newRow("bad \\'") << QByteArray("{\\rtf1 ab\\'zz}") << "abzz";
     QTest::newRow("a control word at the end") << QByteArray("{\\rtf1 ab\\par") << "ab";
     QTest::newRow("a lone backslash at the end") << QByteArray("{\\rtf1 ab\\") << "ab";
-    QTest::newRow("a long control word") << "{\\rtf1 a\\" + QByteArray(100000, 'x') + " b}" << "ab";
+    QTest::newRow("a long control word") << "{\\rtf1 a\\" + QByteArray(100000, 'x') + " b}"
+                                         << "ab";
     QTest::newRow("truncated font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset204 Times") << "";
     QTest::newRow("endless colour table") << "{\\rtf1{\\colortbl" + QByteArray(100000, ';') + "}\\cf99999 a}"
                                           << "a";
     QTest::newRow("hundreds of cell edges")
         << "{\\rtf1\\trowd" + QByteArray("\\cellx9999999999").repeated(500) + "\\pard\\intbl a\\cell b\\cell\\row}"
         << "a b";
-    QTest::newRow("rows and cells out of place") << QByteArray("{\\rtf1 \\row\\row\\cell x\\nestrow\\nestcell}")
-                                                 << "\tx";
+    QTest::newRow("rows and cells out of place")
+        << QByteArray("{\\rtf1 \\row\\row\\cell x\\nestrow\\nestcell}") << "\tx";
     QTest::newRow("a broken picture") << QByteArray("{\\rtf1{\\pict\\pngblip 89504e470d0a1a0azzzz}x}") << "x";
     QTest::newRow("a picture that never ends") << QByteArray("{\\rtf1 a{\\pict\\jpegblip ffd8ffe0") << "a";
     QTest::newRow("an empty stylesheet entry") << QByteArray("{\\rtf1{\\stylesheet{;}}{\\*\\qvxstyles }a}") << "a";
     QTest::newRow("a broken style table of ours")
-        << QByteArray("{\\rtf1{\\*\\qvxstyles TextStyleCount=99999999\\par ParaStyleCount=x\\par}\\cs5000 a}")
-        << "a";
+        << QByteArray("{\\rtf1{\\*\\qvxstyles TextStyleCount=99999999\\par ParaStyleCount=x\\par}\\cs5000 a}") << "a";
 }
 
 void TestRtf::malformed()

@@ -349,12 +349,11 @@ bool TestRtfPeer::convert(const QString& format, const QStringList& files)
 {
     QProcess p;
     p.setWorkingDirectory(m_dir.path());
-    p.start(m_soffice, QStringList{QStringLiteral("-env:UserInstallation=") +
-                                       QUrl::fromLocalFile(m_profile.path()).toString(),
-                                   QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                                   QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
-                                   m_dir.filePath(QStringLiteral("out"))} +
-                           files);
+    p.start(m_soffice,
+            QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_profile.path()).toString(),
+                        QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                        format, QStringLiteral("--outdir"), m_dir.filePath(QStringLiteral("out"))} +
+                files);
     if (!p.waitForFinished(300000)) {
         p.kill();
         return false;
@@ -454,7 +453,8 @@ void TestRtfPeer::libreOfficeRtfReadsIntoOurModel()
     QVERIFY(qAbs(images.first().height() - 56.7) <= 1);
     const QImage picture =
         QImage::fromData(doc.resource(QTextDocument::ImageResource, QUrl(images.first().name())).toByteArray());
-    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), QImage::fromData(m_png).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
+             QImage::fromData(m_png).convertToFormat(QImage::Format_RGB32));
 }
 
 int main(int argc, char** argv)

@@ -108,10 +108,10 @@ void TestStyleCatalogue::defaults_data()
     QTest::newRow("Normal") << 0 << tnr << 11 << "" << kBlack << 0 << 100 << 204 << false << -1;
     QTest::newRow("Heading") << 1 << tnr << 13 << "B" << kBlack << 0 << 100 << 1 << false << 0;
     QTest::newRow("Subheading") << 2 << tnr << 12 << "BI" << kBlack << 0 << 100 << 1 << false << 0;
-    QTest::newRow("Courier Bold") << 4 << QStringLiteral("Courier New") << 11 << "B" << rgb(0, 0, 128) << 0 << 100
-                                  << 1 << false << -1;
-    QTest::newRow("Symbols") << 6 << QStringLiteral("Symbol") << 10 << "B" << rgb(128, 64, 0) << 0 << 100 << 1
-                             << false << -1;
+    QTest::newRow("Courier Bold") << 4 << QStringLiteral("Courier New") << 11 << "B" << rgb(0, 0, 128) << 0 << 100 << 1
+                                  << false << -1;
+    QTest::newRow("Symbols") << 6 << QStringLiteral("Symbol") << 10 << "B" << rgb(128, 64, 0) << 0 << 100 << 1 << false
+                             << -1;
     QTest::newRow("Subscript") << 7 << tnr << 7 << "" << kBlack << -30 << 100 << 1 << false << -1;
     QTest::newRow("FormB") << 12 << tnr << 12 << "B" << kBlack << 0 << 110 << 1 << false << -1;
     QTest::newRow("NormalPro") << 15 << tnr << 11 << "" << kBlack << 0 << 100 << 1 << true << -1;
@@ -155,8 +155,8 @@ void TestStyleCatalogue::styleMapping_data()
     QTest::addColumn<int>("count"); // text styles afterwards
 
     const DialogFont none;
-    QTest::newRow("bold on Normal appends a 26th style") << int(ts::Normal) << Command::BoldOn << "" << 0 << none << 25
-                                                         << 26;
+    QTest::newRow("bold on Normal appends a 26th style")
+        << int(ts::Normal) << Command::BoldOn << "" << 0 << none << 25 << 26;
     QTest::newRow("bold on Heading keeps it") << int(ts::Heading) << Command::BoldOn << "" << 0 << none << 1 << 25;
     QTest::newRow("bold off Heading appends") << int(ts::Heading) << Command::BoldOff << "" << 0 << none << 25 << 26;
     QTest::newRow("bold off NormalBold2 finds FormNorm")
@@ -189,8 +189,7 @@ void TestStyleCatalogue::styleMapping_data()
     courierBold.color = rgb(0, 0, 128);
     QTest::newRow("whole font on Normal finds Courier Bold")
         << int(ts::Normal) << Command::Font << "" << 0 << courierBold << int(ts::CourierBold) << 25;
-    QTest::newRow("an index out of range maps as Normal")
-        << 99 << Command::BoldOn << "" << 0 << none << 25 << 26;
+    QTest::newRow("an index out of range maps as Normal") << 99 << Command::BoldOn << "" << 0 << none << 25 << 26;
 }
 
 void TestStyleCatalogue::styleMapping()

@@ -166,16 +166,16 @@ FormatActions TestDocumentEditor::makeActions()
     for (int size : {8, 10, 11, 12, 13, 14}) {
         a.cbFontSize->addItem(QString::number(size));
     }
-    QAction** actions[] = {&a.btBold,  &a.btItal,  &a.btUnderl, &a.btSubs,      &a.btSupers, &a.btLeft,
-                           &a.btCenter, &a.btRight, &a.btJustify, &a.btUndo,    &a.btRedo,   &a.btCut,
-                           &a.btCopy,  &a.btInsert, &a.btFind,   &a.btReplace, &a.btBreak,  &a.btPageBreak,
-                           &a.btPicture, &a.btFile, &a.btSymbol, &a.btTable};
+    QAction** actions[] = {&a.btBold,    &a.btItal,   &a.btUnderl,  &a.btSubs,    &a.btSupers, &a.btLeft,
+                           &a.btCenter,  &a.btRight,  &a.btJustify, &a.btUndo,    &a.btRedo,   &a.btCut,
+                           &a.btCopy,    &a.btInsert, &a.btFind,    &a.btReplace, &a.btBreak,  &a.btPageBreak,
+                           &a.btPicture, &a.btFile,   &a.btSymbol,  &a.btTable};
     for (QAction** action : actions) {
         *action = new QAction(m_toolbar);
         (*action)->setEnabled(false);
     }
-    for (QAction* c : {a.btBold, a.btItal, a.btUnderl, a.btSubs, a.btSupers, a.btLeft, a.btCenter, a.btRight,
-                       a.btJustify}) {
+    for (QAction* c :
+         {a.btBold, a.btItal, a.btUnderl, a.btSubs, a.btSupers, a.btLeft, a.btCenter, a.btRight, a.btJustify}) {
         c->setCheckable(true);
     }
     a.cbFontName->setEnabled(false);
@@ -334,11 +334,16 @@ void TestDocumentEditor::fontSizeBox_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("size");
-    QTest::newRow("letters") << "abc" << "" << 10;
-    QTest::newRow("number") << "14" << "14" << 14;
-    QTest::newRow("letters dropped") << "1a6" << "16" << 16;
-    QTest::newRow("empty") << "" << "" << 10;
-    QTest::newRow("zero") << "0" << "0" << 10;
+    QTest::newRow("letters") << "abc"
+                             << "" << 10;
+    QTest::newRow("number") << "14"
+                            << "14" << 14;
+    QTest::newRow("letters dropped") << "1a6"
+                                     << "16" << 16;
+    QTest::newRow("empty") << ""
+                           << "" << 10;
+    QTest::newRow("zero") << "0"
+                          << "0" << 10;
 }
 
 void TestDocumentEditor::fontSizeBox()
@@ -642,14 +647,22 @@ void TestDocumentEditor::insertPicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("png") << "pic.png" << "";
-    QTest::newRow("jpeg") << "pic.JPEG" << "";
-    QTest::newRow("bitmap") << "pic.bmp" << "";
-    QTest::newRow("icon") << "pic.ico" << "";
-    QTest::newRow("metafile") << "pic.wmf" << "Формат \".wmf\" не поддерживается";
-    QTest::newRow("enhanced metafile") << "pic.EMF" << "Формат \".EMF\" не поддерживается";
-    QTest::newRow("gif") << "pic.gif" << "Формат \".gif\" не поддерживается";
-    QTest::newRow("no extension") << "pic" << "Формат \"\" не поддерживается";
+    QTest::newRow("png") << "pic.png"
+                         << "";
+    QTest::newRow("jpeg") << "pic.JPEG"
+                          << "";
+    QTest::newRow("bitmap") << "pic.bmp"
+                            << "";
+    QTest::newRow("icon") << "pic.ico"
+                          << "";
+    QTest::newRow("metafile") << "pic.wmf"
+                              << "Формат \".wmf\" не поддерживается";
+    QTest::newRow("enhanced metafile") << "pic.EMF"
+                                       << "Формат \".EMF\" не поддерживается";
+    QTest::newRow("gif") << "pic.gif"
+                         << "Формат \".gif\" не поддерживается";
+    QTest::newRow("no extension") << "pic"
+                                  << "Формат \"\" не поддерживается";
     QTest::newRow("broken jpeg") << "broken.jpg"
                                  << "Не удается прочитать рисунок из файла \"%1\".";
 }
@@ -682,7 +695,8 @@ void TestDocumentEditor::insertPicture()
         QTextCursor c(editor.document());
         c.setPosition(3);
         QVERIFY(c.charFormat().isImageFormat());
-        QVERIFY(editor.document()->resource(QTextDocument::ImageResource, QUrl(c.charFormat().toImageFormat().name()))
+        QVERIFY(editor.document()
+                    ->resource(QTextDocument::ImageResource, QUrl(c.charFormat().toImageFormat().name()))
                     .isValid());
     } else {
         QCOMPARE(m_shown.size(), 1);
@@ -711,8 +725,8 @@ void TestDocumentEditor::decodeText_data()
     QTest::newRow("auto utf-16") << utf16le << int(InsertFileKind::TextAuto) << ru;
     QTest::newRow("auto utf-16 big-endian") << utf16be << int(InsertFileKind::TextAuto) << ru;
     QTest::newRow("auto utf-8") << ru.toUtf8() << int(InsertFileKind::TextAuto) << ru;
-    QTest::newRow("auto utf-8 with mark") << QByteArray("\xef\xbb\xbf") + ru.toUtf8() << int(InsertFileKind::TextAuto)
-                                          << ru;
+    QTest::newRow("auto utf-8 with mark")
+        << QByteArray("\xef\xbb\xbf") + ru.toUtf8() << int(InsertFileKind::TextAuto) << ru;
     QTest::newRow("auto ascii") << QByteArray("plain") << int(InsertFileKind::TextAuto) << "plain";
 }
 
@@ -780,9 +794,9 @@ void TestDocumentEditor::symbols()
 {
     const QString all = printableCp1251Symbols();
     QCOMPARE(all.size(), 222);
-    for (const QString& s : {QStringLiteral("№"), QStringLiteral("«"), QStringLiteral("»"), QStringLiteral("°"),
-                             QStringLiteral("±"), QStringLiteral("–"), QStringLiteral("—"),
-                             QStringLiteral("€"), QStringLiteral("Ё"), QStringLiteral("я")}) {
+    for (const QString& s :
+         {QStringLiteral("№"), QStringLiteral("«"), QStringLiteral("»"), QStringLiteral("°"), QStringLiteral("±"),
+          QStringLiteral("–"), QStringLiteral("—"), QStringLiteral("€"), QStringLiteral("Ё"), QStringLiteral("я")}) {
         QVERIFY2(all.contains(s), qPrintable(s));
     }
     QVERIFY(!all.contains(QChar(0xfffd)));

@@ -52,12 +52,12 @@ private:
     }
     void answerFiles(const QString& path)
     {
-        FileDialogs::setAnswerer([this, path](FileDialogs::Mode, const QString&, const QString& folder,
-                                              const QString& proposed) {
-            m_folder = folder;
-            m_proposed = proposed;
-            return path;
-        });
+        FileDialogs::setAnswerer(
+            [this, path](FileDialogs::Mode, const QString&, const QString& folder, const QString& proposed) {
+                m_folder = folder;
+                m_proposed = proposed;
+                return path;
+            });
     }
 
     std::unique_ptr<QTemporaryDir> m_user;

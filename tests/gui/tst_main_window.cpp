@@ -61,7 +61,8 @@ void TestMainWindow::init()
     ProgramPaths::setRoots(test::programDir(), m_user->path());
     answerWith(QMessageBox::Ok);
     // No file dialog ever opens in a test.
-    FileDialogs::setAnswerer([](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
+    FileDialogs::setAnswerer(
+        [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
 }
 
 void TestMainWindow::cleanup()
@@ -196,7 +197,8 @@ void TestMainWindow::damagedReferenceData()
     QVERIFY2(m_shown[0].text.contains(QDir::toNativeSeparators(program.filePath(QStringLiteral("data/keys.ini")))),
              qPrintable(m_shown[0].text));
     m_shown.clear();
-    QFile::copy(test::programDir() + QStringLiteral("/data/keys.ini"), program.filePath(QStringLiteral("data/keys.ini")));
+    QFile::copy(test::programDir() + QStringLiteral("/data/keys.ini"),
+                program.filePath(QStringLiteral("data/keys.ini")));
 
     // Missing: the program cannot work.
     QVERIFY(!LoadProgramData(*m_run, nullptr));

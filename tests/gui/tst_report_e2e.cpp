@@ -33,7 +33,8 @@ void TestReportEndToEnd::calculationToConclusion()
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
     MessageBoxes::setAnswerer([](const ShownMessage&) { return QMessageBox::Ok; });
-    FileDialogs::setAnswerer([](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
+    FileDialogs::setAnswerer(
+        [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
     RunState run;
     QVERIFY(LoadProgramData(run, nullptr));
     CaseState& c = run.Case;

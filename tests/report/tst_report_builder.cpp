@@ -172,8 +172,9 @@ void TestReportBuilder::atOwnersDeath()
     QCOMPARE(d.removed.size(), 1);
     QCOMPARE(d.added.size(), 1);
     QVERIFY(d.removed[0].contains(QStringLiteral(" на дату оценки составляет ")));
-    QCOMPARE(d.added[0], QString(d.removed[0]).replace(QStringLiteral(" на дату оценки"),
-                                                        QStringLiteral(" на момент смерти владельца")));
+    QCOMPARE(d.added[0],
+             QString(d.removed[0])
+                 .replace(QStringLiteral(" на дату оценки"), QStringLiteral(" на момент смерти владельца")));
 }
 
 void TestReportBuilder::secondExpertApproves()
@@ -186,8 +187,8 @@ void TestReportBuilder::secondExpertApproves()
     const QString after = QStringLiteral("Подпись эксперта утверждаю, руководитель организации");
     QCOMPARE(d.removed, QStringList{item(before + Spaces(100 - before.size()) + QStringLiteral("О.В. Мельник"),
                                          ts::Normal, ps::Justify)});
-    QCOMPARE(d.added, QStringList{item(after + Spaces(100 - after.size()) + QStringLiteral("О.В. Мельник"),
-                                       ts::Normal, ps::Justify)});
+    QCOMPARE(d.added, QStringList{item(after + Spaces(100 - after.size()) + QStringLiteral("О.В. Мельник"), ts::Normal,
+                                       ps::Justify)});
 }
 
 void TestReportBuilder::criminalWarning()
@@ -220,20 +221,26 @@ void TestReportBuilder::withoutExplanations()
     const LineDiff d = diffLines(rest(off), rest(on));
     QVERIFY2(d.added.isEmpty(), qPrintable(d.added.join(u'\n')));
     // Literature: entries 0, 1, 7 and 8 of the ticked 0 ... 4, 7, 8, numbered 1 to 4.
-    const qsizetype lit = on.indexOf(item(QStringLiteral("Используемые нормативные и справочные источники информации:"),
-                                          ts::Normal, ps::Centered));
+    const qsizetype lit = on.indexOf(
+        item(QStringLiteral("Используемые нормативные и справочные источники информации:"), ts::Normal, ps::Centered));
     QVERIFY(on[lit + 1].startsWith(QStringLiteral("AddItem \"1. Методика")));
     QVERIFY(on[lit + 2].startsWith(QStringLiteral("AddItem \"2. Бюллетень")));
     QVERIFY(on[lit + 3].startsWith(QStringLiteral("AddItem \"3. Таможенный кодекс")));
     QVERIFY(on[lit + 4].startsWith(QStringLiteral("AddItem \"4. Справочник")));
     QCOMPARE(on[lit + 5], item(QStringLiteral(" "), ts::Normal, ps::Justify));
     const QStringList gone = {
-        QStringLiteral("Используемые в настоящем исследовании термины"), QStringLiteral("Базы оценки"),
-        QStringLiteral("Рабочий объем двигателя - сумма"),             QStringLiteral("За год изготовления КТС"),
-        QStringLiteral("Показания одометра подлежат"),                 QStringLiteral("\"TbVin\""),
-        QStringLiteral("Определение рыночной стоимости КТС проведено"), QStringLiteral("Примечание"),
-        QStringLiteral("Стоимость восстановительного ремонта\""),      QStringLiteral("Величина утраты товарной"),
-        QStringLiteral("режиме такси"),                                QStringLiteral("обивка сиденья"),
+        QStringLiteral("Используемые в настоящем исследовании термины"),
+        QStringLiteral("Базы оценки"),
+        QStringLiteral("Рабочий объем двигателя - сумма"),
+        QStringLiteral("За год изготовления КТС"),
+        QStringLiteral("Показания одометра подлежат"),
+        QStringLiteral("\"TbVin\""),
+        QStringLiteral("Определение рыночной стоимости КТС проведено"),
+        QStringLiteral("Примечание"),
+        QStringLiteral("Стоимость восстановительного ремонта\""),
+        QStringLiteral("Величина утраты товарной"),
+        QStringLiteral("режиме такси"),
+        QStringLiteral("обивка сиденья"),
     };
     for (const QString& text : gone) {
         QVERIFY2(!on.join(u'\n').contains(text), qPrintable(text));
@@ -366,8 +373,7 @@ void TestReportBuilder::narrowCases()
          item(QStringLiteral("Рыночная стоимость автомобиля Toyota Camry 2.4 ,  регистрационный номер "
                              "_______________ на дату оценки составляет "),
               ts::Normal, ps::Justify)},
-        {"long position", "new",
-         [](Build& b) { b.demo.data.Signers.FirstTitle = QString(30, u'Э'); },
+        {"long position", "new", [](Build& b) { b.demo.data.Signers.FirstTitle = QString(30, u'Э'); },
          item(QString(30, u'Э') + Spaces(70) + QStringLiteral("О.В. Мельник"), ts::Normal, ps::Justify)},
         {"literature without explanations", "market",
          [](Build& b) {
@@ -401,8 +407,8 @@ void TestReportBuilder::narrowCases()
         Build b(QStringLiteral("market"));
         b.inputs.ukrainian = true;
         b.demo.data.ai_Zayava = zayava;
-        const QString expected = QStringLiteral(" в %1 %2 %3 ").arg(DemoInstitution(), QString::fromUtf8(verb),
-                                                                   QString::fromUtf8(zayava));
+        const QString expected =
+            QStringLiteral(" в %1 %2 %3 ").arg(DemoInstitution(), QString::fromUtf8(verb), QString::fromUtf8(zayava));
         QVERIFY2(b.log().join(u'\n').contains(expected), zayava);
     }
 }
@@ -413,10 +419,10 @@ void TestReportBuilder::noTitleSelected()
     Build b(QStringLiteral("market"), kKindValuationReport);
     b.inputs.titleKind = kNoTitle;
     const QStringList log = b.log();
-    QCOMPARE(log.mid(4, 3), (QStringList{QStringLiteral("LoadStyles \"<program>/Data/Current.ini\" \"Main\""),
-                                          item(QStringLiteral(" "), ts::Heading, ps::Centered),
-                                          item(QStringLiteral("Составлено 15 августа 2011 г."), ts::Normal,
-                                               ps::Justify)}));
+    QCOMPARE(log.mid(4, 3),
+             (QStringList{QStringLiteral("LoadStyles \"<program>/Data/Current.ini\" \"Main\""),
+                          item(QStringLiteral(" "), ts::Heading, ps::Centered),
+                          item(QStringLiteral("Составлено 15 августа 2011 г."), ts::Normal, ps::Justify)}));
     QVERIFY(log.join(u'\n').contains(QStringLiteral("для проведения экспертной оценки")));
 }
 
@@ -498,20 +504,18 @@ void TestReportBuilder::expertsParagraph_data()
     QTest::addColumn<QString>("expected");
     const QString a = QStringLiteral("Производство поручено эксперту А.\r\n \r\n");
     QTest::newRow("one expert") << a << QString() << 0 << false << QStringLiteral("Производство поручено эксперту А.");
-    QTest::newRow("same person") << a << QString() << 1 << false
-                                 << QStringLiteral("Производство поручено эксперту А.");
+    QTest::newRow("same person") << a << QString() << 1 << false << QStringLiteral("Производство поручено эксперту А.");
     QTest::newRow("two experts") << a << QStringLiteral("Производство поручено эксперту Б.") << 2 << false
                                  << QStringLiteral("Производство поручено эксперту А и эксперту Б.");
-    QTest::newRow("second without the word")
-        << a << QStringLiteral("  (работа) Эксперт В.") << 2 << false
-        << QStringLiteral("Производство поручено эксперту А и Эксперт В.");
-    QTest::newRow("second without a capital") << a << QStringLiteral("без заглавных") << 2 << false
-                                              << QStringLiteral("Производство поручено эксперту А и ");
+    QTest::newRow("second without the word") << a << QStringLiteral("  (работа) Эксперт В.") << 2 << false
+                                             << QStringLiteral("Производство поручено эксперту А и Эксперт В.");
+    QTest::newRow("second without a capital")
+        << a << QStringLiteral("без заглавных") << 2 << false << QStringLiteral("Производство поручено эксперту А и ");
     QTest::newRow("closing quote lost") << QStringLiteral("Бюро «Мерида»") << QString() << 0 << false
                                         << QStringLiteral("Бюро «Мерида");
-    QTest::newRow("Ukrainian") << QStringLiteral("Проведення доручено експерту А;") << QStringLiteral(
-                                      "Проведення доручено експерту Б.")
-                               << 2 << true << QStringLiteral("Проведення доручено експерту А та експерту Б.");
+    QTest::newRow("Ukrainian") << QStringLiteral("Проведення доручено експерту А;")
+                               << QStringLiteral("Проведення доручено експерту Б.") << 2 << true
+                               << QStringLiteral("Проведення доручено експерту А та експерту Б.");
 }
 
 void TestReportBuilder::expertsParagraph()
@@ -571,14 +575,14 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
             b.demo.data.Vopros.aiForm = kFormulaAnalogNew;
             b.demo.data.Vopros.aiValuta = 3;
             b.demo.data.Vopros.aiMzbu = 700;
-            b.demo.data.Sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 1, QStringLiteral("ВАЗ 2107"),
-                                             400000, 3};
+            b.demo.data.Sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000,   1,
+                                                  QStringLiteral("ВАЗ 2107"), 400000, 3};
         },
         [](Build& b) {
             b.demo.data.Vopros.aiForm = kFormulaNewPrice;
             b.demo.data.Vopros.aiValuta = 1;
-            b.demo.data.Sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 2, QStringLiteral("ВАЗ 2107"),
-                                             4000, 0};
+            b.demo.data.Sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 2,
+                                                  QStringLiteral("ВАЗ 2107"), 4000, 0};
             b.demo.data.Sources.PresentOptions.clear();
             b.demo.data.Vopros.aiSv2 = 0;
             b.demo.data.Vopros.aiProbeg = 1000;

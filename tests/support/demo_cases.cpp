@@ -42,9 +42,9 @@ CaseState commonCase()
     c.CurrencyRates.RR = 0.27;
     c.CurrencyRates.EURO = 11.25;
     c.LiteratureShort = QStringList{
-        QStringLiteral("Методика"),         QStringLiteral("Tarvelin"),         QStringLiteral("ДСТУ 3649"),
-        QStringLiteral("Правила дорожного"), QStringLiteral("Закон об оценке"), QStringLiteral("Стандарт 1"),
-        QStringLiteral("Стандарт 2"),       QStringLiteral("Таможенный кодекс"), QStringLiteral("Справочник УТС"),
+        QStringLiteral("Методика"),          QStringLiteral("Tarvelin"),          QStringLiteral("ДСТУ 3649"),
+        QStringLiteral("Правила дорожного"), QStringLiteral("Закон об оценке"),   QStringLiteral("Стандарт 1"),
+        QStringLiteral("Стандарт 2"),        QStringLiteral("Таможенный кодекс"), QStringLiteral("Справочник УТС"),
         QStringLiteral("Бюллетень НБУ"),
     };
     c.LiteratureFull = QStringList{

@@ -168,7 +168,8 @@ bool RecordingSink::LoadTemplate(const QString& p)
 bool RecordingSink::FindNext(const QString& text)
 {
     const bool found = !m_findResults.isEmpty() && m_findResults.takeFirst();
-    add(QStringLiteral("FindNext %1 -> %2").arg(quoted(text), found ? QStringLiteral("true") : QStringLiteral("false")));
+    add(QStringLiteral("FindNext %1 -> %2")
+            .arg(quoted(text), found ? QStringLiteral("true") : QStringLiteral("false")));
     return found;
 }
 

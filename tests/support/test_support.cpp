@@ -43,13 +43,13 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
 
 QByteArray cp1251Text(qsizetype size, quint32 seed)
 {
-    static const QStringList words = QString::fromUtf8(
-        "автомобиль стоимость рыночная эксперт заключение пробег год выпуска кузов двигатель "
-        "коэффициент бюллетень цена продажи предложения износ комплектация коррозия окраска "
-        "транспортного средства методика товароведческой экспертизы оценки колесных утрата "
-        "товарной стоимости гривен копеек Киев Харьков Днепр Полтава Одесса Львов исследование "
-        "осмотр идентификационный номер VIN 2011 года № 1315/5/1159 от 24.07.2009г. ВАЗ-21099")
-        .split(u' ');
+    static const QStringList words =
+        QString::fromUtf8("автомобиль стоимость рыночная эксперт заключение пробег год выпуска кузов двигатель "
+                          "коэффициент бюллетень цена продажи предложения износ комплектация коррозия окраска "
+                          "транспортного средства методика товароведческой экспертизы оценки колесных утрата "
+                          "товарной стоимости гривен копеек Киев Харьков Днепр Полтава Одесса Львов исследование "
+                          "осмотр идентификационный номер VIN 2011 года № 1315/5/1159 от 24.07.2009г. ВАЗ-21099")
+            .split(u' ');
     std::mt19937 gen(seed);
     QString text;
     text.reserve(size + 64);
@@ -96,8 +96,8 @@ QByteArray lhaArchive(const QByteArray& name, const QByteArray& packed, quint32 
     le32(header, static_cast<quint32>(packed.size()));
     le32(header, originalSize);
     le32(header, 0x3C210000); // 1 January 2010, midnight
-    header.append('\x20');   // attribute
-    header.append('\0');     // level 0
+    header.append('\x20');    // attribute
+    header.append('\0');      // level 0
     header.append(static_cast<char>(name.size()));
     header.append(name);
     header.append(static_cast<char>(crc & 0xFF));

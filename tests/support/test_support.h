@@ -37,11 +37,10 @@ void writeFile(const QString& path, const QByteArray& bytes);
 } // namespace qvx::test
 
 // Ends the current test when a peer program is missing: a failure when the run requires its peers, else a skip.
-#define QVX_PEER_MISSING(message)                                                                                   \
-    do {                                                                                                           \
-        if (qvx::test::peersRequired()) {                                                                          \
-            QFAIL(message " (scripts/test installs it)");                                                          \
-        }                                                                                                          \
-        QSKIP(message);                                                                                            \
+#define QVX_PEER_MISSING(message)                                                                                      \
+    do {                                                                                                               \
+        if (qvx::test::peersRequired()) {                                                                              \
+            QFAIL(message " (scripts/test installs it)");                                                              \
+        }                                                                                                              \
+        QSKIP(message);                                                                                                \
     } while (false)
-

@@ -29,14 +29,13 @@ namespace qvx {
 namespace {
 
 const char* const kSectionNames[TFmOption::kSectionCount] = {"Заголовки", "Названия терминов", "Основной текст",
-                                                              "Дополнительный текст", "Текст таблицы"};
+                                                             "Дополнительный текст", "Текст таблицы"};
 constexpr int kSectionStyles[TFmOption::kSectionCount] = {ts::Heading, ts::NormalBold2, ts::Normal, ts::Normalplus,
                                                           ts::CustomTableStyle};
 const QString kDefaultIni = QStringLiteral("data\\Default.ini");
 const QString kSection = QStringLiteral("Main");
 
-template<typename W>
-W* named(W* widget, const char* name)
+template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -72,8 +71,7 @@ int TFmOption::sectionStyle(int section)
     return section >= 0 && section < kSectionCount ? kSectionStyles[section] : ts::Normal;
 }
 
-TFmOption::TFmOption(StyleCatalogue& catalogue, TDocumentEditor* editor, const RunSettings& settings,
-                     QWidget* parent)
+TFmOption::TFmOption(StyleCatalogue& catalogue, TDocumentEditor* editor, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_catalogue(catalogue), m_editor(editor), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("FmOption"));
@@ -166,8 +164,7 @@ TFmOption::TFmOption(StyleCatalogue& catalogue, TDocumentEditor* editor, const R
             changeStyle([name](TextStyle& s) { s.fontName = name.trimmed(); });
         }
     });
-    connect(cbFontSize, &QComboBox::activated, this,
-            [this](int index) { applySizeText(cbFontSize->itemText(index)); });
+    connect(cbFontSize, &QComboBox::activated, this, [this](int index) { applySizeText(cbFontSize->itemText(index)); });
     connect(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { applySizeText(cbFontSize->lineEdit()->text()); });
     cbFontName->lineEdit()->installEventFilter(this);

@@ -14,8 +14,8 @@ public:
     enum class Mode { Open, Save };
     // Given an answerer, no dialog is shown: it gets the mode, caption, folder and proposed name and returns
     // the chosen path (empty for Cancel).
-    using Answerer = std::function<QString(Mode mode, const QString& caption, const QString& folder,
-                                           const QString& proposed)>;
+    using Answerer =
+        std::function<QString(Mode mode, const QString& caption, const QString& folder, const QString& proposed)>;
     static void setAnswerer(Answerer answerer);
 
     // The dialogs do not ask about overwriting: the callers ask their own question.

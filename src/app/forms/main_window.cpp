@@ -225,8 +225,8 @@ void TfrmMain::buildFormatToolbar()
                              QKeySequence(Qt::CTRL | Qt::Key_B));
     btItal = addFormatAction(QStringLiteral("btItal"), QStringLiteral("К"), QStringLiteral("Наклонный (Ctrl-k)"),
                              QKeySequence(Qt::CTRL | Qt::Key_K));
-    btUnderl = addFormatAction(QStringLiteral("btUnderl"), QStringLiteral("Ч"),
-                               QStringLiteral("Подчеркнутый (Ctrl-u)"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    btUnderl = addFormatAction(QStringLiteral("btUnderl"), QStringLiteral("Ч"), QStringLiteral("Подчеркнутый (Ctrl-u)"),
+                               QKeySequence(Qt::CTRL | Qt::Key_U));
     for (QAction* a : {btBold, btItal, btUnderl}) {
         a->setCheckable(true);
     }
@@ -263,12 +263,12 @@ void TfrmMain::buildFormatToolbar()
                                 QKeySequence(Qt::CTRL | Qt::Key_H));
     btBreak = addFormatAction(QStringLiteral("btBreak"), QStringLiteral("—"), QStringLiteral("Вставить разделитeль"),
                               QKeySequence(Qt::CTRL | Qt::Key_Q));
-    btPageBreak = addFormatAction(QStringLiteral("btPageBreak"), QStringLiteral("⤓"),
-                                  QStringLiteral("Разрыв страницы"));
-    btPreview = addFormatAction(QStringLiteral("btPreview"), QStringLiteral("▭"),
-                                QStringLiteral("Предпросмотр перед печатью"));
-    btPicture = addFormatAction(QStringLiteral("btPicture"), QStringLiteral("▣"),
-                                QStringLiteral("Вставить картинку из файла"));
+    btPageBreak =
+        addFormatAction(QStringLiteral("btPageBreak"), QStringLiteral("⤓"), QStringLiteral("Разрыв страницы"));
+    btPreview =
+        addFormatAction(QStringLiteral("btPreview"), QStringLiteral("▭"), QStringLiteral("Предпросмотр перед печатью"));
+    btPicture =
+        addFormatAction(QStringLiteral("btPicture"), QStringLiteral("▣"), QStringLiteral("Вставить картинку из файла"));
     btFile = addFormatAction(QStringLiteral("btFile"), QStringLiteral("⎙"), QStringLiteral("Вставить из файла"));
     btSymbol = addFormatAction(QStringLiteral("btSymbol"), QStringLiteral("Ω"), QStringLiteral("Вставить символ"),
                                QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -298,9 +298,9 @@ void TfrmMain::buildNavigationToolbar()
     btnRaschet = addNavigationAction(QStringLiteral("btnRaschet"), QStringLiteral("Расчеты"),
                                      QStringLiteral("Производство расчетов согласно заданных вопросов\n(F7)"),
                                      QKeySequence(Qt::Key_F7));
-    btnDefault = addNavigationAction(
-        QStringLiteral("btnDefault"), QStringLiteral("По умолч."),
-        QStringLiteral("Исследовательская часть и выводы по умолчанию (а также наборы заготовок)"));
+    btnDefault =
+        addNavigationAction(QStringLiteral("btnDefault"), QStringLiteral("По умолч."),
+                            QStringLiteral("Исследовательская часть и выводы по умолчанию (а также наборы заготовок)"));
     pmDefault = new QMenu(this);
     pmDefault->setObjectName(QStringLiteral("pmDefault"));
     miResearch = pmDefault->addAction(QStringLiteral("Исследование"));
@@ -325,18 +325,18 @@ void TfrmMain::buildNavigationToolbar()
                                   QStringLiteral("Загрузить заключение\n(F3)"), QKeySequence(Qt::Key_F3));
     btnBullet = addNavigationAction(QStringLiteral("btnBullet"), QStringLiteral("Бюллетень"),
                                     QStringLiteral("Посмотреть данные \"Tarvelin\""));
-    btnHeader = addNavigationAction(QStringLiteral("btnHeader"), QStringLiteral("Шапка"),
-                                    QStringLiteral("Шапка для отчета"));
-    btnOptions = addNavigationAction(QStringLiteral("btnOptions"), QStringLiteral("Опции"),
-                                     QStringLiteral("Опции программы"));
+    btnHeader =
+        addNavigationAction(QStringLiteral("btnHeader"), QStringLiteral("Шапка"), QStringLiteral("Шапка для отчета"));
+    btnOptions =
+        addNavigationAction(QStringLiteral("btnOptions"), QStringLiteral("Опции"), QStringLiteral("Опции программы"));
     btnExport = addNavigationAction(QStringLiteral("btnExport"), QStringLiteral("Экспорт"),
                                     QStringLiteral("Экспорт отчета в Word"));
     pmExport = new QMenu(this);
     pmExport->setObjectName(QStringLiteral("pmExport"));
     pmExport->addAction(QStringLiteral("В Word"))->setEnabled(false);
     btnExport->setMenu(pmExport);
-    btnExit = addNavigationAction(QStringLiteral("btnExit"), QStringLiteral("Выход"),
-                                  QStringLiteral("Выход из программы"));
+    btnExit =
+        addNavigationAction(QStringLiteral("btnExit"), QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
     auto* spacer = new QWidget(tbNavigation);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tbNavigation->addWidget(spacer);
@@ -356,7 +356,8 @@ void TfrmMain::buildNavigationToolbar()
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
     connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
-    connect(btnOptions, &QAction::triggered, this, [this] { ShowOptions(this, m_catalogue, m_editor, m_run.Settings); });
+    connect(btnOptions, &QAction::triggered, this,
+            [this] { ShowOptions(this, m_catalogue, m_editor, m_run.Settings); });
     connect(btnBullet, &QAction::triggered, this,
             [this] { OpenBulletinBrowser(this, m_run.Case, m_run.Reference, m_run.Settings); });
     connect(miResearch, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Research); });
@@ -440,9 +441,9 @@ void TfrmMain::applyUkrainianTexts()
                                  "Вставити таблицю (дуже просту)(Ctrl+Alt+T)"};
     cbFontName->setToolTip(QString::fromUtf8(hints[0]));
     cbFontSize->setToolTip(QString::fromUtf8(hints[1]));
-    const QAction* ordered[] = {btBold,  btItal,   btUnderl, btSubs,      btSupers,  btLeft,    btCenter, btRight,
-                                btJustify, btUndo, btRedo,   btCut,       btCopy,    btInsert,  btFind,   btReplace,
-                                btBreak, btPageBreak, btPreview, btPicture, btFile, btSymbol, btTable};
+    const QAction* ordered[] = {btBold,    btItal,      btUnderl,  btSubs,    btSupers, btLeft,   btCenter, btRight,
+                                btJustify, btUndo,      btRedo,    btCut,     btCopy,   btInsert, btFind,   btReplace,
+                                btBreak,   btPageBreak, btPreview, btPicture, btFile,   btSymbol, btTable};
     for (int i = 0; i < int(std::size(ordered)); ++i) {
         const_cast<QAction*>(ordered[i])->setToolTip(QString::fromUtf8(hints[i + 2]));
     }
@@ -610,10 +611,10 @@ bool TfrmMain::maybeSaveChanges()
     if (!isModified()) {
         return true;
     }
-    const QMessageBox::StandardButton answer =
-        MessageBoxes::show(this, QMessageBox::Question, questionTitle(),
-                           m_run.Settings.Ukr ? QStringLiteral("Зберегти зміни?") : QStringLiteral("Сохранить изменения?"),
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer = MessageBoxes::show(
+        this, QMessageBox::Question, questionTitle(),
+        m_run.Settings.Ukr ? QStringLiteral("Зберегти зміни?") : QStringLiteral("Сохранить изменения?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         return saveCase();
     }
@@ -626,9 +627,9 @@ bool TfrmMain::saveCase()
     const bool ukr = m_run.Settings.Ukr;
     QString proposed = ProposedCaseFileName(m_run.Case, ukr);
     for (;;) {
-        QString path = FileDialogs::saveFile(this, ukr ? QStringLiteral("Зберегти висновок") : QStringLiteral("Сохранить заключение"),
-                                             folder, caseFilter(ukr),
-                                             QDir(folder).filePath(proposed), QStringLiteral("exp"));
+        QString path = FileDialogs::saveFile(
+            this, ukr ? QStringLiteral("Зберегти висновок") : QStringLiteral("Сохранить заключение"), folder,
+            caseFilter(ukr), QDir(folder).filePath(proposed), QStringLiteral("exp"));
         if (path.isEmpty()) {
             return false;
         }
@@ -636,12 +637,12 @@ bool TfrmMain::saveCase()
             path += QStringLiteral(".exp");
         }
         if (QFileInfo::exists(path)) {
-            const QMessageBox::StandardButton answer = MessageBoxes::show(
-                this, QMessageBox::Information,
-                ukr ? QStringLiteral("Запитання") : QStringLiteral("Возникла проблема..."),
-                ukr ? QStringLiteral("Файл з ТАКИМ ім'ям вже існує.\nПЕРЕЗАПИСАТИ?")
-                    : QStringLiteral("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            const QMessageBox::StandardButton answer =
+                MessageBoxes::show(this, QMessageBox::Information,
+                                   ukr ? QStringLiteral("Запитання") : QStringLiteral("Возникла проблема..."),
+                                   ukr ? QStringLiteral("Файл з ТАКИМ ім'ям вже існує.\nПЕРЕЗАПИСАТИ?")
+                                       : QStringLiteral("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"),
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             if (answer == QMessageBox::No) {
                 proposed = QFileInfo(path).fileName();
                 continue;

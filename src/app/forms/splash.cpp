@@ -41,10 +41,8 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
     lblMethod->setWordWrap(true);
     lblWait = new QLabel(QStringLiteral("Подождите, идет загрузка..."), this);
     lblWait->setObjectName(QStringLiteral("lblWait"));
-    lblVersion = new QLabel(QStringLiteral("версия %1, бюллетень № %2")
-                                .arg(QApplication::applicationVersion())
-                                .arg(kBulletinIssue),
-                            this);
+    lblVersion = new QLabel(
+        QStringLiteral("версия %1, бюллетень № %2").arg(QApplication::applicationVersion()).arg(kBulletinIssue), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     pbLoad = new QProgressBar(this);
     pbLoad->setObjectName(QStringLiteral("pbLoad"));

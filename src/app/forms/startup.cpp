@@ -63,9 +63,9 @@ void SaveProgramDataAtExit(const RunState& run)
 {
     QString error;
     if (!SaveRunDataAtExit(run, &error)) {
-        MessageBoxes::error(nullptr, run.Settings.Ukr ? QStringLiteral("Виникла проблема...")
-                                                      : QStringLiteral("Возникла проблема..."),
-                            error);
+        MessageBoxes::error(
+            nullptr, run.Settings.Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема..."),
+            error);
     }
 }
 

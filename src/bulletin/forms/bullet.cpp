@@ -70,7 +70,7 @@ TfrmBullet::TfrmBullet(CaseState& c, const ReferenceData& reference, const RunSe
 {
     setObjectName(QStringLiteral("frmBullet"));
     setWindowTitle(m_ukr ? QStringLiteral("Tarvelin. Випуск №%1. Выбір цінових даних ").arg(kBulletinIssue)
-                       : QStringLiteral("Tarvelin. Выпуск №%1. Выбор ценовых данных ").arg(kBulletinIssue));
+                         : QStringLiteral("Tarvelin. Выпуск №%1. Выбор ценовых данных ").arg(kBulletinIssue));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildControls();
     if (m_ukr) {
@@ -188,9 +188,9 @@ void TfrmBullet::buildControls()
 
     label(Label4, "Label4",
           m_ukr ? QStringLiteral("Якщо необхідна ціна (Сд або Цн) відсутня,\rперейдить до вікна \"Розрахунки згідно "
-                               "питань\"\rдля вибору можливої схеми розрахунка")
-              : QStringLiteral("Если необходимая цена (Сд  или Цн) отсутствует, \r\nперейдите далее к окну "
-                               "\"Расчеты согласно \r\nвопросов\" для выбора возможной схемы расчета"));
+                                 "питань\"\rдля вибору можливої схеми розрахунка")
+                : QStringLiteral("Если необходимая цена (Сд  или Цн) отсутствует, \r\nперейдите далее к окну "
+                                 "\"Расчеты согласно \r\nвопросов\" для выбора возможной схемы расчета"));
     Label4->setWordWrap(true);
     {
         QFont smaller;
@@ -228,13 +228,14 @@ void TfrmBullet::buildControls()
     details->addWidget(lblDvsKw, row++, 1);
     detail(lblPrivodCapt, "lblPrivodCapt", QStringLiteral("Привод:"), lblPrivod, "lblPrivod");
     detail(lblKuzovCapt, "lblKuzovCapt", QStringLiteral("Кузов:"), lblKuzov, "lblKuzov");
-    detail(lblMassaCapt, "lblMassaCapt", m_ukr ? QStringLiteral("Снар. маса:") : QStringLiteral("Снар. масса:"), lblMassa,
-           "lblMassa");
-    detail(lblFullMassaCapt, "lblFullMassaCapt", m_ukr ? QStringLiteral("Повна маса:") : QStringLiteral("Полная масса:"),
-           lblFullMassa, "lblFullMassa");
+    detail(lblMassaCapt, "lblMassaCapt", m_ukr ? QStringLiteral("Снар. маса:") : QStringLiteral("Снар. масса:"),
+           lblMassa, "lblMassa");
+    detail(lblFullMassaCapt, "lblFullMassaCapt",
+           m_ukr ? QStringLiteral("Повна маса:") : QStringLiteral("Полная масса:"), lblFullMassa, "lblFullMassa");
     detail(lblAnalogCapt, "lblAnalogCapt", QStringLiteral("Аналог:"), lblAnalog, "lblAnalog");
     detail(lblKoefCapt, "lblKoefCapt",
-           m_ukr ? QStringLiteral("Коефіціент функціонального зносу:") : QStringLiteral("Коэф. функционального износа:"),
+           m_ukr ? QStringLiteral("Коефіціент функціонального зносу:")
+                 : QStringLiteral("Коэф. функционального износа:"),
            lblKoef, "lblKoef");
     detail(lblNewPriceCapt, "lblNewPriceCapt",
            m_ukr ? QStringLiteral("Приведена ціна нового:") : QStringLiteral("Приведенная цена нового:"), lblNewPrice,
@@ -598,9 +599,9 @@ bool TfrmBullet::changemodel()
         if (EquipmentListsFilled(m_case.Sources)) {
             if (MessageBoxes::yesNo(this, m_ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
                                     m_ukr ? QStringLiteral("При зміні моделі будуть знищені всі списки комплектації. "
-                                                         "Переходити?")
-                                        : QStringLiteral("При смене модели будeт уничтожены все списки комплектации. "
-                                                         "Переходить?"))) {
+                                                           "Переходити?")
+                                          : QStringLiteral("При смене модели будeт уничтожены все списки комплектации. "
+                                                           "Переходить?"))) {
                 ClearEquipmentLists(m_case.Sources);
                 m_data->LastModelPosition = position;
             } else {
@@ -686,10 +687,10 @@ void TfrmBullet::confirm()
         const bool yes = MessageBoxes::yesNo(
             this, m_ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
             m_ukr ? QStringLiteral("У вибраного КТЗ iснує декiлька варiантiв виконання.\nВи не вибрали жодного з них.\n"
-                                 "Бажаєте задати нестандартний варiант виконання?")
-                : QStringLiteral(
-                      "У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали ни одного из "
-                      "них.\nЖелаете задать нестандартный вариант исполнения?"));
+                                   "Бажаєте задати нестандартний варiант виконання?")
+                  : QStringLiteral(
+                        "У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали ни одного из "
+                        "них.\nЖелаете задать нестандартный вариант исполнения?"));
         if (yes) {
             variants();
         } else {
@@ -784,7 +785,7 @@ void TfrmBullet::printSheet()
     }
     if (!MessageBoxes::yesNo(this, m_ukr ? QStringLiteral("Друк") : QStringLiteral("Печать"),
                              m_ukr ? QStringLiteral("Ви бажаєте надрукувати дані по цінам на дану марку?")
-                                 : QStringLiteral("Вы хотите распечатать данные по ценам на текущую марку?"))) {
+                                   : QStringLiteral("Вы хотите распечатать данные по ценам на текущую марку?"))) {
         return;
     }
     const auto sheet = BuildPriceSheet(selectedMake(), PriceSheetModelLine(*record, selectedModel()),

@@ -179,8 +179,7 @@ private:
     int yearIndex() const;
 
     // Whether a receiver is connected to the request signal.
-    template <typename Signal>
-    bool receives(Signal signal) const
+    template <typename Signal> bool receives(Signal signal) const
     {
         return isSignalConnected(QMetaMethod::fromSignal(signal));
     }

@@ -530,12 +530,12 @@ bool TDocumentEditor::event(QEvent* event)
 
 bool TDocumentEditor::isBoundShortcut(const QKeySequence& key) const
 {
-    const QAction* actions[] = {m_actions.btBold,   m_actions.btItal,    m_actions.btUnderl,  m_actions.btSubs,
-                                m_actions.btSupers, m_actions.btLeft,    m_actions.btCenter,  m_actions.btRight,
-                                m_actions.btJustify, m_actions.btUndo,   m_actions.btRedo,    m_actions.btCut,
-                                m_actions.btCopy,   m_actions.btInsert,  m_actions.btFind,    m_actions.btReplace,
-                                m_actions.btBreak,  m_actions.btPageBreak, m_actions.btPicture, m_actions.btFile,
-                                m_actions.btSymbol, m_actions.btTable};
+    const QAction* actions[] = {m_actions.btBold,    m_actions.btItal,      m_actions.btUnderl,  m_actions.btSubs,
+                                m_actions.btSupers,  m_actions.btLeft,      m_actions.btCenter,  m_actions.btRight,
+                                m_actions.btJustify, m_actions.btUndo,      m_actions.btRedo,    m_actions.btCut,
+                                m_actions.btCopy,    m_actions.btInsert,    m_actions.btFind,    m_actions.btReplace,
+                                m_actions.btBreak,   m_actions.btPageBreak, m_actions.btPicture, m_actions.btFile,
+                                m_actions.btSymbol,  m_actions.btTable};
     for (const QAction* a : actions) {
         if (a && a->isEnabled() && a->shortcuts().contains(key)) {
             return true;
@@ -1271,8 +1271,7 @@ QTextCursor TDocumentEditor::findFrom(const QTextCursor& from, const QString& te
 bool TDocumentEditor::selectionMatches(const QString& text, const FindOptions& options) const
 {
     const QString selected = textCursor().selectedText();
-    return !text.isEmpty() &&
-           selected.compare(text, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+    return !text.isEmpty() && selected.compare(text, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
 void TDocumentEditor::replaceSelection(QTextCursor& cursor, const QString& replacement)

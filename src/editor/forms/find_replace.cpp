@@ -18,8 +18,7 @@ namespace qvx {
 
 namespace {
 
-template<typename W>
-W* named(W* widget, const char* name)
+template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -42,8 +41,10 @@ TFmFind::TFmFind(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
     auto* label = named(new QLabel(worded(m_editor, "Образец:", "Зразок:"), this), "lblFindText");
     edtFindText = named(new QLineEdit(this), "edtFindText");
     label->setBuddy(edtFindText);
-    chbMatchCase = named(new QCheckBox(worded(m_editor, "С учетом регистра", "З урахуванням регістру"), this), "chbMatchCase");
-    chbWholeWord = named(new QCheckBox(worded(m_editor, "Только слово целиком", "Лише слово повністю"), this), "chbWholeWord");
+    chbMatchCase =
+        named(new QCheckBox(worded(m_editor, "С учетом регистра", "З урахуванням регістру"), this), "chbMatchCase");
+    chbWholeWord =
+        named(new QCheckBox(worded(m_editor, "Только слово целиком", "Лише слово повністю"), this), "chbWholeWord");
     gbDirection = named(new QGroupBox(worded(m_editor, "Направление", "Напрямок"), this), "gbDirection");
     rbUp = named(new QRadioButton(worded(m_editor, "Вверх", "Вгору"), gbDirection), "rbUp");
     rbDown = named(new QRadioButton(worded(m_editor, "Вниз", "Вниз"), gbDirection), "rbDown");
@@ -109,8 +110,10 @@ TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(edit
     auto* replaceLabel = named(new QLabel(worded(m_editor, "Заменить на:", "Замінити на:"), this), "lblReplaceText");
     edtReplaceText = named(new QLineEdit(this), "edtReplaceText");
     replaceLabel->setBuddy(edtReplaceText);
-    chbMatchCase = named(new QCheckBox(worded(m_editor, "С учетом регистра", "З урахуванням регістру"), this), "chbMatchCase");
-    chbWholeWord = named(new QCheckBox(worded(m_editor, "Только слово целиком", "Лише слово повністю"), this), "chbWholeWord");
+    chbMatchCase =
+        named(new QCheckBox(worded(m_editor, "С учетом регистра", "З урахуванням регістру"), this), "chbMatchCase");
+    chbWholeWord =
+        named(new QCheckBox(worded(m_editor, "Только слово целиком", "Лише слово повністю"), this), "chbWholeWord");
     btnFindNext = named(new QPushButton(worded(m_editor, "Найти далее", "Знайти далі"), this), "btnFindNext");
     btnFindNext->setDefault(true);
     btnReplace = named(new QPushButton(worded(m_editor, "Заменить", "Замінити"), this), "btnReplace");
@@ -132,7 +135,8 @@ TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(edit
     connect(edtFindText, &QLineEdit::textChanged, this, &TFmReplace::updateButtons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
         if (!edtFindText->text().isEmpty() && !m_editor->findNext(edtFindText->text(), options(), false)) {
-            MessageBoxes::information(this, worded(m_editor, "Поиск и замена", "Пошук і заміна"), worded(m_editor, "Строка не найдена", "Рядок не знайдено"));
+            MessageBoxes::information(this, worded(m_editor, "Поиск и замена", "Пошук і заміна"),
+                                      worded(m_editor, "Строка не найдена", "Рядок не знайдено"));
         }
     });
     connect(btnReplace, &QPushButton::clicked, this, [this] {

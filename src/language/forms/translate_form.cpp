@@ -1,7 +1,6 @@
 // Translation of a whole dialog by a translation file: every text of the dialog and of what it owns.
 #include "language/forms/translate_form.h"
 
-
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -23,10 +22,9 @@ namespace {
 bool isTechnical(const char* name)
 {
     // The content of text editors is the user's data, not a caption.
-    static const std::array<const char*, 11> kSkipped = {"objectName",    "styleSheet",  "windowFilePath",
-                                                         "inputMask",     "html",        "markdown",
-                                                         "displayFormat", "currentText", "accessibleIdentifier",
-                                                         "documentTitle", "plainText"};
+    static const std::array<const char*, 11> kSkipped = {
+        "objectName",    "styleSheet",  "windowFilePath",       "inputMask",     "html",     "markdown",
+        "displayFormat", "currentText", "accessibleIdentifier", "documentTitle", "plainText"};
     return std::any_of(kSkipped.begin(), kSkipped.end(), [&](const char* s) { return qstrcmp(s, name) == 0; });
 }
 

@@ -21,8 +21,7 @@ namespace qvx {
 
 namespace {
 
-template<typename W>
-W* named(W* widget, const char* name)
+template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -37,9 +36,9 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
     setWindowTitle(QStringLiteral("Параметры документа"));
 
     gbNazva = named(new QGroupBox(QStringLiteral("Название получаемого документа"), this), "gbNazva");
-    rbZaklIssled = named(new QRadioButton(QStringLiteral("Заключение экспертного автотовароведческого исследования"),
-                                          gbNazva),
-                         "rbZaklIssled");
+    rbZaklIssled =
+        named(new QRadioButton(QStringLiteral("Заключение экспертного автотовароведческого исследования"), gbNazva),
+              "rbZaklIssled");
     rbZaklExpert = named(new QRadioButton(QStringLiteral("Заключение эксперта"), gbNazva), "rbZaklExpert");
     rbOtchet = named(new QRadioButton(QStringLiteral("Отчет об оценке"), gbNazva), "rbOtchet");
     rbAkt = named(new QRadioButton(QStringLiteral("Акт об оценке"), gbNazva), "rbAkt");
@@ -59,9 +58,9 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
                                                          "\"на момент проведения исследования\""),
                                           this),
                             "chbMomentSmerti");
-    chbUtvergden = named(
-        new QCheckBox(QStringLiteral("Писать в выводах о утверждении вторым экспертом работы первого"), this),
-        "chbUtvergden");
+    chbUtvergden =
+        named(new QCheckBox(QStringLiteral("Писать в выводах о утверждении вторым экспертом работы первого"), this),
+              "chbUtvergden");
 
     // The template report is not offered: its controls stay, disabled.
     chbUseSelectedTemplate =
@@ -71,8 +70,8 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
     lbxTemplates->addItems(templates.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name));
     chbUseTemplate = named(new QCheckBox(QStringLiteral("Использовать другой шаблон"), this), "chbUseTemplate");
     edtTemplateName = named(new QLineEdit(this), "edtTemplateName");
-    for (QWidget* w : std::initializer_list<QWidget*>{chbUseSelectedTemplate, lbxTemplates, chbUseTemplate,
-                                                      edtTemplateName}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chbUseSelectedTemplate, lbxTemplates, chbUseTemplate, edtTemplateName}) {
         w->setEnabled(false);
     }
 
@@ -82,9 +81,9 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbNazva);
-    for (QWidget* w : std::initializer_list<QWidget*>{chbNDS, chbPrintWithoutComment, chbVvodnaya, chbMomentSmerti,
-                                                      chbUtvergden, chbUseSelectedTemplate, lbxTemplates,
-                                                      chbUseTemplate, edtTemplateName}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chbNDS, chbPrintWithoutComment, chbVvodnaya, chbMomentSmerti, chbUtvergden,
+                                         chbUseSelectedTemplate, lbxTemplates, chbUseTemplate, edtTemplateName}) {
         layout->addWidget(w);
     }
     auto* buttons = new QHBoxLayout;

@@ -92,8 +92,7 @@ TfrmVyvod::TfrmVyvod(Start start, const CaseState& c, const ReferenceData& refer
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this,
             &TfrmVyvod::inspectionRequested);
-    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
-            &TfrmVyvod::notebookRequested);
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TfrmVyvod::notebookRequested);
     connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
             &TfrmVyvod::calculatorRequested);
 
@@ -126,7 +125,8 @@ void TfrmVyvod::researchDefault()
 {
     m_sink->Clear();
     WriteInspectionBlock(*m_sink, m_case, inputs());
-    lblCaption->setText(m_settings.Ukr ? QStringLiteral("Дослідницька частина") : QStringLiteral("Исследовательская часть"));
+    lblCaption->setText(m_settings.Ukr ? QStringLiteral("Дослідницька частина")
+                                       : QStringLiteral("Исследовательская часть"));
 }
 
 void TfrmVyvod::conclusionsDefault()

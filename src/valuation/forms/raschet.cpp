@@ -178,7 +178,7 @@ void TfrmRaschet::build()
 
     edtProbeg = edit(gbMarket, "edtProbeg");
     cb6znakov = new QCheckBox(m_ukr ? QStringLiteral("Шестизначний/п`ятизначний лічильник")
-                                  : QStringLiteral("Шестизначный/пятизначный счетчик"),
+                                    : QStringLiteral("Шестизначный/пятизначный счетчик"),
                               gbMarket);
     cb6znakov->setObjectName(QStringLiteral("cb6znakov"));
     addRow(label(gbMarket, "lblProbeg", ua(6, "Пробег принятый, км")), edtProbeg, cb6znakov);
@@ -208,8 +208,8 @@ void TfrmRaschet::build()
     edtMzbu = edit(gbMarket, "edtMzbu");
     btnCustoms = button(gbMarket, "btnCustoms",
                         m_ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
-    cb10Y = new QCheckBox(QStringLiteral("Пометка в исследовании о том, что М = 0 \r\nиз-за того, что срок экспл. ТС>8 лет"),
-                          gbMarket);
+    cb10Y = new QCheckBox(
+        QStringLiteral("Пометка в исследовании о том, что М = 0 \r\nиз-за того, что срок экспл. ТС>8 лет"), gbMarket);
     cb10Y->setObjectName(QStringLiteral("cb10Y"));
     cb10Y->hide();
     addRow(label(gbMarket, "lblMzbu", ua(16, "М, грн")), edtMzbu, btnCustoms);
@@ -230,8 +230,9 @@ void TfrmRaschet::build()
     edtSdop = edit(gbMarket, "edtSdop");
     addRow(label(gbMarket, "lblSdop", ua(23, "Сдод, грн")), edtSdop);
     sedtK = spin(gbMarket, "sedtK", 2, 0, 99, 0.03);
-    sedtK->setToolTip(m_ukr ? QStringLiteral("Коефiцiєнт ринку регiону приймає одне з трьох значень (0.97, 1, 1.03)")
-                          : QStringLiteral("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
+    sedtK->setToolTip(
+        m_ukr ? QStringLiteral("Коефiцiєнт ринку регiону приймає одне з трьох значень (0.97, 1, 1.03)")
+              : QStringLiteral("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
     btnRates = button(gbMarket, "btnRates", ua(25, "Курсы валют.."));
     addRow(label(gbMarket, "lblK", ua(24, "К")), sedtK, btnRates);
     // The two results under both halves, across the whole width.
@@ -260,9 +261,10 @@ void TfrmRaschet::build()
     sedtSrok = new IntegerSpinBox(gbUts);
     sedtSrok->setObjectName(QStringLiteral("sedtSrok"));
     sedtSrok->setRange(0, 999);
-    addUts(label(gbUts, "lblSrok",
-                 m_ukr ? QStringLiteral("Термін експлуатації в місяцях") : QStringLiteral("Срок эксплуатации в месяцах")),
-           sedtSrok);
+    addUts(
+        label(gbUts, "lblSrok",
+              m_ukr ? QStringLiteral("Термін експлуатації в місяцях") : QStringLiteral("Срок эксплуатации в месяцах")),
+        sedtSrok);
     sedtVRem = spin(gbUts, "sedtVRem", 2, 0, 99999999, 100);
     addUts(label(gbUts, "lblVRem", ua(39, "Свр, стоимость восстановительного ремонта, грн")), sedtVRem);
     sedtRemRa = spin(gbUts, "sedtRemRa", 2, 0, 99999999, 100);
@@ -295,7 +297,8 @@ void TfrmRaschet::build()
     u->addWidget(memRules, urow++, 0, 1, 2);
 
     // Navigation.
-    lblToReport = label(this, "lblToReport", m_ukr ? QStringLiteral("До побудови звіту") : QStringLiteral("К построению отчета"));
+    lblToReport =
+        label(this, "lblToReport", m_ukr ? QStringLiteral("До побудови звіту") : QStringLiteral("К построению отчета"));
     lblToIntro = label(this, "lblToIntro", ua(26, "К вводной части"));
     for (QLabel* l : {lblToReport, lblToIntro}) {
         l->setFocusPolicy(Qt::ClickFocus);
@@ -760,16 +763,19 @@ void TfrmRaschet::showCustomsMessage()
 {
     MessageBoxes::information(
         this, windowTitle(),
-        m_ukr ? QStringLiteral("У зв'язку з внесенням змін до законодавства\r\nрозрахунок розмитнення тимчасово не може "
+        m_ukr
+            ? QStringLiteral("У зв'язку з внесенням змін до законодавства\r\nрозрахунок розмитнення тимчасово не може "
                              "бути виконан.\r\nЯкщо необхідно розрахунок виконується самостійно.")
-            : QStringLiteral("В связи с внесением изменений в законодательство\r\nрасчёт таможенной пошлины временно не "
-                             "может быть произведён.\r\nПри необходимости расчёт выполняется вручную."));
+            : QStringLiteral(
+                  "В связи с внесением изменений в законодательство\r\nрасчёт таможенной пошлины временно не "
+                  "может быть произведён.\r\nПри необходимости расчёт выполняется вручную."));
 }
 
 void TfrmRaschet::calculateSv1()
 {
     if (formulaButtons->checkedId() != kFormulaNewPrice || sedtG1->value() <= 0) {
-        MessageBoxes::warning(this, windowTitle(), QStringLiteral("Не определен параметр Г. Без него расчет невозможен."));
+        MessageBoxes::warning(this, windowTitle(),
+                              QStringLiteral("Не определен параметр Г. Без него расчет невозможен."));
         return;
     }
     TfmVvodCB1 dialog(sedtG1->value(), this);
@@ -809,8 +815,7 @@ void TfrmRaschet::activate()
             c.Sources.OdometerReadingText = QString::number(v.aiProbeg);
         }
         v.aiProbeg = AcceptedMileageOnActivation(v.aiProbeg, c.TrSredstvo.aiKategoria, c.TrSredstvo.aiFromNewList,
-                                                 v.B_Probeg, c.TrSredstvo.aiV_dv, c.TrSredstvo.aiDvigok == 1,
-                                                 v.aiExpl);
+                                                 v.B_Probeg, c.TrSredstvo.aiV_dv, c.TrSredstvo.aiDvigok == 1, v.aiExpl);
     }
     LoadFromCase();
     if (!lossOfValue && c.TrSredstvo.aiPriceBu != 0 && v.aiForm == kFormulaUsedPrice) {
