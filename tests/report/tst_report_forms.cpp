@@ -65,7 +65,9 @@ void TestReportForms::parametersDialog()
     o.AtOwnersDeath = true;
     m_run->Case.Vopros.aiNazvaOtcheta = kKindValuationAct;
     TfrmLastQuestion dialog(m_run->Case, m_run->Settings);
-    QCOMPARE(dialog.size(), QSize(665, 553));
+    // The designed 567 × 553, widened to what its captions need (the width depends on the fonts installed).
+    QCOMPARE(dialog.size(), QSize(567, 553).expandedTo(dialog.minimumSizeHint()));
+    QVERIFY(dialog.width() > 567);
     // The previous build's options and the case's document kind.
     QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbNDS"))->isChecked());
     QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbMomentSmerti"))->isChecked());
