@@ -1,6 +1,6 @@
 // Bulletin speed: a synthetic full-size bulletin read as start-up reads it, and the browser's list switching.
 #include "app/forms/message_box.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"

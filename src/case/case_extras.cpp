@@ -128,6 +128,10 @@ const std::vector<Extra>& singleValues()
             "calculation.AnalogDerivedPrice", [](auto& c) -> auto& { return c.Calc.AnalogDerivedPrice; }));
         v.push_back(real(
             "calculation.AnalogDerivedNewPrice", [](auto& c) -> auto& { return c.Calc.AnalogDerivedNewPrice; }));
+        v.push_back(real(
+            "calculation.UsedPrice", [](auto& c) -> auto& { return c.Calc.UsedPrice; }));
+        v.push_back(integer(
+            "calculation.UsedPriceCurrency", [](auto& c) -> auto& { return c.Calc.UsedPriceCurrency; }));
         return v;
     }();
     return values;
@@ -171,8 +175,11 @@ void ReadCaseExtras(const QStringList& lines, CaseState& into)
     into.Options = ReportOptions();
     into.Signers = ExpertSelection();
     into.Sources = ReportSources();
-    into.Calc.AnalogDerivedPrice = 0;
-    into.Calc.AnalogDerivedNewPrice = 0;
+    const CalculationState fresh;
+    into.Calc.AnalogDerivedPrice = fresh.AnalogDerivedPrice;
+    into.Calc.AnalogDerivedNewPrice = fresh.AnalogDerivedNewPrice;
+    into.Calc.UsedPrice = fresh.UsedPrice;
+    into.Calc.UsedPriceCurrency = fresh.UsedPriceCurrency;
     for (const QString& line : lines) {
         const qsizetype sep = line.indexOf(QStringLiteral(" :"));
         if (sep <= 0) {

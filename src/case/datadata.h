@@ -180,7 +180,7 @@ struct RefreshFlags {
 
 // The case of the run: both records, the values of the case text, and the values the case file keeps in its
 // extra stream or that only live with the case. One instance, owned where the program starts and passed to
-// whoever uses it (see app/run_state.h).
+// whoever uses it (see case/run_state.h).
 struct CaseState {
     TVopros Vopros;
     TTrSredstvo TrSredstvo;
@@ -248,9 +248,10 @@ struct CaseState {
 // New case after the user's Yes (the caller clears the document): resets both records (aiTag 1), the header
 // values and the dates as the methodology's case model says, raises the refresh flags, and starts every value
 // of the extra stream and every working value afresh (report options and sources, signers, equipment lists,
-// calculation, hand-over values), so that nothing of the previous case reaches the next. The inspection
-// texts, the literature lists, the currency rates and the bulletin selection stay. `ukr` chooses the wording
-// of ai_Zayava.
+// calculation, hand-over values, the Дз body-damage rows), so that nothing of the previous vehicle reaches
+// the next conclusion. What the case model keeps across New stays: the inspection texts and date, the
+// literature lists, the currency rates, the bulletin selection, the service life and the normative mileages
+// (the vehicle dialog sets them anew). `ukr` chooses the wording of ai_Zayava.
 void NewCase(CaseState& c, bool ukr);
 
 } // namespace qvx

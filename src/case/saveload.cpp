@@ -621,6 +621,9 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
     // stream (an older file) gets the values a new case starts with.
     into.Calc = CalculationState();
     into.Handover = BulletinHandover();
+    // The Дз dialog's rows are not kept by the file: those of the case before belong to another vehicle.
+    into.Vopros.DsLines.clear();
+    into.Vopros.DsSummary.clear();
     ReadCaseExtras(textToLines(s.GetStream(QString::fromLatin1(kStreamExtra))), into);
     return true;
 }

@@ -21,7 +21,8 @@ void err(const QString& line)
 
 int failed(const QString& message)
 {
-    err(QStringLiteral("quorvex-cli: ") + message);
+    // One line, whatever the message's own line breaks.
+    err(QStringLiteral("quorvex-cli: ") + QString(message).replace(u'\n', u' '));
     return kFailed;
 }
 
@@ -54,11 +55,11 @@ bool takeKeyOptions(QStringList& args, KeyOptions* options, QString* message)
                     *message = QStringLiteral("--key-of takes data, dictionary, bulletin or case");
                     return false;
                 }
-                options->key = ContainerKeys::key(*kind);
-                if (options->key->isEmpty()) {
-                    *message =
-                        QStringLiteral("the settings file %1 has no %2 key").arg(ContainerKeys::settingsFile(), value);
-                    return false;
+                ContainerKeySet programKeys;
+                if (ContainerKeys::loadAll(&programKeys, &options->unreadable)) {
+                    options->key = programKeys.of(*kind);
+                } else {
+                    options->key = QString();
                 }
             }
             args.remove(i, 2);

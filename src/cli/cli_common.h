@@ -25,9 +25,11 @@ int usage(const QString& command, const QString& message);
 // The options every container command knows: --key K or --key-of data|dictionary|bulletin|case.
 struct KeyOptions {
     std::optional<QString> key; // set when the user named a key one way or the other
+    QString unreadable;         // --key-of named a key of the program and its settings could not be read
 };
 
-// Takes the key options out of args; false (with *message) when they are wrong.
+// Takes the key options out of args; false (with *message) when they are wrong. Settings that cannot give the
+// key --key-of names are no usage error: the caller fails with options->unreadable.
 bool takeKeyOptions(QStringList& args, KeyOptions* options, QString* message);
 
 int runPack(QStringList args);

@@ -150,6 +150,9 @@ int runCase(QStringList args)
     if (!takeKeyOptions(args, &keys, &message)) {
         return usage(QStringLiteral("case"), message);
     }
+    if (!keys.unreadable.isEmpty()) {
+        return failed(keys.unreadable);
+    }
     QString key;
     if (keys.key) {
         key = *keys.key;

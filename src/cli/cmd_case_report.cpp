@@ -1,5 +1,5 @@
 // quorvex-cli case report: the conclusion of a case file, built as the program builds it.
-#include "app/run_state.h"
+#include "app/startup_data.h"
 #include "app/save_file.h"
 #include "case/saveload.h"
 #include "cli/cli_common.h"

@@ -48,11 +48,13 @@ bool openContainer(const QString& path, const KeyOptions& keys, TNamedStreams& s
     if (keys.key) {
         candidates << *keys.key;
     } else if (bytes.size() >= 2 && bytes[1] == '*') {
+        // An enciphered file without a key option: the program's own keys, which must be readable.
+        ContainerKeySet programKeys;
+        if (!ContainerKeys::loadAll(&programKeys, message)) {
+            return false;
+        }
         for (ContainerKey kind : ContainerKeys::all()) {
-            const QString k = ContainerKeys::key(kind);
-            if (!k.isEmpty()) {
-                candidates << k;
-            }
+            candidates << programKeys.of(kind);
         }
     } else {
         candidates << QString();
@@ -96,6 +98,9 @@ int runPack(QStringList args)
     QString message;
     if (!takeKeyOptions(args, &keys, &message)) {
         return usage(QStringLiteral("pack"), message);
+    }
+    if (!keys.unreadable.isEmpty()) {
+        return failed(keys.unreadable);
     }
     const bool noCompress = args.removeAll(QStringLiteral("--no-compress")) > 0;
     const bool noEncrypt = args.removeAll(QStringLiteral("--no-encrypt")) > 0;
@@ -151,6 +156,9 @@ int runUnpack(QStringList args)
     if (!takeKeyOptions(args, &keys, &message)) {
         return usage(QStringLiteral("unpack"), message);
     }
+    if (!keys.unreadable.isEmpty()) {
+        return failed(keys.unreadable);
+    }
     QString option;
     if (hasUnknownOption(args, &option)) {
         return usage(QStringLiteral("unpack"), QStringLiteral("unknown option %1").arg(option));
@@ -196,6 +204,9 @@ int runList(QStringList args)
     QString message;
     if (!takeKeyOptions(args, &keys, &message)) {
         return usage(QStringLiteral("list"), message);
+    }
+    if (!keys.unreadable.isEmpty()) {
+        return failed(keys.unreadable);
     }
     QString option;
     if (hasUnknownOption(args, &option)) {

@@ -2,7 +2,7 @@
 // and signatures; the valuation narrative and the research blocks live in their own files.
 #include "report/report_builder.h"
 
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "app/program_paths.h"
 #include "container/named_streams.h"
 #include "report/report_writer.h"

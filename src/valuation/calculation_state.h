@@ -1,4 +1,4 @@
-// Working values of the calculation window that live with the case; the two analog-derived prices are saved.
+// Working values of the calculation window that live with the case; the derived prices and Сд are saved.
 #pragma once
 
 namespace qvx {
@@ -10,8 +10,12 @@ struct CalculationState {
     double UtsCoefficientX = 0;       // Х, %
     double AnalogDerivedPrice = 0;    // Сд derived from an analog, грн (formula 2); saved
     double AnalogDerivedNewPrice = 0; // Цн derived from an analog, грн (formula 3); saved
-    bool MileageBoxFilled = false;    // the default mileage has been offered for this vehicle
-    bool Activated = false;           // the calculation window has been opened for this case
+    // Сд as formula 0 last showed it, and its currency index: the other formulas keep their own base price in
+    // aiPrice, and Сд comes back from here when the user returns to formula 0 (0: not known yet). Saved.
+    double UsedPrice = 0;
+    int UsedPriceCurrency = 1;
+    bool MileageBoxFilled = false; // the default mileage has been offered for this vehicle
+    bool Activated = false;        // the calculation window has been opened for this case
 };
 
 } // namespace qvx

@@ -6,7 +6,7 @@
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/forms/price_sheet.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "support/test_support.h"
 

@@ -215,6 +215,8 @@ void TestCaseFiles::reportValuesSurvive()
     r.Options.IntroHeading = true;
     r.Sources.IsContract = true;
     r.Sources.ModificationOptions = {QStringLiteral("Фаркоп : 150 (2006)")};
+    r.Vopros.DsLines = {QStringLiteral("КТС хранилось в гараже&&&5&&&5")};
+    r.Vopros.DsSummary = {QStringLiteral("крыло - коррозия&&&1.5&&&1.5")};
     QString error;
     QVERIFY2(ReadCaseBytes(file, kKey, false, r, nullptr, &error), qPrintable(error));
     QVERIFY(r.Options.VatNote);
@@ -230,6 +232,7 @@ void TestCaseFiles::reportValuesSurvive()
     QCOMPARE(r.Sources.PresentOptions, c.Sources.PresentOptions);
     QCOMPARE(r.Sources.MissingOptions, c.Sources.MissingOptions);
     QVERIFY(r.Sources.ModificationOptions.isEmpty());
+    QVERIFY(r.Vopros.DsLines.isEmpty() && r.Vopros.DsSummary.isEmpty()); // the other vehicle's Дз rows
     QCOMPARE(r.Calc.AnalogDerivedNewPrice, 98765.43);
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(c));
 

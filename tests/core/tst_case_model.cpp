@@ -133,7 +133,6 @@ void TestCaseModel::newCaseKeepsWhatItShould()
     c.Vopros.aiSixDigitOdometer = false;
     NewCase(c, false);
     QCOMPARE(c.Vopros.n_probeg, 15000.0);
-    QCOMPARE(c.Vopros.DsSummary, QStringList{QStringLiteral("kept")});
     QVERIFY(!c.Vopros.aiSixDigitOdometer);
     QCOMPARE(c.TrSredstvo.aiBulletinCategory, 7);
     QCOMPARE(c.Osvech.str(), QStringLiteral("искусственном")); // inspection values are not New's
@@ -165,7 +164,9 @@ void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
     c.Handover.ComplectationSum = 300;
     c.Handover.ComplectationSumApplies = true;
     c.Handover.NewVehicleName = QStringLiteral("Skoda");
+    c.Vopros.DsSummary << QStringLiteral("дверь передняя левая - вздутие&&&1.5&&&1.5");
     NewCase(c, false);
+    QVERIFY(c.Vopros.DsSummary.isEmpty());
     const ReportOptions o;
     QVERIFY(!c.Options.VatNote && !c.Options.CriminalWarning && c.Options.TemplateChoice == o.TemplateChoice);
     QCOMPARE(c.Signers.FirstExpert, 0);

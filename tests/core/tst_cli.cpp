@@ -273,7 +273,8 @@ void TestCli::sampleCasesInTheUsersLocales()
     }
 }
 
-// A program folder without its key settings: the case commands stop with the message naming the file.
+// A program folder without its key settings: the commands that need its keys stop with the message naming the
+// file, on one line.
 void TestCli::missingKeysFail()
 {
     QTemporaryDir folder;
@@ -288,13 +289,16 @@ void TestCli::missingKeysFail()
     QVERIFY(QFile::copy(test::cliPath(), tool));
     const QString sample = test::programDir() + QStringLiteral("/ARC/market-value.exp");
     const QString settings = QDir::toNativeSeparators(folder.filePath(QStringLiteral("data/keys.ini")));
+    const QString container = folder.filePath(QStringLiteral("data/data.dat"));
     for (const QStringList& args :
-         {QStringList{"case", "value", sample},
+         {QStringList{"list", container}, QStringList{"list", container, "--key-of", "data"},
+          QStringList{"case", "value", sample},
           QStringList{"case", "report", sample, "-o", m_work.filePath(QStringLiteral("x.rtf"))},
           QStringList{"bulletin"}}) {
         const Run r = cli(args, QString(), tool);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(settings), qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
     }
 }
 

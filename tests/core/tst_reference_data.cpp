@@ -1,7 +1,7 @@
 // Tests of the reference data read at start-up and of the language tables, the VIN years and the rates.
 #include "app/program_paths.h"
 #include "app/reference_data.h"
-#include "app/run_state.h"
+#include "app/startup_data.h"
 #include "app/vin_year_table.h"
 #include "bulletin/valuta.h"
 #include "container/named_streams.h"

@@ -4,7 +4,7 @@
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "document/document_model.h"
 #include "document/style_formats.h"
 #include "editor/forms/document_editor.h"

@@ -4,7 +4,7 @@
 #include "app/forms/message_box.h"
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "case/case_extras.h"
 #include "container/named_streams.h"
 #include "document/rtf_reader.h"
@@ -76,6 +76,7 @@ void TestCaseCommands::init()
     answerBoxes({});
     m_run = std::make_unique<RunState>();
     QVERIFY(LoadProgramData(*m_run, nullptr));
+    QVERIFY(test::restoreEnvironmentNumbers());
     m_run->Case = CaseState();
 }
 
@@ -246,6 +247,16 @@ void TestCaseCommands::documentInAnotherFormat()
                                              "постройте заключение заново."));
     QCOMPARE(test::readFile(path), bytes);
     QVERIFY(!w.isModified());
+    // Saved again while the editor is empty, the file keeps the document the other program wrote.
+    answerFiles(path);
+    answerBoxes({QMessageBox::Yes});
+    QVERIFY(w.saveCase());
+    TNamedStreams saved;
+    saved.Key = m_run->Settings.Keys.cases;
+    QVERIFY(saved.LoadFromFile(path));
+    QCOMPARE(saved.GetStream(QString::fromLatin1(kStreamDocument)),
+             file.GetStream(QString::fromLatin1(kStreamDocument)));
+    m_shown.clear();
     // The next activation does not put the welcome page in its place.
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

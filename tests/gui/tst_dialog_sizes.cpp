@@ -6,7 +6,7 @@
 #include "app/forms/message_box.h"
 #include "app/forms/splash.h"
 #include "app/program_paths.h"
-#include "app/run_state.h"
+#include "app/startup_data.h"
 #include "bulletin/forms/bullet.h"
 #include "case/forms/saveload.h"
 #include "editor/forms/document_editor.h"

@@ -4,7 +4,7 @@
 #include "app/forms/message_box.h"
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "language/dictionary.h"
 #include "app/forms/main_window.h"
 #include "language/forms/Vocabulary.h"

@@ -2,7 +2,7 @@
 // labels, the case fields, the number-field error, the navigation results and the Св1 dialog.
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "valuation/forms/VvodCB1.h"
 #include "valuation/forms/raschet.h"
 
@@ -229,6 +229,7 @@ void TestRaschet::mileageRules()
         // (5 * 12 + 3) / 12 years at 18 thousand km a year.
         QCOMPARE(w.edtProbeg->text(), QStringLiteral("94500"));
         QCOMPARE(m_run->Case.Vopros.aiProbeg, 94500);
+        QCOMPARE(w.Edit3->text(), QStringLiteral("94500"));
         // The odometer box copies into the mileage box.
         w.Edit3->setFocus();
         w.Edit3->selectAll();
@@ -245,15 +246,33 @@ void TestRaschet::mileageRules()
         // The normative mileage box edits B_Probeg.
         typeInto(w.edtNormProbeg, QStringLiteral("90000"), w.edtGk);
         QCOMPARE(m_run->Case.Vopros.B_Probeg, 90000.0);
+        // The accepted mileage corrected below the reading: the reading stays what the report compares.
+        typeInto(w.edtProbeg, QStringLiteral("100000"), w.edtGk);
+        QCOMPARE(m_run->Case.Vopros.aiProbeg, 100000);
+        QCOMPARE(m_run->Case.Sources.OdometerReadingText, QStringLiteral("120000"));
         w.reject();
+        QCOMPARE(m_run->Case.Sources.OdometerReadingText, QStringLiteral("120000"));
     }
-    // A trailer (kind 5) takes no mileage, on every opening.
+    // The next opening shows the reading typed, not the accepted mileage.
+    {
+        TfrmRaschet again(m_run->Case, m_run->Reference, m_run->Settings);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.Edit3->text(), QStringLiteral("120000"));
+        QCOMPARE(again.edtProbeg->text(), QStringLiteral("100000"));
+        again.reject();
+    }
+    // A trailer (kind 5) takes no mileage, on every opening; a new vehicle's odometer box shows that too.
     m_run->Case.TrSredstvo.aiKategoria = 5;
+    m_run->Case.Calc.MileageBoxFilled = false;
     TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.edtProbeg->text(), QStringLiteral("0"));
     QCOMPARE(m_run->Case.Vopros.aiProbeg, 0);
+    QCOMPARE(w.Edit3->text(), QStringLiteral("0"));
+    w.reject();
+    QCOMPARE(m_run->Case.Sources.OdometerReadingText, QStringLiteral("0"));
 }
 
 void TestRaschet::lossOfValueFace()
@@ -362,11 +381,24 @@ void TestRaschet::backToFormulaZeroShowsUsedPrice()
     QCOMPARE(w.cbValuta->currentIndex(), 1);
     QCOMPARE(c.Vopros.aiPrice, 9000.0);
     QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 360000 x 1.03 + 0 = 370800 грн."));
-    // A Сд typed under formula 0 comes back after a visit to formula 1.
+    // A Сд typed under formula 0 comes back after a visit to formula 1, in its own currency, in this opening and
+    // in a later one.
     w.edtPrice->setValue(8500);
+    w.cbValuta->setCurrentIndex(0);
     w.rbFormula[1]->click();
     w.rbFormula[0]->click();
     QCOMPARE(w.edtPrice->value(), 8500.0);
+    QCOMPARE(w.cbValuta->currentIndex(), 0);
+    w.rbFormula[1]->click();
+    w.goToReport();
+    TfrmRaschet later(c, m_run->Reference, m_run->Settings);
+    later.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&later));
+    QVERIFY(later.rbFormula[1]->isChecked());
+    later.rbFormula[0]->click();
+    QCOMPARE(later.edtPrice->value(), 8500.0);
+    QCOMPARE(later.cbValuta->currentIndex(), 0);
+    QCOMPARE(later.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 8500 x 1.03 + 0 = 8755 грн."));
 }
 
 QTEST_MAIN(TestRaschet)

@@ -5,7 +5,7 @@
 #include "app/forms/message_box.h"
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "app/forms/main_window.h"
 #include "report/forms/lastQuestion.h"
 #include "support/test_support.h"
@@ -37,6 +37,7 @@ void TestReportEndToEnd::calculationToConclusion()
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
     RunState run;
     QVERIFY(LoadProgramData(run, nullptr));
+    QVERIFY(test::restoreEnvironmentNumbers());
     CaseState& c = run.Case;
     c.aiFullYear = 5;
     c.BulletinNormMileage = 18;

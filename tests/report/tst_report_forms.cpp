@@ -2,7 +2,7 @@
 // command with a missing letterhead, and the research-part form.
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "report/forms/lastQuestion.h"
 #include "report/forms/report_commands.h"
 #include "report/forms/vyvod.h"
@@ -65,9 +65,11 @@ void TestReportForms::parametersDialog()
     o.AtOwnersDeath = true;
     m_run->Case.Vopros.aiNazvaOtcheta = kKindValuationAct;
     TfrmLastQuestion dialog(m_run->Case, m_run->Settings);
-    // The designed 567 × 553, widened to what its captions need (the width depends on the fonts installed).
-    QCOMPARE(dialog.size(), QSize(567, 553).expandedTo(dialog.minimumSizeHint()));
-    QVERIFY(dialog.width() > 567);
+    // A fixed size: the designed 567 × 553, wider where the captions need it (whether they all show whole is the
+    // dialog-sizes test's to judge, in both languages).
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QCOMPARE(dialog.height(), 553);
+    QVERIFY(dialog.width() >= 567);
     // The previous build's options and the case's document kind.
     QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbNDS"))->isChecked());
     QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbMomentSmerti"))->isChecked());

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <clocale>
+#include <cstring>
 #include <random>
 
 namespace qvx::test {
@@ -14,6 +16,16 @@ namespace qvx::test {
 bool peersRequired()
 {
     return qEnvironmentVariableIntValue("QVX_REQUIRE_PEERS") != 0;
+}
+
+bool restoreEnvironmentNumbers()
+{
+    std::setlocale(LC_NUMERIC, "");
+    const QString asked = qEnvironmentVariable("LC_ALL");
+    if (asked.startsWith(QStringLiteral("uk_UA")) || asked.startsWith(QStringLiteral("ru_RU"))) {
+        return std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+    }
+    return true;
 }
 
 QString testDataDir()

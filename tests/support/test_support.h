@@ -10,6 +10,11 @@ namespace qvx::test {
 // QVX_REQUIRE_PEERS, so there a missing peer is a failure; a developer's bare ctest run skips such a check.
 bool peersRequired();
 
+// Puts the C library's numbers back into the environment's locale after the program's start-up has set "C", so
+// that a suite run under the users' locale sees any number written or read through the C library. False when
+// the environment asks for uk_UA or ru_RU and the decimal point did not become ",".
+bool restoreEnvironmentNumbers();
+
 // tests/data of the source tree (QVX_TEST_DATA, set by ctest).
 QString testDataDir();
 // The built program folder with its packed data (QVX_PROGRAM_DIR, set by ctest).

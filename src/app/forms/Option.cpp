@@ -1,7 +1,7 @@
 // The options dialog "Опции": the fonts of the report's five text sections, and the files of the style table.
 #include "app/forms/Option.h"
 
-#include "app/run_state.h"
+#include "case/run_state.h"
 
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"

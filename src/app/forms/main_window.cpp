@@ -1,7 +1,7 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
 #include "app/forms/main_window.h"
 
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
@@ -521,6 +521,7 @@ void TfrmMain::newCase()
         return;
     }
     m_editor->clear();
+    m_foreignDocument.clear();
     NewCase(m_run.Case, m_run.Settings.Ukr);
     m_welcomeDue = true;
     markSaved();
@@ -593,6 +594,11 @@ QString caseFolder()
 
 QByteArray TfrmMain::documentBytes() const
 {
+    // A case loaded with a document in another format keeps that document while the editor stays empty: saving
+    // the case does not lose the conclusion the other program wrote.
+    if (!m_foreignDocument.isEmpty() && m_editor->document()->isEmpty()) {
+        return m_foreignDocument;
+    }
     return documentToRtf(*m_editor->document(), m_catalogue);
 }
 
@@ -715,6 +721,7 @@ bool TfrmMain::loadCaseFile(const QString& path)
     } else {
         m_editor->clear();
     }
+    m_foreignDocument = foreignDocument ? result.document : QByteArray();
     m_welcomeDue = false;
     markSaved();
     if (foreignDocument) {

@@ -68,7 +68,8 @@ public:
     // The style catalogue of the document.
     StyleCatalogue& catalogue() { return m_catalogue; }
     RunState& run() { return m_run; }
-    // The document as the case file stores it.
+    // The document as the case file stores it (while the editor is empty after a case whose document is in
+    // another format, that document as the file had it).
     QByteArray documentBytes() const;
 
     TDocumentEditor* editor() const { return m_editor; }
@@ -164,6 +165,7 @@ private:
     bool m_ukrainianDefaultsDone = false;
     bool m_welcomeDue = true; // the next first activation shows the welcome document (start-up, New)
     QPointer<QTextDocument> m_ownedDocument;
+    QByteArray m_foreignDocument; // the document in another format of the case loaded last
 };
 
 } // namespace qvx

@@ -5,7 +5,7 @@
 #include "app/forms/message_box.h"
 #include "app/forms/number_box.h"
 #include "app/forms/splash.h"
-#include "app/run_state.h"
+#include "app/startup_data.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/program_info.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "bulletin/equipment.h"
 #include "bulletin/forms/price_sheet.h"
 #include "language/ui_text_table.h"

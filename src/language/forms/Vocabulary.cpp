@@ -1,7 +1,7 @@
 // The dictionary editor "Словарь для перевода на украинский язык": one translation file as editable text.
 #include "language/forms/Vocabulary.h"
 
-#include "app/run_state.h"
+#include "case/run_state.h"
 
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"

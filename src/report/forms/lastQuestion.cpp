@@ -2,7 +2,7 @@
 #include "report/forms/lastQuestion.h"
 
 #include "app/program_paths.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "case/datadata.h"
 #include "language/forms/translate_form.h"
 

@@ -2,7 +2,7 @@
 #include "report/forms/report_commands.h"
 
 #include "app/forms/message_box.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "report/forms/lastQuestion.h"
 #include "report/report_builder.h"
 

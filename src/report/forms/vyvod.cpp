@@ -2,7 +2,7 @@
 // conclusions written into a scratch editor, from which the user copies.
 #include "report/forms/vyvod.h"
 
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "document/text_document_sink.h"
 #include "language/ui_text_table.h"
 #include "report/report_builder.h"

@@ -7,7 +7,7 @@
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
 #include "bulletin/valuta.h"
-#include "app/run_state.h"
+#include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
 #include "valuation/forms/VvodCB1.h"
@@ -347,7 +347,7 @@ void TfrmRaschet::build()
     connect(edtPrice, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (!m_loading && m_case.Vopros.aiForm == kFormulaUsedPrice) {
             m_case.Vopros.aiPrice = v;
-            m_usedPrice = v;
+            m_case.Calc.UsedPrice = v;
         }
         RefreshCalculation();
     });
@@ -361,7 +361,7 @@ void TfrmRaschet::build()
         if (!m_loading && i >= 0) {
             m_case.Vopros.aiValuta = i;
             if (m_case.Vopros.aiForm == kFormulaUsedPrice) {
-                m_usedCurrency = i;
+                m_case.Calc.UsedPriceCurrency = i;
             }
         }
         RefreshCalculation();
@@ -748,10 +748,13 @@ void TfrmRaschet::applyFormulaControls(int formula)
 
 void TfrmRaschet::formulaChanged(int formula)
 {
-    // Back to formula 0: Сд, not the base price another formula left in the case.
+    // Back to formula 0: Сд, not the base price another formula left in the case; before formula 0 was ever
+    // shown, the bulletin price in its US dollars.
     if (formula == kFormulaUsedPrice && m_case.Vopros.aiForm != kFormulaUsedPrice) {
-        m_case.Vopros.aiPrice = m_usedPrice;
-        m_case.Vopros.aiValuta = m_usedCurrency;
+        const CalculationState& s = m_case.Calc;
+        const bool known = s.UsedPrice > 0;
+        m_case.Vopros.aiPrice = known ? s.UsedPrice : m_case.TrSredstvo.aiPriceBu;
+        m_case.Vopros.aiValuta = known ? s.UsedPriceCurrency : 1;
     }
     m_case.Vopros.aiForm = formula;
     LoadFromCase();
@@ -811,8 +814,8 @@ void TfrmRaschet::activate()
             s.MileageBoxFilled = true;
             v.aiProbeg = DefaultMileageByBulletin(c.aiFullYear, c.aiFullMonth, c.BulletinNormMileage,
                                                   c.TrSredstvo.aiFromNewList);
-            // The odometer box gets the same text.
-            c.Sources.OdometerReadingText = QString::number(v.aiProbeg);
+            // A new vehicle: the odometer box shows the accepted mileage below until the user types a reading.
+            c.Sources.OdometerReadingText.clear();
         }
         v.aiProbeg = AcceptedMileageOnActivation(v.aiProbeg, c.TrSredstvo.aiKategoria, c.TrSredstvo.aiFromNewList,
                                                  v.B_Probeg, c.TrSredstvo.aiV_dv, c.TrSredstvo.aiDvigok == 1, v.aiExpl);
@@ -821,13 +824,10 @@ void TfrmRaschet::activate()
     if (!lossOfValue && c.TrSredstvo.aiPriceBu != 0 && v.aiForm == kFormulaUsedPrice) {
         edtPrice->setValue(SpinBoxValue(c.TrSredstvo.aiPriceBu, 2, 0, 9999999));
     }
-    // Сд for a later switch to formula 0: as shown now, or the bulletin price when another formula is chosen.
-    if (v.aiForm == kFormulaUsedPrice) {
-        m_usedPrice = edtPrice->value();
-        m_usedCurrency = cbValuta->currentIndex();
-    } else {
-        m_usedPrice = c.TrSredstvo.aiPriceBu;
-        m_usedCurrency = 1; // the bulletin's prices are in US dollars
+    // Сд for a later return to formula 0: as formula 0 shows it now.
+    if (v.aiForm == kFormulaUsedPrice && !lossOfValue) {
+        s.UsedPrice = edtPrice->value();
+        s.UsedPriceCurrency = cbValuta->currentIndex();
     }
     applyFormulaControls(v.aiForm);
     RefreshCalculation();

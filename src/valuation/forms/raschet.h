@@ -151,10 +151,6 @@ private:
     CaseState& m_case;
     const ReferenceData& m_reference;
     bool m_ukr;
-    // Сд as formula 0 last showed it (the bulletin price, in US dollars, until the user types another): the
-    // other formulas store their own base price in the case, and Сд comes back from here.
-    double m_usedPrice = 0;
-    int m_usedCurrency = 1;
     bool m_loading = false;
     bool m_inLeave = false;
     bool m_leaving = false;

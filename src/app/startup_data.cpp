@@ -1,5 +1,6 @@
-// The run state: the case, the reference data read at start-up, and the run's settings.
-#include "app/run_state.h"
+// What start-up reads into the run: the container keys, the reference data, the currency rates; and what the
+// run writes back at its end.
+#include "app/startup_data.h"
 
 #include "app/program_paths.h"
 #include "bulletin/valuta.h"

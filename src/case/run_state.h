@@ -6,12 +6,15 @@
 //   CaseState     (case/datadata.h) every value a case is made of: the question and vehicle records, the header,
 //                 inspection, literature and currency values, the report options and sources, the signing
 //                 experts, the equipment lists, the calculation's working values and the bulletin's hand-over
-//                 values. NewCase resets it; CaseFileBytes writes it; ReadCase fills a copy that the caller puts
-//                 in place only once the whole file, document included, has been read.
+//                 values. NewCase starts the next case (keeping only what the case model keeps across New);
+//                 CaseFileBytes writes it; ReadCase fills a copy that the caller puts in place only once the whole
+//                 file, document included, has been read.
 //   ReferenceData (app/reference_data.h) what start-up reads: the institution and experts, the dictionary, the
 //                 Ukrainian text table, the VIN table, the bulletin. Read-only afterwards, except through the
 //                 dialog that edits a part of it, which writes its file and then updates the part.
 //   RunSettings   (below) the language, the container keys, the start folder.
+// Start-up fills them through app/startup_data.h. Where the program's folder and the user's data folder are is a
+// fact of the process (app/program_paths.h), not of a run.
 // A dialog receives what it edits and what it reads in its constructor, for example
 //   TfrmRaschet(CaseState&, const ReferenceData&, const RunSettings&, QWidget* parent);
 // the dialogs it opens get the same references from it. Dialogs of later steps that the program does not have
@@ -22,10 +25,7 @@
 #include "app/reference_data.h"
 #include "case/datadata.h"
 
-#include <QList>
 #include <QString>
-
-#include <functional>
 
 namespace qvx {
 
@@ -40,28 +40,5 @@ struct RunState {
     ReferenceData Reference;
     CaseState Case;
 };
-
-// A problem start-up met, with the message for the user; after a fatal one the program cannot work.
-struct StartupMessage {
-    enum class Kind { Fatal, Error, Warning };
-    Kind kind = Kind::Warning;
-    QString title;
-    QString text;
-};
-
-// The container keys from "data\keys.ini"; false with the message naming the file when they cannot be read.
-bool LoadRunSettings(RunSettings& settings, QString* error);
-
-// Reads what start-up reads, in its order: "data\data.dat" (institution, experts, the language into
-// settings.Ukr), the VIN year table, in Ukrainian mode the dictionary and the interface text table, the
-// currency rates into the case, and (with `withBulletin`) the bulletin. The case's records are started as at
-// creation (the Ukrainian request text, aiTag 1). Returns the problems in the order met; a missing
-// "data\data.dat" is fatal, and nothing more is read after it. `progress` hears 15, 20 and 30 as the
-// splash counts them.
-QList<StartupMessage> LoadReference(RunState& run, bool withBulletin,
-                                    const std::function<void(int position)>& progress = {});
-
-// The rates file is written back at exit when the user changed the rates; the message when that fails.
-bool SaveRunDataAtExit(const RunState& run, QString* error);
 
 } // namespace qvx

@@ -1,0 +1,37 @@
+// What start-up reads into the run: the container keys, the reference data, the currency rates; and what the
+// run writes back at its end.
+#pragma once
+
+#include "case/run_state.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace qvx {
+
+// A problem start-up met, with the message for the user; after a fatal one the program cannot work.
+struct StartupMessage {
+    enum class Kind { Fatal, Error, Warning };
+    Kind kind = Kind::Warning;
+    QString title;
+    QString text;
+};
+
+// The container keys from "data\keys.ini"; false with the message naming the file when they cannot be read.
+bool LoadRunSettings(RunSettings& settings, QString* error);
+
+// Reads what start-up reads, in its order: "data\data.dat" (institution, experts, the language into
+// settings.Ukr), the VIN year table, in Ukrainian mode the dictionary and the interface text table, the
+// currency rates into the case, and (with `withBulletin`) the bulletin. The case's records are started as at
+// creation (the Ukrainian request text, aiTag 1). Returns the problems in the order met; a missing
+// "data\data.dat" is fatal, and nothing more is read after it. `progress` hears 15, 20 and 30 as the
+// splash counts them.
+QList<StartupMessage> LoadReference(RunState& run, bool withBulletin,
+                                    const std::function<void(int position)>& progress = {});
+
+// The rates file is written back at exit when the user changed the rates; the message when that fails.
+bool SaveRunDataAtExit(const RunState& run, QString* error);
+
+} // namespace qvx
