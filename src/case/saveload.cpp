@@ -681,6 +681,7 @@ void AfterCaseLoaded(CaseState& c)
     c.Flags.FirstActivation = true;
     c.Flags.AktNDefault = false;
     c.Flags.CalcRefresh = false;
+    c.Flags.InspectionDateFromAppendix = false;
     c.BulletinNormMileage = c.Vopros.n_probeg / 1000;
     // The mileage boxes show the loaded mileage, not the bulletin's default.
     c.Calc.MileageBoxFilled = true;
