@@ -113,6 +113,7 @@ void TestReportBuilder::golden()
     QFETCH(bool, ukrainian);
     Build b(demo, kind, ukrainian);
     if (ukrainian) {
+        b.inputs.categories = ukrainianCategoryNames();
         b.inputs.dictionary = ukrainianDictionary();
         QVERIFY(!b.inputs.dictionary.isEmpty());
     }
@@ -475,6 +476,7 @@ void TestReportBuilder::categoryNames_data()
     QTest::newRow("own, in full") << 11 << false << QStringLiteral("грузопассажирского фургона");
     QTest::newRow("semi-trailer, Ukrainian") << 4 << true << QStringLiteral("напівпричепа");
     QTest::newRow("agricultural, Ukrainian") << 9 << true << QStringLiteral("сільгосптехніки");
+    QTest::newRow("tractor unit, Ukrainian, whole") << 10 << true << QStringLiteral("сідельного тягача");
     QTest::newRow("out of range") << 12 << false << QString();
 }
 
@@ -484,9 +486,10 @@ void TestReportBuilder::categoryNames()
     QFETCH(int, category);
     QFETCH(bool, ukrainian);
     QFETCH(QString, expected);
-    QCOMPARE(ReportCategoryGenitive(category, QStringLiteral("грузопассажирского фургона"), ukrainian), expected);
     Build b(QStringLiteral("market"));
     b.inputs.ukrainian = ukrainian;
+    // The names come from the program folder's data: the Ukrainian ones from its interface text table.
+    b.inputs.categories = ukrainian ? ukrainianCategoryNames() : CategoryNames();
     b.demo.data.TrSredstvo.aiKategoria = category;
     b.demo.data.kat0r = QStringLiteral("грузопассажирского фургона");
     const QString printed =
