@@ -2,6 +2,8 @@
 // category uses, and the take-over of a bulletin choice into the case.
 #include "app/vehicle_data.h"
 
+#include "bulletin/bulletin_data.h"
+#include "bulletin/bulletin_handover.h"
 #include "bulletin/bulletin_record.h"
 #include "case/datadata.h"
 #include "text/dates.h"
@@ -109,7 +111,8 @@ CategoryFields FieldsOfCategory(int category)
 
 int CategoryFromBulletin(int browserCategory, bool bodyLineShown, int code)
 {
-    int category = browserCategory;
+    // The browser's categories in the window's list: passenger cars, lorries, buses.
+    int category = browserCategory == 2 ? 3 : browserCategory;
     if (bodyLineShown) {
         if (code >= 11 && code <= 18) {
             category = 3;
@@ -125,23 +128,54 @@ int CategoryFromBulletin(int browserCategory, bool bodyLineShown, int code)
         }
         return category;
     }
+    // The trailers, two-wheelers and tractors among the trucks, each to its entry of the list.
     switch (code) {
     case 20:
     case 21:
-        return 6;
+        return 5; // trailer
     case 25:
-        return 7;
+        return 6; // motorcycle
     case 26:
-        return 8;
+        return 7; // motor scooter
     case 27:
-        return 9;
+        return 8; // moped
     case 30:
-        return 10;
+        return 10; // tractor unit
     case 14:
-        return 3;
+        return 3; // bus
     default:
         return category;
     }
+}
+
+BulletinHandOver HandOverOfBrowser(int closeCode, const TBulletinData& data, int makeIndex, int modelIndex,
+                                   const QString& yearRow, bool offers, const BulletinHandover& handover)
+{
+    BulletinHandOver h;
+    h.closeCode = closeCode;
+    h.category = data.category();
+    h.make = data.MarkaList.value(makeIndex);
+    h.model = data.ModelList.value(modelIndex);
+    h.yearRow = yearRow;
+    h.offers = offers;
+    const RecordDetails& d = data.Details;
+    h.bodyLineShown = d.BodyLineVisible;
+    h.mileageCode = d.MileageCode;
+    h.fuel = d.Fuel;
+    h.displacement = d.Displacement;
+    h.engineHp = d.PowerHp;
+    h.engineKwCylinders = d.YearSelected ? d.PowerKwCylinders : QString();
+    h.body = d.Body;
+    h.normMileage = d.NormMileage;
+    h.bulletinMileage = d.BulletinMileage;
+    h.analog = d.Analog;
+    h.wearCoefficient = d.WearCoefficient;
+    h.variantPercent = handover.VariantPercent;
+    h.complectationSum = handover.ComplectationSum;
+    h.complectationSumApplies = handover.ComplectationSumApplies;
+    h.newVehicleName = handover.NewVehicleName;
+    h.newVehiclePriceText = handover.NewVehiclePriceText;
+    return h;
 }
 
 bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, bool ukr, CaseState& c,

@@ -8,6 +8,8 @@
 
 namespace qvx {
 
+class TBulletinData;
+struct BulletinHandover;
 struct CaseState;
 
 // The service life from the earlier to the later of two dates: whole years and the months beyond them, the days
@@ -35,8 +37,9 @@ struct CategoryFields {
 CategoryFields FieldsOfCategory(int category);
 
 // The window's category of a bulletin record: by its mileage-category code where the browser shows the
-// body/category line (passenger cars, buses, the first two truck makes), by the trailer and machinery codes
-// otherwise, else the browser's category index.
+// body/category line (passenger cars, buses, the first two truck makes), by the trailer, two-wheeler and
+// tractor codes otherwise, else the browser's category (0 passenger car, 1 lorry, 2 bus), all as entries of the
+// window's list.
 int CategoryFromBulletin(int browserCategory, bool bodyLineShown, int code);
 
 // What the bulletin browser hands over when it closes, as its fields show it.
@@ -64,6 +67,12 @@ struct BulletinHandOver {
     QString newVehicleName;      // close code 111: make and model
     QString newVehiclePriceText; // close code 111: "price currency"
 };
+
+// The hand-over as the browser's state gives it: the texts of the chosen make, model and year row of its lists,
+// the details it shows for them (data.Details), the price column, and the variant percentage and equipment
+// correction the browser left in the case's hand-over values; for 111 the new vehicle chosen there.
+BulletinHandOver HandOverOfBrowser(int closeCode, const TBulletinData& data, int makeIndex, int modelIndex,
+                                   const QString& yearRow, bool offers, const BulletinHandover& handover);
 
 // One case value the take-over set, as the case file writes it.
 struct TakenValue {

@@ -30,6 +30,8 @@ private slots:
 
 namespace {
 
+const QString kRow = QStringLiteral("2009  12000    11160");
+
 // A choice of the used-vehicle bulletin as the browser hands it over.
 BulletinHandOver choice()
 {
@@ -38,7 +40,7 @@ BulletinHandOver choice()
     h.category = 0;
     h.make = QStringLiteral("Skoda");
     h.model = QStringLiteral("Octavia(1Z3)");
-    h.yearRow = QStringLiteral("2009  12000    11160");
+    h.yearRow = kRow;
     h.offers = true;
     h.fuel = QStringLiteral("бензин");
     h.displacement = QStringLiteral("1595 к.см");
@@ -139,6 +141,7 @@ void TestVehicleData::categoryFromBulletin_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("category");
     QTest::newRow("car without code") << 0 << true << 0 << 0;
+    QTest::newRow("bus without code") << 2 << true << 0 << 3;
     QTest::newRow("bus code") << 2 << true << 11 << 3;
     QTest::newRow("bus code, last") << 2 << true << 18 << 3;
     QTest::newRow("lorry code") << 1 << true << 22 << 1;
@@ -146,12 +149,14 @@ void TestVehicleData::categoryFromBulletin_data()
     QTest::newRow("26: tractor unit wins") << 1 << true << 26 << 10;
     QTest::newRow("31") << 1 << true << 31 << 1;
     QTest::newRow("unlisted, shown") << 1 << true << 19 << 1;
-    QTest::newRow("20 unshown") << 1 << false << 20 << 6;
-    QTest::newRow("21 unshown") << 1 << false << 21 << 6;
-    QTest::newRow("25 unshown") << 1 << false << 25 << 7;
-    QTest::newRow("26 unshown") << 1 << false << 26 << 8;
-    QTest::newRow("27 unshown") << 1 << false << 27 << 9;
-    QTest::newRow("30 unshown") << 1 << false << 30 << 10;
+    // Without the body line the codes name entries of the list: trailer, motorcycle, motor scooter, moped,
+    // tractor unit, bus.
+    QTest::newRow("20 unshown: trailer") << 1 << false << 20 << 5;
+    QTest::newRow("21 unshown: trailer") << 1 << false << 21 << 5;
+    QTest::newRow("25 unshown: motorcycle") << 1 << false << 25 << 6;
+    QTest::newRow("26 unshown: motor scooter") << 1 << false << 26 << 7;
+    QTest::newRow("27 unshown: moped") << 1 << false << 27 << 8;
+    QTest::newRow("30 unshown: tractor unit") << 1 << false << 30 << 10;
     QTest::newRow("14 unshown") << 1 << false << 14 << 3;
     QTest::newRow("other unshown") << 1 << false << 22 << 1;
 }
@@ -167,24 +172,29 @@ void TestVehicleData::categoryFromBulletin()
 
 void TestVehicleData::takeOverPrice_data()
 {
+    QTest::addColumn<QString>("row");
     QTest::addColumn<bool>("offers");
     QTest::addColumn<double>("variant");
     QTest::addColumn<int>("sum");
     QTest::addColumn<bool>("applies");
     QTest::addColumn<int>("price");
     QTest::addColumn<double>("sv2");
-    QTest::newRow("offers") << true << 0.0 << 0 << false << 12000 << 0.0;
-    QTest::newRow("sales") << false << 0.0 << 0 << false << 11160 << 0.0;
+    QTest::newRow("offers") << kRow << true << 0.0 << 0 << false << 12000 << 0.0;
+    QTest::newRow("sales") << kRow << false << 0.0 << 0 << false << 11160 << 0.0;
     // 11160 · 0.96 = 10713.6; 11160 · 1.025 = 11439 exactly.
-    QTest::newRow("variant down") << false << -4.0 << 0 << false << 10714 << 0.0;
-    QTest::newRow("variant up") << false << 2.5 << 0 << false << 11439 << 0.0;
+    QTest::newRow("variant down") << kRow << false << -4.0 << 0 << false << 10714 << 0.0;
+    QTest::newRow("variant up") << kRow << false << 2.5 << 0 << false << 11439 << 0.0;
     // 12000 · 1.0125 = 12150; the correction 135 dollars at 7.99 is 1078.65 грн.
-    QTest::newRow("equipment, not added") << true << 1.25 << 135 << false << 12150 << 1078.65;
-    QTest::newRow("equipment added") << true << 0.0 << 135 << true << 12135 << 1078.65;
+    QTest::newRow("equipment, not added") << kRow << true << 1.25 << 135 << false << 12150 << 1078.65;
+    QTest::newRow("equipment added") << kRow << true << 0.0 << 135 << true << 12135 << 1078.65;
+    // 12.5 % is exact in binary: 1012 · 1.125 = 1138.5 and 1004 · 1.125 = 1129.5 round to the even neighbour.
+    QTest::newRow("half down to even") << QString("2009  1012     1004") << true << 12.5 << 0 << false << 1138 << 0.0;
+    QTest::newRow("half up to even") << QString("2009  1012     1004") << false << 12.5 << 0 << false << 1130 << 0.0;
 }
 
 void TestVehicleData::takeOverPrice()
 {
+    QFETCH(QString, row);
     QFETCH(bool, offers);
     QFETCH(double, variant);
     QFETCH(int, sum);
@@ -192,6 +202,7 @@ void TestVehicleData::takeOverPrice()
     QFETCH(int, price);
     QFETCH(double, sv2);
     BulletinHandOver h = choice();
+    h.yearRow = row;
     h.offers = offers;
     h.variantPercent = variant;
     h.complectationSum = sum;
