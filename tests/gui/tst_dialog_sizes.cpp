@@ -18,8 +18,14 @@
 #include "report/forms/vyvod.h"
 #include "support/demo_cases.h"
 #include "support/test_support.h"
+#include "text/dates.h"
+#include "valuation/forms/ObDv.h"
 #include "valuation/forms/VvodCB1.h"
+#include "valuation/forms/Year.h"
+#include "valuation/forms/katego.h"
+#include "valuation/forms/osmotr.h"
 #include "valuation/forms/raschet.h"
+#include "valuation/identification.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -106,6 +112,46 @@ const QList<DialogRow>& dialogs()
              }
              d->recount();
              return own(d);
+         }},
+        {"TfmYear", false,
+         [](Env& e) { return own(new TfmYear(e.run.Case.TrSredstvo, e.run.Reference, e.run.Settings)); }},
+        {"TfmYearDateReg", false,
+         [](Env& e) { return own(new TfmYearDateReg(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmYearProgram", false,
+         [](Env& e) { return own(new TfmYearProgram(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmYearOther", false, [](Env& e) { return own(new TfmYearOther(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmObDv", false, [](Env& e) { return own(new TfmObDv(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmObDvModel", false,
+         [](Env& e) {
+             e.run.Case.TrSredstvo.aiEngineText = QStringLiteral("1.6 л / 75 кВт, 16 клапанов, распределенный впрыск");
+             PrepareDisplacementModel(e.run.Case.TrSredstvo);
+             return own(new TfmObDvModel(e.run.Case.TrSredstvo, e.run.Settings));
+         }},
+        {"TfmObDvVitesnen", false,
+         [](Env& e) {
+             auto* d = new TfmObDvVitesnen(e.run.Case.TrSredstvo, e.run.Settings);
+             d->edtD->setText(QStringLiteral("76"));
+             d->edtS->setText(QStringLiteral("88"));
+             d->edtI->setText(QStringLiteral("4"));
+             d->calculate();
+             return own(d);
+         }},
+        {"TfmObDvZamer", false, [](Env& e) { return own(new TfmObDvZamer(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmObDvOther", false, [](Env& e) { return own(new TfmObDvOther(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfrmOsmotr", false,
+         [](Env& e) {
+             // The longest items of the lists shown.
+             CaseState& c = e.run.Case;
+             c.territo = e.run.Settings.Ukr ? QStringLiteral("на оглядовому майданчику")
+                                            : QStringLiteral("на смотровой площадке");
+             c.Osvech = e.run.Settings.Ukr ? QStringLiteral("штучному") : QStringLiteral("искусственном");
+             c.Vopros.dateOsmotr = DaysFromDate(QDate(2011, 9, 28));
+             return own(new TfrmOsmotr(c, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmKatego", false,
+         [](Env& e) {
+             e.run.Case.kat0i = QStringLiteral("сельскохозяйственный квадроцикл");
+             return own(new TfrmKatego(e.run.Case, e.run.Settings));
          }},
         {"TfrmBullet", true,
          [](Env& e) {
