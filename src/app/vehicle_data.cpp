@@ -78,6 +78,40 @@ ServiceLife ServiceLifeBetween(const QDate& a, const QDate& b)
     return life;
 }
 
+void StoreServiceLife(CaseState& c, double years, double months)
+{
+    c.aiFullYear = static_cast<int>(roundHalfEven(Extended(years)));
+    c.aiFullMonth = roundTo3(months);
+    c.TrSredstvo.aiUnderOneYear = c.aiFullYear == 0;
+}
+
+void RefreshVehicleWindow(CaseState& c)
+{
+    if (!c.Flags.MetricRefresh) {
+        return;
+    }
+    c.Flags.MetricRefresh = false;
+    if (!c.Flags.DatesUnset) {
+        return;
+    }
+    c.Flags.DatesUnset = false;
+    const double first = DaysFromDate(QDate(c.TrSredstvo.aiGodVyp, 1, 1));
+    c.Vopros.aiDateReg = first;
+    c.Vopros.aiDateMade = first;
+    c.Sources.RegistrationDocumentDate = FormatDate(first);
+    const ServiceLife life = ServiceLifeBetween(DateFromDays(first), DateFromDays(c.Sources.ValuationDate));
+    StoreServiceLife(c, life.years, life.months);
+}
+
+ServiceLife ServiceLifeAfterTakeOver(const CaseState& c, const QDate& made, const QDate& valued)
+{
+    ServiceLife life = ServiceLifeBetween(made, valued);
+    if (c.TrSredstvo.aiFromNewList && life.years == 0) {
+        life.months = 1;
+    }
+    return life;
+}
+
 int OriginOfMake(const QString& make)
 {
     const QString head = make.left(10);

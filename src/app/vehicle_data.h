@@ -22,6 +22,20 @@ struct ServiceLife {
 };
 ServiceLife ServiceLifeBetween(const QDate& a, const QDate& b);
 
+// Stores a service life as the vehicle window shows it: the full years rounded to a whole number, the months to 3
+// decimals; the vehicle counts as under one year exactly when it has no full year.
+void StoreServiceLife(CaseState& c, double years, double months);
+
+// The first opening of the vehicle window after start-up, New or a load (MetricRefresh, then cleared): the
+// valuation date is the case's; a case whose dates are not set yet (DatesUnset, then cleared) gets the
+// registration-document and manufacture dates of 1 January of its year, the registration date's text and the
+// service life from manufacture to valuation date. A loaded case keeps its dates and its service life.
+void RefreshVehicleWindow(CaseState& c);
+
+// The service life after a bulletin choice, from the date of manufacture to the valuation date, with the
+// new-vehicle rule: a vehicle of the new-vehicle list under a full year counts one month.
+ServiceLife ServiceLifeAfterTakeOver(const CaseState& c, const QDate& made, const QDate& valued);
+
 // 1 (made outside the CIS) when the make, its leading digits (of the first ten characters) skipped, starts with
 // a character that is not a Cyrillic letter; 0 when it starts with one, or nothing is left.
 int OriginOfMake(const QString& make);

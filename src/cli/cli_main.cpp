@@ -22,8 +22,9 @@ void printHelp(bool onError)
                        "  case show|value|report FILE.exp\n"
                        "                      a case file's values, its valuation, its conclusion\n"
                        "  bulletin [OPTIONS]  the bulletin's categories, makes, models and prices, or --new\n"
-                       "  vehicle life|take ...\n"
-                       "                      the service life, the take-over of a bulletin choice\n"
+                       "  vehicle life|vin|displacement|take ...\n"
+                       "                      the service life, the VIN's year, the displacement, the\n"
+                       "                      take-over of a bulletin choice\n"
                        "\n"
                        "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
                        "read or written, 2 wrong usage."));

@@ -1,4 +1,5 @@
-// quorvex-cli vehicle: the vehicle window's routines: the service life, and the take-over of a bulletin choice.
+// quorvex-cli vehicle: the vehicle window's routines: the service life, the VIN's year, the displacement by
+// measurement, and the take-over of a bulletin choice.
 #include "app/program_paths.h"
 #include "app/startup_data.h"
 #include "app/vehicle_data.h"
@@ -6,6 +7,7 @@
 #include "cli/cli_common.h"
 #include "text/dates.h"
 #include "text/float_format.h"
+#include "valuation/identification.h"
 
 #include <QDate>
 
@@ -15,10 +17,17 @@ namespace {
 
 const QString kVehicleHelp = QStringLiteral(
     "Usage: quorvex-cli vehicle life MADE VALUED\n"
+    "       quorvex-cli vehicle vin VIN [--data DIR]\n"
+    "       quorvex-cli vehicle displacement D S I\n"
     "       quorvex-cli vehicle take [--data DIR] --category 0|1|2 --make TEXT --model INDEX --year YEAR\n"
     "                                [--offers] [--variant P] [--complectation N]\n\n"
     "life   the service life from the date of manufacture MADE to the valuation date VALUED (dd.mm.yyyy,\n"
     "       either order): \"aiFullYear :Y\" and \"aiFullMonth :M\", the months rounded to 3 decimals\n"
+    "vin    the model year of the VIN's tenth character by the program's table (data/VINyear.txt):\n"
+    "       \"aiYearBasis :c\" and \"aiGodVyp :YEAR\"; a VIN the table gives no year for fails\n"
+    "displacement\n"
+    "       the displacement of I cylinders of bore D and stroke S (mm), Round(pi * D^2 * S * I / 4000):\n"
+    "       \"aiV_dv :V\"; D, S and I must be whole numbers above 0\n"
     "take   takes the bulletin record of the category's make (its text as 'quorvex-cli bulletin' lists it),\n"
     "       model (its position in the make's list) and year row (by its year) into a fresh case as the\n"
     "       vehicle window does when the browser closes with a price: one \"key :value\" line for each value\n"
@@ -43,6 +52,59 @@ int life(const QStringList& args)
     const ServiceLife l = ServiceLifeBetween(DateFromDays(dates[0]), DateFromDays(dates[1]));
     out(QStringLiteral("aiFullYear :%1").arg(l.years));
     out(QStringLiteral("aiFullMonth :") + FormatReal(l.months));
+    return kOk;
+}
+
+// Takes "--data DIR" out of args; false when it lacks its value.
+bool takeDataOption(QStringList& args, QString* dir)
+{
+    const qsizetype i = args.indexOf(QStringLiteral("--data"));
+    if (i < 0) {
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        return false;
+    }
+    *dir = args[i + 1];
+    args.remove(i, 2);
+    return true;
+}
+
+int vin(QStringList args)
+{
+    QString dir;
+    if (!takeDataOption(args, &dir) || args.size() != 1) {
+        return usage(QStringLiteral("vehicle"), QStringLiteral("vin takes one VIN and an optional --data DIR"));
+    }
+    if (!dir.isEmpty()) {
+        ProgramPaths::setRoots(dir, QString());
+    }
+    const QString path = ProgramPaths::resolve(QStringLiteral("data\\VINyear.txt"));
+    VinYearTable table;
+    if (!table.load(path)) {
+        return failed(QStringLiteral("cannot read the VIN year table %1").arg(path));
+    }
+    TTrSredstvo vehicle;
+    const std::optional<int> year = ChooseYearByVin(vehicle, table, args[0]);
+    if (!year) {
+        return failed(VinYearErrorText(false));
+    }
+    out(QStringLiteral("aiYearBasis :") + vehicle.aiYearBasis);
+    out(QStringLiteral("aiGodVyp :%1").arg(*year));
+    return kOk;
+}
+
+int displacement(const QStringList& args)
+{
+    if (args.size() != 3) {
+        return usage(QStringLiteral("vehicle"),
+                     QStringLiteral("displacement takes the bore, the stroke and the cylinders"));
+    }
+    const std::optional<int> v = DisplacementFromBore(args[0], args[1], args[2]);
+    if (!v) {
+        return failed(DisplacementInputErrorText(false));
+    }
+    out(QStringLiteral("aiV_dv :%1").arg(*v));
     return kOk;
 }
 
@@ -192,6 +254,12 @@ int runVehicle(QStringList args)
     const QString sub = args.takeFirst();
     if (sub == u"life") {
         return life(args);
+    }
+    if (sub == u"vin") {
+        return vin(args);
+    }
+    if (sub == u"displacement") {
+        return displacement(args);
     }
     if (sub == u"take") {
         return take(args);

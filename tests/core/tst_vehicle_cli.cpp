@@ -2,6 +2,7 @@
 // take-over of bulletin records of every category-code and make rule.
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +37,11 @@ private slots:
     void initTestCase();
     void life_data();
     void life();
+    void vin_data();
+    void vin();
+    void vinYearNotANumber();
+    void displacement_data();
+    void displacement();
     void takeWritesTheValuesInOrder();
     void takeRules_data();
     void takeRules();
@@ -90,6 +96,71 @@ void TestVehicleCli::life()
     const Run r = run({QStringLiteral("life"), made, valued});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.lines, lines);
+}
+
+void TestVehicleCli::vin_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("upper-case letter") << QStringList{"vin", "WVWZZZ1JZBW000001"} << 0
+                                       << QStringList{"aiYearBasis :B", "aiGodVyp :2011"};
+    QTest::newRow("digit") << QStringList{"vin", "XTA21099063000001"} << 0
+                           << QStringList{"aiYearBasis :6", "aiGodVyp :2006"};
+    QTest::newRow("nine characters") << QStringList{"vin", "XTA210990"} << 1 << QStringList{};
+    QTest::newRow("no entry") << QStringList{"vin", "XTA210990Q3000001"} << 1 << QStringList{};
+    QTest::newRow("no VIN") << QStringList{"vin"} << 2 << QStringList{};
+}
+
+void TestVehicleCli::vin()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QStringList, lines);
+    const Run r = run(args);
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.lines, lines);
+    if (code == 1) {
+        QCOMPARE(r.errors, QStringList{"quorvex-cli: Ошибка при обработке Vin-кода."});
+    }
+}
+
+// A table of another program folder (--data) whose year for "b" is not a number.
+void TestVehicleCli::vinYearNotANumber()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("DATA")));
+    test::writeFile(folder.filePath(QStringLiteral("DATA/vinyear.txt")), "a=2010\r\nb=20l1\r\n");
+    const Run bad = run({"vin", "WVWZZZ1JZBW000001", "--data", folder.path()});
+    QCOMPARE(bad.code, 1);
+    QCOMPARE(bad.errors, QStringList{"quorvex-cli: Ошибка при обработке Vin-кода."});
+    const Run good = run({"vin", "WVWZZZ1JZAW000001", "--data", folder.path()});
+    QCOMPARE(good.lines, (QStringList{"aiYearBasis :A", "aiGodVyp :2010"}));
+}
+
+void TestVehicleCli::displacement_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("76/88/4") << QStringList{"displacement", "76", "88", "4"} << 0 << QStringList{"aiV_dv :1597"};
+    QTest::newRow("stroke 0") << QStringList{"displacement", "76", "0", "4"} << 1 << QStringList{};
+    QTest::newRow("not whole") << QStringList{"displacement", "76.5", "88", "4"} << 1 << QStringList{};
+    QTest::newRow("too large") << QStringList{"displacement", "2000000", "2000000", "8"} << 1 << QStringList{};
+    QTest::newRow("two numbers") << QStringList{"displacement", "76", "88"} << 2 << QStringList{};
+}
+
+void TestVehicleCli::displacement()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QStringList, lines);
+    const Run r = run(args);
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.lines, lines);
+    if (code == 1) {
+        QCOMPARE(r.errors, QStringList{"quorvex-cli: Ошибка при вводе параметров. Проверьте правильность ввода."});
+    }
 }
 
 // The whole output for one record: the values of the price step in their order, then the details.

@@ -1,5 +1,6 @@
 // Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
 // real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
+#include "app/forms/Metric.h"
 #include "app/forms/Option.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
@@ -112,6 +113,12 @@ const QList<DialogRow>& dialogs()
              }
              d->recount();
              return own(d);
+         }},
+        {"TfrmMetric", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             e.run.Case.TrSredstvo.aiVladel = QString(60, u'Ш');
+             return own(new TfrmMetric(e.run.Case, e.run.Reference, e.run.Settings));
          }},
         {"TfmYear", false,
          [](Env& e) { return own(new TfmYear(e.run.Case.TrSredstvo, e.run.Reference, e.run.Settings)); }},
@@ -481,6 +488,11 @@ void TestDialogSizes::fitsLaptopScreen()
                         .arg(sizeText(window->size()), sizeText(least));
     }
     problems << layoutProblems(window);
+    // QVX_SHOT_DIR keeps a picture of each window for a look by eye.
+    if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty()) {
+        window->grab().save(
+            QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromLatin1(row.name), ukr ? "uk" : "ru"));
+    }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
 }
 

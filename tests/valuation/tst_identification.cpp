@@ -49,7 +49,8 @@ void TestIdentification::vinYear_data()
         << QByteArray() << "WVWZZZ1JZBW000001" << 2011 << int(F::None) << "B";
     QTest::newRow("lower-case letter") << QByteArray() << "wvwzzz1jzbw000001" << 2011 << int(F::None) << "b";
     QTest::newRow("digit") << QByteArray() << "XTA21099063000001" << 2006 << int(F::None) << "6";
-    QTest::newRow("end of the cycle") << QByteArray() << "1HGCM8263YA000001" << 2030 << int(F::None) << "Y";
+    QTest::newRow("the last year before the digits")
+        << QByteArray() << "1HGCM8263YA000001" << 2000 << int(F::None) << "Y";
     QTest::newRow("exactly ten characters") << QByteArray() << "XTA210990A" << 2010 << int(F::None) << "A";
     QTest::newRow("nine characters") << QByteArray() << "XTA210990" << -1 << int(F::TooShort) << "";
     QTest::newRow("empty") << QByteArray() << "" << -1 << int(F::TooShort) << "";

@@ -208,6 +208,11 @@ void TfrmRaschet::build()
     edtMzbu = edit(gbMarket, "edtMzbu");
     btnCustoms = button(gbMarket, "btnCustoms",
                         m_ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
+    btnCustoms->setToolTip(m_ukr
+                               ? QStringLiteral("Розрахунок вартісного еквівалента встановлених державою митних "
+                                                "платежів (для фізичних осіб)\n(F11)")
+                               : QStringLiteral("Расчет стоимостного эквивлента установленных государством таможенных "
+                                                "платежей (для физических лиц)\n(F11)"));
     cb10Y = new QCheckBox(
         QStringLiteral("Пометка в исследовании о том, что М = 0 \r\nиз-за того, что срок экспл. ТС>8 лет"), gbMarket);
     cb10Y->setObjectName(QStringLiteral("cb10Y"));
