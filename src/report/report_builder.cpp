@@ -336,8 +336,9 @@ void ReportWriter::literature()
 // Steps 11 ... 15: purpose, terms, inspection, identification, condition.
 void ReportWriter::researchIntroduction()
 {
+    // ", " before either number: the body number is not glued to the model.
     const QString idPhrase =
-        m_v.aiKuzov == 1 ? T("номер кузова ") : QStringLiteral(", ") + T("идентификационный номер (VIN) ");
+        QStringLiteral(", ") + (m_v.aiKuzov == 1 ? T("номер кузова ") : T("идентификационный номер (VIN) "));
     justify(T("Целью настоящего исследования является определение рыночной стоимости колёсного транспортного "
               "средства (КТС) ") +
             m_v.aiMarka.str() + TV(idPhrase) + m_v.aiVin.str() + u'.');

@@ -12,6 +12,7 @@
 #include "case/run_state.h"
 #include "case/saveload.h"
 #include "report/forms/lastQuestion.h"
+#include "report/forms/vyvod.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/forms/katego.h"
@@ -97,6 +98,7 @@ private slots:
     void displacementMustBeANumber();
     void datesAndServiceLife();
     void originFollowsTheMakeOnly();
+    void inspectionFromResearchForm();
 
 private:
     // Loads the program folder (Russian, or the Ukrainian variant) into a fresh run.
@@ -509,6 +511,42 @@ void TestMetric::originFollowsTheMakeOnly()
     QVERIFY(again.rbOtech->isChecked());
     again.btnNext->click();
     QCOMPARE(c.TrSredstvo.aiOtech, 0);
+}
+
+// F9 of the research form opens the inspection dialog; after "Установить" the research text is made again
+// with the new sentence while the sentence is to be inserted.
+void TestMetric::inspectionFromResearchForm()
+{
+    CaseState& c = m_run->Case;
+    c.osmotr_ins = true;
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool inspectionSeen = false;
+    QString research;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* o = qobject_cast<TfrmOsmotr*>(modal)) {
+            inspectionSeen = true;
+            typeInto(o->edtPrisut, QStringLiteral("гр. Сидоренко С.С."));
+            o->btnSet->click();
+            return true;
+        }
+        if (auto* v = qobject_cast<TfrmVyvod*>(modal)) {
+            if (!inspectionSeen) {
+                QTest::keyClick(v, Qt::Key_F9);
+                return false; // seen again once the inspection dialog is closed
+            }
+            research = v->reScratch->toPlainText();
+            v->reject();
+            return true;
+        }
+        return false;
+    });
+    w.miResearch->trigger();
+    driver.stop();
+    QVERIFY(inspectionSeen);
+    QCOMPARE(c.prisut.str(), QStringLiteral("гр. Сидоренко С.С."));
+    QVERIFY2(research.contains(QStringLiteral("в присутствии гр. Сидоренко С.С.")), qPrintable(research.left(400)));
 }
 
 QTEST_MAIN(TestMetric)

@@ -374,6 +374,14 @@ void TestReportBuilder::narrowCases()
          item(QStringLiteral("Рыночная стоимость автомобиля Toyota Camry 2.4 ,  регистрационный номер "
                              "_______________ на дату оценки составляет "),
               ts::Normal, ps::Justify)},
+        {"known by the body number", "market",
+         [](Build& b) {
+             b.demo.data.TrSredstvo.aiKuzov = 1;
+             b.demo.data.TrSredstvo.aiVin = "JZX100-0123456";
+         },
+         item(QStringLiteral("Целью настоящего исследования является определение рыночной стоимости колёсного "
+                             "транспортного средства (КТС) Toyota Camry 2.4 , номер кузова JZX100-0123456."),
+              ts::Normal, ps::Justify)},
         {"long position", "new", [](Build& b) { b.demo.data.Signers.FirstTitle = QString(30, u'Э'); },
          item(QString(30, u'Э') + Spaces(70) + QStringLiteral("О.В. Мельник"), ts::Normal, ps::Justify)},
         {"literature without explanations", "market",
