@@ -29,6 +29,8 @@ public:
     // Edits the vehicle record, the dates and the service life of the case. The references outlive the
     // dialog, which is created for one use; it ends with 30 (on to the introduction) or 0 (closed).
     TfrmMetric(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    // The fields go with the window: nothing is stored while they are destroyed.
+    ~TfrmMetric() override { m_showing = true; }
 
     // Stores every field into the case (as on Enter).
     void storeAll();
