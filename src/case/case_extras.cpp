@@ -104,6 +104,22 @@ const std::vector<Extra>& singleValues()
                 "analog.NewPrice", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newPrice; }),
             integer(
                 "analog.NewCurrency", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newCurrency; }),
+            integer(
+                "percentage.Way", [](auto& c) -> auto& { return c.Sources.PercentageWay; }),
+            flag(
+                "percentage.FromTable6", [](auto& c) -> auto& { return c.Sources.PercentageFromTable6; }),
+            integer(
+                "percentage.Button", [](auto& c) -> auto& { return c.Calc.PercentageButton; }),
+            real(
+                "percentage.Dopmassa", [](auto& c) -> auto& { return c.Calc.PercentageDopmassa; }),
+            text(
+                "mileage.AnnualMileage", [](auto& c) -> auto& { return c.Sources.AnnualMileageText; }),
+            text(
+                "mileage.AnnualDeviation", [](auto& c) -> auto& { return c.Sources.AnnualDeviationText; }),
+            real(
+                "mileage.Dopmassa", [](auto& c) -> auto& { return c.Calc.MileageDopmassa; }),
+            integer(
+                "mileage.BusCategory", [](auto& c) -> auto& { return c.Calc.MileageBusCategory; }),
         };
         using Texts = DerivationTexts;
         const std::pair<const char*, QString Texts::*> fields[] = {
@@ -180,6 +196,10 @@ void ReadCaseExtras(const QStringList& lines, CaseState& into)
     into.Calc.AnalogDerivedNewPrice = fresh.AnalogDerivedNewPrice;
     into.Calc.UsedPrice = fresh.UsedPrice;
     into.Calc.UsedPriceCurrency = fresh.UsedPriceCurrency;
+    into.Calc.PercentageButton = fresh.PercentageButton;
+    into.Calc.PercentageDopmassa = fresh.PercentageDopmassa;
+    into.Calc.MileageDopmassa = fresh.MileageDopmassa;
+    into.Calc.MileageBusCategory = fresh.MileageBusCategory;
     for (const QString& line : lines) {
         const qsizetype sep = line.indexOf(QStringLiteral(" :"));
         if (sep <= 0) {

@@ -251,7 +251,8 @@ void TestCli::sampleCasesInTheUsersLocales()
 {
     const QDir arc(test::programDir() + QStringLiteral("/ARC"));
     const QStringList cases = arc.entryList({QStringLiteral("*.exp")}, QDir::Files);
-    QCOMPARE(cases.size(), 3);
+    QCOMPARE(cases, QStringList({"analog-formula5.exp", "loss-of-value.exp", "market-value.exp", "new-vehicle.exp",
+                                 "truck-appendix.exp"}));
     const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
     for (const QString& locale : {QStringLiteral("uk_UA.UTF-8"), QStringLiteral("ru_RU.UTF-8")}) {
         for (const QString& name : cases) {
