@@ -9,6 +9,7 @@
 #include "text/float_format.h"
 #include "valuation/percentage_indicator.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -476,11 +477,13 @@ void TfrmGk::keyPressEvent(QKeyEvent* event)
 
 bool TfrmGk::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the actual mileage computes Гк.
+    // Leaving the actual mileage computes Гк; for the commands, which compute (or cancel) themselves, it waits.
     if (watched == sedtFact && event->type() == QEvent::FocusOut && !m_loading && isVisible()) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
-            reason == Qt::OtherFocusReason || reason == Qt::ShortcutFocusReason) {
+        const QWidget* next = QApplication::focusWidget();
+        const bool command = next == btnGk || next == btnOk || next == btnExit;
+        if (!command && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                         reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason)) {
             compute();
         }
     }
