@@ -299,12 +299,15 @@ int runGk(const QStringList& args, bool ukr)
         out(QStringLiteral("Y: ") + number(result.years));
         out(QStringLiteral("probegSRyear: ") + result.annualMileage.value_or(QString()));
         out(QStringLiteral("SrPereprobeg: ") + result.annualDeviation.value_or(QString()));
-        if (result.usedAppendix) {
+        // Where the value was looked up: by the rule set and the kind that chose the table.
+        const bool vehicles = in.kind == kKindTruck || in.kind == kKindDumpTruck || in.kind == kKindTractorUnit ||
+                              in.kind == kKindBus || in.kind == kKindSemiTrailer;
+        if (in.rules == kRulesAppendix) {
             out(QStringLiteral("band: %1").arg(result.band));
-        } else if (result.usedPassengerTables) {
+        } else if (in.kind == kKindPassenger) {
             out(QStringLiteral("row: %1").arg(result.lookup.row));
             out(QStringLiteral("column: %1").arg(result.lookup.column));
-        } else if (result.lookup.row > 0 || result.lookup.k > 0 || result.message.isEmpty()) {
+        } else if (vehicles) {
             out(QStringLiteral("row: %1").arg(result.lookup.row));
             out(QStringLiteral("k: %1").arg(result.lookup.k));
         }

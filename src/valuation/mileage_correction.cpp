@@ -556,7 +556,6 @@ MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian)
 
     std::optional<AppendixRow> appendix;
     if (in.rules == kRulesAppendix) {
-        r.usedAppendix = true;
         appendix = AppendixRowFor(in.kind, in.domestic, static_cast<Extended>(in.dopmassa) * 1000, in.busCategory);
         if (appendix) {
             r.norm = appendix->norm;
@@ -594,7 +593,6 @@ MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian)
     } else {
         const Extended nage = (wholeYears * 12 + months) / 12 * n;
         if (in.kind == kKindPassenger) {
-            r.usedPassengerTables = true;
             // A vehicle under a year counts its months as the share of a year.
             const Extended yu = roundHalfEven(months / 12 * 1000) / 1000;
             const Extended age = in.underOneYear ? yu : y;

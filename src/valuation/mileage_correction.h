@@ -120,8 +120,6 @@ struct MileageResult {
     bool focusDisplacement = false;
     int band = 0;    // the appendix's band
     GkLookup lookup; // the bulletin's row and column or entry
-    bool usedAppendix = false;
-    bool usedPassengerTables = false;
 };
 
 // The caption of the calculation error box ("Ошибка вычисления").
