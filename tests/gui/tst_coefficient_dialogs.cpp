@@ -116,6 +116,7 @@ private slots:
     void firstYearOnlyAtZeroYears();
     void openingShowsNoMessage();
     void analogFromTheBulletinLeavesTheCase();
+    void analogNewPriceAndCurrencies();
     void ukrainianCaptions();
     void dialogsAndToolAgree();
     void valuedCaseMatchesTheTool();
@@ -468,6 +469,43 @@ void TestCoefficientDialogs::analogFromTheBulletinLeavesTheCase()
     QCOMPARE(c.Sources.Formula5Analog.usedPrice, price.toDouble());
     QCOMPARE(c.Sources.Formula5Analog.usedCurrency, 1);
     QCOMPARE(c.bi01, 0);
+}
+
+// "Вставить  Цна" waits for the new-vehicle list's receiver and reads the chosen price label; the currency lists
+// say in which currency each analog price is, and the computation follows what they say.
+void TestCoefficientDialogs::analogNewPriceAndCurrencies()
+{
+    usedCar();
+    TfmGG d(m_run->Case, m_run->Reference, m_run->Settings);
+    d.show();
+    QVERIFY(!d.Bullet->isEnabled());
+    QVERIFY(!d.btnCalk->isEnabled());
+    d.hide();
+    int asked = 0;
+    connect(&d, &TfmGG::newVehiclesRequested, &d, [&] {
+        ++asked;
+        d.takeNewVehicle(QStringLiteral("5000 euro"), QStringLiteral("Toyota Camry 2.4 Elegance"));
+    });
+    d.show();
+    QVERIFY(d.Bullet->isEnabled());
+    QTest::mouseClick(d.Bullet, Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QCOMPARE(d.edtNew1Price->value(), 5000.0);
+    QCOMPARE(d.cb1Valuta2->currentIndex(), 2);
+    QCOMPARE(d.CNA->text(), QStringLiteral("Toyota Camry 2.4 Elegance"));
+    QVERIFY(d.compute());
+    QCOMPARE(d.sedtG->value(), 64.0); // 4000 $ x 40 / (5000 EUR x 50)
+    // The used price typed in hryvnias: the list says so, and so the computation takes it.
+    d.cb1Valuta->setCurrentIndex(0);
+    d.edt1Price->setValue(50000);
+    QVERIFY(d.compute());
+    QCOMPARE(d.sedtG->value(), 20.0);
+    QCOMPARE(d.lblFormula5->text(), QStringLiteral("=50000*100/250000=20"));
+    // A label without a price changes nothing.
+    d.takeNewVehicle(QStringLiteral("по запросу"), QStringLiteral("Lexus"));
+    QCOMPARE(d.edtNew1Price->value(), 5000.0);
+    QCOMPARE(d.CNA->text(), QStringLiteral("Toyota Camry 2.4 Elegance"));
+    QCOMPARE(m_shown.size(), 1);
 }
 
 void TestCoefficientDialogs::ukrainianCaptions()

@@ -357,7 +357,7 @@ void TfmGG::loadFromCase()
 void TfmGG::showEvent(QShowEvent* event)
 {
     // The commands of dialogs the program reaches through its main window wait for a receiver.
-    Bullet->setEnabled(Bullet->isEnabled() && receives(&TfmGG::newVehiclesRequested));
+    Bullet->setEnabled(way() != kWayBulletin && receives(&TfmGG::newVehiclesRequested));
     btnCalk->setEnabled(receives(&TfmGG::calculatorRequested));
     QDialog::showEvent(event);
 }

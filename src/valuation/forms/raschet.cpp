@@ -809,6 +809,7 @@ void TfrmRaschet::openPercentageDialog()
     }
     TfmGG dialog(m_case, m_reference, m_settings, this);
     if (dialog.exec() != QDialog::Accepted) {
+        RefreshCalculation();
         return;
     }
     m_case.Vopros.aiGodn = dialog.result();
