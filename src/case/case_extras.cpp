@@ -91,6 +91,7 @@ const std::vector<Extra>& singleValues()
             integer("vehicle.PlateKind", at(&C::Sources, &S::PlateKind)),
             text("vehicle.RegistrationDocumentDate", at(&C::Sources, &S::RegistrationDocumentDate)),
             real("vehicle.ValuationDate", at(&C::Sources, &S::ValuationDate)),
+            integer("vehicle.BulletinCategory", at(&C::TrSredstvo, &TTrSredstvo::aiBulletinCategory)),
             flag("request.IsContract", at(&C::Sources, &S::IsContract)),
             text("calculation.OdometerReading", at(&C::Sources, &S::OdometerReadingText)),
             text("analog.UsedDescription", at(&C::Sources, &S::Formula5Analog, &A::usedDescription)),
@@ -99,6 +100,14 @@ const std::vector<Extra>& singleValues()
             text("analog.NewModel", at(&C::Sources, &S::Formula5Analog, &A::newModel)),
             real("analog.NewPrice", at(&C::Sources, &S::Formula5Analog, &A::newPrice)),
             integer("analog.NewCurrency", at(&C::Sources, &S::Formula5Analog, &A::newCurrency)),
+            integer("percentage.Way", at(&C::Sources, &S::PercentageWay)),
+            flag("percentage.FromTable6", at(&C::Sources, &S::PercentageFromTable6)),
+            integer("percentage.Button", at(&C::Calc, &K::PercentageButton)),
+            real("percentage.Dopmassa", at(&C::Calc, &K::PercentageDopmassa)),
+            text("mileage.AnnualMileage", at(&C::Sources, &S::AnnualMileageText)),
+            text("mileage.AnnualDeviation", at(&C::Sources, &S::AnnualDeviationText)),
+            real("mileage.Dopmassa", at(&C::Calc, &K::MileageDopmassa)),
+            integer("mileage.BusCategory", at(&C::Calc, &K::MileageBusCategory)),
         };
         using Texts = DerivationTexts;
         const std::pair<const char*, QString Texts::*> fields[] = {
@@ -160,15 +169,14 @@ QStringList CaseExtraLines(const CaseState& c)
 
 void ReadCaseExtras(const QStringList& lines, CaseState& into)
 {
-    into.InsertStandardWording = CaseState().InsertStandardWording;
+    // A value the stream lacks is a new case's: nothing of the case loaded before stays.
     into.Options = ReportOptions();
     into.Signers = ExpertSelection();
     into.Sources = ReportSources();
-    const CalculationState fresh;
-    into.Calc.AnalogDerivedPrice = fresh.AnalogDerivedPrice;
-    into.Calc.AnalogDerivedNewPrice = fresh.AnalogDerivedNewPrice;
-    into.Calc.UsedPrice = fresh.UsedPrice;
-    into.Calc.UsedPriceCurrency = fresh.UsedPriceCurrency;
+    const CaseState fresh;
+    for (const Extra& e : singleValues()) {
+        e.read(into, e.write(fresh));
+    }
     for (const QString& line : lines) {
         const qsizetype sep = line.indexOf(QStringLiteral(" :"));
         if (sep <= 0) {

@@ -25,6 +25,8 @@ void printHelp(bool onError)
                        "  vehicle life|vin|displacement|take ...\n"
                        "                      the service life, the VIN's year, the displacement, the\n"
                        "                      take-over of a bulletin choice\n"
+                       "  coeff g|gk|mileage-norm [OPTIONS]\n"
+                       "                      a coefficient (Г, Гк, normative mileage) as its dialog computes it\n"
                        "\n"
                        "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
                        "read or written, 2 wrong usage."));
@@ -68,6 +70,9 @@ int main(int argc, char** argv)
     }
     if (command == u"vehicle") {
         return runVehicle(args);
+    }
+    if (command == u"coeff") {
+        return runCoeff(args);
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));

@@ -20,9 +20,11 @@
 #include "support/demo_cases.h"
 #include "support/test_support.h"
 #include "text/dates.h"
+#include "valuation/forms/GG.h"
 #include "valuation/forms/ObDv.h"
 #include "valuation/forms/VvodCB1.h"
 #include "valuation/forms/Year.h"
+#include "valuation/forms/gk.h"
 #include "valuation/forms/katego.h"
 #include "valuation/forms/osmotr.h"
 #include "valuation/forms/raschet.h"
@@ -159,6 +161,25 @@ const QList<DialogRow>& dialogs()
          [](Env& e) {
              e.run.Case.kat0i = QStringLiteral("сельскохозяйственный квадроцикл");
              return own(new TfrmKatego(e.run.Case, e.run.Settings));
+         }},
+        {"TfmGG", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             e.run.Case.Vopros.aiForm = 1;
+             auto* d = new TfmGG(e.run.Case, e.run.Reference, e.run.Settings);
+             d->setWay(kWayAppendix5);
+             return own(d);
+         }},
+        {"TfmGG first year", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoNewVehicleCase);
+             return own(new TfmGG(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmGk", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             e.run.Case.TrSredstvo.aiKategoria = 3;
+             return own(new TfrmGk(e.run.Case, e.run.Reference, e.run.Settings));
          }},
         {"TfrmBullet", true,
          [](Env& e) {

@@ -6,6 +6,7 @@
 #include "report_test_support.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
+#include "valuation/percentage_indicator.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,8 @@ private slots:
     void expertsParagraph_data();
     void expertsParagraph();
     void dictionaryCoversEveryPhrase();
+    void firstYearTableFollowsThePercentageWay_data();
+    void firstYearTableFollowsThePercentageWay();
 };
 
 void TestReportBuilder::golden_data()
@@ -641,6 +644,37 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
         qWarning().noquote() << "no Ukrainian wording:" << phrase;
     }
     QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("%1 phrases without a Ukrainian wording").arg(gaps.size())));
+}
+
+// The table "TbG" is told where Г is table 6's: by the way the Г dialog took, and only for a Г that did not
+// come through the dialog by the marks of a new vehicle (which earlier dates may have left behind).
+void TestReportBuilder::firstYearTableFollowsThePercentageWay_data()
+{
+    QTest::addColumn<QString>("demo");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("fromTable6");
+    QTest::addColumn<bool>("table");
+    QTest::newRow("new vehicle, Г typed in") << QStringLiteral("new") << int(kWayNone) << false << true;
+    QTest::newRow("new vehicle, Г of table 6") << QStringLiteral("new") << int(kWayBulletin) << true << true;
+    QTest::newRow("marks left, Г by formula 5") << QStringLiteral("new") << int(kWayFormula5) << false << false;
+    QTest::newRow("marks left, Г by appendix 5") << QStringLiteral("new") << int(kWayAppendix5) << false << false;
+    QTest::newRow("used vehicle, Г typed in") << QStringLiteral("market") << int(kWayNone) << false << false;
+    QTest::newRow("no marks, Г of table 6") << QStringLiteral("market") << int(kWayBulletin) << true << true;
+}
+
+void TestReportBuilder::firstYearTableFollowsThePercentageWay()
+{
+    QFETCH(QString, demo);
+    QFETCH(int, way);
+    QFETCH(bool, fromTable6);
+    QFETCH(bool, table);
+    Build b(demo);
+    b.demo.data.Vopros.aiForm = kFormulaNewPrice;
+    b.demo.data.Sources.PercentageWay = way;
+    b.demo.data.Sources.PercentageFromTable6 = fromTable6;
+    const QStringList log = b.log();
+    QCOMPARE(!log.filter(QRegularExpression(QStringLiteral("^InsertTable \"TbG\""))).isEmpty(), table);
+    QCOMPARE(log.join(u'\n').contains(QStringLiteral("\"Г=С\"")), !table);
 }
 
 QTEST_GUILESS_MAIN(TestReportBuilder)
