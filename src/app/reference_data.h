@@ -4,6 +4,7 @@
 
 #include "app/vin_year_table.h"
 #include "bulletin/bulletin_groups.h"
+#include "bulletin/equipment.h"
 #include "case/bounded_text.h"
 #include "language/category_names.h"
 #include "language/ui_text_table.h"
@@ -39,6 +40,8 @@ struct ReferenceData {
     CategoryNames Categories;
     VinYearTable VinYears;
     BulletinGroups Bulletin;
+    // The equipment file's groups (EquipmentGroups); empty when the file is missing.
+    EquipmentData Equipment;
     // Set when the user changed the currency rates in this run: only then is the rates file written at exit.
     bool CurrencyRatesEdited = false;
 };

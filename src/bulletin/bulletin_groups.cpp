@@ -249,12 +249,19 @@ BulletinGroups LoadBulletin(bool ukr, const QString& key)
 
     NewVehicleReading fresh;
     if (readBulletinFile(NewVehicleFile(), NewVehicleStream(), key, ukr, &lines, &error)) {
-        const auto translator = translatorFor(ukr, kNewCarsTable);
-        fresh = ReadNewVehicleGroups(lines, translator.get());
+        fresh = ReadNewVehicleGroups(lines);
     } else {
         report.Errors.append(error);
     }
     groups.NewVehicles = fresh.Groups;
+    if (ukr) {
+        // The file's own lines stay for a later translation with an edited table.
+        groups.NewVehiclesRussian = fresh.Groups;
+        const auto translator = translatorFor(ukr, kNewCarsTable);
+        for (PriceGroup& group : groups.NewVehicles) {
+            translate(group, translator.get());
+        }
+    }
     report.Unreadable += fresh.Unreadable;
     report.Problems += fresh.Problems;
     return groups;

@@ -634,7 +634,11 @@ void TfrmBullet::UpdateComplectation()
     int price = 0;
     int year = 0;
     if (!row.isEmpty() && ReadBulletinWhole(selectedPrice(), &price) && ReadBulletinWhole(YearRowYear(row), &year)) {
-        sum = ComplectationSum(m_case.Sources.PresentOptions, year, price);
+        // The percentage items are revalued on a copy: the case takes the rewrite only with the price confirmed.
+        m_revaluedOptions = m_case.Sources.PresentOptions;
+        sum = ComplectationSum(m_revaluedOptions, year, price);
+    } else {
+        m_revaluedOptions = m_case.Sources.PresentOptions;
     }
     edtAddComplectation->setText(QString::number(sum));
     m_case.Handover.ComplectationSum = sum;
@@ -709,6 +713,8 @@ void TfrmBullet::confirm()
     c.Handover.ComplectationSumApplies = cb_Complect->isChecked();
     c.Calc.MileageBoxFilled = false;
     c.Handover.VariantPercent = m_pendingPercent;
+    UpdateComplectation();
+    c.Sources.PresentOptions = m_revaluedOptions;
     done(kResultBulletinPrice);
 }
 

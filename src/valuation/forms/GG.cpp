@@ -8,6 +8,7 @@
 #include "app/forms/number_box.h"
 #include "bulletin/bulletin_record.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/new_vehicles.h"
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
@@ -507,7 +508,7 @@ void TfmGG::takeNewVehicle(const QString& priceText, const QString& model)
 {
     int price = 0;
     int currency = 1;
-    if (!ReadListedPrice(priceText, &price, &currency)) {
+    if (!ReadNewVehiclePrice(priceText, &price, &currency)) {
         MessageBoxes::warning(this, windowTitle(),
                               (m_ukr ? QStringLiteral("Ціну не прочитано: ") : QStringLiteral("Цена не прочитана: ")) +
                                   priceText);
@@ -524,7 +525,7 @@ void TfmGG::takeUsedPrice(const QString& priceText, int currency, const QString&
     int listed = currency;
     bool read = false;
     if (currency < 0) {
-        read = ReadListedPrice(priceText, &price, &listed);
+        read = ReadNewVehiclePrice(priceText, &price, &listed);
     } else {
         read = ReadBulletinWhole(priceText.trimmed(), &price);
     }
