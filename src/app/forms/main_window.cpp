@@ -4,6 +4,7 @@
 #include "case/run_state.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/Metric.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/reference_data.h"
@@ -535,6 +536,9 @@ int TfrmMain::openWizardStep(WizardStep step)
     switch (step) {
     case WizardStep::Vehicle: {
         TfrmMetric dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &TfrmMetric::bulletinOpening, this, [this](TfrmBullet* browser) {
+            ConnectBrowserDialogs(browser, m_run.Case, m_run.Reference, m_run.Settings);
+        });
         return dialog.exec();
     }
     case WizardStep::Introduction:

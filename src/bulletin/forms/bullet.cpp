@@ -6,6 +6,7 @@
 #include "app/program_info.h"
 #include "case/run_state.h"
 #include "bulletin/equipment.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/price_sheet.h"
 #include "language/ui_text_table.h"
 #include "text/extended.h"
@@ -899,6 +900,7 @@ void OpenBulletinBrowser(QWidget* parent, const CaseState& c, const ReferenceDat
 {
     CaseState browsing = c;
     TfrmBullet browser(browsing, reference, settings, parent);
+    ConnectBrowserDialogs(&browser, browsing, reference, settings);
     browser.exec();
 }
 

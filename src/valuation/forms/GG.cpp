@@ -7,6 +7,7 @@
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
 #include "bulletin/bulletin_record.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/new_vehicles.h"
 #include "case/run_state.h"
@@ -548,6 +549,7 @@ void TfmGG::insertUsedPrice()
     // selection, the normative mileage, the new-vehicle and first-year marks) does not belong to the analog.
     CaseState browsing = m_case;
     TfrmBullet browser(browsing, m_reference, m_settings, this);
+    ConnectBrowserDialogs(&browser, browsing, m_reference, m_settings);
     const int result = browser.exec();
     if (result == kResultBulletinPrice) {
         const QString description =
