@@ -363,26 +363,44 @@ QList<OptionRow> OptionRows(const QString& line, const TLanguageLoader* translat
     return rows;
 }
 
-ModelNameIndex::ModelNameIndex(const BulletinGroups& groups)
+const std::optional<QString>& ModelNameIndex::lookUp(const QString& code) const
 {
-    for (const QList<PriceGroup>* list : {&groups.Passenger, &groups.Truck, &groups.Bus}) {
-        for (const PriceGroup& group : *list) {
-            for (qsizetype k = 1; k < group.size(); ++k) {
-                const QString& record = group[k];
-                const qsizetype close = record.indexOf(u')');
-                const QString f1 = record.mid(1, close < 0 ? -1 : close - 1);
-                const qsizetype eq = f1.indexOf(u'=');
-                if (eq >= 0 && !m_names.contains(f1.left(eq))) {
-                    m_names.insert(f1.left(eq), f1.mid(eq + 1));
+    if (const auto known = m_names.constFind(code); known != m_names.constEnd()) {
+        return *known;
+    }
+    std::optional<QString> name;
+    if (m_groups) {
+        for (const QList<PriceGroup>* list : {&m_groups->Passenger, &m_groups->Truck, &m_groups->Bus}) {
+            for (qsizetype g = 0; g < list->size() && !name; ++g) {
+                const PriceGroup& group = list->at(g);
+                for (qsizetype k = 1; k < group.size() && !name; ++k) {
+                    // F1 is the text from the second character up to the first ")".
+                    const QStringView record(group[k]);
+                    const qsizetype close = record.indexOf(u')');
+                    const QStringView f1 = record.mid(1, close < 0 ? -1 : close - 1);
+                    if (f1.size() > code.size() && f1[code.size()] == u'=' && f1.startsWith(code) &&
+                        f1.indexOf(u'=') == code.size()) {
+                        name = f1.mid(code.size() + 1).toString();
+                    }
                 }
+            }
+            if (name) {
+                break;
             }
         }
     }
+    return *m_names.insert(code, name);
 }
 
 QString ModelNameIndex::resolve(const QString& code) const
 {
-    return m_names.value(code, code);
+    const std::optional<QString>& name = lookUp(code);
+    return name ? *name : code;
+}
+
+bool ModelNameIndex::contains(const QString& code) const
+{
+    return lookUp(code).has_value();
 }
 
 QString BulletinModelName(const QString& modelText)

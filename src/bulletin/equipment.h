@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qvx {
 
 struct ReportSources;
@@ -75,19 +77,24 @@ struct OptionRow {
 };
 QList<OptionRow> OptionRows(const QString& line, const TLanguageLoader* translator = nullptr);
 
-// Who asks for the equipment correction: the "&" codes of price variants name bulletin models by the prefix of
-// their F1 ("07=2107" names "2107" by "07").
+// The "&" codes of price variants name bulletin models by the prefix of their F1 ("07=2107" names "2107" by
+// "07"): a code is looked up in the records of the three used-vehicle lists as the browser holds them, in order,
+// when it is first asked for; the first record that carries it wins.
 class ModelNameIndex {
 public:
     ModelNameIndex() = default;
-    // The records of the three used-vehicle lists as the browser holds them; the first record of a code wins.
-    explicit ModelNameIndex(const BulletinGroups& groups);
+    // The groups outlive the index.
+    explicit ModelNameIndex(const BulletinGroups& groups) : m_groups(&groups) {}
     // The model name of a code, or the code itself when no record carries it.
     QString resolve(const QString& code) const;
-    bool contains(const QString& code) const { return m_names.contains(code); }
+    bool contains(const QString& code) const;
 
 private:
-    QHash<QString, QString> m_names;
+    // The name of a code, looked up once; nothing when no record carries it.
+    const std::optional<QString>& lookUp(const QString& code) const;
+
+    const BulletinGroups* m_groups = nullptr;
+    mutable QHash<QString, std::optional<QString>> m_names;
 };
 
 struct EquipmentContext {

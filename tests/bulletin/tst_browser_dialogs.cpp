@@ -18,6 +18,7 @@
 #include "bulletin/forms/f_VariantExecution.h"
 #include "bulletin/forms/newauto.h"
 #include "case/run_state.h"
+#include "language/forms/Vocabulary.h"
 #include "support/test_support.h"
 #include "text/extended.h"
 
@@ -28,12 +29,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QFile>
 #include <QtTest>
 
 #include <functional>
@@ -97,6 +100,7 @@ private slots:
     void newVehicleFromEquipmentDialog();
     void modifications();
     void ukrainianTexts();
+    void translationOfNewVehicles();
     void throughTheVehicleWindow();
 
 private:
@@ -488,6 +492,35 @@ void TestBrowserDialogs::ukrainianTexts()
         d->btnExit->click();
     });
     vw->btnModific->trigger();
+}
+
+// "Переклад": the user's edit of the translation table is saved to the user's folder and the lists are
+// translated again at the same rows.
+void TestBrowserDialogs::translationOfNewVehicles()
+{
+    load(true);
+    TfrmNewAuto list(m_run->Case, m_run->Reference, m_run->Settings);
+    list.show();
+    list.lbxMarka->setCurrentRow(3);
+    list.lbxModel->setCurrentRow(2);
+    QCOMPARE(list.lbxMarka->item(3)->text(), QStringLiteral("Інші марки"));
+    whenShown<TfrmVocabulary>([](TfrmVocabulary* v) {
+        QString text = v->memVocabulary->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Прочие марки=Інші марки")));
+        text.replace(QStringLiteral("Прочие марки=Інші марки"), QStringLiteral("Прочие марки=Решта марок"));
+        v->memVocabulary->setPlainText(text);
+        v->btnOk->click();
+    });
+    list.btnTranslate->click();
+    QCOMPARE(list.lbxMarka->item(3)->text(), QStringLiteral("Решта марок"));
+    QCOMPARE(list.lbxMarka->currentRow(), 3);
+    QCOMPARE(list.lbxModel->currentRow(), 2);
+    const QString saved = ProgramPaths::resolveForWrite(QStringLiteral("DATA\\NewCars.lng"));
+    QVERIFY2(saved.startsWith(m_user->path()), qPrintable(saved));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(
+        QByteArray("=\xd0\xe5\xf8\xf2\xe0 \xec\xe0\xf0\xee\xea"))); // "=Решта марок", Windows-1251
 }
 
 // The vehicle window's F10 with the program's dialogs: a used price with its options and a variant, then a new
