@@ -83,7 +83,7 @@ void TestConvertCli::failures_data()
     QTest::newRow("unknown option") << QStringList{QStringLiteral("-x"), hut, QStringLiteral("a.rtf")} << 2
                                     << "unknown option -x";
     QTest::newRow("unknown output kind") << QStringList{hut, QStringLiteral("a.doc")} << 2
-                                         << "OUT must end in .rtf, .txt or .pdf";
+                                         << "OUT must end in .rtf, .txt, .pdf, .docx or .odt";
     QTest::newRow("missing input") << QStringList{QStringLiteral("/nonexistent/in.rtf"), QStringLiteral("a.txt")} << 1
                                    << "Не удается прочитать файл \"/nonexistent/in.rtf\"";
     QTest::newRow("not RTF") << QStringList{QStringLiteral(QVX_SELF_SOURCE), QStringLiteral("a.txt")} << 1
