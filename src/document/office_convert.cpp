@@ -46,6 +46,11 @@ QString findLibreOffice(const QString& searchPath, const QString& fallbackProgra
 
 QString findLibreOffice()
 {
+    // A LibreOffice installed elsewhere (its own packages put it under /opt) can be named.
+    if (qEnvironmentVariableIsSet("QVX_SOFFICE")) {
+        const QString program = qEnvironmentVariable("QVX_SOFFICE");
+        return isExecutableFile(program) ? program : QString();
+    }
     return findLibreOffice(qEnvironmentVariable("PATH"));
 }
 
@@ -116,7 +121,7 @@ bool OfficeConversion::start(const QByteArray& rtf, OfficeFormat format, bool uk
                              QStringLiteral("--convert-to"), officeExtension(format), QStringLiteral("--outdir"),
                              m_folder->path(), input});
     m_process->setWorkingDirectory(m_folder->path());
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->setStandardErrorFile(QProcess::nullDevice());
     m_process->setStandardOutputFile(QProcess::nullDevice());
     // A group of its own: LibreOffice starts further processes, and cancelling must end them all.
     m_process->setChildProcessModifier([] { ::setsid(); });

@@ -22,7 +22,8 @@ inline constexpr const char* kDebianLibreOfficeProgram = "/usr/lib/libreoffice/p
 // program (Debian's place unless told otherwise) when it is an executable file; empty when there is none.
 QString findLibreOffice(const QString& searchPath,
                         const QString& fallbackProgram = QString::fromLatin1(kDebianLibreOfficeProgram));
-// findLibreOffice on this process's PATH.
+// The program QVX_SOFFICE names when it is set (empty when that is no executable file), else findLibreOffice on
+// this process's PATH.
 QString findLibreOffice();
 
 // The LibreOffice profile the conversions use, in the user's cache folder: a LibreOffice the user has open keeps

@@ -485,10 +485,22 @@ void Writer::writePageHeader()
     put("\\sectd\\titlepg\\headery" + number(headerY));
     newLine();
     const QByteArray font = textProperties(normal);
-    put("{\\header\\pard\\plain\\qc{" + font + " - }{\\field{\\*\\fldinst{" + font + " PAGE }}{\\fldrslt{" + font +
-        " 2}}}{" + font + " ");
-    text(m_ukr ? QStringLiteral("з") : QStringLiteral("из"), false);
-    put(" }{\\field{\\*\\fldinst{" + font + " NUMPAGES }}{\\fldrslt{" + font + " 2}}}{" + font + " -}\\par}");
+    // Each run: its properties, the blank that ends them, then the text with its own blanks.
+    auto run = [&](const QString& t) {
+        put("{" + font + " ");
+        text(t, false);
+        put("}");
+    };
+    auto field = [&](const char* instruction) {
+        put("{\\field{\\*\\fldinst{" + font + " " + instruction + " }}{\\fldrslt{" + font + " 1}}}");
+    };
+    put("{\\header\\pard\\plain\\qc");
+    run(QStringLiteral("- "));
+    field("PAGE");
+    run(m_ukr ? QStringLiteral(" з ") : QStringLiteral(" из "));
+    field("NUMPAGES");
+    run(QStringLiteral(" -"));
+    put("\\par}");
     newLine();
 }
 

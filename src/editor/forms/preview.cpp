@@ -254,6 +254,7 @@ TfrmPreview::TfrmPreview(const PagePainter& pages, bool ukr, QWidget* parent)
                        say("По ширине", "По ширині"), say("Вся страница", "Вся сторінка")});
     cmbZoom->setMinimumContentsLength(12);
     cmbZoom->lineEdit()->installEventFilter(this);
+    cmbZoom->installEventFilter(this);
     btnFirst = button("btnFirst", "go-first", say("Первая (Ctrl-PgUp)", "Перша (Ctrl-PgUp)"));
     btnPrior = button("btnPrior", "go-previous", say("Предыдущая (PgUp)", "Попередня (PgUp)"));
     lblPage = new QLabel(this);
@@ -406,15 +407,17 @@ void TfrmPreview::applyZoomText()
 
 bool TfrmPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmbZoom->lineEdit()) {
+    // The box holds the focus for its line edit: leaving it is seen on either.
+    if ((watched == cmbZoom || watched == cmbZoom->lineEdit()) && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        applyZoomText();
+    } else if (watched == cmbZoom->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 applyZoomText();
                 return true; // Enter in the box is consumed: no button of the window runs
             }
-        } else if (event->type() == QEvent::FocusOut) {
-            applyZoomText();
         }
     }
     return QDialog::eventFilter(watched, event);
