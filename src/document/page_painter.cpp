@@ -456,9 +456,25 @@ void PagePainter::paintPage(QPainter* painter, int page, double dpi, PageDecor d
         }
     }
     painter->restore();
+    painter->restore();
+    paintDecorations(painter, page, dpi);
+    painter->restore();
+}
+
+void PagePainter::paintDecorations(QPainter* painter, int page, double dpi) const
+{
+    if (page < 1 || page > m_pageCount) {
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    const double scale = dpi / kDocumentDpi;
+    painter->save();
+    painter->scale(scale, scale);
+    painter->translate(printArea(kDocumentDpi).topLeft());
     paintBorders(painter, page);
     painter->restore();
-
     paintHeader(painter, page, dpi);
     painter->restore();
 }

@@ -62,6 +62,10 @@ public:
     // margins. The painter's state is restored afterwards.
     void paintPage(QPainter* painter, int page, double dpi, PageDecor decor = PageDecor::Print) const;
 
+    // What the program adds to the layout's page: the paragraph borders and the header (paintPage draws them after
+    // the content). Same origin and units as paintPage.
+    void paintDecorations(QPainter* painter, int page, double dpi) const;
+
     // Where page n's header text is drawn (its box: left, top, width, height) in the units of a `dpi` device; an
     // empty rectangle on page 1.
     QRectF headerRect(int page, double dpi) const;

@@ -111,6 +111,7 @@ private slots:
     void pageRangeKeepsTheNumbers();
     void setupThenF9();
     void failingPrinter();
+    void cancelledJob();
     void emptyDocumentHasNoPages();
     void previewZoom_data();
     void previewZoom();
@@ -144,12 +145,17 @@ private:
                 return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
             });
     }
-    // The printer dialog: print into a PDF file (when given), with the pages chosen.
-    void answerPrinter(const QString& pdf, int from = 0, int to = 0, bool accept = true)
+    // The printer dialog: print into a PDF file (when given), with the pages and copies chosen.
+    void answerPrinter(const QString& pdf, int from = 0, int to = 0, bool accept = true, int copies = 1,
+                       bool collate = false)
     {
         PrintDialogs::setDialogAnswerer([=, this](QPrinter* printer, bool setup) {
             m_printDialogs << std::make_tuple(setup, printer->copyCount(), int(printer->printRange()),
                                               printer->outputFileName());
+            if (copies > 1) {
+                printer->setCopyCount(copies);
+                printer->setCollateCopies(collate);
+            }
             if (!pdf.isEmpty()) {
                 printer->setOutputFormat(QPrinter::PdfFormat);
                 printer->setOutputFileName(pdf);
@@ -298,12 +304,22 @@ void TestPrintExport::pageRangeKeepsTheNumbers()
     QCOMPARE(pdfHeader(pdf, 2), QStringLiteral("- 3 из 3 -"));
     QVERIFY(pdfText(pdf, 3).isEmpty());
 
-    // The next print opens with all pages again.
-    answerPrinter(pdf);
+    // The next print opens with all pages again; copies the printer cannot make are printed one after another.
+    answerPrinter(pdf, 0, 0, true, 2, false);
     QTest::keyClick(m_window.get(), Qt::Key_F9);
     QCOMPARE(std::get<2>(m_printDialogs[1]), int(QPrinter::AllPages));
-    QCOMPARE(pdfHeader(pdf, 1), QString());
+    QStringList headers;
+    for (int page = 1; page <= 6; ++page) {
+        headers << pdfHeader(pdf, page);
+    }
+    QCOMPARE(headers, (QStringList{QString(), QString(), QStringLiteral("- 2 из 3 -"), QStringLiteral("- 2 из 3 -"),
+                                   QStringLiteral("- 3 из 3 -"), QStringLiteral("- 3 из 3 -")}));
+    answerPrinter(pdf, 0, 0, true, 2, true);
+    QTest::keyClick(m_window.get(), Qt::Key_F9);
+    QCOMPARE(std::get<1>(m_printDialogs[2]), 1); // each print opens with one copy
     QCOMPARE(pdfHeader(pdf, 3), QStringLiteral("- 3 из 3 -"));
+    QCOMPARE(pdfHeader(pdf, 4), QString());
+    QVERIFY(pdfText(pdf, 7).isEmpty());
 }
 
 void TestPrintExport::setupThenF9()
@@ -338,6 +354,36 @@ void TestPrintExport::failingPrinter()
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
     QCOMPARE(m_shown[0].text, QStringLiteral("Не удалось напечатать документ.\nНе удается записать файл "
                                              "\"/nonexistent/folder/x.pdf\"."));
+}
+
+void TestPrintExport::cancelledJob()
+{
+    loadFixture();
+    // A long job: three hundred copies of three pages.
+    const QString pdf = m_user->filePath(QStringLiteral("long.pdf"));
+    test::writeFile(pdf, "old");
+    answerPrinter(pdf, 0, 0, true, 300, true);
+    bool cancelled = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* progress = m_window->findChild<QProgressDialog*>(QStringLiteral("dlgPrintProgress"));
+        if (progress && progress->isVisible() && !cancelled) {
+            const QList<QPushButton*> buttons = progress->findChildren<QPushButton*>();
+            QCOMPARE(buttons.size(), 1);
+            QCOMPARE(buttons[0]->text(), QStringLiteral("Отмена"));
+            cancelled = true;
+            QTest::mouseClick(buttons[0], Qt::LeftButton);
+        }
+    });
+    poll.start(20);
+    QTest::keyClick(m_window.get(), Qt::Key_F9);
+    poll.stop();
+    QVERIFY(cancelled);
+    QVERIFY(m_shown.isEmpty());
+    // Nothing half-written; the file of that name as it was.
+    QCOMPARE(test::readFile(pdf), QByteArray("old"));
+    QCOMPARE(QDir(m_user->path()).entryList({QStringLiteral("*long*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("long.pdf")});
 }
 
 void TestPrintExport::emptyDocumentHasNoPages()
@@ -694,6 +740,10 @@ void TestPrintExport::exportFailuresOfferRtf()
             auto* progress = m_window->findChild<QProgressDialog*>(QStringLiteral("dlgExportProgress"));
             QVERIFY(progress);
             QVERIFY(progress->isVisible());
+            // One export at a time: another is refused while this one runs.
+            const qsizetype dialogs = m_dialogs.size();
+            m_window->miExportRtf->trigger();
+            QCOMPARE(m_dialogs.size(), dialogs);
             const QList<QPushButton*> buttons = progress->findChildren<QPushButton*>();
             QCOMPARE(buttons.size(), 1);
             QCOMPARE(buttons[0]->text(), QStringLiteral("Отмена"));

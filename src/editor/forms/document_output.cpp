@@ -20,8 +20,13 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace qvx {
 
@@ -159,10 +164,14 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
         }
     }
 
+    // A file as the printer's output is written beside it under another name and put in its place when the job is
+    // complete: a failed or cancelled job leaves no half-written file, and a file of that name stays as it was.
+    const QString target = m_printer->outputFileName();
+    QString partial;
     auto failed = [&] {
-        const QString reason = m_printer->outputFormat() == QPrinter::PdfFormat
+        const QString reason = !target.isEmpty()
                                    ? say("Не удается записать файл \"%1\".", "Не вдається записати файл \"%1\".")
-                                         .arg(QDir::toNativeSeparators(m_printer->outputFileName()))
+                                         .arg(QDir::toNativeSeparators(target))
                                    : say("Принтер \"%1\" сообщил об ошибке.", "Принтер \"%1\" повідомив про помилку.")
                                          .arg(m_printer->printerName());
         MessageBoxes::error(parent, problemTitle(),
@@ -170,9 +179,43 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
                                 reason);
         return false;
     };
-
+    const auto restore = qScopeGuard([&] {
+        if (!target.isEmpty()) {
+            m_printer->setOutputFileName(target);
+            if (!partial.isEmpty()) {
+                QFile::remove(partial);
+            }
+        }
+    });
+    if (!target.isEmpty()) {
+        const QFileInfo info(target);
+        QTemporaryFile file(info.dir().filePath(QStringLiteral(".%1.XXXXXX.pdf").arg(info.fileName())));
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            return failed();
+        }
+        partial = file.fileName();
+        m_printer->setOutputFileName(partial);
+    }
+    // A job for the system's printer is spooled by Qt into a file of the temporary folder and handed over when the
+    // painting ends; this job's goes into a folder of its own, so that a cancelled job is withdrawn before that.
+    QTemporaryDir spool;
+    const bool ownSpool = target.isEmpty() && spool.isValid();
+    const QByteArray temp = qgetenv("TMPDIR");
+    const bool tempSet = qEnvironmentVariableIsSet("TMPDIR");
+    if (ownSpool) {
+        qputenv("TMPDIR", QFile::encodeName(spool.path()));
+    }
     QPainter painter;
-    if (!painter.begin(m_printer.get())) {
+    const bool begun = painter.begin(m_printer.get());
+    if (ownSpool) {
+        if (tempSet) {
+            qputenv("TMPDIR", temp);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+    }
+    if (!begun) {
         return failed();
     }
     const double dpi = m_printer->resolution();
@@ -183,6 +226,7 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
     progress.setWindowTitle(QString::fromLatin1(kJobTitle));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
+    progress.setValue(0); // the clock of "over half a second" starts
     for (qsizetype i = 0; i < sequence.size(); ++i) {
         if (i > 0 && !m_printer->newPage()) {
             painter.end();
@@ -191,13 +235,24 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
         pages.paintPage(&painter, sequence[i], dpi);
         progress.setValue(int(i + 1));
         if (progress.wasCanceled()) {
-            m_printer->abort();
+            // Qt's engines for files and for CUPS cannot abort a job: its spool file goes before the job ends.
+            if (!m_printer->abort() && ownSpool) {
+                for (const QFileInfo& f : QDir(spool.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+                    QFile::remove(f.filePath());
+                }
+            }
             painter.end();
             return false;
         }
     }
     if (!painter.end() || m_printer->printerState() == QPrinter::Error) {
         return failed();
+    }
+    if (!partial.isEmpty()) {
+        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+            return failed();
+        }
+        partial.clear();
     }
     return true;
 }

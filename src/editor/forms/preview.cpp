@@ -366,7 +366,6 @@ void TfrmPreview::setMode(ZoomMode mode)
 void TfrmPreview::setPercent(double percent)
 {
     m_mode = ZoomMode::Percent;
-    m_percent = percent;
     m_view->setZoom(percent / 100.0);
     refreshZoom();
 }

@@ -121,7 +121,6 @@ private:
     bool m_ukr;
     PageView* m_view = nullptr;
     ZoomMode m_mode = ZoomMode::Percent;
-    double m_percent = 100;
 };
 
 } // namespace qvx
