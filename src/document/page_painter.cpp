@@ -9,6 +9,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -100,6 +101,23 @@ void flattenPictures(QTextDocument* document)
                 document->addResource(QTextDocument::ImageResource, QUrl(name), onWhite(image));
             }
         }
+    }
+}
+
+// Word processors put the space after a paragraph and the space before the next one on top of each other; the
+// layout would take only the larger of the two. The space before carries both, so that framed paragraphs in a row
+// stand as far apart as in the exported files and their borders do not meet.
+void addUpParagraphSpacing(QTextDocument* document)
+{
+    for (QTextBlock b = document->begin().next(); b.isValid(); b = b.next()) {
+        const QTextBlock previous = b.previous();
+        const double after = previous.blockFormat().bottomMargin();
+        if (after <= 0 || document->frameAt(previous.position()) != document->frameAt(b.position())) {
+            continue;
+        }
+        QTextBlockFormat f = b.blockFormat();
+        f.setTopMargin(f.topMargin() + after);
+        QTextCursor(b).setBlockFormat(f);
     }
 }
 
@@ -205,8 +223,12 @@ void PagePainter::layOut(const QTextDocument& document)
         return;
     }
     flattenPictures(m_document.get());
+    addUpParagraphSpacing(m_document.get());
     m_pageCount = m_document->pageCount();
-    collectBorders();
+    m_borders = QList<QList<BorderBox>>(m_pageCount);
+    for (const ParagraphBorder& b : paragraphBorders(*m_document, m_catalogue, m_body.height(), m_pageCount)) {
+        m_borders[b.page - 1].append(b);
+    }
     collectContinuedBlocks();
 }
 
@@ -231,36 +253,36 @@ void PagePainter::collectContinuedBlocks()
     }
 }
 
-void PagePainter::collectBorders()
+QList<ParagraphBorder> paragraphBorders(const QTextDocument& document, const StyleCatalogue& catalogue,
+                                        double pageHeight, int pageCount)
 {
-    m_borders = QList<QList<BorderBox>>(m_pageCount);
-    const double pageHeight = m_body.height();
-    auto pageOf = [&](double y) { return qBound(0, pageOfLine(y, pageHeight), m_pageCount - 1); };
+    QList<ParagraphBorder> out;
+    const bool paged = pageHeight > 0 && pageCount > 0;
+    auto pageOf = [&](double y) { return paged ? qBound(0, pageOfLine(y, pageHeight), pageCount - 1) : 0; };
+    const double height = paged ? pageHeight : 0.0;
 
-    QTextBlock block = m_document->begin();
+    QTextBlock block = document.begin();
     while (block.isValid()) {
         const int index = paraStyleOf(block.blockFormat());
-        if (!m_catalogue.hasParaStyle(index) || m_catalogue.paraStyle(index).border == BorderStyle::None ||
-            m_catalogue.paraStyle(index).borderSides == 0) {
+        if (!catalogue.hasParaStyle(index) || catalogue.paraStyle(index).border == BorderStyle::None ||
+            catalogue.paraStyle(index).borderSides == 0) {
             block = block.next();
             continue;
         }
-        const ParaStyle& style = m_catalogue.paraStyle(index);
-        // Consecutive paragraphs of the style in one frame (the body, or one table cell) share one box, as word
-        // processors show such paragraphs.
+        const ParaStyle& style = catalogue.paraStyle(index);
         QList<QRectF> lines;
         double left = std::numeric_limits<double>::max();
         double right = std::numeric_limits<double>::lowest();
-        const QTextFrame* frame = m_document->frameAt(block.position());
+        const QTextFrame* frame = document.frameAt(block.position());
         const QTextTable* table = qobject_cast<const QTextTable*>(frame);
         const QTextTableCell cell = table ? table->cellAt(block.position()) : QTextTableCell();
         QTextBlock b = block;
         for (; b.isValid() && paraStyleOf(b.blockFormat()) == index; b = b.next()) {
-            const QTextFrame* f = m_document->frameAt(b.position());
+            const QTextFrame* f = document.frameAt(b.position());
             if (f != frame || (table && table->cellAt(b.position()) != cell)) {
                 break;
             }
-            const BlockLines bl = blockLines(*m_document, b);
+            const BlockLines bl = blockLines(document, b);
             lines += bl.lines;
             if (!bl.lines.isEmpty()) {
                 left = std::min(left, bl.left);
@@ -286,12 +308,13 @@ void PagePainter::collectBorders()
             if (top > bottom) {
                 continue;
             }
-            BorderBox box;
-            box.page = page + 1;
+            ParagraphBorder box;
+            box.page = paged ? page + 1 : 0;
             // Where the page cuts the box, it ends at the print area's edge.
-            const double boxTop = page == firstPage ? top - offset - page * pageHeight : 0.0;
-            const double boxBottom = page == lastPage ? bottom + offset - page * pageHeight
-                                                      : std::min(bottom + offset - page * pageHeight, pageHeight);
+            const double pageTop = page * height;
+            const double boxTop = page == firstPage ? top - offset - pageTop : 0.0;
+            const double boxBottom =
+                page == lastPage ? bottom + offset - pageTop : std::min(bottom + offset - pageTop, height);
             box.box = QRectF(QPointF(left - offset, boxTop), QPointF(right + offset, boxBottom));
             box.sides = style.borderSides & (kBorderLeft | kBorderRight);
             if (page == firstPage) {
@@ -303,9 +326,10 @@ void PagePainter::collectBorders()
             box.style = style.border;
             box.width = std::max(1, style.borderWidth);
             box.color = style.borderColor;
-            m_borders[page].append(box);
+            out.append(box);
         }
     }
+    return out;
 }
 
 QList<PagePainter::BorderBox> PagePainter::borderBoxes(int page) const
@@ -313,9 +337,9 @@ QList<PagePainter::BorderBox> PagePainter::borderBoxes(int page) const
     return page >= 1 && page <= m_borders.size() ? m_borders[page - 1] : QList<BorderBox>();
 }
 
-void PagePainter::paintBorders(QPainter* painter, int page) const
+void paintParagraphBorders(QPainter* painter, const QList<ParagraphBorder>& borders)
 {
-    for (const BorderBox& b : m_borders[page - 1]) {
+    for (const ParagraphBorder& b : borders) {
         const QColor color = QColor::fromRgb(b.color);
         const double w = b.width;
         const QRectF& r = b.box;
@@ -473,7 +497,7 @@ void PagePainter::paintDecorations(QPainter* painter, int page, double dpi) cons
     painter->save();
     painter->scale(scale, scale);
     painter->translate(printArea(kDocumentDpi).topLeft());
-    paintBorders(painter, page);
+    paintParagraphBorders(painter, m_borders[page - 1]);
     painter->restore();
     paintHeader(painter, page, dpi);
     painter->restore();

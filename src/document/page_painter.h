@@ -34,6 +34,26 @@ bool documentHasPrintableContent(const QTextDocument& document);
 // "- n из N -" (Russian) or "- n з N -" (Ukrainian).
 QString pageHeaderText(int page, int pageCount, bool ukr);
 
+// The border of one bordered paragraph, or of consecutive paragraphs of one style in one frame (the body or a
+// table cell), which share it as word processors show them.
+struct ParagraphBorder {
+    int page = 0;   // from 1; 0 when the document is not cut into pages
+    QRectF box;     // document pixels (from the page's print area on pages): the text plus the style's offset;
+                    // the lines lie outside it
+    unsigned sides; // BorderSide bits drawn (a box cut by a page end lacks that side)
+    BorderStyle style = BorderStyle::Single;
+    double width = 1; // document pixels
+    Rgb color = kBlack;
+};
+
+// The paragraph borders of a laid-out document. With pageHeight (document pixels) and pageCount, the document's
+// layout is on pages: boxes are cut at the page ends, each on its page; else they are whole, page 0.
+QList<ParagraphBorder> paragraphBorders(const QTextDocument& document, const StyleCatalogue& catalogue,
+                                        double pageHeight = 0, int pageCount = 0);
+// Draws the lines of the borders, the painter in document pixels: a double border as two lines of the width one
+// width apart.
+void paintParagraphBorders(QPainter* painter, const QList<ParagraphBorder>& borders);
+
 // How a page is painted: as printed, or for the preview with the print margins drawn as dotted lines.
 enum class PageDecor { Print, Preview };
 
@@ -70,23 +90,13 @@ public:
     // empty rectangle on page 1.
     QRectF headerRect(int page, double dpi) const;
 
-    // The boxes the paragraph borders draw on page n, in document pixels from the print area's top-left corner
-    // (for tests and for the record).
-    struct BorderBox {
-        int page = 0;
-        QRectF box;     // the text plus the style's offset; the lines lie outside it
-        unsigned sides; // BorderSide bits drawn on this page (a box cut by the page end lacks that side)
-        BorderStyle style = BorderStyle::Single;
-        double width = 1; // document pixels
-        Rgb color = kBlack;
-    };
+    // The boxes of the paragraph borders on page n (for tests and for the record).
+    using BorderBox = ParagraphBorder;
     QList<BorderBox> borderBoxes(int page) const;
 
 private:
     void layOut(const QTextDocument& document);
-    void collectBorders();
     void collectContinuedBlocks();
-    void paintBorders(QPainter* painter, int page) const;
     void paintHeader(QPainter* painter, int page, double dpi) const;
     QRectF headerBox(int page, double dpi, const QPaintDevice* device, QFont* font, double* ascent) const;
 

@@ -10,6 +10,8 @@
 #include "case/saveload.h"
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
+#include "document/style_formats.h"
+#include "document/text_document_sink.h"
 #include "editor/forms/document_output.h"
 #include "editor/forms/preview.h"
 #include "editor/forms/print_dialog.h"
@@ -28,6 +30,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -123,6 +127,7 @@ private slots:
     void exportFailuresOfferRtf_data();
     void exportFailuresOfferRtf();
     void ukrainianTexts();
+    void editorShowsBorders();
 
 private:
     void loadFixture();
@@ -820,6 +825,33 @@ void TestPrintExport::ukrainianTexts()
                     QCOMPARE(preview->zoomMode(), TfrmPreview::ZoomMode::FullPage);
                     preview->grab().save(m_user->filePath(QStringLiteral("preview-uk.png")));
                 });
+}
+
+void TestPrintExport::editorShowsBorders()
+{
+    auto* doc = new QTextDocument(m_window->editor());
+    TextDocumentSink sink(doc, &m_window->catalogue());
+    sink.AddItem(QStringLiteral("Обычный абзац."), ts::Normal, ps::Justify);
+    sink.AddItem(QStringLiteral("Абзац в рамке."), ts::Normal, ps::Framed);
+    m_window->editor()->setDocument(doc);
+    QTest::qWait(50);
+    const QImage shown = m_window->editor()->viewport()->grab().toImage();
+    const QTextBlock framed = doc->lastBlock();
+    const QRectF text = doc->documentLayout()->blockBoundingRect(framed);
+    // Across the framed paragraph, left of its text (indented by 20 points, the plain one's first line by 30): one
+    // line; across the plain one: none.
+    auto lines = [&](double y) {
+        int runs = 0;
+        bool inRun = false;
+        for (int x = 0; x < int(text.left() + 28 * kPixelsPerPoint); ++x) {
+            const bool dark = qGray(shown.pixel(x, int(y))) < 160;
+            runs += dark && !inRun;
+            inRun = dark;
+        }
+        return runs;
+    };
+    QCOMPARE(lines(text.center().y()), 1);
+    QCOMPARE(lines(doc->documentLayout()->blockBoundingRect(doc->firstBlock()).center().y()), 0);
 }
 
 QTEST_MAIN(TestPrintExport)
