@@ -37,10 +37,10 @@ QString pageHeaderText(int page, int pageCount, bool ukr);
 // The border of one bordered paragraph, or of consecutive paragraphs of one style in one frame (the body or a
 // table cell), which share it as word processors show them.
 struct ParagraphBorder {
-    int page = 0;   // from 1; 0 when the document is not cut into pages
-    QRectF box;     // document pixels (from the page's print area on pages): the text plus the style's offset;
-                    // the lines lie outside it
-    unsigned sides; // BorderSide bits drawn (a box cut by a page end lacks that side)
+    int page = 0;       // from 1; 0 when the document is not cut into pages
+    QRectF box;         // document pixels (from the page's print area on pages): the text plus the style's offset;
+                        // the lines lie outside it
+    unsigned sides = 0; // BorderSide bits drawn (a box cut by a page end lacks that side)
     BorderStyle style = BorderStyle::Single;
     double width = 1; // document pixels
     Rgb color = kBlack;
