@@ -65,13 +65,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "market value of wheeled vehicles and the expert's conclusion")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "market value of wheeled vehicles and the expert's conclusion
- Quorvex is the workplace of a vehicle appraiser: it leads through one case
- at a time (the vehicle's data, the question put to the expert, the
- inspection, the bulletin's prices, the methodology's coefficients),
- computes the market value and the loss of commodity value, and composes
- the expert's conclusion in Russian or Ukrainian, to edit, print and save
- with the case.")
+# CPack puts the summary on the Description line; this is the extended description under it.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Quorvex is the workplace of a vehicle appraiser: it leads through one case\n"
+    "at a time (the vehicle's data, the question put to the expert, the\n"
+    "inspection, the bulletin's prices, the methodology's coefficients),\n"
+    "computes the market value and the loss of commodity value, and composes\n"
+    "the expert's conclusion in Russian or Ukrainian, to edit, print and save\n"
+    "with the case.")
 # The libraries come from the binaries; Qt's plugins, the icon theme and the fonts of the conclusions do not
 # show in them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

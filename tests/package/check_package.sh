@@ -76,13 +76,20 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.quorvex.Quorve
     fail "appstreamcli validate"
 mkdir -p "$work/mime/packages"
 cp "$work/root/usr/share/mime/packages/quorvex.xml" "$work/mime/packages/"
-update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
+XDG_DATA_DIRS="$work:/usr/share" update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
 [[ ! -s $work/mime.log ]] || fail "update-mime-database: $(cat "$work/mime.log")"
-grep -q "application/x-quorvex-case" "$work/mime/globs2" || fail "the case type has no glob"
 grep -q "application/x-quorvex-case" "$work/mime/magic" || fail "the case type has no magic"
+# GLib's own detection, as a file manager asks it: a case file is ours by its bytes, another ".exp" is not.
+if command -v gio >/dev/null; then
+    cp "$program/ARC/market-value.exp" "$work/case.exp"
+    echo "EXPORTS main" >"$work/other.exp"
+    type_of() { XDG_DATA_DIRS="$work:/usr/share" gio info -a standard::content-type "$1" | sed -n 's/.*content-type: //p'; }
+    [[ $(type_of "$work/case.exp") == application/x-quorvex-case ]] || fail "a case file is $(type_of "$work/case.exp")"
+    [[ $(type_of "$work/other.exp") != application/x-quorvex-case ]] || fail "another .exp file is claimed"
+fi
 
 # lintian: no error.
-lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
 if grep -q "^E:" "$work/lintian.txt"; then
     fail "lintian reports errors"
