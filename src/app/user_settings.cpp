@@ -1,5 +1,5 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder of the case files
-// last opened or saved.
+// last opened or saved, the time of the last save.
 #include "app/user_settings.h"
 
 #include "app/program_paths.h"
@@ -13,6 +13,7 @@ namespace qvx {
 namespace {
 
 const QString kCaseFolderKey = QStringLiteral("Folders/Cases");
+const QString kLastSaveKey = QStringLiteral("Cases/LastSave");
 
 QSettings userSettings()
 {
@@ -31,6 +32,22 @@ void RememberCaseFolder(const QString& caseFilePath)
 {
     QSettings settings = userSettings();
     settings.setValue(kCaseFolderKey, QFileInfo(caseFilePath).absolutePath());
+}
+
+} // namespace qvx
+
+namespace qvx {
+
+QDateTime LastCaseSave()
+{
+    // Kept as UTC ISO text: no locale and no time zone in the file.
+    return QDateTime::fromString(userSettings().value(kLastSaveKey).toString(), Qt::ISODate);
+}
+
+void RememberCaseSave(const QDateTime& when)
+{
+    QSettings settings = userSettings();
+    settings.setValue(kLastSaveKey, when.toUTC().toString(Qt::ISODate));
 }
 
 } // namespace qvx

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -98,8 +99,8 @@ void TestDesktopIntegration::enterWork(TfrmMain& w)
     w.editor()->setPlainText(QStringLiteral("Набранный текст заключения"));
 }
 
-// Each button of both toolbars shows a theme icon (Breeze when the desktop has no theme): no caption made of a
-// symbol the fonts may lack is left to show.
+// Each button of both toolbars and each command of their drop-downs shows a theme icon (Breeze when the desktop has no
+// theme): no caption made of a symbol the fonts may lack is left to show.
 void TestDesktopIntegration::everyToolbarCommandHasAnIcon()
 {
     for (const bool ukr : {false, true}) {
@@ -118,6 +119,13 @@ void TestDesktopIntegration::everyToolbarCommandHasAnIcon()
                 // Null also when the theme names a file that cannot be drawn (the SVG icon engine missing).
                 if (a->icon().pixmap(22).isNull()) {
                     missing << a->objectName();
+                }
+                // The commands of its drop-down too.
+                const QList<QAction*> items = a->menu() ? a->menu()->actions() : QList<QAction*>();
+                for (QAction* item : items) {
+                    if (!item->isSeparator() && item->icon().pixmap(16).isNull()) {
+                        missing << a->objectName() + QStringLiteral("/") + item->text();
+                    }
                 }
                 QVERIFY2(!a->toolTip().isEmpty() || a == w.btnHelp, qPrintable(a->objectName()));
             }
@@ -353,6 +361,17 @@ void TestDesktopIntegration::recoveryDeclinedOrSaved()
     // Saved work is not written again.
     now = now.addSecs(CaseAutosave::kIntervalSeconds);
     autosave.tick();
+    QVERIFY(!QFileInfo::exists(recovery));
+    // A recovery file older than the last save (one the save could not remove) holds nothing to offer.
+    QVERIFY(QFile::copy(sample(QStringLiteral("market-value.exp")), recovery));
+    {
+        QFile file(recovery);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    m_shown.clear();
+    QVERIFY(!autosave.offerRecovery());
+    QVERIFY(m_shown.isEmpty());
     QVERIFY(!QFileInfo::exists(recovery));
 }
 

@@ -62,6 +62,12 @@ const QHash<QString, QString>& iconsByName()
         // Menu items.
         {QStringLiteral("miResearch"), QStringLiteral("view-pim-journal")},
         {QStringLiteral("miConclusions"), QStringLiteral("view-list-details")},
+        {QStringLiteral("miPrint"), QStringLiteral("document-print")},
+        {QStringLiteral("miPrinterSetup"), QStringLiteral("configure")},
+        {QStringLiteral("miExportDocx"), QStringLiteral("x-office-document")},
+        {QStringLiteral("miExportOdt"), QStringLiteral("application-vnd.oasis.opendocument.text")},
+        {QStringLiteral("miExportRtf"), QStringLiteral("text-rtf")},
+        {QStringLiteral("miExportPdf"), QStringLiteral("application-pdf")},
     };
     return icons;
 }

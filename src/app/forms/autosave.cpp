@@ -3,6 +3,7 @@
 
 #include "app/forms/main_window.h"
 #include "app/forms/message_box.h"
+#include "app/user_settings.h"
 #include "case/run_state.h"
 #include "case/saveload.h"
 
@@ -45,7 +46,10 @@ bool CaseAutosave::start()
         // The desktop session ends: write what is unsaved before the program is stopped.
         connect(app, &QGuiApplication::commitDataRequest, this, &CaseAutosave::writeNow);
     }
-    connect(&m_window, &TfrmMain::caseSaved, this, &CaseAutosave::discard);
+    connect(&m_window, &TfrmMain::caseSaved, this, [this] {
+        RememberCaseSave(QDateTime::currentDateTimeUtc());
+        discard();
+    });
     return true;
 }
 
@@ -102,6 +106,11 @@ void CaseAutosave::write()
 bool CaseAutosave::offerRecovery()
 {
     if (!m_store.claimed() || !m_store.exists()) {
+        return false;
+    }
+    // A recovery file the last save did not manage to remove holds nothing unsaved.
+    if (const QDateTime saved = LastCaseSave(); saved.isValid() && m_store.written() <= saved) {
+        m_store.remove();
         return false;
     }
     const bool ukr = m_window.run().Settings.Ukr;
