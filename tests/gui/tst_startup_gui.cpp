@@ -19,6 +19,7 @@ private slots:
     void caseFileOnTheCommandLine_data();
     void caseFileOnTheCommandLine();
     void recoveryOfferedAtStart();
+    void recoveryAfterAKilledRun();
 
 private:
     struct Run {
@@ -121,6 +122,36 @@ void TestStartupGui::recoveryOfferedAtStart()
     // Answered Yes: the case is back; the clean exit then removed the file.
     QVERIFY2(!r.lines.filter(QStringLiteral("case: Toyota Camry 2.4")).isEmpty(), qPrintable(r.lines.join(u'\n')));
     QVERIFY(!QFileInfo::exists(recovery));
+}
+
+// A run killed while it kept the recovery file (here: while its recovery question waits) leaves the file and a
+// stale lock; the next start takes both over and offers the work back.
+void TestStartupGui::recoveryAfterAKilledRun()
+{
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Quorvex")));
+    const QString recovery = home.filePath(QStringLiteral("Quorvex/recovery.exp"));
+    QVERIFY(QFile::copy(qvx::test::programDir() + QStringLiteral("/ARC/market-value.exp"), recovery));
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    env.remove(QStringLiteral("QVX_QUIT_WHEN_IDLE"));
+    first.setProcessEnvironment(env);
+    first.start(qvx::test::programDir() + QStringLiteral("/quorvex"), {});
+    QVERIFY(first.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recovery + QStringLiteral(".lock")), 60000);
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(QFileInfo::exists(recovery));
+
+    const Run r = start(qvx::test::programDir() + QStringLiteral("/quorvex"), {}, home.path());
+    QCOMPARE(r.code, 0);
+    const QStringList messages = r.lines.filter(QStringLiteral("message:"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QStringLiteral("| Восстановить несохраненное заключение от ")),
+             qPrintable(messages[0]));
+    QVERIFY2(!r.lines.filter(QStringLiteral("case: Toyota Camry 2.4")).isEmpty(), qPrintable(r.lines.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestStartupGui)
