@@ -27,8 +27,8 @@ install(FILES ${QVX_DIST_DIR}/quorvex.svg DESTINATION usr/share/icons/hicolor/sc
 install(FILES ${QVX_DIST_DIR}/copyright DESTINATION usr/share/doc/quorvex)
 install(FILES ${QVX_DIST_DIR}/lintian-overrides DESTINATION usr/share/lintian/overrides RENAME quorvex)
 
-# The PNG sizes of the icon, drawn from the SVG by librsvg's converter; Debian's changelog, compressed as
-# Debian's tools do it (gzip -9n: no name, no time, so the package builds the same each time).
+# The PNG sizes of the icon, drawn from the SVG by librsvg's converter; Debian's changelog and the manual pages,
+# compressed as Debian's tools do it (gzip -9n: no name, no time, so the package builds the same each time).
 set(QVX_ICON_SIZES 16 22 24 32 48 64 128 256)
 find_program(QVX_RSVG_CONVERT rsvg-convert)
 find_program(QVX_GZIP gzip)
@@ -49,7 +49,16 @@ if(QVX_RSVG_CONVERT AND QVX_GZIP)
         COMMAND ${QVX_GZIP} -9nkf ${QVX_PACKAGE_FILES}/changelog
         DEPENDS ${QVX_PACKAGE_FILES}/changelog
         VERBATIM)
-    add_custom_target(qvx_package_files ALL DEPENDS ${icon_outputs} ${QVX_PACKAGE_FILES}/changelog.gz)
+    set(manual_outputs)
+    foreach(page quorvex.1 quorvex-cli.1)
+        add_custom_command(OUTPUT ${QVX_PACKAGE_FILES}/${page}.gz
+            COMMAND ${QVX_GZIP} -9nc ${QVX_DIST_DIR}/${page} > ${QVX_PACKAGE_FILES}/${page}.gz
+            DEPENDS ${QVX_DIST_DIR}/${page})
+        list(APPEND manual_outputs ${QVX_PACKAGE_FILES}/${page}.gz)
+        install(FILES ${QVX_PACKAGE_FILES}/${page}.gz DESTINATION usr/share/man/man1)
+    endforeach()
+    add_custom_target(qvx_package_files ALL
+        DEPENDS ${icon_outputs} ${manual_outputs} ${QVX_PACKAGE_FILES}/changelog.gz)
     install(FILES ${QVX_PACKAGE_FILES}/changelog.gz DESTINATION usr/share/doc/quorvex)
 else()
     message(STATUS "rsvg-convert or gzip not found: the icon's PNG sizes and the changelog are left out of the package")

@@ -41,7 +41,7 @@ for entry in \
     ./usr/share/mime/packages/quorvex.xml ./usr/share/icons/hicolor/scalable/apps/quorvex.svg \
     ./usr/share/icons/hicolor/16x16/apps/quorvex.png ./usr/share/icons/hicolor/48x48/apps/quorvex.png \
     ./usr/share/icons/hicolor/256x256/apps/quorvex.png ./usr/share/doc/quorvex/copyright \
-    ./usr/share/doc/quorvex/changelog.gz; do
+    ./usr/share/doc/quorvex/changelog.gz ./usr/share/man/man1/quorvex.1.gz; do
     grep -qxF -- "$entry" "$work/contents" || fail "the package lacks $entry"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -88,10 +88,10 @@ if command -v gio >/dev/null; then
     [[ $(type_of "$work/other.exp") != application/x-quorvex-case ]] || fail "another .exp file is claimed"
 fi
 
-# lintian: no error.
+# lintian: no error, no warning.
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
-if grep -q "^E:" "$work/lintian.txt"; then
-    fail "lintian reports errors"
+if grep -q "^[EW]:" "$work/lintian.txt"; then
+    fail "lintian reports errors or warnings"
 fi
 echo "package $(basename "$deb") checked"
