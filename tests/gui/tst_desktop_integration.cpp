@@ -316,8 +316,20 @@ void TestDesktopIntegration::autosaveAndRecoveryAfterACrash()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(now, QFileDevice::FileModificationTime));
     }
-    answerBoxes({QMessageBox::Yes});
+    // While the question waits, the timer and the session's end leave the offered file alone.
+    autosave.setClock([&] { return now; });
+    bool keptWhileAsking = false;
+    MessageBoxes::setAnswerer([&](const ShownMessage& m) {
+        m_shown << m;
+        now = now.addSecs(3 * CaseAutosave::kIntervalSeconds);
+        autosave.tick();
+        autosave.writeNow();
+        autosave.discard();
+        keptWhileAsking = QFileInfo::exists(recovery);
+        return QMessageBox::Yes;
+    });
     QVERIFY(autosave.offerRecovery());
+    QVERIFY(keptWhileAsking);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Восстановить несохраненное заключение от 05.03.2026 14:09?"));
     QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);

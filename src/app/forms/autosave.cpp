@@ -73,7 +73,9 @@ void CaseAutosave::writeNow()
 
 void CaseAutosave::write()
 {
-    if (!m_store.claimed()) {
+    // While the recovery question waits, the case on screen is not yet the work the file holds: neither the
+    // timer nor the session's end may overwrite or remove that file.
+    if (!m_store.claimed() || m_offering) {
         return;
     }
     if (!m_window.isModified()) {
@@ -114,8 +116,11 @@ bool CaseAutosave::offerRecovery()
         return false;
     }
     const bool ukr = m_window.run().Settings.Ukr;
-    if (!MessageBoxes::yesNo(&m_window, ukr ? QStringLiteral("Запитання") : QStringLiteral("Вопрос"),
-                             RecoveryQuestion(m_store.written(), ukr))) {
+    m_offering = true;
+    const bool restore = MessageBoxes::yesNo(&m_window, ukr ? QStringLiteral("Запитання") : QStringLiteral("Вопрос"),
+                                             RecoveryQuestion(m_store.written(), ukr));
+    m_offering = false;
+    if (!restore) {
         m_store.remove();
         return false;
     }
@@ -132,7 +137,7 @@ bool CaseAutosave::offerRecovery()
 
 void CaseAutosave::discard()
 {
-    if (!m_store.claimed()) {
+    if (!m_store.claimed() || m_offering) {
         return;
     }
     m_store.remove();

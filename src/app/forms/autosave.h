@@ -54,6 +54,7 @@ private:
     QTimer m_timer;
     QByteArray m_written;        // what the recovery file holds, so an unchanged case is not written again
     bool m_failureShown = false; // a failing write is told once, not every two minutes
+    bool m_offering = false;     // the recovery question is open: the file it offers stays as it is
 };
 
 // Calls `handler` on the event loop when the process is asked to end (SIGTERM, SIGHUP: the machine shuts down or
