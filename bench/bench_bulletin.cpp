@@ -1,11 +1,14 @@
-// Bulletin speed: a synthetic full-size bulletin read as start-up reads it, and the browser's list switching.
+// Bulletin speed: a synthetic full-size bulletin read as start-up reads it, the memory it takes, and the browser's
+// list switching.
+#include "app/container_keys.h"
 #include "app/forms/message_box.h"
-#include "case/run_state.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/forms/bullet.h"
+#include "case/run_state.h"
 #include "container/named_streams.h"
+#include "language/translation_table.h"
 #include "support/synthetic_bulletin.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -14,11 +17,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -33,20 +41,39 @@ const SyntheticBulletin& bulletin()
     return b;
 }
 
+qint64 packBulletinFile(const QString& path, const QString& stream, const QByteArray& text, const QString& key)
+{
+    TNamedStreams file;
+    file.Compressed = true;
+    file.Encrypted = true;
+    file.Key = key;
+    file.AddStream(stream, text);
+    const QByteArray bytes = file.SaveToBytes();
+    qvx::test::writeFile(path, bytes);
+    return bytes.size();
+}
+
+// The synthetic bulletin as a program folder's files under the key: both price files and translation tables.
+qint64 writeBulletinFiles(const QString& dataDir, const QString& key)
+{
+    const SyntheticBulletin& b = bulletin();
+    QDir().mkpath(dataDir);
+    qvx::test::writeFile(dataDir + QStringLiteral("/OldCars.lng"), b.oldCarsTable);
+    qvx::test::writeFile(dataDir + QStringLiteral("/NewCars.lng"), b.newCarsTable);
+    return packBulletinFile(dataDir + QStringLiteral("/b060a.dat"), QStringLiteral("b060a"), b.used, key) +
+           packBulletinFile(dataDir + QStringLiteral("/b060b.dat"), QStringLiteral("b060b"), b.fresh, key);
+}
+
 // A program folder with the synthetic bulletin packed as the program's files, its key and translation tables.
 class BenchFolder {
 public:
     BenchFolder()
     {
-        const SyntheticBulletin& b = bulletin();
         const QString data = m_program.filePath(QStringLiteral("data"));
         QDir().mkpath(data);
         qvx::test::writeFile(data + QStringLiteral("/keys.ini"),
                              QByteArray("[Keys]\nbulletin=\"") + kBulletinKey.toLatin1() + "\"\n");
-        m_packedBytes = pack(data + QStringLiteral("/b060a.dat"), QStringLiteral("b060a"), b.used) +
-                        pack(data + QStringLiteral("/b060b.dat"), QStringLiteral("b060b"), b.fresh);
-        qvx::test::writeFile(data + QStringLiteral("/OldCars.lng"), b.oldCarsTable);
-        qvx::test::writeFile(data + QStringLiteral("/NewCars.lng"), b.newCarsTable);
+        m_packedBytes = writeBulletinFiles(data, kBulletinKey);
     }
 
     void use() const { qvx::ProgramPaths::setRoots(m_program.path(), m_user.path()); }
@@ -54,18 +81,6 @@ public:
     qint64 packedBytes() const { return m_packedBytes; }
 
 private:
-    static qint64 pack(const QString& path, const QString& stream, const QByteArray& text)
-    {
-        TNamedStreams file;
-        file.Compressed = true;
-        file.Encrypted = true;
-        file.Key = kBulletinKey;
-        file.AddStream(stream, text);
-        const QByteArray bytes = file.SaveToBytes();
-        qvx::test::writeFile(path, bytes);
-        return bytes.size();
-    }
-
     QTemporaryDir m_program;
     QTemporaryDir m_user;
     qint64 m_packedBytes = 0;
@@ -77,25 +92,32 @@ const BenchFolder& benchFolder()
     return folder;
 }
 
-std::unique_ptr<qvx::TLanguageLoader> translator(const QByteArray& table)
+qvx::BulletinFiles benchFiles(bool ukr)
 {
-    auto loader = std::make_unique<qvx::TLanguageLoader>(qvx::TLanguageLoader::lofTrimSpaces |
-                                                         qvx::TLanguageLoader::lofPartialReplace);
-    loader->loadText(table);
-    return loader;
+    const QString data = benchFolder().path() + QStringLiteral("/data/");
+    qvx::BulletinFiles files;
+    files.usedVehicles = data + QStringLiteral("b060a.dat");
+    files.newVehicles = data + QStringLiteral("b060b.dat");
+    if (ukr) {
+        files.oldCarsTable = data + QStringLiteral("OldCars.lng");
+        files.newCarsTable = data + QStringLiteral("NewCars.lng");
+    }
+    return files;
 }
 
-// Start-up's reading from the streams' text: lines, groups, every record checked; 1 in Ukrainian (translated).
+// Start-up's reading from the streams' text: groups, every record checked; 1 in Ukrainian (translated).
 void parseFromText(benchmark::State& state)
 {
     const SyntheticBulletin& b = bulletin();
     const bool ukr = state.range(0) != 0;
     int unreadable = 0;
     for (auto _ : state) {
-        const auto oldCars = ukr ? translator(b.oldCarsTable) : nullptr;
-        const auto newCars = ukr ? translator(b.newCarsTable) : nullptr;
-        qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(qvx::SplitBulletinLines(b.used), oldCars.get());
-        qvx::NewVehicleReading fresh = qvx::ReadNewVehicleGroups(qvx::SplitBulletinLines(b.fresh), newCars.get());
+        const std::optional<qvx::TranslationTable> oldCars =
+            ukr ? std::optional(qvx::TranslationTable(b.oldCarsTable)) : std::nullopt;
+        const std::optional<qvx::TranslationTable> newCars =
+            ukr ? std::optional(qvx::TranslationTable(b.newCarsTable)) : std::nullopt;
+        qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(b.used, oldCars ? &*oldCars : nullptr);
+        qvx::NewVehicleReading fresh = qvx::ReadNewVehicleGroups(b.fresh, newCars ? &*newCars : nullptr);
         unreadable = used.Unreadable + fresh.Unreadable;
         benchmark::DoNotOptimize(used);
         benchmark::DoNotOptimize(fresh);
@@ -111,7 +133,7 @@ void parseFromText(benchmark::State& state)
 BENCHMARK(parseFromText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole start-up load: LoadBulletin on a program folder holding the packed files (open, decipher,
-// decompress, split, read and check every record, translate in Ukrainian).
+// decompress, read and check every record, translate in Ukrainian).
 void loadFromContainer(benchmark::State& state)
 {
     const BenchFolder& folder = benchFolder();
@@ -135,19 +157,19 @@ void loadFromContainer(benchmark::State& state)
     state.SetLabel(state.range(0) != 0 ? "Ukrainian" : "Russian");
     state.counters["records"] = records;
     state.counters["packed KiB"] = static_cast<double>(folder.packedBytes()) / 1024;
+    state.counters["text KiB"] = static_cast<double>(bulletin().used.size() + bulletin().fresh.size()) / 1024;
 }
 BENCHMARK(loadFromContainer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The parts of the load, to see where its time goes: 0 opening both packed files (decipher, decompress),
-// 1 their text into lines (Windows-1251, CR LF), 2 the used-vehicle groups read with every record checked,
-// 3 the records alone read once more, 4 the new-vehicle groups.
+// 1 the used-vehicle groups read with every record checked, 2 the same translated, 3 the records alone read
+// once more by the full record parser, 4 the new-vehicle groups.
 void loadStage(benchmark::State& state)
 {
     const BenchFolder& folder = benchFolder();
     const SyntheticBulletin& b = bulletin();
-    const QStringList usedLines = qvx::SplitBulletinLines(b.used);
-    const QStringList newLines = qvx::SplitBulletinLines(b.fresh);
-    const qvx::UsedVehicleReading reading = qvx::ReadUsedVehicleGroups(usedLines);
+    const qvx::UsedVehicleReading reading = qvx::ReadUsedVehicleGroups(b.used);
+    const qvx::TranslationTable oldCars(b.oldCarsTable);
     const int stage = static_cast<int>(state.range(0));
     for (auto _ : state) {
         switch (stage) {
@@ -160,11 +182,10 @@ void loadStage(benchmark::State& state)
             }
             break;
         case 1:
-            benchmark::DoNotOptimize(qvx::SplitBulletinLines(b.used));
-            benchmark::DoNotOptimize(qvx::SplitBulletinLines(b.fresh));
+            benchmark::DoNotOptimize(qvx::ReadUsedVehicleGroups(b.used));
             break;
         case 2:
-            benchmark::DoNotOptimize(qvx::ReadUsedVehicleGroups(usedLines));
+            benchmark::DoNotOptimize(qvx::ReadUsedVehicleGroups(b.used, &oldCars));
             break;
         case 3:
             for (const auto* groups : {&reading.Passenger, &reading.Truck, &reading.Bus}) {
@@ -176,15 +197,97 @@ void loadStage(benchmark::State& state)
             }
             break;
         default:
-            benchmark::DoNotOptimize(qvx::ReadNewVehicleGroups(newLines));
+            benchmark::DoNotOptimize(qvx::ReadNewVehicleGroups(b.fresh));
             break;
         }
     }
-    static const char* const labels[] = {"open the packed files", "text into lines", "used-vehicle groups",
+    static const char* const labels[] = {"open the packed files", "used-vehicle groups", "used-vehicle, translated",
                                          "records parsed alone", "new-vehicle groups"};
     state.SetLabel(labels[stage]);
 }
 BENCHMARK(loadStage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Kibibytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+qint64 statusKib(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix)) {
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return -1;
+}
+
+// Helper mode --measure-load=PROGRAM_DIR [--ukr]: a fresh process loads the bulletin of a program folder once
+// and prints its resident memory before, its peak and what stays, in KiB.
+int measureLoad(const QString& programDir, bool ukr)
+{
+    qvx::ProgramPaths::setRoots(programDir, programDir);
+    qvx::ContainerKeys::setSettingsFile(programDir + QStringLiteral("/data/keys.ini"));
+    const QString key = qvx::ContainerKeys::key(qvx::ContainerKey::Bulletin);
+    // What the process holds before: Qt, the libraries, the file names.
+    const qvx::BulletinFiles files = qvx::BulletinFiles::ofProgram(ukr);
+    // The peak starts again from here (Linux: 5 written to clear_refs resets VmHWM).
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+        clear.close();
+    }
+    const qint64 before = statusKib("VmRSS");
+    const qvx::BulletinGroups groups = qvx::LoadBulletinFiles(files, ukr, key);
+    const qint64 peak = statusKib("VmHWM");
+    const qint64 after = statusKib("VmRSS");
+    std::printf("%lld %lld %lld %d\n", static_cast<long long>(before), static_cast<long long>(peak),
+                static_cast<long long>(after), groups.Load.Errors.isEmpty() && groups.Load.Unreadable == 0 ? 1 : 0);
+    return 0;
+}
+
+// The resident memory of a full-size load, measured in a fresh process so that nothing else this program made
+// counts: the peak during the load and what the groups keep, above what the process held before, against the
+// bulletin's text size (both streams).
+void loadMemory(benchmark::State& state)
+{
+    const BenchFolder& folder = benchFolder();
+    const bool ukr = state.range(0) != 0;
+    qint64 before = 0;
+    qint64 peak = 0;
+    qint64 after = 0;
+    bool whole = false;
+    for (auto _ : state) {
+        QProcess p;
+        QStringList args{QStringLiteral("--measure-load=") + folder.path()};
+        if (ukr) {
+            args << QStringLiteral("--ukr");
+        }
+        p.start(QApplication::applicationFilePath(), args);
+        p.waitForFinished(-1);
+        const QList<QByteArray> numbers = p.readAllStandardOutput().trimmed().split(' ');
+        if (numbers.size() != 4) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        before = numbers[0].toLongLong();
+        peak = numbers[1].toLongLong();
+        after = numbers[2].toLongLong();
+        whole = numbers[3] == "1";
+    }
+    if (!whole) {
+        state.SkipWithError("the packed bulletin did not load whole");
+    }
+    const double text = static_cast<double>(bulletin().used.size() + bulletin().fresh.size()) / 1024;
+    state.SetLabel(ukr ? "Ukrainian" : "Russian");
+    state.counters["text KiB"] = text;
+    state.counters["before KiB"] = static_cast<double>(before);
+    state.counters["peak KiB"] = static_cast<double>(peak);
+    state.counters["load peak / text"] = static_cast<double>(peak - before) / text;
+    state.counters["kept / text"] = static_cast<double>(after - before) / text;
+}
+BENCHMARK(loadMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A run whose bulletin is the synthetic one, read once.
 qvx::RunState& benchRun()
@@ -192,14 +295,15 @@ qvx::RunState& benchRun()
     static qvx::RunState run = [] {
         qvx::RunState r;
         const SyntheticBulletin& b = bulletin();
-        qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(qvx::SplitBulletinLines(b.used));
-        qvx::BulletinGroups& groups = r.Reference.Bulletin;
+        qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(b.used);
+        qvx::BulletinGroups groups;
         groups.Passenger = used.Passenger;
         groups.Truck = used.Truck;
         groups.Bus = used.Bus;
-        groups.NewVehicles = qvx::ReadNewVehicleGroups(qvx::SplitBulletinLines(b.fresh)).Groups;
+        groups.NewVehicles = qvx::ReadNewVehicleGroups(b.fresh).Groups;
         groups.Load.Loaded = true;
         groups.Load.Reported = true;
+        r.Reference.Bulletin = groups;
         return r;
     }();
     return run;
@@ -207,7 +311,7 @@ qvx::RunState& benchRun()
 
 const qvx::BulletinGroups& ensureGroups()
 {
-    return benchRun().Reference.Bulletin;
+    return benchRun().Reference.Bulletin.groups();
 }
 
 int largestMake()
@@ -309,6 +413,80 @@ void browserSwitch(benchmark::State& state)
 }
 BENCHMARK(browserSwitch)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// The largest make chosen once in a browser just opened: nothing of it has been shown before.
+void browserFirstSwitch(benchmark::State& state)
+{
+    qvx::RunState& run = benchRun();
+    qvx::MessageBoxes::setAnswerer([](const qvx::ShownMessage&) { return QMessageBox::Ok; });
+    const int largest = largestMake();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<qvx::TfrmBullet>(run.Case, run.Reference, run.Settings);
+        w->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w->lbxMarka->setCurrentRow(largest);
+        benchmark::DoNotOptimize(w->lbxModel->count());
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("make, the largest, first time");
+    qvx::MessageBoxes::setAnswerer(nullptr);
+}
+BENCHMARK(browserFirstSwitch)->Unit(benchmark::kMicrosecond);
+
+// Helper modes, run before Google Benchmark sees the arguments:
+//   --write-bulletin=PROGRAM_DIR   packs the synthetic bulletin into that program folder's data/ with the key of
+//                                  its data/keys.ini (bench/startup_time.sh)
+//   --write-text=PATH [--bytes=N]  writes the used-vehicle text (its first N bytes) (bench/compare_lh5.sh)
+//   --measure-load=PROGRAM_DIR [--ukr]
+// Returns -1 when no helper mode was asked for.
+int runHelperMode(int argc, char** argv)
+{
+    QString writeBulletin;
+    QString writeText;
+    QString measure;
+    qsizetype bytes = -1;
+    bool ukr = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        auto valueOf = [&](std::string_view option, QString& value) {
+            if (arg.substr(0, option.size()) == option) {
+                value = QString::fromLocal8Bit(arg.substr(option.size()));
+                return true;
+            }
+            return false;
+        };
+        QString count;
+        if (valueOf("--bytes=", count)) {
+            bytes = count.toLongLong();
+        }
+        ukr = ukr || arg == "--ukr";
+        valueOf("--write-bulletin=", writeBulletin) || valueOf("--write-text=", writeText) ||
+            valueOf("--measure-load=", measure);
+    }
+    if (!measure.isEmpty()) {
+        return measureLoad(measure, ukr);
+    }
+    if (!writeBulletin.isEmpty()) {
+        qvx::ContainerKeys::setSettingsFile(writeBulletin + QStringLiteral("/data/keys.ini"));
+        const QString key = qvx::ContainerKeys::key(qvx::ContainerKey::Bulletin);
+        if (key.isEmpty()) {
+            std::fprintf(stderr, "no bulletin key in %s/data/keys.ini\n", qPrintable(writeBulletin));
+            return 1;
+        }
+        writeBulletinFiles(writeBulletin + QStringLiteral("/data"), key);
+        return 0;
+    }
+    if (!writeText.isEmpty()) {
+        const QByteArray& text = bulletin().used;
+        qvx::test::writeFile(writeText, bytes >= 0 ? text.left(bytes) : text);
+        return 0;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -317,6 +495,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    if (const int helper = runHelperMode(argc, argv); helper >= 0) {
+        return helper;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/vin_year_table.h"
-#include "bulletin/bulletin_groups.h"
+#include "bulletin/bulletin_source.h"
 #include "case/bounded_text.h"
 #include "language/ui_text_table.h"
 
@@ -35,7 +35,10 @@ struct ReferenceData {
     // every lookup gives the Russian text in Russian mode.
     UiTextTable Texts;
     VinYearTable VinYears;
-    BulletinGroups Bulletin;
+    // The bulletin; the desktop program reads it on a worker thread while start-up goes on, so every reader
+    // goes through the source, which waits for it (the dialogs with a progress indicator, bulletin/forms/
+    // bulletin_wait.h).
+    BulletinSource Bulletin;
     // Set when the user changed the currency rates in this run: only then is the rates file written at exit.
     bool CurrencyRatesEdited = false;
 };

@@ -5,6 +5,7 @@
 #include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
@@ -19,8 +20,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -66,6 +70,8 @@ private slots:
     void priceSheet();
     void ukrainianCaptions();
     void loadProblemsToldOnce();
+    void browserWaitsForTheBulletin();
+    void bulletinThatFailsWhileTheBrowserWaits();
 
 private:
     void answerWith(QMessageBox::StandardButton button)
@@ -83,7 +89,7 @@ private:
 void TestBullet::init()
 {
     m_run = std::make_unique<RunState>();
-    BulletinGroups& groups = m_run->Reference.Bulletin;
+    BulletinGroups& groups = m_run->Reference.Bulletin.groups();
     groups.Passenger = {
         PriceGroup{QStringLiteral("Skoda"),
                    record(QStringLiteral("Octavia"), QStringLiteral("(2009)(12000);(2010)(13500);(2011)(15000)"),
@@ -477,7 +483,7 @@ void TestBullet::ukrainianCaptions()
 
 void TestBullet::loadProblemsToldOnce()
 {
-    BulletinLoadReport& load = m_run->Reference.Bulletin.Load;
+    BulletinLoadReport& load = m_run->Reference.Bulletin.groups().Load;
     load = BulletinLoadReport();
     load.Loaded = true;
     load.Unreadable = 4;
@@ -490,6 +496,96 @@ void TestBullet::loadProblemsToldOnce()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
     QCOMPARE(m_shown[0].text, QStringLiteral("Записей бюллетеня, которые не удалось прочитать: 4. Они пропущены."));
+}
+
+namespace {
+
+// What a browser shows in its three lists.
+QStringList listsOf(const TfrmBullet& w)
+{
+    QStringList out;
+    for (const QListWidget* list : {w.lbxMarka, w.lbxModel, w.lbxYear}) {
+        for (int i = 0; i < list->count(); ++i) {
+            out << list->item(i)->text();
+        }
+        out << QStringLiteral("|%1").arg(list->currentRow());
+    }
+    return out;
+}
+
+} // namespace
+
+void TestBullet::browserWaitsForTheBulletin()
+{
+    m_run->Case.bi02 = 1;
+    const BulletinGroups groups = m_run->Reference.Bulletin.groups();
+    QStringList expected;
+    {
+        TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+        w.show();
+        expected = listsOf(w);
+    }
+
+    // Start-up's worker is still reading when the browser is opened: it waits, with a progress indicator, and
+    // then shows the same lists.
+    QSemaphore release;
+    m_run->Reference.Bulletin.startLoading(
+        [&](const std::function<void(int)>& progress) {
+            progress(40);
+            release.acquire();
+            return groups;
+        },
+        false);
+    QVERIFY(!m_run->Reference.Bulletin.isReady());
+    int shownValue = -1;
+    QTimer::singleShot(400, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* wait = qobject_cast<QProgressDialog*>(top); wait && wait->isVisible()) {
+                QCOMPARE(wait->labelText(), QStringLiteral("Загрузка бюллетеня..."));
+                shownValue = wait->value();
+            }
+        }
+        release.release();
+    });
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+    QCOMPARE(shownValue, 40);
+    QVERIFY(m_run->Reference.Bulletin.isReady());
+    w.show();
+    QCOMPARE(listsOf(w), expected);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestBullet::bulletinThatFailsWhileTheBrowserWaits()
+{
+    // A bulletin whose files are not there: the browser tells the same as for one read at once, once.
+    QTemporaryDir empty;
+    BulletinFiles files;
+    files.usedVehicles = empty.filePath(QStringLiteral("b060a.dat"));
+    files.newVehicles = empty.filePath(QStringLiteral("b060b.dat"));
+    for (bool ukr : {false, true}) {
+        m_shown.clear();
+        const QString key = QStringLiteral("any key: the files are not there");
+        const QString expected = BulletinLoadMessage(LoadBulletinFiles(files, ukr, key).Load, ukr);
+        QVERIFY(expected.startsWith(ukr ? QStringLiteral("Бюлетень прочитаний не повністю:")
+                                        : QStringLiteral("Бюллетень прочитан не полностью:")));
+        m_run->Settings.Ukr = ukr;
+        m_run->Reference.Bulletin.startLoading(
+            [&](const std::function<void(int)>& progress) {
+                QThread::msleep(300);
+                return LoadBulletinFiles(files, ukr, key, progress);
+            },
+            ukr);
+        {
+            TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+            w.show();
+            QCOMPARE(w.lbxMarka->count(), 0);
+        }
+        TfrmBullet again(m_run->Case, m_run->Reference, m_run->Settings);
+        again.show();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(m_shown[0].text, expected);
+    }
 }
 
 QTEST_MAIN(TestBullet)

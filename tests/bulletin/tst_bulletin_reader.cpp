@@ -8,6 +8,7 @@
 #include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
 #include "container/named_streams.h"
+#include "language/translation_table.h"
 #include "support/synthetic_bulletin.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -15,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
+#include <optional>
 #include <random>
 
 using namespace qvx;
@@ -45,18 +46,10 @@ const QString kTrickyPairs = QStringLiteral("минеральное=мінера
 BulletinGroups readNew(const QByteArray& used, const QByteArray& fresh, const QByteArray* oldCars,
                        const QByteArray* newCars)
 {
-    auto translator = [](const QByteArray* table) {
-        std::unique_ptr<TLanguageLoader> t;
-        if (table) {
-            t = std::make_unique<TLanguageLoader>(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
-            t->loadText(*table);
-        }
-        return t;
-    };
-    const auto oldT = translator(oldCars);
-    const auto newT = translator(newCars);
-    const UsedVehicleReading u = ReadUsedVehicleGroups(SplitBulletinLines(used), oldT.get());
-    const NewVehicleReading n = ReadNewVehicleGroups(SplitBulletinLines(fresh), newT.get());
+    const std::optional<TranslationTable> oldT = oldCars ? std::optional(TranslationTable(*oldCars)) : std::nullopt;
+    const std::optional<TranslationTable> newT = newCars ? std::optional(TranslationTable(*newCars)) : std::nullopt;
+    const UsedVehicleReading u = ReadUsedVehicleGroups(used, oldT ? &*oldT : nullptr);
+    const NewVehicleReading n = ReadNewVehicleGroups(fresh, newT ? &*newT : nullptr);
     BulletinGroups g;
     g.Passenger = u.Passenger;
     g.Truck = u.Truck;
@@ -226,6 +219,7 @@ private slots:
     void fullSizeBulletin();
     void mutatedBulletins_data();
     void mutatedBulletins();
+    void translationTables();
 
 private:
     void compare(const BulletinGroups& expected, const BulletinGroups& actual, bool ukr, test::ListingDetails details);
@@ -330,6 +324,43 @@ void TestBulletinReader::mutatedBulletins()
     const QByteArray table = toCp1251(kTrickyPairs);
     const QByteArray* t = ukr ? &table : nullptr;
     compare(readLegacy(used, fresh, t, t), readNew(used, fresh, t, t), ukr, test::ListingDetails::EveryRow);
+}
+
+void TestBulletinReader::translationTables()
+{
+    // Small alphabets make pairs that meet each other: one pair's text inside, across or around another's
+    // replacement, pairs that delete, equal texts in both letter cases (the sorting), blanks at the ends.
+    std::mt19937 gen(1915);
+    const QByteArray letters = QByteArray("aAb  ") + toCp1251(QStringLiteral("аБб")) + '\x98' + '\t';
+    const auto text = [&](int longest, bool withEquals) {
+        QByteArray out;
+        for (int n = static_cast<int>(gen() % (longest + 1)); n > 0; --n) {
+            out += withEquals && gen() % 9 == 0 ? '=' : letters[static_cast<int>(gen() % letters.size())];
+        }
+        return out;
+    };
+    for (int t = 0; t < 600; ++t) {
+        QByteArray table;
+        for (int pairs = 1 + static_cast<int>(gen() % 8); pairs > 0; --pairs) {
+            table += text(3, false);
+            if (gen() % 10 != 0) {
+                table += '=';
+            }
+            table += text(4, true);
+            table += gen() % 2 ? "\r\n" : "\n";
+        }
+        legacy::Translator expected;
+        expected.loadText(table);
+        const TranslationTable actual(table);
+        for (int k = 0; k < 40; ++k) {
+            const QByteArray input = text(14, true);
+            const QString want = expected.TranslateText(fromCp1251(input));
+            const QString got = fromCp1251(actual.translate(input));
+            QVERIFY2(got == want,
+                     qPrintable(QStringLiteral("table %1, text «%2»: «%3» instead of «%4»")
+                                    .arg(fromCp1251(table).toHtmlEscaped(), fromCp1251(input), got, want)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBulletinReader)

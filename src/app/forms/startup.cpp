@@ -38,7 +38,7 @@ bool LoadProgramData(RunState& run, TfrmSplash* splash)
         MessageBoxes::error(nullptr, QStringLiteral("Ошибка при инициализации начальных значений..."), error);
         return false;
     }
-    const QList<StartupMessage> messages = LoadReference(run, true, [&](int position) {
+    const QList<StartupMessage> messages = LoadReference(run, BulletinLoading::OnWorker, [&](int position) {
         if (position == 15) {
             applyProgramLocale(run.Settings.Ukr);
             if (splash && run.Settings.Ukr) {
@@ -135,6 +135,10 @@ int runDesktop(int argc, char** argv)
     if (quitWhenIdle) {
         QTimer::singleShot(0, &window, [&] {
             std::printf("main window idle after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+            // The bulletin may still be on its way: when it is there, the browser would open at once.
+            run.Reference.Bulletin.waitFor(-1);
+            std::printf("bulletin ready after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
             std::fflush(stdout);
             QApplication::quit();
         });

@@ -6,6 +6,7 @@
 #include "app/program_info.h"
 #include "case/run_state.h"
 #include "bulletin/equipment.h"
+#include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
 #include "language/ui_text_table.h"
 #include "text/extended.h"
@@ -19,6 +20,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +57,32 @@ QFont boldFont()
     return f;
 }
 
+// The lists' items are text alone in the list's one font: an item's size follows from its text and the font.
+// Sizing every item lays its text out, which is most of the work of refilling a list of hundreds of models; a
+// text seen before in this opening takes its size from the cache, so switching back to a make costs little.
+class TextSizeCache : public QStyledItemDelegate {
+public:
+    explicit TextSizeCache(QAbstractItemView* view) : QStyledItemDelegate(view) { view->setItemDelegate(this); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (option.font != m_font) {
+            m_sizes.clear();
+            m_font = option.font;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        auto it = m_sizes.constFind(text);
+        if (it == m_sizes.constEnd()) {
+            it = m_sizes.insert(text, QStyledItemDelegate::sizeHint(option, index));
+        }
+        return *it;
+    }
+
+private:
+    mutable QFont m_font;
+    mutable QHash<QString, QSize> m_sizes;
+};
+
 void setTextColor(QWidget* w, const QColor& color)
 {
     QPalette p = w->palette();
@@ -66,7 +95,7 @@ void setTextColor(QWidget* w, const QColor& color)
 
 TfrmBullet::TfrmBullet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr),
-      m_data(std::make_unique<TBulletinData>(reference.Bulletin, settings.Ukr))
+      m_data(std::make_unique<TBulletinData>(WaitForBulletin(parent, reference.Bulletin, settings.Ukr), settings.Ukr))
 {
     setObjectName(QStringLiteral("frmBullet"));
     setWindowTitle(m_ukr ? QStringLiteral("Tarvelin. Випуск №%1. Выбір цінових даних ").arg(kBulletinIssue)
@@ -147,6 +176,9 @@ void TfrmBullet::buildControls()
     list(lbxYear, "lbxYear")->setFont(fixed);
     for (QLabel* caption : {lblKategor, lblMarka, lblModel, lblYear, lblPred, lblProd}) {
         caption->installEventFilter(this);
+    }
+    for (QListWidget* l : {lbxMarka, lbxModel, lbxYear}) {
+        new TextSizeCache(l);
     }
     const QFontMetrics fm(fixed);
     lblYear->setFixedWidth(fm.horizontalAdvance(QString(6, u'0')));
@@ -436,7 +468,7 @@ void TfrmBullet::activate()
 
 void TfrmBullet::reportLoadProblems()
 {
-    const BulletinLoadReport& report = m_reference.Bulletin.Load;
+    const BulletinLoadReport& report = m_reference.Bulletin.groups().Load;
     if (report.Reported) {
         return;
     }
