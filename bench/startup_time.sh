@@ -33,7 +33,7 @@ ms_now() { echo $(($(date +%s%N) / 1000000)); }
 start_once() {
     local folder=$1 start end out idle ready
     start=$(ms_now)
-    out=$(cd "$folder" && QT_QPA_PLATFORM=offscreen QVX_QUIT_WHEN_IDLE=1 XDG_DATA_HOME=$home ./quorvex)
+    out=$(cd "$folder" && QT_QPA_PLATFORM=offscreen QVX_QUIT_WHEN_IDLE=1 XDG_DATA_HOME=$home ./quorvex 2>/dev/null)
     end=$(ms_now)
     idle=$(sed -n 's/^main window idle after \([0-9]*\) ms$/\1/p' <<<"$out")
     ready=$(sed -n 's/^bulletin ready after \([0-9]*\) ms$/\1/p' <<<"$out")

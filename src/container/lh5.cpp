@@ -203,15 +203,20 @@ constexpr int kHashBits = 15;
 constexpr int kChainSize = 2 * kWindowSize; // twice the window, so a link within reach is never stale
 constexpr qint32 kNoPos = -(1 << 20);
 
-// Match finder and lazy evaluation tuning.
-constexpr int kMaxChain = 96;          // candidates examined per search
-constexpr int kGoodLength = 24;        // a pending match this long makes the next search shorter
-constexpr int kLazyLimit = 48;         // a pending match this long is taken without looking further
-constexpr int kNiceLength = 128;       // a match this long ends the search
+// The match finder: hash chains over the first four bytes, so that a walk meets only candidates that can give a
+// match of four or more; a three-byte match, worth taking only when near, is the nearest earlier position with
+// the same three bytes. The walk is capped, more so once a good match is pending, and ends at a long match; a
+// long pending match is taken without looking one position further (lazy evaluation). Text with many short
+// repeats (the bulletin's year lists) makes long chains of candidates that do not beat the first: the caps keep
+// that walk short at a cost in size of a few tenths of a percent.
+constexpr int kMaxChain = 32;          // candidates examined per search
+constexpr int kGoodLength = 8;         // a pending match this long cuts the next search to a quarter
+constexpr int kLazyLimit = 16;         // a pending match this long is taken without looking further
+constexpr int kNiceLength = 64;        // a match this long ends the search
 constexpr int kFarMinMatchDist = 2048; // a 3-byte match further back than this costs more than literals
 constexpr int kByteWorthBits = 5;      // each byte a farther match adds may cost this many more distance bits
 // Codes are gathered in chunks; a chunk joins the open block unless coding it apart is cheaper.
-constexpr int kChunkCodes = 2048;
+constexpr int kChunkCodes = 4096;
 
 int positionSymbol(quint32 distMinusOne)
 {
@@ -356,7 +361,7 @@ class Encoder {
 public:
     explicit Encoder(QByteArrayView data)
         : m_data(reinterpret_cast<const unsigned char*>(data.data())), m_size(data.size()),
-          m_head(size_t(1) << kHashBits, kNoPos), m_prev(kChainSize, kNoPos)
+          m_head(size_t(1) << kHashBits, kNoPos), m_prev(kChainSize, kNoPos), m_near(size_t(1) << kHashBits, kNoPos)
     {
         m_tokens.reserve(kMaxBlockCodes + kChunkCodes);
         m_out.reserve(m_size / 3 + 64);
@@ -375,18 +380,31 @@ public:
     }
 
 private:
-    quint32 hashAt(qsizetype pos) const
+    // The first three bytes at pos.
+    quint32 hash3At(qsizetype pos) const
     {
         const unsigned char* p = m_data + pos;
         const quint32 v = quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16);
         return (v * 0x9E3779B1u) >> (32 - kHashBits);
     }
 
+    // The first four bytes at pos (pos + 4 <= size).
+    quint32 hash4At(qsizetype pos) const
+    {
+        quint32 v;
+        std::memcpy(&v, m_data + pos, 4);
+        return (v * 0x9E3779B1u) >> (32 - kHashBits);
+    }
+
+    // pos + 3 <= size.
     void insert(qsizetype pos)
     {
-        const quint32 h = hashAt(pos);
-        m_prev[size_t(pos & (kChainSize - 1))] = m_head[h];
-        m_head[h] = qint32(pos);
+        m_near[hash3At(pos)] = qint32(pos);
+        if (pos + 4 <= m_size) {
+            const quint32 h = hash4At(pos);
+            m_prev[size_t(pos & (kChainSize - 1))] = m_head[h];
+            m_head[h] = qint32(pos);
+        }
     }
 
     int matchLength(const unsigned char* a, const unsigned char* b, int maxLen) const
@@ -420,8 +438,20 @@ private:
         const unsigned char* cur = m_data + pos;
         int best = better;
         int bestDist = 0;
-        qint32 cand = m_head[hashAt(pos)];
         const qint64 lowest = pos - kWindowSize;
+        if (best < kMinMatch) {
+            const qint32 nearest = m_near[hash3At(pos)];
+            if (nearest >= lowest && m_data[nearest] == cur[0] && m_data[nearest + 1] == cur[1] &&
+                m_data[nearest + 2] == cur[2]) {
+                best = matchLength(m_data + nearest, cur, maxLen);
+                bestDist = int(pos - nearest);
+                if (best >= kNiceLength || best >= maxLen) {
+                    *dist = bestDist;
+                    return best;
+                }
+            }
+        }
+        qint32 cand = pos + 4 <= m_size ? m_head[hash4At(pos)] : kNoPos;
         while (cand >= lowest && chain-- > 0) {
             const unsigned char* m = m_data + cand;
             if (m[best] == cur[best] && m[0] == cur[0] && m[1] == cur[1]) {
@@ -606,8 +636,9 @@ private:
 
     const unsigned char* m_data;
     qsizetype m_size;
-    std::vector<qint32> m_head;
+    std::vector<qint32> m_head; // four-byte hash chains
     std::vector<qint32> m_prev;
+    std::vector<qint32> m_near;  // the latest position of each three-byte hash
     std::vector<Token> m_tokens; // the open block's codes, then the chunk's
     Frequencies m_block;
     qint64 m_blockBits = 0;
