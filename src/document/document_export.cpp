@@ -4,9 +4,12 @@
 #include "app/save_file.h"
 #include "document/style_formats.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPointF>
+#include <QSizeF>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -79,6 +82,20 @@ void frameText(const QTextFrame* frame, bool root, QString* out)
 
 } // namespace
 
+int LayOutOnPages(QTextDocument* document, const QSizeF& pageSize)
+{
+    document->setDocumentMargin(0);
+    document->setPageSize(pageSize);
+    // Qt lays a document out in steps, and each step starts again at the checkpoint before the last one (there is
+    // one every 2000 pixels of height), laying out anew what lies between; on pages every table met there is
+    // laid out again. Asking for the page count walks in steps of a fixed small size, a hit test below the end
+    // in Qt's growing steps: the same layout, with about half the table layouts. The height asked for stays
+    // inside the layout's fixed-point range.
+    constexpr qreal kBeyondAnyDocument = 1 << 24;
+    document->documentLayout()->hitTest(QPointF(0, kBeyondAnyDocument), Qt::FuzzyHit);
+    return document->pageCount();
+}
+
 QPageLayout documentPageLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 15, 10, 18),
@@ -105,8 +122,7 @@ bool exportPdf(const QTextDocument& document, const QString& path, bool ukr, QSt
         const std::unique_ptr<QTextDocument> copy(document.clone());
         // Laid out on pages of the paint area, in the document's pixels; print() scales them onto the pages.
         const QRectF area = writer.pageLayout().paintRect(QPageLayout::Point);
-        copy->setDocumentMargin(0);
-        copy->setPageSize(QSizeF(area.width() * kPixelsPerPoint, area.height() * kPixelsPerPoint));
+        LayOutOnPages(copy.get(), QSizeF(area.width() * kPixelsPerPoint, area.height() * kPixelsPerPoint));
         copy->print(&writer);
     }
     if (pdf.isEmpty()) {
