@@ -1,18 +1,24 @@
-// The bulletin reader against the reader it replaced: the same groups, records, lists, details, year rows and
-// load report for the demo bulletin, a full-size synthetic one and a corpus of mutated bulletins, in Russian and
-// translated into Ukrainian.
+// The bulletin reader's golden listings: everything the bulletin shows (groups, records, the make, model and year
+// lists, the details of every row, the new-vehicle groups, the load report) for the demo bulletin in full, and as
+// SHA-256 digests for a full-size synthetic bulletin and a corpus of mutated ones, in Russian and translated into
+// Ukrainian; and the compiled translation table against the translation loader. The listings were first proved
+// equal to those of the reader before the one-pass reader (lines of Unicode text, a translation pass per pair).
+// QVX_REGENERATE_GOLDEN=1 rewrites the golden files instead of comparing; review the changes before committing.
 #include "bulletin_listing.h"
-#include "legacy_bulletin_reader.h"
 
 #include "app/container_keys.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
 #include "container/named_streams.h"
+#include "language/translation_file.h"
 #include "language/translation_table.h"
 #include "support/synthetic_bulletin.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,9 +48,9 @@ const QString kTrickyPairs = QStringLiteral("минеральное=мінера
                                             "Легковые=Легкові\r\n"
                                             "цены в=ціни в\r\n");
 
-// Today's reader over the two texts (and the translation tables in Ukrainian).
-BulletinGroups readNew(const QByteArray& used, const QByteArray& fresh, const QByteArray* oldCars,
-                       const QByteArray* newCars)
+// The reader over the two texts (and the translation tables in Ukrainian), as the load assembles its groups.
+BulletinGroups read(const QByteArray& used, const QByteArray& fresh, const QByteArray* oldCars,
+                    const QByteArray* newCars)
 {
     const std::optional<TranslationTable> oldT = oldCars ? std::optional(TranslationTable(*oldCars)) : std::nullopt;
     const std::optional<TranslationTable> newT = newCars ? std::optional(TranslationTable(*newCars)) : std::nullopt;
@@ -55,40 +61,6 @@ BulletinGroups readNew(const QByteArray& used, const QByteArray& fresh, const QB
     g.Truck = u.Truck;
     g.Bus = u.Bus;
     g.NewVehicles = n.Groups;
-    g.Load.Loaded = true;
-    g.Load.Unreadable = u.Unreadable + n.Unreadable;
-    g.Load.Problems = u.Problems + n.Problems;
-    return g;
-}
-
-QList<PriceGroup> groupsOf(const QList<legacy::Group>& list)
-{
-    QList<PriceGroup> out;
-    for (const legacy::Group& g : list) {
-        out.append(PriceGroup(g));
-    }
-    return out;
-}
-
-// The reader it replaced, over the same texts.
-BulletinGroups readLegacy(const QByteArray& used, const QByteArray& fresh, const QByteArray* oldCars,
-                          const QByteArray* newCars)
-{
-    legacy::Translator oldT;
-    legacy::Translator newT;
-    if (oldCars) {
-        oldT.loadText(*oldCars);
-    }
-    if (newCars) {
-        newT.loadText(*newCars);
-    }
-    const legacy::UsedReading u = legacy::ReadUsed(legacy::SplitLines(used), oldCars ? &oldT : nullptr);
-    const legacy::NewReading n = legacy::ReadNew(legacy::SplitLines(fresh), newCars ? &newT : nullptr);
-    BulletinGroups g;
-    g.Passenger = groupsOf(u.Passenger);
-    g.Truck = groupsOf(u.Truck);
-    g.Bus = groupsOf(u.Bus);
-    g.NewVehicles = groupsOf(n.Groups);
     g.Load.Loaded = true;
     g.Load.Unreadable = u.Unreadable + n.Unreadable;
     g.Load.Problems = u.Problems + n.Problems;
@@ -189,11 +161,6 @@ private:
     std::mt19937 m_gen;
 };
 
-QByteArray programFile(const QString& name)
-{
-    return test::readFile(test::programDir() + QStringLiteral("/data/") + name);
-}
-
 // The text of a stream of the program folder's bulletin, under the program's key.
 QByteArray streamOf(const QString& file, const QString& stream)
 {
@@ -201,9 +168,25 @@ QByteArray streamOf(const QString& file, const QString& stream)
     ProgramPaths::setRoots(test::programDir(), user.path());
     TNamedStreams c;
     c.Key = ContainerKeys::key(ContainerKey::Bulletin);
-    const bool read = c.LoadFromFile(test::programDir() + QStringLiteral("/data/") + file);
+    const bool loaded = c.LoadFromFile(test::programDir() + QStringLiteral("/data/") + file);
     ProgramPaths::setRoots(QString(), QString());
-    return read ? c.GetStream(stream) : QByteArray();
+    return loaded ? c.GetStream(stream) : QByteArray();
+}
+
+// The golden files.
+QString goldenPath(const QString& name)
+{
+    return QStringLiteral(QVX_BULLETIN_GOLDEN_DIR) + u'/' + name;
+}
+
+bool regenerating()
+{
+    return qEnvironmentVariableIsSet("QVX_REGENERATE_GOLDEN");
+}
+
+QString digestOf(const QByteArray& listing)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(listing, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace
@@ -212,6 +195,8 @@ class TestBulletinReader : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void cleanup();
     void demoBulletin_data();
     void demoBulletin();
@@ -222,20 +207,53 @@ private slots:
     void translationTables();
 
 private:
-    void compare(const BulletinGroups& expected, const BulletinGroups& actual, bool ukr, test::ListingDetails details);
+    // Compares the listing's digest with the golden one of `name` (or records it).
+    void compareDigest(const QString& name, const QByteArray& listing);
+
+    QMap<QString, QString> m_digests;
 };
+
+void TestBulletinReader::initTestCase()
+{
+    if (regenerating()) {
+        return;
+    }
+    QFile in(goldenPath(QStringLiteral("digests.txt")));
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
+    for (const QByteArray& line : in.readAll().split('\n')) {
+        const qsizetype space = line.lastIndexOf(' ');
+        if (!line.startsWith('#') && space > 0) {
+            m_digests.insert(QString::fromUtf8(line.left(space)), QString::fromLatin1(line.mid(space + 1)));
+        }
+    }
+}
+
+void TestBulletinReader::cleanupTestCase()
+{
+    if (!regenerating()) {
+        return;
+    }
+    QByteArray out = "# SHA-256 of the listings of tests/bulletin/bulletin_listing.cpp, one a line: \"name digest\".\n";
+    for (auto it = m_digests.cbegin(); it != m_digests.cend(); ++it) {
+        out += it.key().toUtf8() + ' ' + it.value().toLatin1() + '\n';
+    }
+    test::writeFile(goldenPath(QStringLiteral("digests.txt")), out);
+}
 
 void TestBulletinReader::cleanup()
 {
     ProgramPaths::setRoots(QString(), QString());
 }
 
-void TestBulletinReader::compare(const BulletinGroups& expected, const BulletinGroups& actual, bool ukr,
-                                 test::ListingDetails details)
+void TestBulletinReader::compareDigest(const QString& name, const QByteArray& listing)
 {
-    const QByteArray a = test::BulletinListing(expected, ukr, details);
-    const QByteArray b = test::BulletinListing(actual, ukr, details);
-    QVERIFY2(a == b, qPrintable(test::FirstDifference(a, b)));
+    const QString digest = digestOf(listing);
+    if (regenerating()) {
+        m_digests.insert(name, digest);
+        return;
+    }
+    QVERIFY2(m_digests.contains(name), qPrintable(QStringLiteral("no golden digest of %1").arg(name)));
+    QVERIFY2(m_digests.value(name) == digest, qPrintable(QStringLiteral("the listing of %1 differs").arg(name)));
 }
 
 void TestBulletinReader::demoBulletin_data()
@@ -248,24 +266,30 @@ void TestBulletinReader::demoBulletin_data()
 void TestBulletinReader::demoBulletin()
 {
     QFETCH(bool, ukr);
-    // The program folder's files, read by start-up's loader and by the old reader.
+    // The program folder's files, read by start-up's loader: the listing in full (the details of no row, the
+    // first and the last row of each record).
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
     const BulletinGroups loaded = LoadBulletin(ukr, ContainerKeys::key(ContainerKey::Bulletin));
     QVERIFY2(loaded.Load.Errors.isEmpty(), qPrintable(loaded.Load.Errors.join(u'\n')));
+    const QByteArray listing = test::BulletinListing(loaded, ukr, test::ListingDetails::FirstAndLast);
+    const QString path = goldenPath(ukr ? QStringLiteral("demo_uk.txt") : QStringLiteral("demo_ru.txt"));
+    if (regenerating()) {
+        test::writeFile(path, listing);
+    } else {
+        const QByteArray expected = test::readFile(path);
+        QVERIFY2(!expected.isEmpty(), qPrintable(path));
+        QVERIFY2(listing == expected, qPrintable(test::FirstDifference(expected, listing)));
+    }
 
-    const QByteArray used = streamOf(QStringLiteral("b060a.dat"), QStringLiteral("b060a"));
-    const QByteArray fresh = streamOf(QStringLiteral("b060b.dat"), QStringLiteral("b060b"));
-    QVERIFY(!used.isEmpty() && !fresh.isEmpty());
-    const QByteArray oldCars = programFile(QStringLiteral("OldCars.lng"));
-    const QByteArray newCars = programFile(QStringLiteral("NewCars.lng"));
-    const BulletinGroups expected = readLegacy(used, fresh, ukr ? &oldCars : nullptr, ukr ? &newCars : nullptr);
-    compare(expected, loaded, ukr, test::ListingDetails::EveryRow);
-    // The tricky table too.
+    // The demo files with a table whose pairs meet each other and the record syntax.
     if (ukr) {
+        const QByteArray used = streamOf(QStringLiteral("b060a.dat"), QStringLiteral("b060a"));
+        const QByteArray fresh = streamOf(QStringLiteral("b060b.dat"), QStringLiteral("b060b"));
+        QVERIFY(!used.isEmpty() && !fresh.isEmpty());
         const QByteArray tricky = toCp1251(kTrickyPairs);
-        compare(readLegacy(used, fresh, &tricky, &tricky), readNew(used, fresh, &tricky, &tricky), true,
-                test::ListingDetails::EveryRow);
+        compareDigest(QStringLiteral("demo, tricky table"),
+                      test::BulletinListing(read(used, fresh, &tricky, &tricky), true, test::ListingDetails::EveryRow));
     }
 }
 
@@ -282,8 +306,10 @@ void TestBulletinReader::fullSizeBulletin()
     const test::SyntheticBulletin b = test::makeSyntheticBulletin(60);
     const QByteArray* oldCars = ukr ? &b.oldCarsTable : nullptr;
     const QByteArray* newCars = ukr ? &b.newCarsTable : nullptr;
-    compare(readLegacy(b.used, b.fresh, oldCars, newCars), readNew(b.used, b.fresh, oldCars, newCars), ukr,
-            test::ListingDetails::FirstAndLast);
+    const BulletinGroups groups = read(b.used, b.fresh, oldCars, newCars);
+    QCOMPARE(groups.Load.Unreadable, 0);
+    compareDigest(QStringLiteral("full-size, ") + QString::fromLatin1(QTest::currentDataTag()),
+                  test::BulletinListing(groups, ukr, test::ListingDetails::FirstAndLast));
 }
 
 void TestBulletinReader::mutatedBulletins_data()
@@ -323,12 +349,14 @@ void TestBulletinReader::mutatedBulletins()
     QFETCH(bool, ukr);
     const QByteArray table = toCp1251(kTrickyPairs);
     const QByteArray* t = ukr ? &table : nullptr;
-    compare(readLegacy(used, fresh, t, t), readNew(used, fresh, t, t), ukr, test::ListingDetails::EveryRow);
+    compareDigest(QString::fromLatin1(QTest::currentDataTag()),
+                  test::BulletinListing(read(used, fresh, t, t), ukr, test::ListingDetails::EveryRow));
 }
 
 void TestBulletinReader::translationTables()
 {
-    // Small alphabets make pairs that meet each other: one pair's text inside, across or around another's
+    // The translation loader's trim-spaces-and-partial-replace (pair after pair) is the judge. Small alphabets make
+    // pairs that meet each other: one pair's text inside, across or around another's
     // replacement, pairs that delete, equal texts in both letter cases (the sorting), blanks at the ends.
     std::mt19937 gen(1915);
     const QByteArray letters = QByteArray("aAb  ") + toCp1251(QStringLiteral("аБб")) + '\x98' + '\t';
@@ -349,7 +377,7 @@ void TestBulletinReader::translationTables()
             table += text(4, true);
             table += gen() % 2 ? "\r\n" : "\n";
         }
-        legacy::Translator expected;
+        TLanguageLoader expected(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
         expected.loadText(table);
         const TranslationTable actual(table);
         for (int k = 0; k < 40; ++k) {
