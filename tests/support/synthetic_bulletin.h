@@ -5,7 +5,7 @@
 
 namespace qvx::test {
 
-// How much a synthetic bulletin holds; the defaults are a full-size issue.
+// How much a synthetic bulletin holds; the defaults make a full-size bulletin.
 struct SyntheticSize {
     int usedRecords = 20000;
     int newLines = 3000;
