@@ -5,6 +5,7 @@
 #include "app/vin_year_table.h"
 #include "bulletin/bulletin_source.h"
 #include "case/bounded_text.h"
+#include "language/category_names.h"
 #include "language/ui_text_table.h"
 
 #include <QString>
@@ -34,6 +35,8 @@ struct ReferenceData {
     // The Ukrainian interface text table ("data\02.dat"): filled in Ukrainian mode, empty otherwise, so that
     // every lookup gives the Russian text in Russian mode.
     UiTextTable Texts;
+    // The category names of the vehicle window's list and the report: Russian, or from the text table.
+    CategoryNames Categories;
     VinYearTable VinYears;
     // The bulletin; the desktop program reads it on a worker thread while start-up goes on, so every reader
     // goes through the source, which waits for it (the dialogs with a progress indicator, bulletin/forms/

@@ -87,6 +87,7 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
         }
         c.ai_Terpila = ref.Texts.line(kBaseIntroduction + 10, c.ai_Terpila);
     }
+    ref.Categories = ukr ? CategoryNames::fromTable(ref.Texts) : CategoryNames();
     if (!LoadCurrencyRates(ProgramPaths::resolveForRead(QString::fromLatin1(kValutaFile)), c.CurrencyRates)) {
         tell(StartupMessage::Kind::Error, problem,
              ukr ? QStringLiteral("Чомусь не вдається знайти файл \"data\\valuta.txt\".\nКурси валют доведеться "

@@ -29,24 +29,47 @@ void VinYearTable::loadText(const QByteArray& bytes)
         if (eq < 0) {
             continue;
         }
-        bool ok = false;
-        const int year = line.mid(eq + 1).trimmed().toInt(&ok);
-        m_entries.append({line.left(eq), ok ? year : 0});
+        m_entries.append({line.left(eq), line.mid(eq + 1)});
     }
 }
 
-std::optional<int> VinYearTable::yearOfVin(const QString& vin) const
+std::optional<QString> VinYearTable::value(const QString& key) const
 {
-    if (vin.size() < 10) {
-        return std::nullopt;
-    }
-    const QString key = vin.mid(9, 1).toLower();
-    for (const auto& [name, year] : m_entries) {
+    for (const auto& [name, text] : m_entries) {
         if (name.compare(key, Qt::CaseInsensitive) == 0) {
-            return year;
+            return text;
         }
     }
     return std::nullopt;
+}
+
+VinYearTable::Lookup VinYearTable::lookupVin(const QString& vin) const
+{
+    Lookup result;
+    if (vin.size() < 10) {
+        result.failure = Failure::TooShort;
+        return result;
+    }
+    result.character = vin.mid(9, 1);
+    const std::optional<QString> text = value(result.character.toLower());
+    if (!text) {
+        result.failure = Failure::NoEntry;
+        return result;
+    }
+    // A whole number in decimal digits with an optional sign; blanks around it are allowed.
+    const QString digits = text->trimmed();
+    bool ok = !digits.isEmpty();
+    for (qsizetype i = 0; ok && i < digits.size(); ++i) {
+        const QChar ch = digits[i];
+        ok = (ch >= u'0' && ch <= u'9') || (i == 0 && (ch == u'-' || ch == u'+') && digits.size() > 1);
+    }
+    const int year = ok ? digits.toInt(&ok) : 0;
+    if (!ok) {
+        result.failure = Failure::NotANumber;
+        return result;
+    }
+    result.year = year;
+    return result;
 }
 
 } // namespace qvx

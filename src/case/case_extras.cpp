@@ -13,13 +13,22 @@ namespace qvx {
 
 namespace {
 
-// One value of the stream: its key and how it is written and read. The fields are named by generic accessors
-// (`[](auto& c) -> auto& { return c.…; }`) that serve for writing (const) and reading alike.
+// One value of the stream: its key and how it is written and read.
 struct Extra {
     const char* key;
     std::function<QString(const CaseState&)> write;
     std::function<void(CaseState&, const QString&)> read;
 };
+
+// The field reached from the case through a chain of members (at(&CaseState::Options, &ReportOptions::VatNote)),
+// for writing (const) and reading alike.
+template <typename... Members> auto at(Members... members)
+{
+    return [=](auto& c) -> auto&
+    {
+        return (c.*....*members);
+    };
+}
 
 bool readFlag(const QString& v)
 {
@@ -60,50 +69,45 @@ template <typename Field> Extra text(const char* key, Field field)
 const std::vector<Extra>& singleValues()
 {
     static const std::vector<Extra> values = [] {
+        using C = CaseState;
+        using O = ReportOptions;
+        using E = ExpertSelection;
+        using S = ReportSources;
+        using A = Formula5AnalogRecord;
+        using K = CalculationState;
         std::vector<Extra> v = {
-            flag(
-                "report.VatNote", [](auto& c) -> auto& { return c.Options.VatNote; }),
-            flag(
-                "report.WithoutExplanations", [](auto& c) -> auto& { return c.Options.WithoutExplanations; }),
-            flag(
-                "report.IntroHeading", [](auto& c) -> auto& { return c.Options.IntroHeading; }),
-            flag(
-                "report.AtOwnersDeath", [](auto& c) -> auto& { return c.Options.AtOwnersDeath; }),
-            flag(
-                "report.SecondExpertApproves", [](auto& c) -> auto& { return c.Options.SecondExpertApproves; }),
-            flag(
-                "report.CriminalWarning", [](auto& c) -> auto& { return c.Options.CriminalWarning; }),
-            integer(
-                "experts.FirstExpert", [](auto& c) -> auto& { return c.Signers.FirstExpert; }),
-            integer(
-                "experts.SecondExpert", [](auto& c) -> auto& { return c.Signers.SecondExpert; }),
-            {"experts.FirstTitle", [](const CaseState& c) { return c.Signers.FirstTitle.str(); },
-             [](CaseState& c, const QString& v) { c.Signers.FirstTitle = v; }},
-            {"experts.SecondTitle", [](const CaseState& c) { return c.Signers.SecondTitle.str(); },
-             [](CaseState& c, const QString& v) { c.Signers.SecondTitle = v; }},
-            integer(
-                "vehicle.PlateKind", [](auto& c) -> auto& { return c.Sources.PlateKind; }),
-            text(
-                "vehicle.RegistrationDocumentDate",
-                [](auto& c) -> auto& { return c.Sources.RegistrationDocumentDate; }),
-            real(
-                "vehicle.ValuationDate", [](auto& c) -> auto& { return c.Sources.ValuationDate; }),
-            flag(
-                "request.IsContract", [](auto& c) -> auto& { return c.Sources.IsContract; }),
-            text(
-                "calculation.OdometerReading", [](auto& c) -> auto& { return c.Sources.OdometerReadingText; }),
-            text(
-                "analog.UsedDescription", [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedDescription; }),
-            real(
-                "analog.UsedPrice", [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedPrice; }),
-            integer(
-                "analog.UsedCurrency", [](auto& c) -> auto& { return c.Sources.Formula5Analog.usedCurrency; }),
-            text(
-                "analog.NewModel", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newModel; }),
-            real(
-                "analog.NewPrice", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newPrice; }),
-            integer(
-                "analog.NewCurrency", [](auto& c) -> auto& { return c.Sources.Formula5Analog.newCurrency; }),
+            flag("report.VatNote", at(&C::Options, &O::VatNote)),
+            flag("report.WithoutExplanations", at(&C::Options, &O::WithoutExplanations)),
+            flag("report.IntroHeading", at(&C::Options, &O::IntroHeading)),
+            flag("report.AtOwnersDeath", at(&C::Options, &O::AtOwnersDeath)),
+            flag("report.SecondExpertApproves", at(&C::Options, &O::SecondExpertApproves)),
+            flag("report.CriminalWarning", at(&C::Options, &O::CriminalWarning)),
+            integer("experts.FirstExpert", at(&C::Signers, &E::FirstExpert)),
+            integer("experts.SecondExpert", at(&C::Signers, &E::SecondExpert)),
+            {"experts.FirstTitle", [](const C& c) { return c.Signers.FirstTitle.str(); },
+             [](C& c, const QString& value) { c.Signers.FirstTitle = value; }},
+            {"experts.SecondTitle", [](const C& c) { return c.Signers.SecondTitle.str(); },
+             [](C& c, const QString& value) { c.Signers.SecondTitle = value; }},
+            integer("vehicle.PlateKind", at(&C::Sources, &S::PlateKind)),
+            text("vehicle.RegistrationDocumentDate", at(&C::Sources, &S::RegistrationDocumentDate)),
+            real("vehicle.ValuationDate", at(&C::Sources, &S::ValuationDate)),
+            integer("vehicle.BulletinCategory", at(&C::TrSredstvo, &TTrSredstvo::aiBulletinCategory)),
+            flag("request.IsContract", at(&C::Sources, &S::IsContract)),
+            text("calculation.OdometerReading", at(&C::Sources, &S::OdometerReadingText)),
+            text("analog.UsedDescription", at(&C::Sources, &S::Formula5Analog, &A::usedDescription)),
+            real("analog.UsedPrice", at(&C::Sources, &S::Formula5Analog, &A::usedPrice)),
+            integer("analog.UsedCurrency", at(&C::Sources, &S::Formula5Analog, &A::usedCurrency)),
+            text("analog.NewModel", at(&C::Sources, &S::Formula5Analog, &A::newModel)),
+            real("analog.NewPrice", at(&C::Sources, &S::Formula5Analog, &A::newPrice)),
+            integer("analog.NewCurrency", at(&C::Sources, &S::Formula5Analog, &A::newCurrency)),
+            integer("percentage.Way", at(&C::Sources, &S::PercentageWay)),
+            flag("percentage.FromTable6", at(&C::Sources, &S::PercentageFromTable6)),
+            integer("percentage.Button", at(&C::Calc, &K::PercentageButton)),
+            real("percentage.Dopmassa", at(&C::Calc, &K::PercentageDopmassa)),
+            text("mileage.AnnualMileage", at(&C::Sources, &S::AnnualMileageText)),
+            text("mileage.AnnualDeviation", at(&C::Sources, &S::AnnualDeviationText)),
+            real("mileage.Dopmassa", at(&C::Calc, &K::MileageDopmassa)),
+            integer("mileage.BusCategory", at(&C::Calc, &K::MileageBusCategory)),
         };
         using Texts = DerivationTexts;
         const std::pair<const char*, QString Texts::*> fields[] = {
@@ -113,25 +117,18 @@ const std::vector<Extra>& singleValues()
             {"cb3Valuta", &Texts::cb3Valuta}};
         // The keys live as long as the table: the strings are made once.
         static std::vector<QByteArray> keys;
-        for (const auto& [prefix, texts] : {std::pair{"derivation.UsedPrice.", &ReportSources::UsedPriceDerivation},
-                                            std::pair{"derivation.NewPrice.", &ReportSources::NewPriceDerivation}}) {
+        for (const auto& [prefix, texts] : {std::pair{"derivation.UsedPrice.", &S::UsedPriceDerivation},
+                                            std::pair{"derivation.NewPrice.", &S::NewPriceDerivation}}) {
             for (const auto& [name, member] : fields) {
                 keys.push_back(QByteArray(prefix) + name);
-                // Plain copies: a lambda does not capture structured bindings on every compiler.
-                const auto part = texts;
-                const auto field = member;
-                v.push_back(text(
-                    keys.back().constData(), [ part, field ](auto& c) -> auto& { return (c.Sources.*part).*field; }));
+                v.push_back(text(keys.back().constData(), at(&C::Sources, texts, member)));
             }
         }
-        v.push_back(real(
-            "calculation.AnalogDerivedPrice", [](auto& c) -> auto& { return c.Calc.AnalogDerivedPrice; }));
-        v.push_back(real(
-            "calculation.AnalogDerivedNewPrice", [](auto& c) -> auto& { return c.Calc.AnalogDerivedNewPrice; }));
-        v.push_back(real(
-            "calculation.UsedPrice", [](auto& c) -> auto& { return c.Calc.UsedPrice; }));
-        v.push_back(integer(
-            "calculation.UsedPriceCurrency", [](auto& c) -> auto& { return c.Calc.UsedPriceCurrency; }));
+        v.push_back(real("calculation.AnalogDerivedPrice", at(&C::Calc, &K::AnalogDerivedPrice)));
+        v.push_back(real("calculation.AnalogDerivedNewPrice", at(&C::Calc, &K::AnalogDerivedNewPrice)));
+        v.push_back(real("calculation.UsedPrice", at(&C::Calc, &K::UsedPrice)));
+        v.push_back(integer("calculation.UsedPriceCurrency", at(&C::Calc, &K::UsedPriceCurrency)));
+        v.push_back(flag("inspection.InsertStandardWording", at(&C::InsertStandardWording)));
         return v;
     }();
     return values;
@@ -172,14 +169,14 @@ QStringList CaseExtraLines(const CaseState& c)
 
 void ReadCaseExtras(const QStringList& lines, CaseState& into)
 {
+    // A value the stream lacks is a new case's: nothing of the case loaded before stays.
     into.Options = ReportOptions();
     into.Signers = ExpertSelection();
     into.Sources = ReportSources();
-    const CalculationState fresh;
-    into.Calc.AnalogDerivedPrice = fresh.AnalogDerivedPrice;
-    into.Calc.AnalogDerivedNewPrice = fresh.AnalogDerivedNewPrice;
-    into.Calc.UsedPrice = fresh.UsedPrice;
-    into.Calc.UsedPriceCurrency = fresh.UsedPriceCurrency;
+    const CaseState fresh;
+    for (const Extra& e : singleValues()) {
+        e.read(into, e.write(fresh));
+    }
     for (const QString& line : lines) {
         const qsizetype sep = line.indexOf(QStringLiteral(" :"));
         if (sep <= 0) {

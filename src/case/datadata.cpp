@@ -123,6 +123,7 @@ void NewCase(CaseState& c, bool ukr)
     c.Flags.IntroFromModel = true;
     c.Flags.FirstActivation = true;
     c.Flags.CalcRefresh = false;
+    c.Flags.InspectionDateFromAppendix = true;
     // The body-damage rows of the Дз dialog belong to the vehicle: the conclusion of the next one must not print
     // them (the record's own reset keeps them for the Дз dialog's sake).
     c.Vopros.DsSummary.clear();

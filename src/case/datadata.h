@@ -176,6 +176,9 @@ struct RefreshFlags {
     bool IntroFromModel = false;
     bool FirstActivation = true;
     bool CalcRefresh = true;
+    // The inspection dialog's first opening for this case takes the appendix date as the inspection date: raised
+    // at start-up and by New, cleared by that opening and by a load (a loaded case keeps its own date).
+    bool InspectionDateFromAppendix = true;
 };
 
 // The case of the run: both records, the values of the case text, and the values the case file keeps in its
@@ -207,6 +210,9 @@ struct CaseState {
     Text<100> territo = "на территории";
     Text<100> prisut = "гр. Иванова И.И.";
     bool osmotr_ins = true;
+    // Whether the template report inserts the standard wording on the technical state (the inspection dialog's
+    // second check box; kept in the case file's extra stream).
+    bool InsertStandardWording = true;
 
     // Service life.
     int aiFullYear = 0;

@@ -681,6 +681,11 @@ void AfterCaseLoaded(CaseState& c)
     c.Flags.FirstActivation = true;
     c.Flags.AktNDefault = false;
     c.Flags.CalcRefresh = false;
+    c.Flags.InspectionDateFromAppendix = false;
+    // A case with its dates (layout 3.0 on) prints the registration date it holds.
+    if (!c.Flags.DatesUnset) {
+        c.Sources.RegistrationDocumentDate = FormatDate(c.Vopros.aiDateReg);
+    }
     c.BulletinNormMileage = c.Vopros.n_probeg / 1000;
     // The mileage boxes show the loaded mileage, not the bulletin's default.
     c.Calc.MileageBoxFilled = true;

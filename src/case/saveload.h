@@ -58,7 +58,8 @@ bool ReadCaseText(const QStringList& lines, CaseState& into, QString* error);
 // "заключение" / "висновок" by `ukr`.
 QString ProposedCaseFileName(const CaseState& c, bool ukr);
 
-// The refresh flags and working values after a successful load (the calculation's mileage mark set).
+// The refresh flags and working values after a successful load (the calculation's mileage mark set); a case with
+// its dates gives the report its registration date as text.
 void AfterCaseLoaded(CaseState& c);
 
 } // namespace qvx

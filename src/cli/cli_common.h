@@ -40,6 +40,8 @@ int runConvert(QStringList args);
 int runCase(QStringList args);
 int runCaseReport(QStringList args, const QString& key);
 int runBulletin(QStringList args);
+int runVehicle(QStringList args);
+int runCoeff(QStringList args);
 
 // The application object for the command in argv[1]: a GUI one (on the offscreen platform unless another is
 // chosen) for the commands that lay out documents, else a core one.

@@ -22,6 +22,11 @@ void printHelp(bool onError)
                        "  case show|value|report FILE.exp\n"
                        "                      a case file's values, its valuation, its conclusion\n"
                        "  bulletin [OPTIONS]  the bulletin's categories, makes, models and prices, or --new\n"
+                       "  vehicle life|vin|displacement|take ...\n"
+                       "                      the service life, the VIN's year, the displacement, the\n"
+                       "                      take-over of a bulletin choice\n"
+                       "  coeff g|gk|mileage-norm [OPTIONS]\n"
+                       "                      a coefficient (Г, Гк, normative mileage) as its dialog computes it\n"
                        "\n"
                        "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
                        "read or written, 2 wrong usage."));
@@ -62,6 +67,12 @@ int main(int argc, char** argv)
     }
     if (command == u"bulletin") {
         return runBulletin(args);
+    }
+    if (command == u"vehicle") {
+        return runVehicle(args);
+    }
+    if (command == u"coeff") {
+        return runCoeff(args);
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));

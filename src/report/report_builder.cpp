@@ -24,16 +24,6 @@ namespace qvx {
 
 namespace {
 
-// Genitive names by the vehicle dialog's category list: passenger car, truck, dump truck, bus, semi-trailer,
-// trailer, motorcycle, motor scooter, moped, agricultural machinery, tractor unit.
-constexpr const char* kGenitiveRu[] = {"автомобиля",  "автомобиля",     "самосвала",        "автобуса",
-                                       "полуприцепа", "прицепа",        "мотоцикла",        "мотороллера",
-                                       "мопеда",      "сельхозтехники", "седельного тягача"};
-constexpr const char* kGenitiveUk[] = {"автомобіля",   "автомобіля",      "самоскида",        "автобуса",
-                                       "напівпричепа", "причепа",         "мотоцикла",        "моторолера",
-                                       "мопеда",       "сільгосптехніки", "сідельного тягача"};
-constexpr int kOwnCategory = 11;
-
 // The fixed texts of the research introduction: term, definition, and how the definition ends.
 enum class TermEnd { Cite, CiteNoBlank, None, Dash, DashCite };
 struct Term {
@@ -171,7 +161,7 @@ QString ReportWriter::longDate(double days) const
 
 QString ReportWriter::categoryGenitive() const
 {
-    return ReportCategoryGenitive(m_v.aiKategoria, m_case.kat0r, m_in.ukrainian);
+    return m_in.categories.genitiveOf(m_v.aiKategoria, m_case.kat0r);
 }
 
 QString ReportWriter::numberPhrase() const
@@ -346,8 +336,9 @@ void ReportWriter::literature()
 // Steps 11 ... 15: purpose, terms, inspection, identification, condition.
 void ReportWriter::researchIntroduction()
 {
+    // ", " before either number: the body number is not glued to the model.
     const QString idPhrase =
-        m_v.aiKuzov == 1 ? T("номер кузова ") : QStringLiteral(", ") + T("идентификационный номер (VIN) ");
+        QStringLiteral(", ") + (m_v.aiKuzov == 1 ? T("номер кузова ") : T("идентификационный номер (VIN) "));
     justify(T("Целью настоящего исследования является определение рыночной стоимости колёсного транспортного "
               "средства (КТС) ") +
             m_v.aiMarka.str() + TV(idPhrase) + m_v.aiVin.str() + u'.');
@@ -495,17 +486,6 @@ void WriteConclusions(DocumentSink& sink, const CaseState& c, const ReportInputs
     ReportWriter(sink, c, inputs).conclusions();
 }
 
-QString ReportCategoryGenitive(int category, const QString& ownGenitive, bool ukrainian)
-{
-    if (category == kOwnCategory) {
-        return ownGenitive;
-    }
-    if (category < 0 || category >= static_cast<int>(std::size(kGenitiveRu))) {
-        return {};
-    }
-    return QString::fromUtf8(ukrainian ? kGenitiveUk[category] : kGenitiveRu[category]);
-}
-
 std::optional<QByteArray> ReadLetterhead(const QString& containerPath, const QString& key)
 {
     TNamedStreams streams;
@@ -528,6 +508,7 @@ ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettin
     in.titleKind = titleKind;
     in.ukrainian = settings.Ukr;
     in.dictionary = reference.Dictionary;
+    in.categories = reference.Categories;
     in.institutionName = reference.InstitutionName.str();
     in.experts = reference.ExpertTable;
     in.letterhead = ReadLetterhead(ProgramPaths::resolve(QStringLiteral("data\\data.dat")), settings.Keys.data);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/document_sink.h"
+#include "language/category_names.h"
 #include "report/experts.h"
 #include "report/report_options.h"
 #include "report/report_sources.h"
@@ -25,6 +26,7 @@ struct ReportInputs {
     int titleKind = kNoTitle;             // the title radio button selected in the parameters dialog
     bool ukrainian = false;               // the language of the report
     QStringList dictionary;               // the phrase dictionary, for the Ukrainian report
+    CategoryNames categories;             // the names the report gives the vehicle's category
     QString institutionName;              // the expert institution
     ExpertRecords experts;                // records 1 ... 20
     std::optional<QByteArray> letterhead; // the stored header document; none when it could not be read
@@ -54,10 +56,6 @@ ReportOutcome BuildReport(DocumentSink& sink, CaseState& c, const ReportInputs& 
 // The research-part blocks on their own, for the research-part form's scratch editor.
 void WriteInspectionBlock(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
 void WriteConclusions(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
-
-// The category name in the genitive as the report prints it, by the vehicle dialog's category list
-// (0 passenger car ... 10 tractor unit); 11, the user's own category, prints `ownGenitive` in full.
-QString ReportCategoryGenitive(int category, const QString& ownGenitive, bool ukrainian);
 
 // The letterhead stream "Hut" of the reference data container; none when the file is missing, does not
 // read under the key, or lacks the stream.

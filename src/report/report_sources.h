@@ -33,6 +33,13 @@ struct ReportSources {
     double ValuationDate = 0;         // days since 30.12.1899
     bool IsContract = false;          // the request came as a contract ("договор")
     Formula5AnalogRecord Formula5Analog;
+    // How the accepted Г came (the Г dialog's way: 0 not by the dialog, 1 formula 5, 2 the bulletin's tables,
+    // 3 appendix 5), and whether it is table 6's value for a vehicle in its first year.
+    int PercentageWay = 0;
+    bool PercentageFromTable6 = false;
+    // The Гк dialog's actual annual mileage and annual over- or under-mileage, as it showed them (km).
+    QString AnnualMileageText;
+    QString AnnualDeviationText;
     DerivationTexts UsedPriceDerivation; // Сд (formula 2)
     DerivationTexts NewPriceDerivation;  // Цн (formula 3)
     QString OdometerReadingText;         // the calculation window's odometer reading box

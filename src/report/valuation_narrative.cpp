@@ -4,6 +4,7 @@
 #include "bulletin/valuta.h"
 #include "report/report_writer.h"
 #include "valuation/market_value.h"
+#include "valuation/percentage_indicator.h"
 
 #include <cmath>
 
@@ -11,12 +12,10 @@ namespace qvx {
 
 namespace {
 
-// Г in the first year of service, %: rows passenger cars, buses and trucks, each far abroad then CIS; months 1..11.
-constexpr double kFirstYearG[6][11] = {
-    {100, 100, 100, 100, 99, 99, 98.5, 98, 97, 96, 96}, {100, 100, 100, 100, 99, 99, 98.5, 98.5, 98, 97, 97},
-    {100, 100, 99, 98.5, 98, 97.5, 97, 96, 95, 94, 93}, {100, 100, 99, 99, 98.5, 98.5, 98, 97, 96, 95, 94},
-    {100, 100, 99, 99, 98.5, 98.5, 98, 97, 96, 95, 94}, {100, 100, 99, 99, 98.5, 98.5, 98, 98, 97, 96, 95},
-};
+// The rows of the table "TbG" in the conclusion's order (far abroad, then CIS, for passenger cars, buses and
+// trucks), as rows of the bulletin's table 6.
+constexpr int kFirstYearTable6Rows[6] = {kTable6PassengerForeign, kTable6PassengerDomestic, kTable6BusForeign,
+                                         kTable6BusDomestic,      kTable6TruckForeign,      kTable6TruckDomestic};
 
 const char* const kFirstYearRows[6] = {
     "Легковые КТС производства стран дальнего зарубежья", "Легковые КТС производства стран СНГ",
@@ -382,7 +381,11 @@ void ReportWriter::gParagraphs(bool formula3)
 {
     const QString gIntro = T("процентный показатель рыночной стоимости КТС, %. Величина Г является изменяемой в "
                              "зависимости от срока эксплуатации, расчетной процентной составляющей стоимости. ");
-    if (m_v.aiUnderOneYear && m_v.aiFromNewList) {
+    // Г of table 6 is told with the table. Where the Г dialog gave Г, its way decides (the marks of a new vehicle
+    // may be left from earlier dates); a Г typed in by hand goes by the marks.
+    const bool firstYear =
+        m_src.PercentageWay != kWayNone ? m_src.PercentageFromTable6 : m_v.aiUnderOneYear && m_v.aiFromNewList;
+    if (firstYear) {
         justify(QStringLiteral("Г – ") + gIntro);
         justify(T("Для КТС сроком эксплуатации до 1 года значение Г принимается из нижеследующей таблицы, в "
                   "зависимости от количества месяцев эксплуатации [2, таб.6]:"));
@@ -448,7 +451,7 @@ void ReportWriter::firstYearTable()
     for (int r = 0; r < 6; ++r) {
         cell(r + 2, 0, T(kFirstYearRows[r]), ts::CustomTableStyle, DocumentSink::Continue);
         for (int m = 1; m <= 11; ++m) {
-            cell(r + 2, m, plain(kFirstYearG[r][m - 1]), ts::CustomTableStyle, ps::TableCenter);
+            cell(r + 2, m, plain(Table6()[kFirstYearTable6Rows[r]][m - 1]), ts::CustomTableStyle, ps::TableCenter);
         }
     }
     m_sink.InsertTable(QStringLiteral("TbG"), t);

@@ -1,4 +1,5 @@
-// Working values of the calculation window that live with the case; the derived prices and Сд are saved.
+// Working values of the calculation window that live with the case; the derived prices, Сд and the coefficient
+// dialogs' choices are saved.
 #pragma once
 
 namespace qvx {
@@ -14,8 +15,13 @@ struct CalculationState {
     // aiPrice, and Сд comes back from here when the user returns to formula 0 (0: not known yet). Saved.
     double UsedPrice = 0;
     int UsedPriceCurrency = 1;
-    bool MileageBoxFilled = false; // the default mileage has been offered for this vehicle
-    bool Activated = false;        // the calculation window has been opened for this case
+    // The Г and Гк dialogs' choices, so that they reopen as they were left. Saved.
+    int PercentageButton = 1;        // the appendix-5 category (button rbNN)
+    double PercentageDopmassa = 0.5; // the appendix-5 trailers' mass, t
+    double MileageDopmassa = 0;      // the appendix trucks' gross mass, t (0: the vehicle's)
+    int MileageBusCategory = 1;      // A1 ... A5
+    bool MileageBoxFilled = false;   // the default mileage has been offered for this vehicle
+    bool Activated = false;          // the calculation window has been opened for this case
 };
 
 } // namespace qvx

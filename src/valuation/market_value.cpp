@@ -251,20 +251,6 @@ QString RatioText(Extended percent)
     return fixed(percent / 100, 3);
 }
 
-int NormAnnualMileageByDisplacement(int v, bool diesel)
-{
-    if (diesel) {
-        return v < 1600 ? 14000 : v < 1900 ? 16000 : v < 2300 ? 18000 : v < 2500 ? 21000 : 0;
-    }
-    return v < 1000   ? 9000
-           : v < 1300 ? 12000
-           : v < 1600 ? 14000
-           : v < 1900 ? 16000
-           : v < 2200 ? 18000
-           : v < 2500 ? 21000
-                      : 0;
-}
-
 int DefaultMileageByBulletin(int fullYears, double fullMonths, double bulletinNormMileageThousands, bool fromNewList)
 {
     if (fromNewList) {

@@ -4,6 +4,7 @@
 
 #include "case/datadata.h"
 #include "text/extended.h"
+#include "valuation/mileage_correction.h"
 
 #include <QString>
 
@@ -91,10 +92,6 @@ LossOfValueResult LossOfValue(const LossOfValueInputs& in);
 QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r, bool ukrainian);
 // A or B as the window shows it: the ratio (value / 100) with three decimals.
 QString RatioText(Extended percent);
-
-// The normative annual mileage of a passenger car by engine displacement (cm³), km per year; 0 from
-// 2500 cm³ on.
-int NormAnnualMileageByDisplacement(int displacement, bool diesel);
 
 // The default accepted mileage offered while the mileage box is not yet filled: the bulletin's annual
 // normative mileage over the service life, or 0 for a vehicle of the new-vehicle list.

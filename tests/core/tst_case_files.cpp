@@ -209,6 +209,15 @@ void TestCaseFiles::reportValuesSurvive()
     c.Sources.PresentOptions = {QStringLiteral("Кондиционер : s (серийно)"), QStringLiteral("Люк : 300 (нов. 900)")};
     c.Sources.MissingOptions = {QStringLiteral("Магнитола : 0 (2006)")};
     c.Calc.AnalogDerivedNewPrice = 98765.43;
+    c.Sources.PercentageWay = 3;
+    c.Sources.PercentageFromTable6 = true;
+    c.Sources.AnnualMileageText = QStringLiteral("27000");
+    c.Sources.AnnualDeviationText = QStringLiteral("-5000");
+    c.Calc.PercentageButton = 14;
+    c.Calc.PercentageDopmassa = 3.25;
+    c.Calc.MileageDopmassa = 14.5;
+    c.Calc.MileageBusCategory = 4;
+    c.TrSredstvo.aiBulletinCategory = 25; // the Гк rules of trucks and buses read it
     const QByteArray file = CaseFileBytes(c, nullptr, kKey);
 
     CaseState r; // the case loaded before, with values of its own
@@ -217,6 +226,8 @@ void TestCaseFiles::reportValuesSurvive()
     r.Sources.ModificationOptions = {QStringLiteral("Фаркоп : 150 (2006)")};
     r.Vopros.DsLines = {QStringLiteral("КТС хранилось в гараже&&&5&&&5")};
     r.Vopros.DsSummary = {QStringLiteral("крыло - коррозия&&&1.5&&&1.5")};
+    r.Sources.AnnualDeviationText = QStringLiteral("1");
+    r.Calc.MileageBusCategory = 2;
     QString error;
     QVERIFY2(ReadCaseBytes(file, kKey, false, r, nullptr, &error), qPrintable(error));
     QVERIFY(r.Options.VatNote);
@@ -234,6 +245,12 @@ void TestCaseFiles::reportValuesSurvive()
     QVERIFY(r.Sources.ModificationOptions.isEmpty());
     QVERIFY(r.Vopros.DsLines.isEmpty() && r.Vopros.DsSummary.isEmpty()); // the other vehicle's Дз rows
     QCOMPARE(r.Calc.AnalogDerivedNewPrice, 98765.43);
+    QCOMPARE(r.Sources.PercentageWay, 3);
+    QVERIFY(r.Sources.PercentageFromTable6);
+    QCOMPARE(r.Sources.AnnualDeviationText, QStringLiteral("-5000"));
+    QCOMPARE(r.Calc.PercentageDopmassa, 3.25);
+    QCOMPARE(r.Calc.MileageBusCategory, 4);
+    QCOMPARE(r.TrSredstvo.aiBulletinCategory, 25);
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(c));
 
     // An older file: no extra stream.

@@ -158,6 +158,11 @@ void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
     c.Sources.PresentOptions << QStringLiteral("Люк : s (2006)");
     c.Sources.MissingOptions << QStringLiteral("Кондиционер : 500 (2006)");
     c.Calc.AnalogDerivedPrice = 1000;
+    c.Sources.PercentageWay = 2;
+    c.Sources.PercentageFromTable6 = true;
+    c.Sources.AnnualMileageText = QStringLiteral("18000");
+    c.Calc.PercentageButton = 13;
+    c.Calc.MileageDopmassa = 20;
     c.Calc.MileageBoxFilled = true;
     c.Calc.Activated = true;
     c.Handover.VariantPercent = 5;
@@ -181,6 +186,11 @@ void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
     QCOMPARE(c.Sources.UsedPriceDerivation.Label2, QString());
     QVERIFY(c.Sources.PresentOptions.isEmpty() && c.Sources.MissingOptions.isEmpty());
     QCOMPARE(c.Calc.AnalogDerivedPrice, 0.0);
+    QCOMPARE(c.Sources.PercentageWay, 0);
+    QVERIFY(!c.Sources.PercentageFromTable6);
+    QCOMPARE(c.Sources.AnnualMileageText, QString());
+    QCOMPARE(c.Calc.PercentageButton, 1);
+    QCOMPARE(c.Calc.MileageDopmassa, 0.0);
     QVERIFY(!c.Calc.MileageBoxFilled && !c.Calc.Activated);
     QCOMPARE(c.Handover.VariantPercent, 0.0);
     QCOMPARE(c.Handover.ComplectationSum, 0);

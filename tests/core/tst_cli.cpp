@@ -166,7 +166,7 @@ void TestCli::usageErrors()
 
 void TestCli::helpForEachCommand()
 {
-    for (const char* command : {"pack", "unpack", "list", "build-data"}) {
+    for (const char* command : {"pack", "unpack", "list", "build-data", "coeff"}) {
         const Run r = cli({QString::fromLatin1(command), "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.startsWith(QStringLiteral("Usage: quorvex-cli ") + QString::fromLatin1(command)));
@@ -251,7 +251,8 @@ void TestCli::sampleCasesInTheUsersLocales()
 {
     const QDir arc(test::programDir() + QStringLiteral("/ARC"));
     const QStringList cases = arc.entryList({QStringLiteral("*.exp")}, QDir::Files);
-    QCOMPARE(cases.size(), 3);
+    QCOMPARE(cases, QStringList({"analog-formula5.exp", "body-number.exp", "dump-truck.exp", "loss-of-value.exp",
+                                 "market-value.exp", "new-vehicle.exp", "own-category.exp", "truck-appendix.exp"}));
     const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
     for (const QString& locale : {QStringLiteral("uk_UA.UTF-8"), QStringLiteral("ru_RU.UTF-8")}) {
         for (const QString& name : cases) {

@@ -177,7 +177,10 @@ void TestCaseCommands::brokenFileLeavesEverything()
     QVERIFY(w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-market.exp")));
     QCOMPARE(m_run->Case.Vopros.aiPrice, 3200.0);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("Demo conclusion text.")));
-    QCOMPARE(CaseExtraLines(c), CaseExtraLines(CaseState()));
+    // (The registration date's text follows the file's date.)
+    CaseState fresh;
+    fresh.Sources.RegistrationDocumentDate = QStringLiteral("20.05.2004");
+    QCOMPARE(CaseExtraLines(c), CaseExtraLines(fresh));
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 }
 

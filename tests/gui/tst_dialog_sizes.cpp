@@ -1,5 +1,6 @@
 // Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
 // real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
+#include "app/forms/Metric.h"
 #include "app/forms/Option.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
@@ -18,8 +19,16 @@
 #include "report/forms/vyvod.h"
 #include "support/demo_cases.h"
 #include "support/test_support.h"
+#include "text/dates.h"
+#include "valuation/forms/GG.h"
+#include "valuation/forms/ObDv.h"
 #include "valuation/forms/VvodCB1.h"
+#include "valuation/forms/Year.h"
+#include "valuation/forms/gk.h"
+#include "valuation/forms/katego.h"
+#include "valuation/forms/osmotr.h"
 #include "valuation/forms/raschet.h"
+#include "valuation/identification.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -106,6 +115,71 @@ const QList<DialogRow>& dialogs()
              }
              d->recount();
              return own(d);
+         }},
+        {"TfrmMetric", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             e.run.Case.TrSredstvo.aiVladel = QString(60, u'Ш');
+             return own(new TfrmMetric(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfmYear", false,
+         [](Env& e) { return own(new TfmYear(e.run.Case.TrSredstvo, e.run.Reference, e.run.Settings)); }},
+        {"TfmYearDateReg", false,
+         [](Env& e) { return own(new TfmYearDateReg(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmYearProgram", false,
+         [](Env& e) { return own(new TfmYearProgram(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmYearOther", false, [](Env& e) { return own(new TfmYearOther(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmObDv", false, [](Env& e) { return own(new TfmObDv(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmObDvModel", false,
+         [](Env& e) {
+             e.run.Case.TrSredstvo.aiEngineText = QStringLiteral("1.6 л / 75 кВт, 16 клапанов, распределенный впрыск");
+             PrepareDisplacementModel(e.run.Case.TrSredstvo);
+             return own(new TfmObDvModel(e.run.Case.TrSredstvo, e.run.Settings));
+         }},
+        {"TfmObDvVitesnen", false,
+         [](Env& e) {
+             auto* d = new TfmObDvVitesnen(e.run.Case.TrSredstvo, e.run.Settings);
+             d->edtD->setText(QStringLiteral("76"));
+             d->edtS->setText(QStringLiteral("88"));
+             d->edtI->setText(QStringLiteral("4"));
+             d->calculate();
+             return own(d);
+         }},
+        {"TfmObDvZamer", false, [](Env& e) { return own(new TfmObDvZamer(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfmObDvOther", false, [](Env& e) { return own(new TfmObDvOther(e.run.Case.TrSredstvo, e.run.Settings)); }},
+        {"TfrmOsmotr", false,
+         [](Env& e) {
+             // The longest items of the lists shown.
+             CaseState& c = e.run.Case;
+             c.territo = e.run.Settings.Ukr ? QStringLiteral("на оглядовому майданчику")
+                                            : QStringLiteral("на смотровой площадке");
+             c.Osvech = e.run.Settings.Ukr ? QStringLiteral("штучному") : QStringLiteral("искусственном");
+             c.Vopros.dateOsmotr = DaysFromDate(QDate(2011, 9, 28));
+             return own(new TfrmOsmotr(c, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmKatego", false,
+         [](Env& e) {
+             e.run.Case.kat0i = QStringLiteral("сельскохозяйственный квадроцикл");
+             return own(new TfrmKatego(e.run.Case, e.run.Settings));
+         }},
+        {"TfmGG", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             e.run.Case.Vopros.aiForm = 1;
+             auto* d = new TfmGG(e.run.Case, e.run.Reference, e.run.Settings);
+             d->setWay(kWayAppendix5);
+             return own(d);
+         }},
+        {"TfmGG first year", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoNewVehicleCase);
+             return own(new TfmGG(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmGk", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             e.run.Case.TrSredstvo.aiKategoria = 3;
+             return own(new TfrmGk(e.run.Case, e.run.Reference, e.run.Settings));
          }},
         {"TfrmBullet", true,
          [](Env& e) {
@@ -435,6 +509,11 @@ void TestDialogSizes::fitsLaptopScreen()
                         .arg(sizeText(window->size()), sizeText(least));
     }
     problems << layoutProblems(window);
+    // QVX_SHOT_DIR keeps a picture of each window for a look by eye.
+    if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty()) {
+        window->grab().save(
+            QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromLatin1(row.name), ukr ? "uk" : "ru"));
+    }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
 }
 

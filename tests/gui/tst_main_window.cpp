@@ -93,7 +93,8 @@ void TestMainWindow::russianWindow()
     // Commands of later steps are there but not pretending to work.
     QVERIFY(w.btnNew->isEnabled() && w.btnExit->isEnabled());
     QVERIFY(w.btnSave->isEnabled() && w.btnLoad->isEnabled() && w.btnRaschet->isEnabled());
-    QVERIFY(!w.btnMetric->isEnabled() && w.btBold->isEnabled()); // the text commands work on the editor
+    QVERIFY(w.btnMetric->isEnabled() && !w.btnVvod->isEnabled());
+    QVERIFY(w.btBold->isEnabled()); // the text commands work on the editor
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.editor()->width(), 726);

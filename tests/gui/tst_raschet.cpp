@@ -34,6 +34,7 @@ private slots:
     void sv1Dialog();
     void numberBoxesShowThePoint();
     void backToFormulaZeroShowsUsedPrice();
+    void customsCommandOnlyTells();
 
 private:
     void prepareCase();
@@ -399,6 +400,39 @@ void TestRaschet::backToFormulaZeroShowsUsedPrice()
     QCOMPARE(later.edtPrice->value(), 8500.0);
     QCOMPARE(later.cbValuta->currentIndex(), 0);
     QCOMPARE(later.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 8500 x 1.03 + 0 = 8755 грн."));
+}
+
+// The customs command, by its button, F11 or Enter in the customs field, only tells the user to work the amount out
+// by hand: the amount typed stays, in the field and in the case.
+void TestRaschet::customsCommandOnlyTells()
+{
+    for (const bool ukr : {false, true}) {
+        m_shown.clear();
+        prepareCase();
+        m_run->Settings.Ukr = ukr;
+        TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.btnCustoms->isEnabled());
+        QVERIFY(w.btnCustoms->toolTip().endsWith(QStringLiteral("(F11)")));
+        QCOMPARE(w.btnCustoms->text(),
+                 ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
+        w.edtMzbu->setFocus();
+        w.edtMzbu->selectAll();
+        QTest::keyClicks(w.edtMzbu, QStringLiteral("1250"));
+        QTest::keyClick(w.edtMzbu, Qt::Key_Return);
+        QTest::keyClick(w.edtMzbu, Qt::Key_F11);
+        w.btnCustoms->click();
+        QCOMPARE(m_shown.size(), 3);
+        for (const ShownMessage& m : m_shown) {
+            QVERIFY(m.text.startsWith(ukr ? QStringLiteral("У зв'язку з внесенням змін до законодавства")
+                                          : QStringLiteral("В связи с внесением изменений в законодательство")));
+        }
+        QCOMPARE(w.edtMzbu->text(), QStringLiteral("1250"));
+        w.edtDs->setFocus(); // leaving the field stores it
+        QApplication::processEvents();
+        QCOMPARE(m_run->Case.Vopros.aiMzbu, 1250.0);
+    }
 }
 
 QTEST_MAIN(TestRaschet)

@@ -4,6 +4,7 @@
 
 #include "app/container_keys.h"
 #include "language/dictionary.h"
+#include "language/ui_text_table.h"
 #include "support/recording_sink.h"
 
 #include <vector>
@@ -22,6 +23,20 @@ QStringList ukrainianDictionary()
         return {};
     }
     return lines;
+}
+
+CategoryNames ukrainianCategoryNames()
+{
+    const QString folder = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/");
+    const QString previous = ContainerKeys::settingsFile();
+    ContainerKeys::setSettingsFile(folder + QStringLiteral("keys.ini"));
+    const QString key = ContainerKeys::key(ContainerKey::Dictionary);
+    ContainerKeys::setSettingsFile(previous);
+    UiTextTable table;
+    if (!table.load(folder + QStringLiteral("02.dat"), key)) {
+        return {};
+    }
+    return CategoryNames::fromTable(table);
 }
 
 QStringList buildLog(CaseState& c, const ReportInputs& inputs)

@@ -6,6 +6,7 @@
 #include "report_test_support.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
+#include "valuation/percentage_indicator.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,8 @@ private slots:
     void expertsParagraph_data();
     void expertsParagraph();
     void dictionaryCoversEveryPhrase();
+    void firstYearTableFollowsThePercentageWay_data();
+    void firstYearTableFollowsThePercentageWay();
 };
 
 void TestReportBuilder::golden_data()
@@ -113,6 +116,7 @@ void TestReportBuilder::golden()
     QFETCH(bool, ukrainian);
     Build b(demo, kind, ukrainian);
     if (ukrainian) {
+        b.inputs.categories = ukrainianCategoryNames();
         b.inputs.dictionary = ukrainianDictionary();
         QVERIFY(!b.inputs.dictionary.isEmpty());
     }
@@ -373,6 +377,14 @@ void TestReportBuilder::narrowCases()
          item(QStringLiteral("Рыночная стоимость автомобиля Toyota Camry 2.4 ,  регистрационный номер "
                              "_______________ на дату оценки составляет "),
               ts::Normal, ps::Justify)},
+        {"known by the body number", "market",
+         [](Build& b) {
+             b.demo.data.TrSredstvo.aiKuzov = 1;
+             b.demo.data.TrSredstvo.aiVin = "JZX100-0123456";
+         },
+         item(QStringLiteral("Целью настоящего исследования является определение рыночной стоимости колёсного "
+                             "транспортного средства (КТС) Toyota Camry 2.4 , номер кузова JZX100-0123456."),
+              ts::Normal, ps::Justify)},
         {"long position", "new", [](Build& b) { b.demo.data.Signers.FirstTitle = QString(30, u'Э'); },
          item(QString(30, u'Э') + Spaces(70) + QStringLiteral("О.В. Мельник"), ts::Normal, ps::Justify)},
         {"literature without explanations", "market",
@@ -475,6 +487,7 @@ void TestReportBuilder::categoryNames_data()
     QTest::newRow("own, in full") << 11 << false << QStringLiteral("грузопассажирского фургона");
     QTest::newRow("semi-trailer, Ukrainian") << 4 << true << QStringLiteral("напівпричепа");
     QTest::newRow("agricultural, Ukrainian") << 9 << true << QStringLiteral("сільгосптехніки");
+    QTest::newRow("tractor unit, Ukrainian, whole") << 10 << true << QStringLiteral("сідельного тягача");
     QTest::newRow("out of range") << 12 << false << QString();
 }
 
@@ -484,9 +497,10 @@ void TestReportBuilder::categoryNames()
     QFETCH(int, category);
     QFETCH(bool, ukrainian);
     QFETCH(QString, expected);
-    QCOMPARE(ReportCategoryGenitive(category, QStringLiteral("грузопассажирского фургона"), ukrainian), expected);
     Build b(QStringLiteral("market"));
     b.inputs.ukrainian = ukrainian;
+    // The names come from the program folder's data: the Ukrainian ones from its interface text table.
+    b.inputs.categories = ukrainian ? ukrainianCategoryNames() : CategoryNames();
     b.demo.data.TrSredstvo.aiKategoria = category;
     b.demo.data.kat0r = QStringLiteral("грузопассажирского фургона");
     const QString printed =
@@ -630,6 +644,37 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
         qWarning().noquote() << "no Ukrainian wording:" << phrase;
     }
     QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("%1 phrases without a Ukrainian wording").arg(gaps.size())));
+}
+
+// The table "TbG" is told where Г is table 6's: by the way the Г dialog took, and only for a Г that did not
+// come through the dialog by the marks of a new vehicle (which earlier dates may have left behind).
+void TestReportBuilder::firstYearTableFollowsThePercentageWay_data()
+{
+    QTest::addColumn<QString>("demo");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("fromTable6");
+    QTest::addColumn<bool>("table");
+    QTest::newRow("new vehicle, Г typed in") << QStringLiteral("new") << int(kWayNone) << false << true;
+    QTest::newRow("new vehicle, Г of table 6") << QStringLiteral("new") << int(kWayBulletin) << true << true;
+    QTest::newRow("marks left, Г by formula 5") << QStringLiteral("new") << int(kWayFormula5) << false << false;
+    QTest::newRow("marks left, Г by appendix 5") << QStringLiteral("new") << int(kWayAppendix5) << false << false;
+    QTest::newRow("used vehicle, Г typed in") << QStringLiteral("market") << int(kWayNone) << false << false;
+    QTest::newRow("no marks, Г of table 6") << QStringLiteral("market") << int(kWayBulletin) << true << true;
+}
+
+void TestReportBuilder::firstYearTableFollowsThePercentageWay()
+{
+    QFETCH(QString, demo);
+    QFETCH(int, way);
+    QFETCH(bool, fromTable6);
+    QFETCH(bool, table);
+    Build b(demo);
+    b.demo.data.Vopros.aiForm = kFormulaNewPrice;
+    b.demo.data.Sources.PercentageWay = way;
+    b.demo.data.Sources.PercentageFromTable6 = fromTable6;
+    const QStringList log = b.log();
+    QCOMPARE(!log.filter(QRegularExpression(QStringLiteral("^InsertTable \"TbG\""))).isEmpty(), table);
+    QCOMPARE(log.join(u'\n').contains(QStringLiteral("\"Г=С\"")), !table);
 }
 
 QTEST_GUILESS_MAIN(TestReportBuilder)

@@ -3,6 +3,7 @@
 
 #include "case/run_state.h"
 #include "app/forms/file_dialog.h"
+#include "app/forms/Metric.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/reference_data.h"
@@ -22,6 +23,7 @@
 #include "app/program_info.h"
 #include "app/program_paths.h"
 #include "language/ui_text_table.h"
+#include "valuation/forms/osmotr.h"
 #include "valuation/forms/raschet.h"
 
 #include <QAction>
@@ -348,11 +350,12 @@ void TfrmMain::buildNavigationToolbar()
         }
     }
     // Commands of the later steps of the work are present but not yet available.
-    for (QAction* a : {btnMetric, btnVvod, btnPrint, btnHeader, btnExport}) {
+    for (QAction* a : {btnVvod, btnPrint, btnHeader, btnExport}) {
         a->setEnabled(false);
     }
     connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
     connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
+    connect(btnMetric, &QAction::triggered, this, &TfrmMain::vehicleData);
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
     connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
@@ -527,14 +530,37 @@ void TfrmMain::newCase()
     markSaved();
 }
 
-void TfrmMain::calculations()
+int TfrmMain::openWizardStep(WizardStep step)
 {
-    TfrmRaschet dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
-    const int result = dialog.exec();
-    // 20 goes back to the introduction once that step is in place; every other end builds the report.
-    if (result != kResultBack) {
-        rebuildReport();
+    switch (step) {
+    case WizardStep::Vehicle: {
+        TfrmMetric dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        return dialog.exec();
     }
+    case WizardStep::Introduction:
+        return -1;
+    case WizardStep::Calculation: {
+        TfrmRaschet dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        return dialog.exec();
+    }
+    }
+    return -1;
+}
+
+void TfrmMain::runWizard(WizardStep first)
+{
+    WizardStep step = first;
+    for (;;) {
+        const int result = openWizardStep(step);
+        if (result == kResultNext && step != WizardStep::Calculation) {
+            step = static_cast<WizardStep>(static_cast<int>(step) + 1);
+        } else if (result == kResultBack && step != WizardStep::Vehicle) {
+            step = static_cast<WizardStep>(static_cast<int>(step) - 1);
+        } else {
+            break;
+        }
+    }
+    rebuildReport();
 }
 
 bool TfrmMain::rebuildReport()
@@ -556,6 +582,12 @@ bool TfrmMain::rebuildReport()
 void TfrmMain::showResearchForm(TfrmVyvod::Start start)
 {
     TfrmVyvod form(start, m_run.Case, m_run.Reference, m_run.Settings, this);
+    connect(&form, &TfrmVyvod::inspectionRequested, &form, [this, &form] {
+        TfrmOsmotr dialog(m_run.Case, m_run.Reference, m_run.Settings, &form);
+        if (dialog.exec() == QDialog::Accepted) {
+            form.inspectionConfirmed();
+        }
+    });
     form.exec();
 }
 

@@ -42,8 +42,15 @@ public:
 
     // Runs "Новое": the question, then the new case.
     void newCase();
-    // Runs "Расчеты": the calculation window, then the report unless the user goes back.
-    void calculations();
+    // The steps of the work the navigation buttons lead through, in their order.
+    enum class WizardStep { Vehicle, Introduction, Calculation };
+    // Runs the steps from `first`: a step closed with 30 opens the next one, with 20 the previous one; any other
+    // close (and a step the program does not have yet) ends the walk and builds the report.
+    void runWizard(WizardStep first);
+    // "Метрики" (F5): the walk from the vehicle window.
+    void vehicleData() { runWizard(WizardStep::Vehicle); }
+    // "Расчеты" (F7): the walk from the calculation window.
+    void calculations() { runWizard(WizardStep::Calculation); }
     // Runs "Перестроить": the parameters dialog and the conclusion built into the editor.
     bool rebuildReport();
     // Runs "Выход": the confirmation, then closing.
@@ -147,6 +154,8 @@ private:
     void activated();
     void firstActivation();
     void openHelp();
+    // Opens the dialog of one step and returns how it closed; -1 for a step the program does not have yet.
+    int openWizardStep(WizardStep step);
     // "Исследование" and "Вывод" of the defaults drop-down: the research-part form.
     void showResearchForm(TfrmVyvod::Start start);
 

@@ -10,7 +10,9 @@
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
+#include "valuation/forms/GG.h"
 #include "valuation/forms/VvodCB1.h"
+#include "valuation/forms/gk.h"
 #include "valuation/market_value.h"
 
 #include <QButtonGroup>
@@ -90,6 +92,15 @@ void setSpin(QDoubleSpinBox* box, double value)
     box->setValue(SpinBoxValue(value, box->decimals(), box->minimum(), box->maximum()));
 }
 
+// A command whose dialog returned OK is drawn as done.
+void markDone(QPushButton* b)
+{
+    b->setProperty("done", true);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+}
+
 } // namespace
 
 QString TfrmRaschet::ua(int n, const char* russian) const
@@ -108,7 +119,7 @@ QStringList TfrmRaschet::currencyItems() const
 }
 
 TfrmRaschet::TfrmRaschet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
-    : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
+    : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmRaschet"));
     setWindowTitle(QStringLiteral("Расчеты согласно вопросов"));
@@ -208,6 +219,11 @@ void TfrmRaschet::build()
     edtMzbu = edit(gbMarket, "edtMzbu");
     btnCustoms = button(gbMarket, "btnCustoms",
                         m_ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
+    btnCustoms->setToolTip(m_ukr
+                               ? QStringLiteral("Розрахунок вартісного еквівалента встановлених державою митних "
+                                                "платежів (для фізичних осіб)\n(F11)")
+                               : QStringLiteral("Расчет стоимостного эквивлента установленных государством таможенных "
+                                                "платежей (для физических лиц)\n(F11)"));
     cb10Y = new QCheckBox(
         QStringLiteral("Пометка в исследовании о том, что М = 0 \r\nиз-за того, что срок экспл. ТС>8 лет"), gbMarket);
     cb10Y->setObjectName(QStringLiteral("cb10Y"));
@@ -331,7 +347,7 @@ void TfrmRaschet::build()
     layout->addLayout(nav);
 
     // Commands of the coefficient dialogs and the calculator come with those dialogs.
-    for (QPushButton* b : {btnInsertNewPrice, btnSetG, btnSetGk, btnSetKz, btnSetDs, btnRates, btnCalc}) {
+    for (QPushButton* b : {btnInsertNewPrice, btnSetKz, btnSetDs, btnRates, btnCalc}) {
         b->setEnabled(false);
     }
     // The analog formulas need the derivation dialogs of Сд and Цн.
@@ -409,6 +425,8 @@ void TfrmRaschet::build()
     sedtExpl->installEventFilter(this);
     connect(btnCustoms, &QPushButton::clicked, this, &TfrmRaschet::showCustomsMessage);
     connect(btnSv1, &QPushButton::clicked, this, &TfrmRaschet::calculateSv1);
+    connect(btnSetG, &QPushButton::clicked, this, &TfrmRaschet::openPercentageDialog);
+    connect(btnSetGk, &QPushButton::clicked, this, &TfrmRaschet::openMileageDialog);
     connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
     connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
 
@@ -728,6 +746,7 @@ void TfrmRaschet::marketCoefficientChanged()
 void TfrmRaschet::applyFormulaControls(int formula)
 {
     const bool usesG = formula == kFormulaNewPrice || formula == kFormulaAnalogNew;
+    btnSetG->setEnabled(usesG);
     sedtG1->setEnabled(usesG);
     lblG1->setEnabled(usesG);
     lblBazM->setEnabled(usesG);
@@ -786,6 +805,53 @@ void TfrmRaschet::calculateSv1()
         edtSv1->setText(FormatReal(dialog.total()));
         leaveNumberBox(edtSv1);
     }
+}
+
+void TfrmRaschet::openPercentageDialog()
+{
+    if (!btnSetG->isEnabled() || !gbMarket->isVisible() || !CommitPendingEdits()) {
+        return;
+    }
+    TfmGG dialog(m_case, m_reference, m_settings, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        RefreshCalculation();
+        return;
+    }
+    m_case.Vopros.aiGodn = dialog.result();
+    LoadFromCase();
+    applyFormulaControls(m_case.Vopros.aiForm);
+    RefreshCalculation();
+    markDone(btnSetG);
+}
+
+void TfrmRaschet::openMileageDialog()
+{
+    if (!btnSetGk->isEnabled() || !gbMarket->isVisible() || !CommitPendingEdits()) {
+        return;
+    }
+    CaseState& c = m_case;
+    const double annualNorm = c.BulletinNormMileage;
+    if (c.Vopros.aiProbeg < 0 || !std::isfinite(annualNorm) || annualNorm < 0) {
+        MessageBoxes::warning(this, windowTitle(),
+                              m_ukr ? QStringLiteral("Не встановлено нормативний або фактичний пробіг.")
+                                    : QStringLiteral("Не установлен нормативный или фактический пробег."));
+        edtGk->setText(QStringLiteral("0"));
+        c.Vopros.aiGk = 0;
+        RefreshCalculation();
+        return;
+    }
+    TfrmGk dialog(m_case, m_reference, m_settings, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    setSpin(sedtExpl, dialog.years());
+    leaveServiceYears();
+    // The mileage box takes whole kilometres.
+    edtProbeg->setText(QString::number(static_cast<long long>(roundHalfEven(dialog.actualMileage()))));
+    leaveNumberBox(edtProbeg);
+    edtGk->setText(FormatReal(dialog.result()));
+    leaveNumberBox(edtGk);
+    markDone(btnSetGk);
 }
 
 void TfrmRaschet::activate()
@@ -901,9 +967,19 @@ void TfrmRaschet::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F11:
         showCustomsMessage();
         return;
+    case Qt::Key_F8:
+        openPercentageDialog();
+        return;
+    case Qt::Key_F9:
+        openMileageDialog();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (focusWidget() == edtMzbu) {
+        if (focusWidget() == sedtG1) {
+            openPercentageDialog();
+        } else if (focusWidget() == edtGk) {
+            openMileageDialog();
+        } else if (focusWidget() == edtMzbu) {
             showCustomsMessage();
         } else if (focusWidget() == lblToReport) {
             goToReport();

@@ -45,6 +45,12 @@ public:
     // The loss-of-value calculation.
     void RefreshLossOfValue();
 
+    // "Расчет Г (F8) ..": the Г dialog; on OK the case's Г is its result and the window reloads.
+    void openPercentageDialog();
+    // "Расчет Гк (F9) ..": the mileage check, then the Гк dialog; on OK its service years, actual mileage and Гк
+    // go through the boxes' own leave handlers.
+    void openMileageDialog();
+
     // Leaving for the report (30) or back to the introduction (20).
     void goToReport();
     void goToIntroduction();
@@ -150,6 +156,7 @@ private:
 
     CaseState& m_case;
     const ReferenceData& m_reference;
+    const RunSettings& m_settings;
     bool m_ukr;
     bool m_loading = false;
     bool m_inLeave = false;

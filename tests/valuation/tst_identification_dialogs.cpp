@@ -1,0 +1,759 @@
+// Tests of the year, displacement, inspection and own-category dialogs through their real controls: the methods
+// and their small dialogs, what is kept after OK and Cancel, the inspection's storing rules and first opening,
+// the own category's names, and the Ukrainian captions from the translation files and the text table.
+#include "app/forms/message_box.h"
+#include "app/forms/number_box.h"
+#include "app/program_paths.h"
+#include "app/startup_data.h"
+#include "case/run_state.h"
+#include "case/saveload.h"
+#include "support/test_support.h"
+#include "text/dates.h"
+#include "valuation/forms/ObDv.h"
+#include "valuation/forms/Year.h"
+#include "valuation/forms/identification_widgets.h"
+#include "valuation/forms/katego.h"
+#include "valuation/forms/osmotr.h"
+#include "valuation/identification.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace qvx;
+
+namespace {
+
+double dateOf(int year, int month, int day)
+{
+    return DaysFromDate(QDate(year, month, day));
+}
+
+// Acts on the next modal dialog of class D as soon as it shows (the caller then opens it with a click).
+template <typename D> void whenShown(const std::function<void(D*)>& act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(d);
+        }
+    });
+    timer->start();
+}
+
+// Types into a box as the user does (Cyrillic goes in as the keyboard's input would) and leaves it with Tab.
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    box->insert(text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+template <typename W> void showAndWait(W& w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+// Every text a user reads in a window: captions, items, titles.
+QStringList shownTexts(QWidget* w)
+{
+    QStringList texts{w->windowTitle()};
+    for (QObject* o : w->findChildren<QObject*>()) {
+        if (auto* l = qobject_cast<QLabel*>(o)) {
+            texts << l->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+            texts << b->text();
+        } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
+            texts << g->title();
+        } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+            for (int i = 0; i < c->count(); ++i) {
+                texts << c->itemText(i);
+            }
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+} // namespace
+
+class TestIdentificationDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void yearByRegistrationThenCancel();
+    void yearSubDialogsCancelled_data();
+    void yearSubDialogsCancelled();
+    void yearByVin();
+    void yearSavedMethodDoesNotRun();
+    void yearOtherDocument();
+    void yearClamped();
+
+    void displacementByBore();
+    void displacementInputMessage();
+    void displacementNotWholeStaysOpen();
+    void displacementSubDialogsCancelled_data();
+    void displacementSubDialogsCancelled();
+    void displacementOtherAndMeasurement();
+
+    void inspectionExitKeepsTexts();
+    void inspectionFirstOpening();
+    void inspectionUkrainian();
+
+    void ownCategory();
+
+    void ukrainianCaptions_data();
+    void ukrainianCaptions();
+
+private:
+    // A run of the program folder (Russian) or of its Ukrainian variant, with the reference data read.
+    void loadRun(bool ukr);
+
+    std::unique_ptr<QTemporaryDir> m_user;
+    std::unique_ptr<RunState> m_run;
+    QList<ShownMessage> m_shown;
+};
+
+void TestIdentificationDialogs::initTestCase()
+{
+    QVERIFY(test::restoreEnvironmentNumbers());
+}
+
+void TestIdentificationDialogs::init()
+{
+    m_shown.clear();
+    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
+        m_shown << m;
+        return QMessageBox::Ok;
+    });
+    m_user = std::make_unique<QTemporaryDir>();
+    loadRun(false);
+}
+
+void TestIdentificationDialogs::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+    m_run.reset();
+    m_user.reset();
+}
+
+void TestIdentificationDialogs::loadRun(bool ukr)
+{
+    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
+                               : test::programDir(),
+                           m_user->path());
+    m_run = std::make_unique<RunState>();
+    QString error;
+    QVERIFY2(LoadRunSettings(m_run->Settings, &error), qPrintable(error));
+    const QList<StartupMessage> messages = LoadReference(*m_run, false);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    QCOMPARE(m_run->Settings.Ukr, ukr);
+}
+
+// ---- Year ----
+
+void TestIdentificationDialogs::yearByRegistrationThenCancel()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiGodVyp = 1999;
+    v.aiYearMethod = kYearNoDetail;
+    TfmYear w(v, m_run->Reference, m_run->Settings);
+    showAndWait(w);
+    QDate shown;
+    whenShown<TfmYearDateReg>([&](TfmYearDateReg* d) {
+        shown = d->DateReg->date();
+        d->DateReg->setDate(QDate(2004, 6, 15));
+        d->btnOk->click();
+    });
+    w.rgYear->button(kYearByRegistration)->click();
+    // The small dialog opened on 1 January of the vehicle's year.
+    QCOMPARE(shown, QDate(1999, 1, 1));
+    QCOMPARE(v.aiGodVyp, 2004);
+    QCOMPARE(v.aiYearRegDate, dateOf(2004, 6, 15));
+    QCOMPARE(w.edtYear->value(), 2004);
+    QCOMPARE(w.rgYear->itemIndex(), int(kYearByRegistration));
+    // Cancel stores nothing of the year dialog itself; what the small dialog stored stays.
+    w.btnCancel->click();
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QCOMPARE(v.aiGodVyp, 2004);
+    QCOMPARE(v.aiYearMethod, int(kYearNoDetail));
+}
+
+void TestIdentificationDialogs::yearSubDialogsCancelled_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::newRow("software product") << int(kYearByProgram);
+    QTest::newRow("registration date") << int(kYearByRegistration);
+    QTest::newRow("other document") << int(kYearNoDetail);
+}
+
+void TestIdentificationDialogs::yearSubDialogsCancelled()
+{
+    QFETCH(int, method);
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiGodVyp = 2001;
+    v.aiYearMethod = kYearByVin;
+    v.aiYearBasis = QStringLiteral("справки СТО");
+    v.aiYearBasisIndex = 2;
+    TfmYear w(v, m_run->Reference, m_run->Settings);
+    showAndWait(w);
+    bool seen = false;
+    whenShown<QDialog>([&](QDialog* d) {
+        seen = d != &w;
+        d->reject();
+    });
+    w.rgYear->button(method)->click();
+    QVERIFY(seen);
+    QCOMPARE(w.rgYear->itemIndex(), int(kYearNoDetail));
+    QCOMPARE(v.aiYearBasis, QStringLiteral("справки СТО"));
+    QCOMPARE(v.aiYearBasisIndex, 2);
+    QCOMPARE(v.aiGodVyp, 2001);
+    QCOMPARE(w.edtYear->value(), 2001);
+    if (method == kYearByRegistration) {
+        QCOMPARE(v.aiYearRegDate, dateOf(2001, 1, 1));
+    }
+    w.btnOk->click();
+    QCOMPARE(v.aiYearMethod, int(kYearNoDetail));
+}
+
+void TestIdentificationDialogs::yearByVin()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiGodVyp = 1999;
+    v.aiVin = QStringLiteral("XTA210990");
+    TfmYear w(v, m_run->Reference, m_run->Settings);
+    showAndWait(w);
+    QCOMPARE(w.edtVin->text(), QStringLiteral("XTA210990"));
+    // Nine characters: the message, back to "Конкретнее не надо".
+    w.rgYear->button(kYearByVin)->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при обработке Vin-кода."));
+    QCOMPARE(w.rgYear->itemIndex(), int(kYearNoDetail));
+    QCOMPARE(v.aiYearBasis, QString());
+    QCOMPARE(w.edtYear->value(), 1999);
+    // A typed VIN whose tenth character is upper case.
+    typeInto(w.edtVin, QStringLiteral("WVWZZZ1JZBW000001"));
+    w.rgYear->button(kYearByVin)->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(w.rgYear->itemIndex(), int(kYearByVin));
+    QCOMPARE(w.edtYear->value(), 2011);
+    QCOMPARE(v.aiYearBasis, QStringLiteral("B"));
+    w.btnOk->click();
+    QCOMPARE(v.aiYearMethod, int(kYearByVin));
+    QCOMPARE(v.aiGodVyp, 2011);
+    QCOMPARE(v.aiVin.str(), QStringLiteral("WVWZZZ1JZBW000001"));
+}
+
+void TestIdentificationDialogs::yearSavedMethodDoesNotRun()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiYearMethod = kYearByProgram;
+    v.aiYearBasis = QStringLiteral("Audatex");
+    int opened = 0;
+    whenShown<TfmYearProgram>([&](TfmYearProgram* d) {
+        ++opened;
+        QCOMPARE(d->edtYearProgram->text(), QStringLiteral("Audatex"));
+        d->edtYearProgram->setText(QStringLiteral("Audatex 2011"));
+        d->btnOk->click();
+    });
+    TfmYear w(v, m_run->Reference, m_run->Settings);
+    showAndWait(w);
+    QApplication::processEvents();
+    QTest::qWait(50);
+    QCOMPARE(opened, 0);
+    QCOMPARE(w.rgYear->itemIndex(), int(kYearByProgram));
+    // A click on the chosen method runs it.
+    w.rgYear->button(kYearByProgram)->click();
+    QCOMPARE(opened, 1);
+    QCOMPARE(v.aiYearBasis, QStringLiteral("Audatex 2011"));
+    QCOMPARE(w.rgYear->itemIndex(), int(kYearByProgram));
+}
+
+void TestIdentificationDialogs::yearOtherDocument()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiYearBasisIndex = kOtherDocument;
+    v.aiYearBasis = QStringLiteral("акта экспертизы");
+    {
+        TfmYearOther d(v, m_run->Settings);
+        showAndWait(d);
+        QCOMPARE(d.rgYearOther->itemIndex(), int(kOtherDocument));
+        QVERIFY(d.edtObDvOtherParam->isEnabled());
+        QCOMPARE(d.edtObDvOtherParam->text(), QStringLiteral("акта экспертизы"));
+        d.rgYearOther->button(1)->click();
+        QVERIFY(!d.edtObDvOtherParam->isEnabled());
+        d.btnOk->click();
+    }
+    QCOMPARE(v.aiYearBasis, QStringLiteral("справки-счета"));
+    QCOMPARE(v.aiYearBasisIndex, 1);
+    {
+        TfmYearOther d(v, m_run->Settings);
+        showAndWait(d);
+        d.rgYearOther->button(kOtherDocument)->click();
+        QVERIFY(d.edtObDvOtherParam->isEnabled());
+        typeInto(d.edtObDvOtherParam, QStringLiteral("паспорта завода"));
+        d.btnCancel->click();
+    }
+    QCOMPARE(v.aiYearBasisIndex, 1);
+}
+
+void TestIdentificationDialogs::yearClamped()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiGodVyp = 2300; // beyond the box's range: shown as its end
+    TfmYear w(v, m_run->Reference, m_run->Settings);
+    showAndWait(w);
+    QCOMPARE(w.edtYear->value(), kYearMax);
+    w.edtYear->setFocus();
+    w.edtYear->selectAll();
+    QTest::keyClicks(w.edtYear, QStringLiteral("1500"));
+    w.btnOk->click();
+    QCOMPARE(v.aiGodVyp, kYearMin);
+}
+
+// ---- Displacement ----
+
+void TestIdentificationDialogs::displacementByBore()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiV_dv = 1600;
+    TfmObDv w(v, m_run->Settings);
+    showAndWait(w);
+    QCOMPARE(w.edtObDv->text(), QStringLiteral("1600"));
+    QCOMPARE(w.rgObDv->itemIndex(), int(kDisplacementNoDetail));
+    QString initialV;
+    whenShown<TfmObDvVitesnen>([&](TfmObDvVitesnen* d) {
+        initialV = d->edtV->text();
+        typeInto(d->edtD, QStringLiteral("76"));
+        typeInto(d->edtS, QStringLiteral("88"));
+        typeInto(d->edtI, QStringLiteral("4"));
+        d->btnCalc->click();
+        QCOMPARE(d->lblVdv->text(), QStringLiteral("1597(куб. см.)"));
+        QCOMPARE(d->edtV->text(), QStringLiteral("1597"));
+        d->btnOk->click();
+    });
+    w.rgObDv->button(kDisplacementByBore)->click();
+    QCOMPARE(initialV, QStringLiteral("1600"));
+    QCOMPARE(v.aiV_dv, 1597);
+    QCOMPARE((QStringList{v.aiObDvText[0], v.aiObDvText[1], v.aiObDvText[2], v.aiObDvText[3]}),
+             (QStringList{"1597", "76", "88", "4"}));
+    QCOMPARE(w.edtObDv->text(), QStringLiteral("1597"));
+    w.btnOk->click();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(v.aiObDvSposob, int(kDisplacementByBore));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestIdentificationDialogs::displacementInputMessage()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    TfmObDvVitesnen d(v, m_run->Settings);
+    showAndWait(d);
+    const QList<QStringList> bad{{"76.5", "88", "4"}, {"0", "88", "4"}, {"76", "", "4"}, {"76", "88", "-4"}};
+    for (const QStringList& dsi : bad) {
+        m_shown.clear();
+        typeInto(d.edtD, dsi[0]);
+        typeInto(d.edtS, dsi[1]);
+        typeInto(d.edtI, dsi[2]);
+        d.btnCalc->click();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при вводе параметров. Проверьте правильность ввода."));
+        QTRY_VERIFY(d.edtD->hasFocus());
+        QCOMPARE(d.lblVdv->text(), QStringLiteral("??? (куб. см.)"));
+    }
+}
+
+void TestIdentificationDialogs::displacementNotWholeStaysOpen()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiV_dv = 1400;
+    v.aiEngineText = QStringLiteral("1.4 / 55 кВт");
+    // The model dialog with a displacement that is not a whole number: the message, still open, nothing stored.
+    {
+        PrepareDisplacementModel(v);
+        TfmObDvModel d(v, m_run->Settings);
+        showAndWait(d);
+        QCOMPARE(d.edtObDvText[2]->text(), QStringLiteral("1400"));
+        QCOMPARE(d.edtObDvText[3]->text(), QStringLiteral("1.4 / 55 кВт"));
+        typeInto(d.edtObDvText[0], QStringLiteral("4, в ряд"));
+        typeInto(d.edtObDvText[2], QStringLiteral("1398.7"));
+        d.btnOk->click();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при записи объема двигателя"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(v.aiV_dv, 1400);
+        QCOMPARE(v.aiObDvText[0], QString());
+        typeInto(d.edtObDvText[2], QStringLiteral("1398"));
+        d.btnOk->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(v.aiV_dv, 1398);
+        QCOMPARE(v.aiObDvText[0], QStringLiteral("4, в ряд"));
+    }
+    // The calculation dialog with a V box that does not read.
+    {
+        m_shown.clear();
+        v.aiObDvText[0] = QStringLiteral("???");
+        TfmObDvVitesnen d(v, m_run->Settings);
+        showAndWait(d);
+        QVERIFY(d.edtV->isReadOnly());
+        d.btnOk->click();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при записи объема двигателя"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(v.aiV_dv, 1398);
+        d.btnCancel->click();
+    }
+    // The displacement dialog itself: the message, still open, the method stored and the displacement kept.
+    {
+        m_shown.clear();
+        TfmObDv w(v, m_run->Settings);
+        showAndWait(w);
+        w.rgObDv->button(kDisplacementByVin)->click();
+        typeInto(w.edtObDv, QStringLiteral("1.4"));
+        w.btnOk->click();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при записи объема двигателя"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(v.aiObDvSposob, int(kDisplacementByVin));
+        QCOMPARE(v.aiV_dv, 1398);
+        typeInto(w.edtObDv, QStringLiteral("1390"));
+        w.btnOk->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(v.aiV_dv, 1390);
+    }
+}
+
+void TestIdentificationDialogs::displacementSubDialogsCancelled_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("after"); // the method shown afterwards
+    QTest::newRow("engine model") << int(kDisplacementByModel) << int(kDisplacementNoDetail);
+    QTest::newRow("measurement") << int(kDisplacementByMeasurement) << int(kDisplacementNoDetail);
+    QTest::newRow("bore and stroke") << int(kDisplacementByBore) << int(kDisplacementNoDetail);
+    QTest::newRow("other document") << int(kDisplacementNoDetail) << int(kDisplacementNoDetail);
+}
+
+void TestIdentificationDialogs::displacementSubDialogsCancelled()
+{
+    QFETCH(int, method);
+    QFETCH(int, after);
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiV_dv = 1600;
+    v.aiObDvSposob = kDisplacementByVin;
+    v.aiObDvText[0] = QStringLiteral("3");
+    TfmObDv w(v, m_run->Settings);
+    showAndWait(w);
+    QCOMPARE(w.rgObDv->itemIndex(), int(kDisplacementByVin));
+    bool seen = false;
+    whenShown<QDialog>([&](QDialog* d) {
+        seen = d != &w;
+        d->reject();
+    });
+    w.rgObDv->button(method)->click();
+    QVERIFY(seen);
+    QCOMPARE(w.rgObDv->itemIndex(), after);
+    QCOMPARE(w.edtObDv->text(), QStringLiteral("1600"));
+    QCOMPARE(v.aiV_dv, 1600);
+    if (method == kDisplacementNoDetail) {
+        // The remembered document goes back to the first.
+        QCOMPARE(v.aiObDvText[0], QStringLiteral("0"));
+    }
+    w.btnCancel->click();
+    QCOMPARE(v.aiObDvSposob, int(kDisplacementByVin));
+}
+
+void TestIdentificationDialogs::displacementOtherAndMeasurement()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiObDvText[0] = QStringLiteral("3");
+    v.aiObDvText[6] = QStringLiteral("постановления следователя");
+    {
+        TfmObDvOther d(v, m_run->Settings);
+        showAndWait(d);
+        QCOMPARE(d.rgObDvOther->itemIndex(), 3);
+        QVERIFY(!d.edtObDvOtherParam->isEnabled());
+        QCOMPARE(d.edtObDvOtherParam->text(), QString());
+        d.rgObDvOther->button(kOtherDocument)->click();
+        typeInto(d.edtObDvOtherParam, QStringLiteral("акта осмотра"));
+        d.btnOk->click();
+    }
+    QCOMPARE(v.aiObDvText[0], QStringLiteral("5"));
+    QCOMPARE(v.aiObDvText[6], QStringLiteral("акта осмотра"));
+    {
+        // A text that is not a whole number starts at the first document.
+        v.aiObDvText[0] = QStringLiteral("1600");
+        TfmObDvOther d(v, m_run->Settings);
+        QCOMPARE(d.rgObDvOther->itemIndex(), 0);
+        v.aiObDvText[0] = QStringLiteral("x");
+        TfmObDvOther e(v, m_run->Settings);
+        QCOMPARE(e.rgObDvOther->itemIndex(), 0);
+    }
+    // The measured medium: "0" oil, anything else air.
+    {
+        TfmObDvZamer d(v, m_run->Settings);
+        QCOMPARE(d.rgZamer->itemIndex(), 1);
+        d.rgZamer->button(0)->click();
+        d.btnOk->click();
+    }
+    QCOMPARE(v.aiObDvText[6], QStringLiteral("0"));
+    TfmObDvZamer d(v, m_run->Settings);
+    QCOMPARE(d.rgZamer->itemIndex(), 0);
+}
+
+// ---- Inspection ----
+
+void TestIdentificationDialogs::inspectionExitKeepsTexts()
+{
+    CaseState& c = m_run->Case;
+    c.Flags.InspectionDateFromAppendix = false;
+    c.Vopros.dateOsmotr = dateOf(2011, 3, 10);
+    {
+        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        showAndWait(d);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Формулировка факта осмотра ТС"));
+        QCOMPARE(d.dtOsmotr->text(), QStringLiteral("10 марта 2011"));
+        QCOMPARE(d.cbVSutok->currentText(), QStringLiteral("светлое"));
+        QCOMPARE(d.cbTerrito->count(), 3);
+        QTRY_VERIFY(d.dtOsmotr->hasFocus());
+        d.dtOsmotr->setDate(QDate(2011, 4, 2));
+        d.cbVSutok->setCurrentIndex(1);
+        typeInto(d.cbTerrito->lineEdit(), QStringLiteral("у дома владельца"));
+        QCOMPARE(c.territo.str(), QStringLiteral("у дома владельца")); // leaving the list stored it
+        typeInto(d.edtPrisut, QStringLiteral("владельца гр. Петрова П.П."));
+        d.cbtInsert->click();
+        QCOMPARE(c.osmotr_ins, false);
+        d.cbtInsertSTD->click();
+        d.cbOsvech->setFocus();
+        d.cbOsvech->lineEdit()->selectAll();
+        d.cbOsvech->lineEdit()->insert(QStringLiteral("слабом"));
+        d.btnExit->click(); // stores on closing, without leaving the box first
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(c.Vopros.dateOsmotr, dateOf(2011, 4, 2));
+    QCOMPARE(c.vsutok.str(), QStringLiteral("темное"));
+    QCOMPARE(c.Osvech.str(), QStringLiteral("слабом"));
+    QCOMPARE(c.territo.str(), QStringLiteral("у дома владельца"));
+    QCOMPARE(c.prisut.str(), QStringLiteral("владельца гр. Петрова П.П."));
+    QCOMPARE(c.osmotr_ins, false);
+    QCOMPARE(c.InsertStandardWording, true); // "Выйти" leaves the standard-wording flag
+    {
+        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        showAndWait(d);
+        QCOMPARE(d.cbTerrito->currentText(), QStringLiteral("у дома владельца"));
+        QVERIFY(!d.cbtInsert->isChecked());
+        QVERIFY(d.cbtInsertSTD->isChecked());
+        d.cbtInsertSTD->click();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(c.InsertStandardWording, true);
+    {
+        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        showAndWait(d);
+        d.cbtInsertSTD->click();
+        d.btnSet->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(c.InsertStandardWording, false);
+}
+
+void TestIdentificationDialogs::inspectionFirstOpening()
+{
+    CaseState& c = m_run->Case;
+    NewCase(c, false);
+    QVERIFY(c.Flags.InspectionDateFromAppendix);
+    c.Vopros.aiP_Ot = dateOf(2011, 3, 10);
+    c.Vopros.dateOsmotr = dateOf(2011, 1, 5);
+    {
+        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        showAndWait(d);
+        QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 10));
+        QCOMPARE(c.Vopros.dateOsmotr, dateOf(2011, 3, 10));
+        d.dtOsmotr->setDate(QDate(2011, 3, 12));
+        d.btnSet->click();
+    }
+    QVERIFY(!c.Flags.InspectionDateFromAppendix);
+    {
+        // Later openings show the stored date.
+        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        showAndWait(d);
+        QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 12));
+        d.btnExit->click();
+    }
+    // After a load the case keeps its own inspection date, even at the first opening.
+    c.Flags.InspectionDateFromAppendix = true;
+    AfterCaseLoaded(c);
+    TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+    showAndWait(d);
+    QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 12));
+    QCOMPARE(c.Vopros.dateOsmotr, dateOf(2011, 3, 12));
+}
+
+void TestIdentificationDialogs::inspectionUkrainian()
+{
+    loadRun(true);
+    CaseState& c = m_run->Case;
+    c.Flags.InspectionDateFromAppendix = false;
+    c.Vopros.dateOsmotr = dateOf(2004, 6, 15);
+    c.vsutok = QStringLiteral("світлий");
+    TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+    showAndWait(d);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Формулювання факту огляду ТЗ"));
+    QCOMPARE(d.dtOsmotr->text(), QStringLiteral("15 червня 2004"));
+    QCOMPARE(d.lblLead->text(), QStringLiteral("Огляд транспортного засобу проводився"));
+    QCOMPARE(d.lblPreposition->text(), QStringLiteral("у"));
+    QCOMPARE(d.cbVSutok->itemText(0), QStringLiteral("світлий"));
+    QCOMPARE(d.lblPresence->text(), QStringLiteral("у присутності"));
+    QCOMPARE(d.btnExit->text(), QStringLiteral("Вийти"));
+    QCOMPARE(d.cbtInsertSTD->text(), QStringLiteral("Вставить стандартную формулировку осмотра"));
+    // A date typed by its sections reads back through the long form.
+    d.dtOsmotr->setFocus();
+    d.dtOsmotr->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(d.dtOsmotr, QStringLiteral("2005"));
+    d.btnSet->click();
+    QCOMPARE(c.Vopros.dateOsmotr, dateOf(2005, 6, 15));
+}
+
+// ---- Own category ----
+
+void TestIdentificationDialogs::ownCategory()
+{
+    CaseState& c = m_run->Case;
+    {
+        TfrmKatego d(c, m_run->Settings);
+        showAndWait(d);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Другая категория ТС"));
+        QCOMPARE(d.LMDEdit1->text(), QStringLiteral("велосипед"));
+        QCOMPARE(d.LMDEdit2->text(), QStringLiteral("велосипеда"));
+        QTRY_VERIFY(d.LMDEdit1->hasFocus());
+        typeInto(d.LMDEdit1, QStringLiteral("сельскохозяйственный квадроцикл"));
+        typeInto(d.LMDEdit2, QStringLiteral("сельскохозяйственного квадроцикла и прицепа к нему"));
+        d.btnSet->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    // In full, up to the box's 33 characters.
+    QCOMPARE(c.kat0i.str(), QStringLiteral("сельскохозяйственный квадроцикл"));
+    QCOMPARE(c.kat0r.str(), QStringLiteral("сельскохозяйственного квадроцикла"));
+    QCOMPARE(c.kat0r.str().size(), TfrmKatego::kNameLength);
+    {
+        // Leaving a box stores it, whatever closes the dialog.
+        TfrmKatego d(c, m_run->Settings);
+        showAndWait(d);
+        typeInto(d.LMDEdit1, QStringLiteral("квадроцикл"));
+        d.btnExit->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(c.kat0i.str(), QStringLiteral("квадроцикл"));
+
+    loadRun(true);
+    TfrmKatego d(m_run->Case, m_run->Settings);
+    QCOMPARE((QStringList{d.windowTitle(), d.lblNominative->text(), d.lblGenitive->text(), d.btnSet->text(),
+                          d.btnExit->text()}),
+             (QStringList{"Інша категорія ТЗ", "Категорія ТЗ в називному відмінку", "Категорія ТЗ в родовому відмінку",
+                          "Установити", "Вийти"}));
+}
+
+// ---- Ukrainian captions ----
+
+void TestIdentificationDialogs::ukrainianCaptions_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("caption"); // one more caption of the dialog
+    QTest::newRow("TfmYear") << "TfmYear"
+                             << "Визначення року випуску"
+                             << "За описовою частиною VIN-коду (10-та позиція)";
+    QTest::newRow("TfmYearDateReg") << "TfmYearDateReg"
+                                    << "Введіть дату реєстрації"
+                                    << "Скасувати";
+    QTest::newRow("TfmYearProgram") << "TfmYearProgram"
+                                    << "Введіть назву програмного продукту"
+                                    << "Скасувати";
+    QTest::newRow("TfmYearOther") << "TfmYearOther"
+                                  << "Визначення року випуску на підставі ..."
+                                  << "довідки-рахунку";
+    QTest::newRow("TfmObDv") << "TfmObDv"
+                             << "Визначення об'єму двигуна"
+                             << "Яким шляхом визначається об'єм двигуна";
+    QTest::newRow("TfmObDvModel") << "TfmObDvModel"
+                                  << "Визначення об'єму двигуна на підставі довідкових даних про модель"
+                                  << "Робочий об'єм двигуна, куб. см.";
+    QTest::newRow("TfmObDvVitesnen") << "TfmObDvVitesnen"
+                                     << "Визначення об'єму двигуна інструментальним методом"
+                                     << "Порахувати";
+    QTest::newRow("TfmObDvZamer") << "TfmObDvZamer"
+                                  << "Визначення об'єму двигуна шляхом вимірювання"
+                                  << "Повітря";
+    QTest::newRow("TfmObDvOther") << "TfmObDvOther"
+                                  << "Визначення об'єму двигуна на підставі ..."
+                                  << "ухвали суду";
+}
+
+void TestIdentificationDialogs::ukrainianCaptions()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    QFETCH(QString, caption);
+    loadRun(true);
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    // The user's own texts are never translated.
+    v.aiYearBasis = QStringLiteral("Конкретнее не надо");
+    v.aiObDvText[6] = QStringLiteral("Другое:");
+    const RunSettings& s = m_run->Settings;
+    std::unique_ptr<QDialog> d;
+    if (dialog == u"TfmYear") {
+        d = std::make_unique<TfmYear>(v, m_run->Reference, s);
+    } else if (dialog == u"TfmYearDateReg") {
+        d = std::make_unique<TfmYearDateReg>(v, s);
+    } else if (dialog == u"TfmYearProgram") {
+        d = std::make_unique<TfmYearProgram>(v, s);
+        QCOMPARE(static_cast<TfmYearProgram*>(d.get())->edtYearProgram->text(), v.aiYearBasis);
+    } else if (dialog == u"TfmYearOther") {
+        v.aiYearBasisIndex = kOtherDocument;
+        d = std::make_unique<TfmYearOther>(v, s);
+        QCOMPARE(static_cast<TfmYearOther*>(d.get())->edtObDvOtherParam->text(), v.aiYearBasis);
+    } else if (dialog == u"TfmObDv") {
+        d = std::make_unique<TfmObDv>(v, s);
+    } else if (dialog == u"TfmObDvModel") {
+        d = std::make_unique<TfmObDvModel>(v, s);
+        QCOMPARE(static_cast<TfmObDvModel*>(d.get())->edtObDvText[6]->text(), v.aiObDvText[6]);
+    } else if (dialog == u"TfmObDvVitesnen") {
+        d = std::make_unique<TfmObDvVitesnen>(v, s);
+    } else if (dialog == u"TfmObDvZamer") {
+        d = std::make_unique<TfmObDvZamer>(v, s);
+    } else {
+        d = std::make_unique<TfmObDvOther>(v, s);
+    }
+    QCOMPARE(d->windowTitle(), title);
+    const QStringList texts = shownTexts(d.get());
+    QVERIFY2(texts.contains(caption), qPrintable(texts.join(u'|')));
+    // Nothing Russian is left: no letter Ukrainian lacks, no Russian word of these dialogs.
+    static const QRegularExpression russian(QStringLiteral("[ыэъё]|Отмена|Год |объем|другое|Масла"));
+    for (const QString& t : texts) {
+        QVERIFY2(!t.contains(russian), qPrintable(t));
+    }
+}
+
+QTEST_MAIN(TestIdentificationDialogs)
+#include "tst_identification_dialogs.moc"
