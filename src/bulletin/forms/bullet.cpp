@@ -20,15 +20,12 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
@@ -56,32 +53,6 @@ QFont boldFont()
     f.setBold(true);
     return f;
 }
-
-// The lists' items are text alone in the list's one font: an item's size follows from its text and the font.
-// Sizing every item lays its text out, which is most of the work of refilling a list of hundreds of models; a
-// text seen before in this opening takes its size from the cache, so switching back to a make costs little.
-class TextSizeCache : public QStyledItemDelegate {
-public:
-    explicit TextSizeCache(QAbstractItemView* view) : QStyledItemDelegate(view) { view->setItemDelegate(this); }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (option.font != m_font) {
-            m_sizes.clear();
-            m_font = option.font;
-        }
-        const QString text = index.data(Qt::DisplayRole).toString();
-        auto it = m_sizes.constFind(text);
-        if (it == m_sizes.constEnd()) {
-            it = m_sizes.insert(text, QStyledItemDelegate::sizeHint(option, index));
-        }
-        return *it;
-    }
-
-private:
-    mutable QFont m_font;
-    mutable QHash<QString, QSize> m_sizes;
-};
 
 void setTextColor(QWidget* w, const QColor& color)
 {
@@ -118,8 +89,8 @@ void TfrmBullet::buildControls()
         member->setObjectName(QString::fromLatin1(name));
         return member;
     };
-    auto list = [this](QListWidget*& member, const char* name) {
-        member = new QListWidget(this);
+    auto list = [this](BulletinListBox*& member, const char* name) {
+        member = new BulletinListBox(this);
         member->setObjectName(QString::fromLatin1(name));
         member->setSelectionMode(QAbstractItemView::SingleSelection);
         member->installEventFilter(this);
@@ -176,9 +147,6 @@ void TfrmBullet::buildControls()
     list(lbxYear, "lbxYear")->setFont(fixed);
     for (QLabel* caption : {lblKategor, lblMarka, lblModel, lblYear, lblPred, lblProd}) {
         caption->installEventFilter(this);
-    }
-    for (QListWidget* l : {lbxMarka, lbxModel, lbxYear}) {
-        new TextSizeCache(l);
     }
     const QFontMetrics fm(fixed);
     lblYear->setFixedWidth(fm.horizontalAdvance(QString(6, u'0')));
@@ -375,17 +343,17 @@ void TfrmBullet::buildControls()
             categoryChanged();
         }
     });
-    connect(lbxMarka, &QListWidget::currentRowChanged, this, [this] {
+    connect(lbxMarka, &BulletinListBox::currentRowChanged, this, [this] {
         if (!m_updating) {
             makeChanged();
         }
     });
-    connect(lbxModel, &QListWidget::currentRowChanged, this, [this] {
+    connect(lbxModel, &BulletinListBox::currentRowChanged, this, [this] {
         if (!m_updating) {
             modelChanged();
         }
     });
-    connect(lbxYear, &QListWidget::currentRowChanged, this, [this] {
+    connect(lbxYear, &BulletinListBox::currentRowChanged, this, [this] {
         if (!m_updating) {
             yearChanged();
         }
@@ -499,7 +467,7 @@ int TfrmBullet::categoryIndex() const
     return cmbKategoria->currentIndex();
 }
 
-void TfrmBullet::selectRow(QListWidget* list, int row)
+void TfrmBullet::selectRow(BulletinListBox* list, int row)
 {
     const bool was = m_updating;
     m_updating = true;
@@ -512,8 +480,7 @@ void TfrmBullet::FillMarka()
     m_data->FillMarkaList();
     const bool was = m_updating;
     m_updating = true;
-    lbxMarka->clear();
-    lbxMarka->addItems(m_data->MarkaList);
+    lbxMarka->setTexts(m_data->MarkaList);
     m_updating = was;
 }
 
@@ -525,8 +492,7 @@ void TfrmBullet::FillModel()
     m_data->FillModelList(makeIndex(), modelIndex());
     const bool was = m_updating;
     m_updating = true;
-    lbxModel->clear();
-    lbxModel->addItems(m_data->ModelList);
+    lbxModel->setTexts(m_data->ModelList);
     m_updating = was;
     selectRow(lbxModel, 0);
     // A refused model change returns to the model the list shows now, not to a position of the list before.
@@ -545,8 +511,7 @@ void TfrmBullet::showYearRows()
 {
     const bool was = m_updating;
     m_updating = true;
-    lbxYear->clear();
-    lbxYear->addItems(m_data->YearList);
+    lbxYear->setTexts(m_data->YearList);
     lbxYear->setCurrentRow(m_data->YearList.isEmpty() ? -1 : 0);
     m_updating = was;
 }
@@ -646,7 +611,7 @@ bool TfrmBullet::changemodel()
     }
     fillYearList();
 
-    const QString text = lbxModel->currentItem() ? lbxModel->currentItem()->text() : QString();
+    const QString text = lbxModel->currentText();
     lbxModel->setToolTip(QFontMetrics(lbxModel->font()).horizontalAdvance(text) > kModelHintWidth ? text : QString());
     recordChanged();
     return accepted;
@@ -683,8 +648,7 @@ void TfrmBullet::refreshEquipmentFlag()
 
 QString TfrmBullet::selectedYearRow() const
 {
-    const QListWidgetItem* item = lbxYear->currentItem();
-    return item ? item->text() : QString();
+    return lbxYear->currentText();
 }
 
 bool TfrmBullet::offersChosen() const
@@ -703,14 +667,12 @@ QString TfrmBullet::selectedPrice() const
 
 QString TfrmBullet::selectedMake() const
 {
-    const QListWidgetItem* item = lbxMarka->currentItem();
-    return item ? item->text() : QString();
+    return lbxMarka->currentText();
 }
 
 QString TfrmBullet::selectedModel() const
 {
-    const QListWidgetItem* item = lbxModel->currentItem();
-    return item ? item->text() : QString();
+    return lbxModel->currentText();
 }
 
 void TfrmBullet::confirm()
@@ -883,7 +845,7 @@ bool TfrmBullet::eventFilter(QObject* watched, QEvent* event)
                 setTextColor(lblPred, in ? kFocusColor : QColor(Qt::black));
                 setTextColor(lblProd, in ? kFocusColor : QColor(Qt::black));
             }
-            if (auto* list = qobject_cast<QListWidget*>(watched)) {
+            if (auto* list = qobject_cast<BulletinListBox*>(watched)) {
                 QPalette p = list->palette();
                 p.setColor(QPalette::Base, in ? QColor(Qt::white) : palette().color(QPalette::Button));
                 list->setPalette(p);
