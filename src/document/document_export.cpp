@@ -2,11 +2,13 @@
 #include "document/document_export.h"
 
 #include "app/save_file.h"
+#include "document/page_painter.h"
 #include "document/style_formats.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPointF>
 #include <QSizeF>
@@ -82,10 +84,8 @@ void frameText(const QTextFrame* frame, bool root, QString* out)
 
 } // namespace
 
-int LayOutOnPages(QTextDocument* document, const QSizeF& pageSize)
+int LaidOutPageCount(QTextDocument* document)
 {
-    document->setDocumentMargin(0);
-    document->setPageSize(pageSize);
     // Qt lays a document out in steps, and each step starts again at the checkpoint before the last one (there is
     // one every 2000 pixels of height), laying out anew what lies between; on pages every table met there is
     // laid out again. Asking for the page count walks in steps of a fixed small size, a hit test below the end
@@ -96,9 +96,17 @@ int LayOutOnPages(QTextDocument* document, const QSizeF& pageSize)
     return document->pageCount();
 }
 
+int LayOutOnPages(QTextDocument* document, const QSizeF& pageSize)
+{
+    document->setDocumentMargin(0);
+    document->setPageSize(pageSize);
+    return LaidOutPageCount(document);
+}
+
 QPageLayout documentPageLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 15, 10, 18),
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMarginLeftMm, kMarginTopMm, kMarginRightMm, kMarginBottomMm),
                        QPageLayout::Millimeter);
 }
 
@@ -109,22 +117,38 @@ QString documentPlainText(const QTextDocument& document)
     return out;
 }
 
-bool exportPdf(const QTextDocument& document, const QString& path, bool ukr, QString* error)
+QByteArray pdfBytes(const PagePainter& pages)
 {
+    // Dots fine enough that no position of the layout is rounded visibly.
+    constexpr int kPdfDpi = 1200;
     QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(documentPageLayout());
-        writer.setResolution(300);
-        writer.setCreator(QStringLiteral("Quorvex"));
-        const std::unique_ptr<QTextDocument> copy(document.clone());
-        // Laid out on pages of the paint area, in the document's pixels; print() scales them onto the pages.
-        const QRectF area = writer.pageLayout().paintRect(QPageLayout::Point);
-        LayOutOnPages(copy.get(), QSizeF(area.width() * kPixelsPerPoint, area.height() * kPixelsPerPoint));
-        copy->print(&writer);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setResolution(kPdfDpi);
+    writer.setCreator(QStringLiteral("Quorvex"));
+    writer.setTitle(QStringLiteral("Quorvex"));
+    // The painter's origin is the paper's corner: the page painter places the print area itself.
+    writer.setPageLayout(QPageLayout(pages.paper(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return QByteArray();
     }
+    for (int page = 1; page <= pages.pageCount(); ++page) {
+        if (page > 1) {
+            writer.newPage();
+        }
+        pages.paintPage(&painter, page, kPdfDpi);
+    }
+    painter.end();
+    buffer.close();
+    return pdf;
+}
+
+bool exportPdf(const PagePainter& pages, const QString& path, bool ukr, QString* error)
+{
+    const QByteArray pdf = pdfBytes(pages);
     if (pdf.isEmpty()) {
         if (error) {
             *error = ukr ? QStringLiteral("Документ не вдалося вивести в PDF.")
@@ -133,6 +157,13 @@ bool exportPdf(const QTextDocument& document, const QString& path, bool ukr, QSt
         return false;
     }
     return saveFileAtomically(path, pdf, ukr, error);
+}
+
+bool exportPdf(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
+               QString* error)
+{
+    const PagePainter pages(document, catalogue, ukr);
+    return exportPdf(pages, path, ukr, error);
 }
 
 } // namespace qvx
