@@ -227,8 +227,8 @@ void TestReferenceData::startupReading()
     QVERIFY(run.Reference.InstitutionName.str().contains(QStringLiteral("«Меріда»")));
     QVERIFY(run.Reference.Dictionary.contains(QStringLiteral("Рыночная стоимость==Ринкова вартість")));
     QCOMPARE(run.Reference.Texts.line(1, QStringLiteral("Новое")), QStringLiteral("Нове"));
-    QVERIFY(!run.Reference.Bulletin.Passenger.isEmpty());
-    QVERIFY(run.Reference.Bulletin.Load.Loaded);
+    QVERIFY(!run.Reference.Bulletin.groups().Passenger.isEmpty());
+    QVERIFY(run.Reference.Bulletin.groups().Load.Loaded);
     QVERIFY(run.Case.CurrencyRates.USD > 0);
     QCOMPARE(run.Case.Vopros.aiTag, 1);
 
@@ -240,7 +240,7 @@ void TestReferenceData::startupReading()
     ProgramPaths::setRoots(QString(), QString());
     QCOMPARE(stop.size(), 1);
     QCOMPARE(stop[0].kind, StartupMessage::Kind::Fatal);
-    QVERIFY(bare.Reference.Bulletin.Passenger.isEmpty());
+    QVERIFY(bare.Reference.Bulletin.groups().Passenger.isEmpty());
 }
 
 void TestReferenceData::dictionary()

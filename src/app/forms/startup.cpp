@@ -42,7 +42,7 @@ bool LoadProgramData(RunState& run, TfrmSplash* splash)
         MessageBoxes::error(nullptr, QStringLiteral("Ошибка при инициализации начальных значений..."), error);
         return false;
     }
-    const QList<StartupMessage> messages = LoadReference(run, true, [&](int position) {
+    const QList<StartupMessage> messages = LoadReference(run, BulletinLoading::OnWorker, [&](int position) {
         if (position == 15) {
             applyProgramLocale(run.Settings.Ukr);
             if (splash && run.Settings.Ukr) {
@@ -163,6 +163,10 @@ int runDesktop(int argc, char** argv)
             std::printf("main window idle after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
             std::printf("case: %s | document: %lld characters\n", qPrintable(run.Case.TrSredstvo.aiMarka.str()),
                         static_cast<long long>(window.editor()->document()->characterCount()));
+            std::fflush(stdout);
+            // The bulletin may still be on its way: when it is there, the browser would open at once.
+            run.Reference.Bulletin.waitFor(-1);
+            std::printf("bulletin ready after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
             std::fflush(stdout);
             // Leaves without the window's questions, as a clean exit.
             QApplication::exit(0);
