@@ -1,4 +1,5 @@
 // quorvex-cli case report: the conclusion of a case file, built as the program builds it.
+#include "valuation/increase_decrease.h"
 #include "app/startup_data.h"
 #include "app/save_file.h"
 #include "case/saveload.h"
@@ -9,6 +10,7 @@
 #include "report/report_builder.h"
 #include "report/report_options.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
@@ -68,6 +70,8 @@ int runCaseReport(QStringList args, const QString& key)
     }
     run.Case = loaded;
     AfterCaseLoaded(run.Case);
+    RebuildDsAfterLoad(run.Case, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary,
+                       QDate::currentDate().year());
     if (kind < 0) {
         kind = run.Case.Vopros.aiNazvaOtcheta;
     }
