@@ -105,6 +105,7 @@ private slots:
     void reductionByButton();
     void reductionMissingFile();
     void increaseOkAndCancel();
+    void keysAndMissingList();
     void ratesAndSv2();
     void ratesFirstWhenNoDollar();
     void formula2ToTheConclusion();
@@ -275,6 +276,34 @@ void TestKzDsDialogs::increaseOkAndCancel()
                               }));
     QCOMPARE(snapshot(c), before);
     QCOMPARE(w.edtDs->text(), QStringLiteral("-13.75"));
+}
+
+// Enter in the Кз and Дз boxes opens their dialogs; without the body-damage list the Дз dialog says so once and
+// still counts the factors.
+void TestKzDsDialogs::keysAndMissingList()
+{
+    usedCar();
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.edtKpr->setFocus();
+    QVERIFY(withDialog<TzForm9>([&] { QTest::keyClick(w.edtKpr, Qt::Key_Return); }, [](TzForm9* d) { d->reject(); }));
+    w.edtDs->setFocus();
+    QVERIFY(withDialog<TfmDs>([&] { QTest::keyClick(w.edtDs, Qt::Key_Return); }, [](TfmDs* d) { d->reject(); }));
+    QVERIFY(m_shown.isEmpty());
+
+    QTemporaryDir empty;
+    ProgramPaths::setRoots(empty.path(), m_user->path());
+    QVERIFY(withDialog<TfmDs>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
+                              [](TfmDs* d) {
+                                  QApplication::processEvents();
+                                  QCOMPARE(d->lbCorrozia->count(), 0);
+                                  d->rbDown1[1]->click();
+                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                              }));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("Corrozia.dat")), qPrintable(m_shown[0].text));
+    QCOMPARE(m_run->Case.Vopros.aiDs, -10.0);
 }
 
 // "Курсы валют..": Св2 follows the dollar, the fields are checked before anything is written, the file goes to
