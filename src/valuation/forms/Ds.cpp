@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -211,7 +212,9 @@ void TfmDs::build()
     cbCorrozia->setObjectName(QStringLiteral("cbCorrozia"));
     lbCorrozia = new QListWidget(this);
     lbCorrozia->setObjectName(QStringLiteral("lbCorrozia"));
-    lbCorrozia->setMinimumWidth(380);
+    // The file's lines are columns of characters: the percentages stand one under another.
+    lbCorrozia->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lbCorrozia->setMinimumWidth(440);
     lblCorroziaTotal = new QLabel(QStringLiteral("ИТОГО от повреждений:"), this);
     lblCorroziaTotal->setObjectName(QStringLiteral("lblCorroziaTotal"));
     sedtCorrozia = new DecimalSpinBox(this);
@@ -293,11 +296,13 @@ void TfmDs::build()
     right->addWidget(cbCorrozia);
     right->addWidget(lbCorrozia, 1);
     right->addLayout(damageTotal);
-    right->addWidget(cb8year);
-    right->addWidget(LMDCheckBox1);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 3);
     columns->addLayout(right, 2);
+    // The halving boxes under both columns: their captions are longer than the list is wide.
+    auto* halving = new QVBoxLayout;
+    halving->addWidget(cb8year);
+    halving->addWidget(LMDCheckBox1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblTotal);
     buttons->addStretch(1);
@@ -306,6 +311,7 @@ void TfmDs::build()
     buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
+    layout->addLayout(halving);
     layout->addLayout(buttons);
 }
 

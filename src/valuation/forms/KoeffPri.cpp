@@ -68,7 +68,7 @@ void TzForm9::build()
     // The entries are columns of characters: the coefficient starts at the 26th.
     lbTS->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     lbTS->setMinimumWidth(lbTS->fontMetrics().horizontalAdvance(QString(34, u'0')) + 30);
-    lbRazdel->setMinimumWidth(260);
+    lbRazdel->setMinimumWidth(330);
     lblKpri = new QLabel(QStringLiteral("Базовая модель:"), this);
     lblKpri->setObjectName(QStringLiteral("lblKpri"));
     LabelLink::link(lblRazdel, lbRazdel);
