@@ -276,7 +276,7 @@ void TestReferenceData::readRate_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<double>("rate");
     QTest::newRow("plain") << QByteArray("USD:7.99; Доллар") << 7.99;
-    QTest::newRow("comma ends the number") << QByteArray("USD:7,99") << 7.0;
+    QTest::newRow("decimal comma") << QByteArray("USD:7,99") << 7.99;
     QTest::newRow("comment //") << QByteArray("USD:8.1 // 9") << 8.1;
     QTest::newRow("key inside a line") << QByteArray("; old\r\nrate USD: 5.5\r\n") << 5.5;
     QTest::newRow("missing") << QByteArray("EURO:11") << 0.0;

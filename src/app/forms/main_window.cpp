@@ -30,9 +30,11 @@
 #include "language/ui_text_table.h"
 #include "valuation/forms/osmotr.h"
 #include "valuation/forms/raschet.h"
+#include "valuation/increase_decrease.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QShortcut>
@@ -597,6 +599,8 @@ int TfrmMain::openWizardStep(WizardStep step)
         return -1;
     case WizardStep::Calculation: {
         TfrmRaschet dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &TfrmRaschet::currencyRatesEdited, this,
+                [this] { m_run.Reference.CurrencyRatesEdited = true; });
         return dialog.exec();
     }
     }
@@ -805,6 +809,8 @@ bool TfrmMain::loadCaseFile(const QString& path)
     // Everything read: now the case and the document are replaced.
     m_run.Case = loaded;
     AfterCaseLoaded(m_run.Case);
+    // The Дз rows are not in the file: they come back from the settings as the Дз dialog would write them.
+    RebuildDsAfterLoad(m_run.Case, LoadDsReference(ukr), ukr, m_run.Reference.Dictionary, QDate::currentDate().year());
     m_catalogue = catalogue;
     if (result.hasDocument && !foreignDocument) {
         // The editor drops the document it made itself; the ones given to it are its children, and the one
