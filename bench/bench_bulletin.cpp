@@ -1,11 +1,15 @@
-// Bulletin speed: a synthetic full-size bulletin read as start-up reads it, and the browser's list switching.
+// Bulletin speed: a synthetic full-size bulletin read as start-up reads it, the memory it takes, and the browser's
+// list switching.
+#include "app/container_keys.h"
 #include "app/forms/message_box.h"
-#include "case/run_state.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/forms/bullet.h"
+#include "case/run_state.h"
 #include "container/named_streams.h"
+#include "language/translation_table.h"
+#include "support/synthetic_bulletin.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 
@@ -13,258 +17,50 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
-#include <random>
+#include <optional>
+#include <string_view>
 
 namespace {
 
-constexpr int kUsedRecords = 20000;
-constexpr int kNewLines = 3000;
-constexpr int kPassengerMakes = 150;
-constexpr int kTruckMakes = 60;
-constexpr int kBusMakes = 30;
-constexpr int kNewGroups = 120;
 constexpr quint32 kSeed = 60;
 const QString kBulletinKey = QStringLiteral("Bench60Bulletin");
 
-// A synthetic bulletin of full size in the real syntax: the texts as the files' streams hold them (Windows-1251,
-// CR LF), with the counts that went in.
-struct SyntheticBulletin {
-    QByteArray used;
-    QByteArray fresh;
-    QByteArray oldCarsTable; // Russian-to-Ukrainian pairs for the used-vehicle groups
-    QByteArray newCarsTable;
-    int usedRecords = 0;
-    int newLines = 0;
-    int makes = 0;
-};
-
-class Generator {
-public:
-    explicit Generator(quint32 seed) : m_gen(seed) {}
-
-    int below(int n) { return static_cast<int>(m_gen() % static_cast<quint32>(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <typename T> const T& pick(const QList<T>& items) { return items[below(static_cast<int>(items.size()))]; }
-
-    // A pronounceable name of a few syllables, Latin or Cyrillic, capitalised.
-    QString name(bool cyrillic, int syllables)
-    {
-        static const QStringList latin = QStringLiteral("ka ro vel mi tan lo ser da no ex zu bri to gar").split(u' ');
-        static const QStringList cyr = QStringLiteral("ка ро вел ми тан ло сер да но зу бри то гар маз").split(u' ');
-        QString out;
-        for (int i = 0; i < syllables; ++i) {
-            out += pick(cyrillic ? cyr : latin);
-        }
-        out[0] = out[0].toUpper();
-        return out;
-    }
-
-private:
-    std::mt19937 m_gen;
-};
-
-const QStringList kBodies = QStringLiteral("C U OF X SW L С Х c").split(u' ');
-const QStringList kWearCoefficients = QStringLiteral("1 0.95 0.9 0.85").split(u' ');
-const QStringList kDrives = {QStringLiteral("П"), QStringLiteral("З"), QStringLiteral("4"), QStringLiteral("п")};
-const QStringList kEngineOils = {QStringLiteral("SAE 10W-40, полусинтетическое"),
-                                 QStringLiteral("SAE 15W-40, минеральное"), QStringLiteral("SAE 5W-30, синтетическое"),
-                                 QStringLiteral("SAE 5W-40, синтетическое")};
-const QStringList kGearOils = {QStringLiteral("SAE 75W-90, GL-4"), QStringLiteral("SAE 80W-85, GL-4"),
-                               QStringLiteral("SAE 85W-90, GL-5")};
-const QStringList kCoolants = {QStringLiteral("Тосол А-40"), QStringLiteral("антифриз G12"),
-                               QStringLiteral("антифриз G11")};
-const QStringList kMods = {QStringLiteral("ABS"),   QStringLiteral("AC"),   QStringLiteral("PS"),
-                           QStringLiteral("2 AB"),  QStringLiteral("4 AB"), QStringLiteral("ESP"),
-                           QStringLiteral("AW`15"), QStringLiteral("ГБО")};
-const QStringList kSeparators = {QStringLiteral(";"), QStringLiteral(";"), QStringLiteral(";"),
-                                 QStringLiteral(","), QStringLiteral(" "), QStringLiteral(".")};
-const QStringList kTruckWords = {QStringLiteral("бортовой"), QStringLiteral("самосвал"), QStringLiteral("тягач"),
-                                 QStringLiteral("фургон")};
-const QStringList kBusWords = {QStringLiteral("городской"), QStringLiteral("пригородный"),
-                               QStringLiteral("микроавтобус")};
-
-// One record's two lines for a make of the category (1 passenger, 2 trucks, 3 buses).
-QString usedRecord(Generator& g, const QString& make, int category, int index)
-{
-    QString model = g.name(g.chance(30), g.between(1, 3));
-    if (category == 1) {
-        model += QStringLiteral(" %1.%2").arg(g.between(1, 4)).arg(g.between(0, 9));
-    } else {
-        model += u' ' + g.pick(category == 2 ? kTruckWords : kBusWords);
-    }
-    if (g.chance(15)) {
-        model = QStringLiteral("%1=").arg(index % 100, 2, 10, QChar(u'0')) + model;
-    }
-    if (g.chance(5)) {
-        model += QStringLiteral(" (E%1)").arg(g.between(10, 99));
-    }
-    const bool diesel = category != 1 || g.chance(30);
-    const int cc = category == 1 ? g.between(900, 4500) : g.between(2400, 14800);
-    const QString displacement = QStringLiteral("%1 %2").arg(cc / 1000).arg(cc % 1000, 3, 10, QChar(u'0'));
-    const int curb = category == 1 ? g.between(780, 2600) : g.between(1800, 14000);
-    const bool masses = !g.chance(5);
-    const QStringList mileages = QStringLiteral("12.5 15 20 30 45 60").split(u' ');
-    const int hp = cc / 15 + g.between(0, 60);
-    QString line1 = u'(' + model + u')';
-    const QStringList fields = {
-        diesel ? QStringLiteral("2") : QStringLiteral("1"),
-        displacement,
-        masses ? QString::number(curb) : QString(),
-        masses ? QString::number(curb + g.between(300, 9000)) : QString(),
-        mileages[category == 1 ? g.below(3) : g.between(2, 5)],
-        g.chance(90) ? g.name(false, 1).toUpper() + QString::number(g.between(100, 9999)) : QString(),
-        g.chance(20) ? QStringLiteral("%1.%2").arg(hp).arg(g.below(10)) : QString::number(hp),
-        g.chance(10) ? QString() : QStringLiteral("%1,%2").arg(hp * 735 / 1000).arg(g.below(10)),
-        QString::number(g.pick(QList<int>{3, 4, 4, 4, 5, 6, 8})),
-        g.pick(kBodies),
-        g.pick(kDrives),
-        g.chance(30) ? make : QString(),
-        g.chance(70) ? QStringLiteral("0") : QString::number(g.between(1, 400)),
-        QString::number(g.between(11, 30)),
-    };
-    for (const QString& f : fields) {
-        line1 += u'(' + f + u')';
-    }
-    const bool remark = g.chance(6);
-    if (remark) {
-        line1 += QStringLiteral("~(Исполнение %1 приведенные ценовые значения необходимо уменьшить на %2%.)~")
-                     .arg(g.name(false, 2))
-                     .arg(g.between(2, 9));
-    }
-
-    QString line2 = u'{' + g.pick(kEngineOils) + QStringLiteral("}{") + g.pick(kGearOils) + QStringLiteral("}{") +
-                    (g.chance(40) ? QStringLiteral("Dexron III") : QString()) + QStringLiteral("}{") +
-                    g.pick(kCoolants) + QStringLiteral("}{") + make + u' ' + g.name(false, 2) + QStringLiteral("}{") +
-                    g.pick(kWearCoefficients) + u'}';
-    if (!g.chance(1)) {
-        const int last = g.chance(80) ? 2011 : g.between(1995, 2010);
-        const int first = std::max(1970, last - g.between(2, 30));
-        const QString separator = g.pick(kSeparators);
-        double price = g.between(300, 3000);
-        for (int year = first; year <= last; ++year) {
-            if (year > first) {
-                line2 += separator;
-            }
-            line2 += QStringLiteral("(%1)(%2)").arg(year).arg(static_cast<int>(price));
-            price *= 1.08 + g.below(6) / 100.0;
-        }
-    }
-    line2 += QStringLiteral("&&&");
-    if (g.chance(40)) {
-        QStringList mods;
-        for (int k = g.between(1, 4); k > 0; --k) {
-            mods.append(g.pick(kMods));
-        }
-        line2 += u'(' + mods.join(QStringLiteral(", ")) + u')';
-    }
-    line2 += g.chance(60) ? QStringLiteral("!(%1)").arg(g.between(4000, 90000)) : QStringLiteral("!(-)");
-    line2 += QStringLiteral("#(%1)").arg(g.between(1, 3));
-    return line1 + QStringLiteral("\r\n") + line2 + QStringLiteral("\r\n");
-}
-
-SyntheticBulletin makeBulletin(quint32 seed)
-{
-    Generator g(seed);
-    SyntheticBulletin out;
-    const int makes = kPassengerMakes + kTruckMakes + kBusMakes;
-    // Uneven makes: a few with hundreds of models, most with a few dozen; exactly kUsedRecords in all.
-    QList<int> weights;
-    int total = 0;
-    for (int m = 0; m < makes; ++m) {
-        const int w = g.chance(5) ? g.between(20, 40) : g.between(1, 9);
-        weights.append(w);
-        total += w;
-    }
-    QList<int> counts;
-    int given = 0;
-    for (int w : weights) {
-        counts.append(std::max(1, kUsedRecords * w / total));
-        given += counts.last();
-    }
-    for (int m = 0; given != kUsedRecords; m = (m + 1) % makes) {
-        const int step = given < kUsedRecords ? 1 : (counts[m] > 1 ? -1 : 0);
-        counts[m] += step;
-        given += step;
-    }
-
-    QString used;
-    for (int m = 0; m < makes; ++m) {
-        const int category = m < kPassengerMakes ? 1 : (m < kPassengerMakes + kTruckMakes ? 2 : 3);
-        // The records name the make without the maker's name in parentheses that the header may add.
-        const QString make = g.name(g.chance(35), g.between(2, 3));
-        const QString header = category == 2 && g.chance(20) ? make + QStringLiteral(" (Горьковский завод)") : make;
-        used += QStringLiteral("[%1%2][%3]\r\n").arg(m + 1, 3, 10, QChar(u'0')).arg(header).arg(category);
-        for (int k = 0; k < counts[m]; ++k) {
-            used += usedRecord(g, make, category, k);
-        }
-    }
-    out.used = qvx::toCp1251(used);
-    out.usedRecords = kUsedRecords;
-    out.makes = makes;
-
-    // New vehicles: groups of a header, "~" sub-heads and one priced line each.
-    const QStringList currencies = {QStringLiteral("грн"), QStringLiteral("долларов США"), QStringLiteral("euro")};
-    const QStringList heads = {QStringLiteral("Легковые автомобили %1, цены в гривнах"),
-                               QStringLiteral("Легковые автомобили %1, цены в долларах США"),
-                               QStringLiteral("Грузовые автомобили %1")};
-    QString fresh;
-    int lines = 0;
-    for (int group = 0; group < kNewGroups; ++group) {
-        const QString make = g.name(g.chance(30), 2);
-        fresh += QStringLiteral("[%1%2](15)\r\n").arg(group + 1, 3, 10, QChar(u'0')).arg(make);
-        const int inGroup = kNewLines / kNewGroups;
-        for (int k = 0; k < inGroup; ++k) {
-            if (k % 8 == 0) {
-                fresh += u'~' + g.pick(heads).arg(make) + QStringLiteral("\r\n");
-            }
-            QString line = QStringLiteral("%1 %2.%3 %4MT %5&%6&%7")
-                               .arg(g.name(false, 2))
-                               .arg(g.between(1, 4))
-                               .arg(g.below(10))
-                               .arg(g.between(5, 6))
-                               .arg(g.name(false, 2))
-                               .arg(g.between(8000, 160000))
-                               .arg(g.pick(currencies));
-            if (g.chance(30)) {
-                line += QStringLiteral("&%1&[%2.06.2011]").arg(g.between(1, 60)).arg(g.between(10, 28));
-            }
-            if (g.chance(10)) {
-                line += u'\\';
-            }
-            fresh += line + QStringLiteral("\r\n");
-            ++lines;
-        }
-    }
-    out.fresh = qvx::toCp1251(fresh);
-    out.newLines = lines;
-
-    out.oldCarsTable = qvx::toCp1251(QStringLiteral("Горьковский завод=Горьківський завод\r\n"
-                                                    "полусинтетическое=напівсинтетичне\r\n"
-                                                    "минеральное=мінеральне\r\n"
-                                                    "синтетическое=синтетичне\r\n"
-                                                    "самосвал=самоскид\r\n"
-                                                    "бортовой=бортовий\r\n"
-                                                    "городской=міський\r\n"
-                                                    "пригородный=приміський\r\n"
-                                                    "микроавтобус=мікроавтобус\r\n"));
-    out.newCarsTable = qvx::toCp1251(QStringLiteral("Легковые автомобили=Легкові автомобілі\r\n"
-                                                    "Грузовые автомобили=Вантажні автомобілі\r\n"
-                                                    "цены в гривнах=ціни в гривнях\r\n"
-                                                    "цены в долларах США=ціни в доларах США\r\n"
-                                                    "долларов США=доларів США\r\n"));
-    return out;
-}
+using qvx::test::SyntheticBulletin;
 
 const SyntheticBulletin& bulletin()
 {
-    static const SyntheticBulletin b = makeBulletin(kSeed);
+    static const SyntheticBulletin b = qvx::test::makeSyntheticBulletin(kSeed);
     return b;
+}
+
+qint64 packBulletinFile(const QString& path, const QString& stream, const QByteArray& text, const QString& key)
+{
+    TNamedStreams file;
+    file.Compressed = true;
+    file.Encrypted = true;
+    file.Key = key;
+    file.AddStream(stream, text);
+    const QByteArray bytes = file.SaveToBytes();
+    qvx::test::writeFile(path, bytes);
+    return bytes.size();
+}
+
+// The synthetic bulletin as a program folder's files under the key: both price files and translation tables.
+qint64 writeBulletinFiles(const QString& dataDir, const QString& key)
+{
+    const SyntheticBulletin& b = bulletin();
+    QDir().mkpath(dataDir);
+    qvx::test::writeFile(dataDir + QStringLiteral("/OldCars.lng"), b.oldCarsTable);
+    qvx::test::writeFile(dataDir + QStringLiteral("/NewCars.lng"), b.newCarsTable);
+    return packBulletinFile(dataDir + QStringLiteral("/b060a.dat"), QStringLiteral("b060a"), b.used, key) +
+           packBulletinFile(dataDir + QStringLiteral("/b060b.dat"), QStringLiteral("b060b"), b.fresh, key);
 }
 
 // A program folder with the synthetic bulletin packed as the program's files, its key and translation tables.
@@ -272,15 +68,11 @@ class BenchFolder {
 public:
     BenchFolder()
     {
-        const SyntheticBulletin& b = bulletin();
         const QString data = m_program.filePath(QStringLiteral("data"));
         QDir().mkpath(data);
         qvx::test::writeFile(data + QStringLiteral("/keys.ini"),
                              QByteArray("[Keys]\nbulletin=\"") + kBulletinKey.toLatin1() + "\"\n");
-        m_packedBytes = pack(data + QStringLiteral("/b060a.dat"), QStringLiteral("b060a"), b.used) +
-                        pack(data + QStringLiteral("/b060b.dat"), QStringLiteral("b060b"), b.fresh);
-        qvx::test::writeFile(data + QStringLiteral("/OldCars.lng"), b.oldCarsTable);
-        qvx::test::writeFile(data + QStringLiteral("/NewCars.lng"), b.newCarsTable);
+        m_packedBytes = writeBulletinFiles(data, kBulletinKey);
     }
 
     void use() const { qvx::ProgramPaths::setRoots(m_program.path(), m_user.path()); }
@@ -288,18 +80,6 @@ public:
     qint64 packedBytes() const { return m_packedBytes; }
 
 private:
-    static qint64 pack(const QString& path, const QString& stream, const QByteArray& text)
-    {
-        TNamedStreams file;
-        file.Compressed = true;
-        file.Encrypted = true;
-        file.Key = kBulletinKey;
-        file.AddStream(stream, text);
-        const QByteArray bytes = file.SaveToBytes();
-        qvx::test::writeFile(path, bytes);
-        return bytes.size();
-    }
-
     QTemporaryDir m_program;
     QTemporaryDir m_user;
     qint64 m_packedBytes = 0;
@@ -311,25 +91,32 @@ const BenchFolder& benchFolder()
     return folder;
 }
 
-std::unique_ptr<qvx::TLanguageLoader> translator(const QByteArray& table)
+qvx::BulletinFiles benchFiles(bool ukr)
 {
-    auto loader = std::make_unique<qvx::TLanguageLoader>(qvx::TLanguageLoader::lofTrimSpaces |
-                                                         qvx::TLanguageLoader::lofPartialReplace);
-    loader->loadText(table);
-    return loader;
+    const QString data = benchFolder().path() + QStringLiteral("/data/");
+    qvx::BulletinFiles files;
+    files.usedVehicles = data + QStringLiteral("b060a.dat");
+    files.newVehicles = data + QStringLiteral("b060b.dat");
+    if (ukr) {
+        files.oldCarsTable = data + QStringLiteral("OldCars.lng");
+        files.newCarsTable = data + QStringLiteral("NewCars.lng");
+    }
+    return files;
 }
 
-// Start-up's reading from the streams' text: lines, groups, every record checked; 1 in Ukrainian (translated).
+// Start-up's reading from the streams' text: groups, every record checked; 1 in Ukrainian (translated).
 void parseFromText(benchmark::State& state)
 {
     const SyntheticBulletin& b = bulletin();
     const bool ukr = state.range(0) != 0;
     int unreadable = 0;
     for (auto _ : state) {
-        const auto oldCars = ukr ? translator(b.oldCarsTable) : nullptr;
-        const auto newCars = ukr ? translator(b.newCarsTable) : nullptr;
-        qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(qvx::SplitBulletinLines(b.used), oldCars.get());
-        qvx::NewVehicleReading fresh = qvx::ReadNewVehicleGroups(qvx::SplitBulletinLines(b.fresh), newCars.get());
+        const std::optional<qvx::TranslationTable> oldCars =
+            ukr ? std::optional(qvx::TranslationTable(b.oldCarsTable)) : std::nullopt;
+        const std::optional<qvx::TranslationTable> newCars =
+            ukr ? std::optional(qvx::TranslationTable(b.newCarsTable)) : std::nullopt;
+        qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(b.used, oldCars ? &*oldCars : nullptr);
+        qvx::NewVehicleReading fresh = qvx::ReadNewVehicleGroups(b.fresh, newCars ? &*newCars : nullptr);
         unreadable = used.Unreadable + fresh.Unreadable;
         benchmark::DoNotOptimize(used);
         benchmark::DoNotOptimize(fresh);
@@ -345,7 +132,7 @@ void parseFromText(benchmark::State& state)
 BENCHMARK(parseFromText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole start-up load: LoadBulletin on a program folder holding the packed files (open, decipher,
-// decompress, split, read and check every record, translate in Ukrainian).
+// decompress, read and check every record, translate in Ukrainian).
 void loadFromContainer(benchmark::State& state)
 {
     const BenchFolder& folder = benchFolder();
@@ -369,19 +156,19 @@ void loadFromContainer(benchmark::State& state)
     state.SetLabel(state.range(0) != 0 ? "Ukrainian" : "Russian");
     state.counters["records"] = records;
     state.counters["packed KiB"] = static_cast<double>(folder.packedBytes()) / 1024;
+    state.counters["text KiB"] = static_cast<double>(bulletin().used.size() + bulletin().fresh.size()) / 1024;
 }
 BENCHMARK(loadFromContainer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The parts of the load, to see where its time goes: 0 opening both packed files (decipher, decompress),
-// 1 their text into lines (Windows-1251, CR LF), 2 the used-vehicle groups read with every record checked,
-// 3 the records alone read once more, 4 the new-vehicle groups.
+// 1 the used-vehicle groups read with every record checked, 2 the same translated, 3 the records alone read
+// once more by the full record parser, 4 the new-vehicle groups.
 void loadStage(benchmark::State& state)
 {
     const BenchFolder& folder = benchFolder();
     const SyntheticBulletin& b = bulletin();
-    const QStringList usedLines = qvx::SplitBulletinLines(b.used);
-    const QStringList newLines = qvx::SplitBulletinLines(b.fresh);
-    const qvx::UsedVehicleReading reading = qvx::ReadUsedVehicleGroups(usedLines);
+    const qvx::UsedVehicleReading reading = qvx::ReadUsedVehicleGroups(b.used);
+    const qvx::TranslationTable oldCars(b.oldCarsTable);
     const int stage = static_cast<int>(state.range(0));
     for (auto _ : state) {
         switch (stage) {
@@ -394,11 +181,10 @@ void loadStage(benchmark::State& state)
             }
             break;
         case 1:
-            benchmark::DoNotOptimize(qvx::SplitBulletinLines(b.used));
-            benchmark::DoNotOptimize(qvx::SplitBulletinLines(b.fresh));
+            benchmark::DoNotOptimize(qvx::ReadUsedVehicleGroups(b.used));
             break;
         case 2:
-            benchmark::DoNotOptimize(qvx::ReadUsedVehicleGroups(usedLines));
+            benchmark::DoNotOptimize(qvx::ReadUsedVehicleGroups(b.used, &oldCars));
             break;
         case 3:
             for (const auto* groups : {&reading.Passenger, &reading.Truck, &reading.Bus}) {
@@ -410,15 +196,97 @@ void loadStage(benchmark::State& state)
             }
             break;
         default:
-            benchmark::DoNotOptimize(qvx::ReadNewVehicleGroups(newLines));
+            benchmark::DoNotOptimize(qvx::ReadNewVehicleGroups(b.fresh));
             break;
         }
     }
-    static const char* const labels[] = {"open the packed files", "text into lines", "used-vehicle groups",
+    static const char* const labels[] = {"open the packed files", "used-vehicle groups", "used-vehicle, translated",
                                          "records parsed alone", "new-vehicle groups"};
     state.SetLabel(labels[stage]);
 }
 BENCHMARK(loadStage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Kibibytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+qint64 statusKib(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix)) {
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return -1;
+}
+
+// Helper mode --measure-load=PROGRAM_DIR [--ukr]: a fresh process loads the bulletin of a program folder once
+// and prints its resident memory before, its peak and what stays, in KiB.
+int measureLoad(const QString& programDir, bool ukr)
+{
+    qvx::ProgramPaths::setRoots(programDir, programDir);
+    qvx::ContainerKeys::setSettingsFile(programDir + QStringLiteral("/data/keys.ini"));
+    const QString key = qvx::ContainerKeys::key(qvx::ContainerKey::Bulletin);
+    // What the process holds before: Qt, the libraries, the file names.
+    const qvx::BulletinFiles files = qvx::BulletinFiles::ofProgram(ukr);
+    // The peak starts again from here (Linux: 5 written to clear_refs resets VmHWM).
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+        clear.close();
+    }
+    const qint64 before = statusKib("VmRSS");
+    const qvx::BulletinGroups groups = qvx::LoadBulletinFiles(files, ukr, key);
+    const qint64 peak = statusKib("VmHWM");
+    const qint64 after = statusKib("VmRSS");
+    std::printf("%lld %lld %lld %d\n", static_cast<long long>(before), static_cast<long long>(peak),
+                static_cast<long long>(after), groups.Load.Errors.isEmpty() && groups.Load.Unreadable == 0 ? 1 : 0);
+    return 0;
+}
+
+// The resident memory of a full-size load, measured in a fresh process so that nothing else this program made
+// counts: the peak during the load and what the groups keep, above what the process held before, against the
+// bulletin's text size (both streams).
+void loadMemory(benchmark::State& state)
+{
+    const BenchFolder& folder = benchFolder();
+    const bool ukr = state.range(0) != 0;
+    qint64 before = 0;
+    qint64 peak = 0;
+    qint64 after = 0;
+    bool whole = false;
+    for (auto _ : state) {
+        QProcess p;
+        QStringList args{QStringLiteral("--measure-load=") + folder.path()};
+        if (ukr) {
+            args << QStringLiteral("--ukr");
+        }
+        p.start(QApplication::applicationFilePath(), args);
+        p.waitForFinished(-1);
+        const QList<QByteArray> numbers = p.readAllStandardOutput().trimmed().split(' ');
+        if (numbers.size() != 4) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        before = numbers[0].toLongLong();
+        peak = numbers[1].toLongLong();
+        after = numbers[2].toLongLong();
+        whole = numbers[3] == "1";
+    }
+    if (!whole) {
+        state.SkipWithError("the packed bulletin did not load whole");
+    }
+    const double text = static_cast<double>(bulletin().used.size() + bulletin().fresh.size()) / 1024;
+    state.SetLabel(ukr ? "Ukrainian" : "Russian");
+    state.counters["text KiB"] = text;
+    state.counters["before KiB"] = static_cast<double>(before);
+    state.counters["peak KiB"] = static_cast<double>(peak);
+    state.counters["load peak / text"] = static_cast<double>(peak - before) / text;
+    state.counters["kept / text"] = static_cast<double>(after - before) / text;
+}
+BENCHMARK(loadMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A run whose bulletin is the synthetic one, read once.
 qvx::RunState& benchRun()
@@ -426,14 +294,15 @@ qvx::RunState& benchRun()
     static qvx::RunState run = [] {
         qvx::RunState r;
         const SyntheticBulletin& b = bulletin();
-        qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(qvx::SplitBulletinLines(b.used));
-        qvx::BulletinGroups& groups = r.Reference.Bulletin;
+        qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(b.used);
+        qvx::BulletinGroups groups;
         groups.Passenger = used.Passenger;
         groups.Truck = used.Truck;
         groups.Bus = used.Bus;
-        groups.NewVehicles = qvx::ReadNewVehicleGroups(qvx::SplitBulletinLines(b.fresh)).Groups;
+        groups.NewVehicles = qvx::ReadNewVehicleGroups(b.fresh).Groups;
         groups.Load.Loaded = true;
         groups.Load.Reported = true;
+        r.Reference.Bulletin = groups;
         return r;
     }();
     return run;
@@ -441,7 +310,7 @@ qvx::RunState& benchRun()
 
 const qvx::BulletinGroups& ensureGroups()
 {
-    return benchRun().Reference.Bulletin;
+    return benchRun().Reference.Bulletin.groups();
 }
 
 int largestMake()
@@ -543,6 +412,80 @@ void browserSwitch(benchmark::State& state)
 }
 BENCHMARK(browserSwitch)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// The largest make chosen once in a browser just opened: nothing of it has been shown before.
+void browserFirstSwitch(benchmark::State& state)
+{
+    qvx::RunState& run = benchRun();
+    qvx::MessageBoxes::setAnswerer([](const qvx::ShownMessage&) { return QMessageBox::Ok; });
+    const int largest = largestMake();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<qvx::TfrmBullet>(run.Case, run.Reference, run.Settings);
+        w->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w->lbxMarka->setCurrentRow(largest);
+        benchmark::DoNotOptimize(w->lbxModel->count());
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("make, the largest, first time");
+    qvx::MessageBoxes::setAnswerer(nullptr);
+}
+BENCHMARK(browserFirstSwitch)->Unit(benchmark::kMicrosecond);
+
+// Helper modes, run before Google Benchmark sees the arguments:
+//   --write-bulletin=PROGRAM_DIR   packs the synthetic bulletin into that program folder's data/ with the key of
+//                                  its data/keys.ini (bench/startup_time.sh)
+//   --write-text=PATH [--bytes=N]  writes the used-vehicle text (its first N bytes) (bench/compare_lh5.sh)
+//   --measure-load=PROGRAM_DIR [--ukr]
+// Returns -1 when no helper mode was asked for.
+int runHelperMode(int argc, char** argv)
+{
+    QString writeBulletin;
+    QString writeText;
+    QString measure;
+    qsizetype bytes = -1;
+    bool ukr = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        auto valueOf = [&](std::string_view option, QString& value) {
+            if (arg.substr(0, option.size()) == option) {
+                value = QString::fromLocal8Bit(arg.substr(option.size()));
+                return true;
+            }
+            return false;
+        };
+        QString count;
+        if (valueOf("--bytes=", count)) {
+            bytes = count.toLongLong();
+        }
+        ukr = ukr || arg == "--ukr";
+        valueOf("--write-bulletin=", writeBulletin) || valueOf("--write-text=", writeText) ||
+            valueOf("--measure-load=", measure);
+    }
+    if (!measure.isEmpty()) {
+        return measureLoad(measure, ukr);
+    }
+    if (!writeBulletin.isEmpty()) {
+        qvx::ContainerKeys::setSettingsFile(writeBulletin + QStringLiteral("/data/keys.ini"));
+        const QString key = qvx::ContainerKeys::key(qvx::ContainerKey::Bulletin);
+        if (key.isEmpty()) {
+            std::fprintf(stderr, "no bulletin key in %s/data/keys.ini\n", qPrintable(writeBulletin));
+            return 1;
+        }
+        writeBulletinFiles(writeBulletin + QStringLiteral("/data"), key);
+        return 0;
+    }
+    if (!writeText.isEmpty()) {
+        const QByteArray& text = bulletin().used;
+        qvx::test::writeFile(writeText, bytes >= 0 ? text.left(bytes) : text);
+        return 0;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -551,6 +494,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    if (const int helper = runHelperMode(argc, argv); helper >= 0) {
+        return helper;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -54,7 +54,7 @@ void BM_ReadAndLayOut(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndLayOut)->Unit(benchmark::kMillisecond);
 
-// As printing and the PDF export lay it out: on A4 pages.
+// As printing and the PDF export lay it out: on A4 pages (LayOutOnPages).
 void BM_ReadAndPaginate(benchmark::State& state)
 {
     const QByteArray& rtf = reportRtf();
@@ -63,9 +63,7 @@ void BM_ReadAndPaginate(benchmark::State& state)
         QTextDocument doc;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
         documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Replace);
-        doc.setDocumentMargin(0);
-        doc.setPageSize(pagePixels());
-        pages = doc.pageCount();
+        pages = LayOutOnPages(&doc, pagePixels());
     }
     state.counters["pages"] = pages;
 }
@@ -102,6 +100,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    // Helper mode --write-rtf=PATH: writes the benchmark's document (31 pages, 35 tables) as RTF.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--write-rtf=")) {
+            test::writeFile(QString::fromLocal8Bit(arg.mid(12)), reportRtf());
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

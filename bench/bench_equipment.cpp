@@ -40,7 +40,7 @@ Synthetic makeData()
     const auto below = [&gen](int n) { return static_cast<int>(gen() % static_cast<quint32>(n)); };
     Synthetic out;
     QStringList names;
-    qvx::PriceGroup passenger{QStringLiteral("Make")};
+    QStringList passenger{QStringLiteral("Make")};
     for (int r = 0; r < kUsedRecords; ++r) {
         const QString name = QStringLiteral("Model%1").arg(r);
         names << name;
@@ -50,7 +50,7 @@ Synthetic makeData()
                          .arg(name)
                          .arg(r % 300);
     }
-    out.used.Passenger = {passenger};
+    out.used.Passenger = {qvx::PriceGroup(passenger)};
 
     QString text = QStringLiteral("Опции моделей\r\n");
     int maxSections = -1;

@@ -1,15 +1,82 @@
 #!/usr/bin/env bash
-# Start-up time: from process start to the main window shown and idle, with the demo data, under the
-# offscreen platform. Usage: bench/startup_time.sh [BUILD_DIR] [RUNS]
+# Start-up time: from process start to the main window shown and idle, under the offscreen platform, with the
+# demo data and with a synthetic full-size bulletin (20 000 records) in the same run, and what the bulletin adds
+# against `quorvex-cli unpack` of its used-vehicle file as a whole process. Prints the medians.
+# Usage: bench/startup_time.sh [BUILD_DIR] [RUNS] [OTHER_BUILD_DIR]
+# With OTHER_BUILD_DIR (say, a build of the code before a change) both builds run in turns on the same folders.
 set -euo pipefail
-build=${1:-$(cd "$(dirname "$0")/.." && pwd)/build}
-runs=${2:-10}
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+runs=${2:-5}
+other=${3:+$(cd "$3" && pwd)}
+
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-cd "$build/program"
+work=$(mktemp -d)
+trap 'rm -rf "$home" "$work"' EXIT
+
+# Program folders: the demo one as built, and a copy with the full-size bulletin packed under the program's key.
+folders=()
+labels=()
+for b in "$build" ${other:+"$other"}; do
+    name=$(basename "$(dirname "$b")")-$(basename "$b")
+    cp -a "$b/program" "$work/$name-demo"
+    cp -a "$b/program" "$work/$name-full"
+    "$build/bench/bench_bulletin" --write-bulletin="$work/$name-full"
+    folders+=("$work/$name-demo" "$work/$name-full")
+    labels+=("$b demo" "$b full-size")
+done
+
+ms_now() { echo $(($(date +%s%N) / 1000000)); }
+
+# One cold start: "idle bulletin whole" in ms (bulletin: when the bulletin was there; the same as idle for a
+# program that reads it before its main window).
+start_once() {
+    local folder=$1 start end out idle ready
+    start=$(ms_now)
+    out=$(cd "$folder" && QT_QPA_PLATFORM=offscreen QVX_QUIT_WHEN_IDLE=1 XDG_DATA_HOME=$home ./quorvex 2>/dev/null)
+    end=$(ms_now)
+    idle=$(sed -n 's/^main window idle after \([0-9]*\) ms$/\1/p' <<<"$out")
+    ready=$(sed -n 's/^bulletin ready after \([0-9]*\) ms$/\1/p' <<<"$out")
+    echo "$idle ${ready:-$idle} $((end - start))"
+}
+
+unpack_once() {
+    local folder=$1 start end
+    rm -rf "$work/unpacked"
+    start=$(ms_now)
+    "$folder/quorvex-cli" unpack "$folder/data/b060a.dat" "$work/unpacked" >/dev/null
+    end=$(ms_now)
+    echo $((end - start))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+declare -A idle ready whole
+unpacks=()
 for ((i = 0; i < runs; ++i)); do
-    start=$(date +%s%N)
-    QT_QPA_PLATFORM=offscreen QVX_QUIT_WHEN_IDLE=1 XDG_DATA_HOME=$home ./quorvex | sed "s/^/run $i: /"
-    end=$(date +%s%N)
-    echo "run $i: whole process $(((end - start) / 1000000)) ms"
+    for k in "${!folders[@]}"; do
+        read -r a b c < <(start_once "${folders[$k]}")
+        idle[$k]+="$a "
+        ready[$k]+="$b "
+        whole[$k]+="$c "
+    done
+    unpacks+=("$(unpack_once "${folders[1]}")")
+done
+
+unpack=$(printf '%s\n' "${unpacks[@]}" | median)
+printf 'medians of %d runs, ms\n' "$runs"
+printf '%-58s %6s %9s %8s\n' "program folder" idle bulletin process
+for k in "${!folders[@]}"; do
+    m_idle=$(tr ' ' '\n' <<<"${idle[$k]}" | grep . | median)
+    m_ready=$(tr ' ' '\n' <<<"${ready[$k]}" | grep . | median)
+    m_whole=$(tr ' ' '\n' <<<"${whole[$k]}" | grep . | median)
+    printf '%-58s %6s %9s %8s\n' "${labels[$k]}" "$m_idle" "$m_ready" "$m_whole"
+    eval "idle_$k=$m_idle"
+done
+printf '\nquorvex-cli unpack of the full-size b060a.dat, whole process: %s ms\n' "$unpack"
+for ((k = 0; k < ${#folders[@]}; k += 2)); do
+    demo_var=idle_$k
+    full_var=idle_$((k + 1))
+    awk -v d="${!demo_var}" -v f="${!full_var}" -v u="$unpack" -v l="${labels[$k]% demo}" \
+        'BEGIN { printf "%s: full-size / demo idle %.2f; the bulletin adds %d ms (aim: at most the unpack, %d ms)\n", l, f / d, f - d, u }'
 done

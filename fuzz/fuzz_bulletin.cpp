@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The parser on its own, over the whole text as one record.
     checkRecord(lines.join(QString()));
 
-    const qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(lines);
+    const qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(bytes);
     qsizetype kept = 0;
     for (const auto* list : {&used.Passenger, &used.Truck, &used.Bus}) {
         for (const qvx::PriceGroup& group : *list) {
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const qvx::NewVehicleReading fresh = qvx::ReadNewVehicleGroups(lines);
+    const qvx::NewVehicleReading fresh = qvx::ReadNewVehicleGroups(bytes);
     check(fresh.Unreadable >= 0 && fresh.Unreadable <= lines.size());
     return 0;
 }

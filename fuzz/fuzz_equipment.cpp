@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = lines.join(QString());
 
     // The equipment file: its groups, normalised as the dialog normalises them, every line's lists.
-    QList<qvx::PriceGroup> groups = qvx::ReadEquipmentGroups(lines);
+    QList<qvx::EquipmentGroup> groups = qvx::ReadEquipmentGroups(lines);
     qvx::BulletinGroups bulletin;
     bulletin.Passenger = {qvx::PriceGroup{QStringLiteral("M"), text}};
     const qvx::ModelNameIndex names(bulletin);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.Year = 2000 + static_cast<int>(size % 14);
     ctx.VehiclePrice = static_cast<int>(size * 37);
     ctx.Models = &names;
-    for (qvx::PriceGroup& group : groups) {
+    for (qvx::EquipmentGroup& group : groups) {
         check(!group.isEmpty());
         qvx::NormaliseEquipmentGroup(group);
         check(!group.isEmpty());

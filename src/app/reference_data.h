@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/vin_year_table.h"
-#include "bulletin/bulletin_groups.h"
+#include "bulletin/bulletin_source.h"
 #include "bulletin/equipment.h"
 #include "case/bounded_text.h"
 #include "language/category_names.h"
@@ -39,7 +39,10 @@ struct ReferenceData {
     // The category names of the vehicle window's list and the report: Russian, or from the text table.
     CategoryNames Categories;
     VinYearTable VinYears;
-    BulletinGroups Bulletin;
+    // The bulletin; the desktop program reads it on a worker thread while start-up goes on, so every reader
+    // goes through the source, which waits for it (the dialogs with a progress indicator, bulletin/forms/
+    // bulletin_wait.h).
+    BulletinSource Bulletin;
     // The equipment file's groups (EquipmentGroups); empty when the file is missing.
     EquipmentData Equipment;
     // Set when the user changed the currency rates in this run: only then is the rates file written at exit.

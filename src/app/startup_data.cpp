@@ -16,7 +16,7 @@ bool LoadRunSettings(RunSettings& settings, QString* error)
     return ContainerKeys::loadAll(&settings.Keys, error);
 }
 
-QList<StartupMessage> LoadReference(RunState& run, bool withBulletin, const std::function<void(int)>& progress)
+QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, const std::function<void(int)>& progress)
 {
     QList<StartupMessage> messages;
     const auto tell = [&](StartupMessage::Kind kind, const QString& title, const QString& text) {
@@ -49,6 +49,11 @@ QList<StartupMessage> LoadReference(RunState& run, bool withBulletin, const std:
         break;
     }
     settings.Ukr = ukr;
+    // The bulletin needs only the language and its key: the worker reads it while the rest is read and the
+    // main window comes up.
+    if (bulletin == BulletinLoading::OnWorker) {
+        ref.Bulletin.startLoading(ukr, settings.Keys.bulletin);
+    }
     step(15);
 
     // The data module: the VIN year table, the records, the dictionary.
@@ -91,8 +96,11 @@ QList<StartupMessage> LoadReference(RunState& run, bool withBulletin, const std:
                                   "самостоятельно"));
     }
     // The bulletin and its translation files; what does not read is told when the browser opens.
-    if (withBulletin) {
+    if (bulletin == BulletinLoading::AtOnce) {
         ref.Bulletin = LoadBulletin(ukr, settings.Keys.bulletin);
+    }
+    // The equipment file goes with the bulletin, however that is read (it is small: read here at once).
+    if (bulletin != BulletinLoading::None) {
         // A missing equipment file leaves the lists empty ("Компл." then says there are no data); an unreadable
         // one is told here, once.
         ref.Equipment = LoadEquipment(ukr, settings.Keys.dictionary);

@@ -22,14 +22,27 @@ struct StartupMessage {
 // The container keys from "data\keys.ini"; false with the message naming the file when they cannot be read.
 bool LoadRunSettings(RunSettings& settings, QString* error);
 
+// How start-up reads the bulletin.
+enum class BulletinLoading {
+    None,     // not at all
+    AtOnce,   // before LoadReference returns (the command-line tool, tests)
+    OnWorker, // on a worker thread, started as soon as the language is known (the desktop program)
+};
+
 // Reads what start-up reads, in its order: "data\data.dat" (institution, experts, the language into
 // settings.Ukr), the VIN year table, in Ukrainian mode the dictionary and the interface text table, the
-// currency rates into the case, and (with `withBulletin`) the bulletin. The case's records are started as at
+// currency rates into the case, and the bulletin as `bulletin` says. The case's records are started as at
 // creation (the Ukrainian request text, aiTag 1). Returns the problems in the order met; a missing
 // "data\data.dat" is fatal, and nothing more is read after it. `progress` hears 15, 20 and 30 as the
-// splash counts them.
-QList<StartupMessage> LoadReference(RunState& run, bool withBulletin,
+// splash counts them. What the bulletin could not read is told when the browser opens.
+QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin,
                                     const std::function<void(int position)>& progress = {});
+// With the bulletin read at once, or not at all.
+inline QList<StartupMessage> LoadReference(RunState& run, bool withBulletin,
+                                           const std::function<void(int position)>& progress = {})
+{
+    return LoadReference(run, withBulletin ? BulletinLoading::AtOnce : BulletinLoading::None, progress);
+}
 
 // The rates file is written back at exit when the user changed the rates; the message when that fails.
 bool SaveRunDataAtExit(const RunState& run, QString* error);

@@ -19,13 +19,6 @@ constexpr int kSheetBlockSize = 10;
 constexpr int kSheetBlocks = 3;
 constexpr int kSheetMaxAge = 59;
 
-// The model name of a record that does not read: F1 as far as its first ")".
-QString rawModelName(const QString& record)
-{
-    const qsizetype close = record.indexOf(u')');
-    return close < 0 ? record.mid(1) : record.mid(1, close - 1);
-}
-
 } // namespace
 
 bool RemarkHasVariants(const QString& remark)
@@ -58,10 +51,11 @@ void TBulletinData::FillModelList(int makeIndex, int shownModelPosition)
     if (makeIndex < 0 || makeIndex >= current().size()) {
         return;
     }
+    // The names were made when the bulletin was read: no record is read again here.
     const PriceGroup& group = current()[makeIndex];
+    ModelList.reserve(group.size());
     for (qsizetype k = 1; k < group.size(); ++k) {
-        const auto r = ParseBulletinRecord(group[k]);
-        ModelList.append(r ? ModelDisplayName(*r) : rawModelName(group[k]));
+        ModelList.append(group.modelName(k));
     }
 }
 

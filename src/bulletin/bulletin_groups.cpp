@@ -5,14 +5,99 @@
 #include "app/program_paths.h"
 #include "bulletin/bulletin_record.h"
 #include "container/named_streams.h"
+#include "language/translation_file.h"
+#include "language/translation_table.h"
 #include "text/codepage.h"
 
 #include <QDir>
 
 #include <algorithm>
-#include <memory>
+#include <climits>
+#include <cstring>
+#include <optional>
 
 namespace qvx {
+
+// ---------------------------------------------------------------------------------------------
+// Groups
+
+namespace {
+
+// Text back to the bytes it was read from: the replacement character is the byte 0x98, which Windows-1251
+// leaves unassigned and the reading turns into it.
+QByteArray bytesOf(const QString& text)
+{
+    QByteArray bytes = toCp1251(text);
+    for (qsizetype i = text.indexOf(QChar::ReplacementCharacter); i >= 0;
+         i = text.indexOf(QChar::ReplacementCharacter, i + 1)) {
+        bytes[i] = '\x98';
+    }
+    return bytes;
+}
+
+std::shared_ptr<const BulletinLines> linesOf(const QStringList& texts)
+{
+    auto lines = std::make_shared<BulletinLines>();
+    for (const QString& text : texts) {
+        const QByteArray bytes = bytesOf(text);
+        lines->lines.push_back({quint32(lines->bytes.size()), quint32(bytes.size())});
+        lines->bytes += bytes;
+    }
+    return lines;
+}
+
+// The model name of a record that does not read: F1 as far as its first ")".
+QString rawModelName(const QString& record)
+{
+    const qsizetype close = record.indexOf(u')');
+    return close < 0 ? record.mid(1) : record.mid(1, close - 1);
+}
+
+} // namespace
+
+PriceGroup::PriceGroup(std::initializer_list<QString> lines) : PriceGroup(QStringList(lines)) {}
+
+PriceGroup::PriceGroup(const QStringList& lines) : m_lines(linesOf(lines)), m_first(0), m_count(lines.size()) {}
+
+QString PriceGroup::operator[](qsizetype i) const
+{
+    return fromCp1251(bytes(i));
+}
+
+QString PriceGroup::modelName(qsizetype i) const
+{
+    const BulletinLines& lines = *m_lines;
+    if (!lines.modelNames.empty()) {
+        const BulletinLines::Span name = lines.modelNames[size_t(m_first + i)];
+        return fromCp1251(QByteArrayView(lines.names).sliced(name.offset, name.length));
+    }
+    const QString record = (*this)[i];
+    const auto r = ParseBulletinRecord(record);
+    return r ? ModelDisplayName(*r) : rawModelName(record);
+}
+
+QStringList PriceGroup::toStringList() const
+{
+    QStringList out;
+    out.reserve(m_count);
+    for (qsizetype i = 0; i < m_count; ++i) {
+        out.append((*this)[i]);
+    }
+    return out;
+}
+
+bool operator==(const PriceGroup& a, const PriceGroup& b)
+{
+    if (a.m_count != b.m_count) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.m_count; ++i) {
+        if (a.bytes(i) != b.bytes(i)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 const QList<PriceGroup>& BulletinGroups::ofCategory(int category) const
 {
@@ -57,6 +142,9 @@ QStringList SplitBulletinLines(const QByteArray& bytes)
     return lines;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The record's syntax on bytes
+
 namespace {
 
 // Only the first problems are kept: enough to find them in the file.
@@ -69,202 +157,725 @@ void note(QStringList& problems, const QString& text)
     }
 }
 
-bool isHeader(const QString& line)
+bool isDigit(char c)
 {
-    return line.startsWith(u'[');
+    return c >= '0' && c <= '9';
 }
 
-QString withoutLeadingDigits(QString text)
+// ReadBulletinWhole on bytes: one to ten digits that make an int.
+bool isWhole(const char* p, qsizetype n)
 {
-    qsizetype n = 0;
-    while (n < text.size() && text[n].isDigit() && text[n].unicode() < 128) {
-        ++n;
+    if (n <= 0 || n > 10) {
+        return false;
     }
-    return text.mid(n);
+    qint64 v = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isDigit(p[i])) {
+            return false;
+        }
+        v = v * 10 + (p[i] - '0');
+    }
+    return v <= INT_MAX;
 }
 
-void translate(PriceGroup& group, const TLanguageLoader* translator)
+// ReadBulletinDecimal on bytes: a whole number, or one with a point and one digit after it. For the power in
+// kW a comma stands for the point.
+bool isDecimal(const char* p, qsizetype n, bool commaIsPoint)
 {
-    if (translator && translator->isLoaded()) {
-        for (QString& line : group) {
-            line = translator->TranslateText(line);
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '.' || (commaIsPoint && p[i] == ',')) {
+            point = i;
+            break;
         }
     }
+    if (point < 0) {
+        return isWhole(p, n);
+    }
+    return isWhole(p, point) && n == point + 2 && isDigit(p[point + 1]);
 }
 
-// The index after the lines of a group: the next header or the end.
-qsizetype groupEnd(const QStringList& lines, qsizetype first)
+struct Field {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype size() const { return end - begin; }
+};
+
+// Where the model list name's parts stand in a record that reads.
+struct RecordShape {
+    Field f1;
+    Field f7;
+};
+
+// Whether ParseBulletinRecord reads the record (its remark already cut out; `remarkAt` is where it stood, or
+// -1), step for step as it does, without making a field into text.
+bool scanCutRecord(const char* t, qsizetype n, qsizetype remarkAt, RecordShape* shape)
 {
-    qsizetype i = first;
-    while (i < lines.size() && !isHeader(lines[i])) {
-        ++i;
+    constexpr int kSegments = 21;
+    qsizetype segmentEnd[kSegments + 1] = {};
+    Field f[16];
+    Field b[7];
+    qsizetype pos = 0;
+
+    // F1: the "(" that opens it is closed by the ")" that balances it.
+    if (n == 0 || t[0] != '(') {
+        return false;
     }
-    return i;
+    {
+        int depth = 1;
+        qsizetype i = 1;
+        for (; i < n; ++i) {
+            if (t[i] == '(') {
+                ++depth;
+            } else if (t[i] == ')' && --depth == 0) {
+                break;
+            }
+        }
+        if (i >= n) {
+            return false;
+        }
+        f[1] = {1, i};
+        pos = i + 1;
+    }
+    segmentEnd[1] = pos;
+    const auto readUpTo = [&](char open, char close, Field* out) {
+        if (pos >= n || t[pos] != open) {
+            return false;
+        }
+        ++pos;
+        const void* end = std::memchr(t + pos, close, size_t(n - pos));
+        if (!end) {
+            return false;
+        }
+        const qsizetype e = static_cast<const char*>(end) - t;
+        *out = {pos, e};
+        pos = e + 1;
+        return true;
+    };
+    for (int k = 2; k <= 15; ++k) {
+        if (!readUpTo('(', ')', &f[k])) {
+            return false;
+        }
+        segmentEnd[k] = pos;
+    }
+    for (int k = 1; k <= 6; ++k) {
+        if (!readUpTo('{', '}', &b[k])) {
+            return false;
+        }
+        segmentEnd[15 + k] = pos;
+    }
+    // The remark stands after F7 ... B5.
+    if (remarkAt >= 0) {
+        bool placed = false;
+        for (int k = 7; k <= 20; ++k) {
+            placed = placed || segmentEnd[k] == remarkAt;
+        }
+        if (!placed) {
+            return false;
+        }
+    }
+
+    // The years list, up to "&&&".
+    bool first = true;
+    while (!(n - pos >= 3 && t[pos] == '&' && t[pos + 1] == '&' && t[pos + 2] == '&')) {
+        if (!first) {
+            if (pos >= n || t[pos] == '&') {
+                return false;
+            }
+            ++pos;
+        }
+        first = false;
+        Field year;
+        Field price;
+        if (!readUpTo('(', ')', &year) || !readUpTo('(', ')', &price)) {
+            return false;
+        }
+        if (year.size() != 4 || !isWhole(t + year.begin, 4)) {
+            return false;
+        }
+        if (!isWhole(t + price.begin, price.size())) {
+            return false;
+        }
+        qint64 value = 0;
+        for (qsizetype i = price.begin; i < price.end; ++i) {
+            value = value * 10 + (t[i] - '0');
+        }
+        if (value > kMaxOffersPrice) {
+            return false;
+        }
+    }
+    pos += 3;
+
+    // The modification list, up to the "!" of the reduced new price.
+    const void* bangAt = std::memchr(t + pos, '!', size_t(n - pos));
+    if (!bangAt) {
+        return false;
+    }
+    const qsizetype bang = static_cast<const char*>(bangAt) - t;
+    if (bang > pos) {
+        if (bang - pos < 2 || t[pos] != '(' || t[bang - 1] != ')') {
+            return false;
+        }
+        pos = bang;
+    }
+    // "!(" price ")" and "#(" class ")" close the record.
+    if (n - pos < 2 || t[pos] != '!' || t[pos + 1] != '(') {
+        return false;
+    }
+    pos += 2;
+    if (n - pos < 5 || t[n - 5] != ')' || t[n - 4] != '#' || t[n - 3] != '(' || t[n - 1] != ')') {
+        return false;
+    }
+    const qsizetype priceLength = n - 5 - pos;
+    if (!(priceLength == 1 && t[pos] == '-') && !isWhole(t + pos, priceLength)) {
+        return false;
+    }
+    if (t[n - 2] < '1' || t[n - 2] > '3') {
+        return false;
+    }
+
+    // The numbers among the fields.
+    const auto emptyOrWhole = [&](const Field& x) { return x.size() == 0 || isWhole(t + x.begin, x.size()); };
+    if (!emptyOrWhole(f[4]) || !emptyOrWhole(f[5])) {
+        return false;
+    }
+    if (!isDecimal(t + f[6].begin, f[6].size(), false)) {
+        return false;
+    }
+    if (f[8].size() != 0 && !isDecimal(t + f[8].begin, f[8].size(), false)) {
+        return false;
+    }
+    if (f[9].size() != 0 && !isDecimal(t + f[9].begin, f[9].size(), true)) {
+        return false;
+    }
+    if (!(f[14].size() == 1 && t[f[14].begin] == '0') && !isWhole(t + f[14].begin, f[14].size())) {
+        return false;
+    }
+    shape->f1 = f[1];
+    shape->f7 = f[7];
+    return true;
+}
+
+qsizetype find(const char* p, qsizetype n, const char* two, qsizetype from)
+{
+    for (qsizetype i = from; i + 1 < n; ++i) {
+        if (p[i] == two[0] && p[i + 1] == two[1]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Whether ParseBulletinRecord reads the record. The remark segment is cut out first, as it does.
+bool scanRecord(QByteArrayView record, RecordShape* shape, std::string& scratch)
+{
+    const char* p = record.data();
+    const qsizetype n = record.size();
+    const qsizetype open = find(p, n, "~(", 0);
+    if (open < 0) {
+        return scanCutRecord(p, n, -1, shape);
+    }
+    const qsizetype close = find(p, n, ")~", open + 2);
+    if (close < 0) {
+        return false;
+    }
+    for (qsizetype i = open + 2; i < close; ++i) {
+        if (p[i] == '}' || p[i] == '#' || p[i] == '!') {
+            return false;
+        }
+    }
+    scratch.assign(p, size_t(open));
+    scratch.append(p + close + 2, size_t(n - close - 2));
+    // The parts of the name stand before the remark, where the cut text has the record's own bytes.
+    return scanCutRecord(scratch.data(), qsizetype(scratch.size()), open, shape);
+}
+
+// ModelDisplayName on bytes.
+void appendModelName(QByteArrayView record, const RecordShape& shape, QByteArray* out)
+{
+    const qsizetype start = out->size();
+    out->append(record.sliced(shape.f1.begin, shape.f1.size()));
+    if (shape.f7.size() != 0) {
+        out->append('(');
+        out->append(record.sliced(shape.f7.begin, shape.f7.size()));
+        out->append(')');
+    }
+    const qsizetype eq = out->indexOf('=', start);
+    if (eq >= 0) {
+        out->remove(start, eq + 1 - start);
+    }
+}
+
+QString recordError(QByteArrayView record)
+{
+    QString error;
+    ParseBulletinRecord(fromCp1251(record), &error);
+    return error;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading a file's lines in place
+
+// The lines of a text as SplitBulletinLines makes them, walked over the bytes: a line ends at LF (a CR before
+// it is dropped); the bytes after the last LF are a line when there are any.
+struct Line {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype next = 0; // where the next line starts
+};
+
+class Text {
+public:
+    explicit Text(QByteArray& bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
+
+    char* data() const { return m_data; }
+    qsizetype size() const { return m_size; }
+    bool hasLine(qsizetype pos) const { return pos < m_size; }
+
+    Line line(qsizetype pos) const
+    {
+        const void* nl = std::memchr(m_data + pos, '\n', size_t(m_size - pos));
+        if (!nl) {
+            return {pos, m_size, m_size};
+        }
+        const qsizetype at = static_cast<const char*>(nl) - m_data;
+        return {pos, at > pos && m_data[at - 1] == '\r' ? at - 1 : at, at + 1};
+    }
+
+    bool isHeader(const Line& l) const { return l.end > l.begin && m_data[l.begin] == '['; }
+    QByteArrayView view(qsizetype begin, qsizetype end) const { return QByteArrayView(m_data + begin, end - begin); }
+    QByteArrayView view(const Line& l) const { return view(l.begin, l.end); }
+    QString unicode(const Line& l) const { return fromCp1251(view(l)); }
+
+    // The lines up to the next header or the end: how many, and where the header stands.
+    qsizetype groupEnd(qsizetype pos, qsizetype* lines) const
+    {
+        *lines = 0;
+        while (hasLine(pos)) {
+            const Line l = line(pos);
+            if (isHeader(l)) {
+                break;
+            }
+            ++*lines;
+            pos = l.next;
+        }
+        return pos;
+    }
+
+private:
+    char* m_data;
+    qsizetype m_size;
+};
+
+qsizetype withoutLeadingDigits(const Text& text, qsizetype begin, qsizetype end)
+{
+    while (begin < end && isDigit(text.data()[begin])) {
+        ++begin;
+    }
+    return begin;
+}
+
+// Where the groups' lines go: back into the text's own bytes behind the reading (nothing to translate), or,
+// translated, into bytes of their own.
+class LineSink {
+public:
+    LineSink(QByteArray& text, const TranslationTable* translator)
+        : m_text(text.data()), m_translator(translator), m_lines(std::make_shared<BulletinLines>())
+    {
+        if (m_translator) {
+            m_lines->bytes.reserve(text.size() + text.size() / 8);
+        }
+    }
+
+    const std::shared_ptr<BulletinLines>& lines() const { return m_lines; }
+    qsizetype lineCount() const { return qsizetype(m_lines->lines.size()); }
+    QByteArrayView line(qsizetype i) const
+    {
+        const BulletinLines::Span s = m_lines->lines[size_t(i)];
+        const char* base = m_translator ? m_lines->bytes.constData() : m_text;
+        return QByteArrayView(base + s.offset, s.length);
+    }
+
+    // The joined pieces of one line, written behind the reading: never past the bytes still to be read, so
+    // nothing unread is overwritten.
+    qsizetype joinInPlace(QByteArrayView a, QByteArrayView b = {})
+    {
+        const qsizetype at = m_write;
+        std::memmove(m_text + m_write, a.data(), size_t(a.size()));
+        m_write += a.size();
+        if (!b.isEmpty()) {
+            std::memmove(m_text + m_write, b.data(), size_t(b.size()));
+            m_write += b.size();
+        }
+        return at;
+    }
+    QByteArrayView written(qsizetype at) const { return QByteArrayView(m_text + at, m_write - at); }
+
+    // Files a joined line as the group's next line, translated with a table.
+    void add(qsizetype at, qsizetype length)
+    {
+        if (m_translator) {
+            const qsizetype start = m_lines->bytes.size();
+            m_translator->translate(QByteArrayView(m_text + at, length), &m_lines->bytes);
+            m_lines->lines.push_back({quint32(start), quint32(m_lines->bytes.size() - start)});
+        } else {
+            m_lines->lines.push_back({quint32(at), quint32(length)});
+        }
+    }
+
+    struct Mark {
+        qsizetype write;
+        qsizetype lines;
+        qsizetype bytes;
+        qsizetype names;
+    };
+    Mark mark() const { return {m_write, lineCount(), m_lines->bytes.size(), m_lines->names.size()}; }
+    // Forgets what was filed since the mark (a group of a category that is not shown).
+    void rollBack(const Mark& m)
+    {
+        m_write = m.write;
+        m_lines->lines.resize(size_t(m.lines));
+        m_lines->bytes.truncate(m.bytes);
+        m_lines->names.truncate(m.names);
+        if (!m_lines->modelNames.empty()) {
+            m_lines->modelNames.resize(size_t(m.lines));
+        }
+    }
+
+    // The record lines are filed; a kept record gets its model list name.
+    void dropLine()
+    {
+        if (m_translator) {
+            m_lines->bytes.truncate(m_lines->lines.back().offset);
+        }
+        m_lines->lines.pop_back();
+    }
+    void addModelName(const RecordShape& shape, QByteArrayView record)
+    {
+        m_lines->modelNames.resize(m_lines->lines.size());
+        const qsizetype start = m_lines->names.size();
+        appendModelName(record, shape, &m_lines->names);
+        m_lines->modelNames.back() = {quint32(start), quint32(m_lines->names.size() - start)};
+    }
+
+    // The lines' bytes: the text itself, cut to what was written, when nothing was translated.
+    std::shared_ptr<const BulletinLines> finish(QByteArray& text)
+    {
+        if (!m_translator) {
+            text.truncate(m_write);
+            m_lines->bytes = std::move(text);
+        }
+        text = QByteArray();
+        if (!m_lines->modelNames.empty()) {
+            m_lines->modelNames.resize(m_lines->lines.size());
+        }
+        return m_lines;
+    }
+
+private:
+    char* m_text;
+    const TranslationTable* m_translator;
+    std::shared_ptr<BulletinLines> m_lines;
+    qsizetype m_write = 0;
+};
+
+QByteArray linesText(const QStringList& lines)
+{
+    QByteArray text;
+    for (const QString& line : lines) {
+        text += bytesOf(line);
+        text += "\r\n";
+    }
+    return text;
 }
 
 } // namespace
 
-UsedVehicleReading ReadUsedVehicleGroups(const QStringList& lines, const TLanguageLoader* translator)
+UsedVehicleReading ReadUsedVehicleGroups(QByteArray text, const TranslationTable* translator,
+                                         const ReadingProgress& progress)
 {
     UsedVehicleReading out;
-    qsizetype i = 0;
-    while (i < lines.size() && isHeader(lines[i])) {
-        const QString header = lines[i];
-        const QString rest = header.mid(1);
-        const qsizetype p = rest.indexOf(u'[');
-        ++i;
+    text.detach();
+    const Text in(text);
+    LineSink sink(text, translator);
+    std::string scratch;
+    // The records of a group as read (joined, untranslated): where each stands behind the reading.
+    struct Collected {
+        qsizetype at;
+        qsizetype length;
+    };
+    std::vector<Collected> collected;
+
+    qsizetype pos = 0;
+    qsizetype lineNo = 0; // of the line at pos, from 0
+    while (in.hasLine(pos)) {
+        const Line header = in.line(pos);
+        if (!in.isHeader(header)) {
+            break;
+        }
+        if (progress) {
+            progress(pos, in.size());
+        }
+        pos = header.next;
+        ++lineNo;
         // "[" sort digits + make "][" category "]".
-        if (p < 1 || rest[p - 1] != u']' || p + 2 >= rest.size() || rest[p + 2] != u']') {
-            const qsizetype end = groupEnd(lines, i);
-            const int records = static_cast<int>(std::max<qsizetype>(1, (end - i + 1) / 2));
+        const char* h = in.data();
+        const qsizetype rest = header.begin + 1;
+        qsizetype p = -1;
+        for (qsizetype i = rest; i < header.end; ++i) {
+            if (h[i] == '[') {
+                p = i - rest;
+                break;
+            }
+        }
+        const qsizetype restSize = header.end - rest;
+        if (p < 1 || h[rest + p - 1] != ']' || p + 2 >= restSize || h[rest + p + 2] != ']') {
+            qsizetype lines = 0;
+            const qsizetype end = in.groupEnd(pos, &lines);
+            const int records = static_cast<int>(std::max<qsizetype>(1, (lines + 1) / 2));
             out.Unreadable += records;
-            note(out.Problems,
-                 QStringLiteral("заголовок «%1» не читается; записей пропущено: %2").arg(header).arg(records));
-            i = end;
+            note(out.Problems, QStringLiteral("заголовок «%1» не читается; записей пропущено: %2")
+                                   .arg(in.unicode(header))
+                                   .arg(records));
+            pos = end;
+            lineNo += lines;
             continue;
         }
-        PriceGroup group{withoutLeadingDigits(rest.left(p - 1))};
-        const QChar category = rest[p + 1];
+        const char category = h[rest + p + 1];
+        const qsizetype makeBegin = withoutLeadingDigits(in, rest, rest + p - 1);
+        const QString untranslatedMake = fromCp1251(in.view(makeBegin, rest + p - 1));
+        const LineSink::Mark mark = sink.mark();
+        const qsizetype groupFirst = sink.lineCount();
+        // The make's name first: it is moved behind the reading before any record is.
+        const qsizetype makeAt = sink.joinInPlace(in.view(makeBegin, rest + p - 1));
+        sink.add(makeAt, rest + p - 1 - makeBegin);
 
         // Records of two lines. A line that starts with "[" ends the group unless it completes a record;
         // a record's first line without its second is left out, and the header after it still counts.
-        while (i < lines.size() && !isHeader(lines[i])) {
-            if (i + 1 >= lines.size() ||
-                (isHeader(lines[i + 1]) && !ParseBulletinRecord(QString(lines[i] + lines[i + 1])))) {
-                ++out.Unreadable;
-                note(out.Problems,
-                     QStringLiteral("«%1», строка %2: запись без второй строки").arg(group[0]).arg(i + 1));
-                ++i;
+        collected.clear();
+        while (in.hasLine(pos)) {
+            const Line first = in.line(pos);
+            if (in.isHeader(first)) {
                 break;
             }
-            group.append(lines[i] + lines[i + 1]);
-            i += 2;
+            bool alone = !in.hasLine(first.next);
+            Line second;
+            if (!alone) {
+                second = in.line(first.next);
+                if (in.isHeader(second)) {
+                    // A header that completes a record is a record's second line.
+                    scratch.assign(in.data() + first.begin, size_t(first.end - first.begin));
+                    scratch.append(in.data() + second.begin, size_t(second.end - second.begin));
+                    RecordShape unused;
+                    std::string cut;
+                    alone = !scanRecord(QByteArrayView(scratch.data(), qsizetype(scratch.size())), &unused, cut);
+                }
+            }
+            if (alone) {
+                ++out.Unreadable;
+                note(out.Problems,
+                     QStringLiteral("«%1», строка %2: запись без второй строки").arg(untranslatedMake).arg(lineNo + 1));
+                pos = first.next;
+                ++lineNo;
+                break;
+            }
+            const qsizetype at = sink.joinInPlace(in.view(first), in.view(second));
+            collected.push_back({at, first.end - first.begin + second.end - second.begin});
+            pos = second.next;
+            lineNo += 2;
         }
 
-        translate(group, translator);
-        QList<PriceGroup>* target = nullptr;
-        if (category == u'1') {
-            target = &out.Passenger;
-        } else if (category == u'2') {
-            target = &out.Truck;
-        } else if (category == u'3') {
-            target = &out.Bus;
+        if (category != '1' && category != '2' && category != '3') {
+            sink.rollBack(mark); // a category the browser does not show
+            continue;
         }
-        if (!target) {
-            continue; // a category the browser does not show
-        }
-        PriceGroup kept{group[0]};
-        for (qsizetype k = 1; k < group.size(); ++k) {
-            QString error;
-            if (ParseBulletinRecord(group[k], &error)) {
-                kept.append(group[k]);
+        const QString make = translator ? fromCp1251(sink.line(groupFirst)) : untranslatedMake;
+        qsizetype kept = 0;
+        for (size_t k = 0; k < collected.size(); ++k) {
+            sink.add(collected[k].at, collected[k].length);
+            const QByteArrayView record = sink.line(sink.lineCount() - 1);
+            RecordShape shape;
+            if (scanRecord(record, &shape, scratch)) {
+                sink.addModelName(shape, record);
+                ++kept;
             } else {
                 ++out.Unreadable;
-                note(out.Problems, QStringLiteral("«%1», запись %2: %3").arg(group[0]).arg(k).arg(error));
+                if (out.Problems.size() < kProblemsKept) {
+                    note(out.Problems,
+                         QStringLiteral("«%1», запись %2: %3").arg(make).arg(k + 1).arg(recordError(record)));
+                }
+                sink.dropLine();
             }
         }
-        target->append(kept);
+        PriceGroup group(sink.lines(), groupFirst, kept + 1);
+        (category == '1' ? out.Passenger : category == '2' ? out.Truck : out.Bus).append(group);
+    }
+    sink.finish(text);
+    if (progress) {
+        progress(in.size(), in.size());
     }
     return out;
 }
 
-NewVehicleReading ReadNewVehicleGroups(const QStringList& lines, const TLanguageLoader* translator)
+UsedVehicleReading ReadUsedVehicleGroups(const QStringList& lines, const TranslationTable* translator)
+{
+    return ReadUsedVehicleGroups(linesText(lines), translator);
+}
+
+NewVehicleReading ReadNewVehicleGroups(QByteArray text, const TranslationTable* translator)
 {
     NewVehicleReading out;
-    qsizetype i = 0;
-    while (i < lines.size() && isHeader(lines[i])) {
-        const QString header = lines[i];
-        const qsizetype close = header.indexOf(u']');
-        const qsizetype end = groupEnd(lines, i + 1);
+    text.detach();
+    const Text in(text);
+    LineSink sink(text, translator);
+    qsizetype pos = 0;
+    while (in.hasLine(pos)) {
+        const Line header = in.line(pos);
+        if (!in.isHeader(header)) {
+            break;
+        }
+        const char* h = in.data();
+        qsizetype close = -1;
+        for (qsizetype i = header.begin; i < header.end; ++i) {
+            if (h[i] == ']') {
+                close = i;
+                break;
+            }
+        }
+        qsizetype lines = 0;
+        const qsizetype end = in.groupEnd(header.next, &lines);
         if (close < 0) {
-            const int records = static_cast<int>(std::max<qsizetype>(1, end - i - 1));
+            const int records = static_cast<int>(std::max<qsizetype>(1, lines));
             out.Unreadable += records;
-            note(out.Problems,
-                 QStringLiteral("заголовок «%1» не читается; записей пропущено: %2").arg(header).arg(records));
-            i = end;
+            note(out.Problems, QStringLiteral("заголовок «%1» не читается; записей пропущено: %2")
+                                   .arg(in.unicode(header))
+                                   .arg(records));
+            pos = end;
             continue;
         }
         // "[" sort digits + head "]" tail: the name is head + tail without the digits.
-        PriceGroup group{withoutLeadingDigits(header.mid(1, close - 1)) + header.mid(close + 1)};
-        for (qsizetype k = i + 1; k < end; ++k) {
-            group.append(lines[k]);
+        const qsizetype first = sink.lineCount();
+        const qsizetype headBegin = withoutLeadingDigits(in, header.begin + 1, close);
+        const qsizetype nameAt = sink.joinInPlace(in.view(headBegin, close), in.view(close + 1, header.end));
+        sink.add(nameAt, (close - headBegin) + (header.end - close - 1));
+        qsizetype at = header.next;
+        for (qsizetype k = 0; k < lines; ++k) {
+            const Line l = in.line(at);
+            sink.add(sink.joinInPlace(in.view(l)), l.end - l.begin);
+            at = l.next;
         }
-        translate(group, translator);
-        out.Groups.append(group);
-        i = end;
+        out.Groups.append(PriceGroup(sink.lines(), first, lines + 1));
+        pos = end;
     }
+    sink.finish(text);
     return out;
 }
 
+NewVehicleReading ReadNewVehicleGroups(const QStringList& lines, const TranslationTable* translator)
+{
+    return ReadNewVehicleGroups(linesText(lines), translator);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading the files
+
 namespace {
 
-// The lines of the one stream of a bulletin file; false with a message when the file cannot be read.
-bool readBulletinFile(const QString& programPath, const QString& stream, const QString& key, bool ukr,
-                      QStringList* lines, QString* error)
+// The bytes of the one stream of a bulletin file; false with a message when the file cannot be read.
+bool readBulletinFile(const QString& path, const QString& stream, const QString& key, bool ukr, QByteArray* text,
+                      QString* error)
 {
-    const QString path = ProgramPaths::resolve(programPath);
     TNamedStreams file;
     file.Key = key;
     if (!file.LoadFromFile(path)) {
         *error = file.userMessage(ukr);
         return false;
     }
-    *lines = SplitBulletinLines(file.GetStream(stream));
+    *text = file.GetStream(stream);
     return true;
 }
 
-std::unique_ptr<TLanguageLoader> translatorFor(bool ukr, const char* table)
+std::optional<TranslationTable> translatorFor(const QString& path)
 {
-    if (!ukr) {
-        return nullptr;
+    if (path.isEmpty()) {
+        return std::nullopt;
     }
-    auto loader =
-        std::make_unique<TLanguageLoader>(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
-    loader->load(TranslationFilePath(QString::fromLatin1(table)));
-    return loader;
+    return TranslationTable::load(path);
 }
 
 } // namespace
 
-BulletinGroups LoadBulletin(bool ukr, const QString& key)
+BulletinFiles BulletinFiles::ofProgram(bool ukr)
 {
+    BulletinFiles files;
+    files.usedVehicles = ProgramPaths::resolve(BulletinIssueFile());
+    files.newVehicles = ProgramPaths::resolve(NewVehicleFile());
+    if (ukr) {
+        files.oldCarsTable = TranslationFilePath(QString::fromLatin1(kOldCarsTable));
+        files.newCarsTable = TranslationFilePath(QString::fromLatin1(kNewCarsTable));
+    }
+    return files;
+}
+
+BulletinGroups LoadBulletinFiles(const BulletinFiles& files, bool ukr, const QString& key,
+                                 const std::function<void(int)>& progress)
+{
+    const auto tell = [&](int percent) {
+        if (progress) {
+            progress(percent);
+        }
+    };
+    // The used-vehicle file is nearly all of the work: opening it (decipher, decompress) takes about a third,
+    // reading its groups the rest.
+    constexpr int kOpened = 35;
+    constexpr int kRead = 92;
     BulletinGroups groups;
     BulletinLoadReport& report = groups.Load;
     report.Loaded = true;
+    tell(0);
 
-    QStringList lines;
+    QByteArray text;
     QString error;
     UsedVehicleReading used;
-    if (readBulletinFile(BulletinIssueFile(), BulletinIssueStream(), key, ukr, &lines, &error)) {
-        const auto translator = translatorFor(ukr, kOldCarsTable);
-        used = ReadUsedVehicleGroups(lines, translator.get());
+    if (readBulletinFile(files.usedVehicles, BulletinIssueStream(), key, ukr, &text, &error)) {
+        tell(kOpened);
+        const auto translator = translatorFor(files.oldCarsTable);
+        used =
+            ReadUsedVehicleGroups(std::move(text), translator ? &*translator : nullptr, [&](qint64 done, qint64 total) {
+                tell(kOpened + int((kRead - kOpened) * done / std::max<qint64>(1, total)));
+            });
     } else {
         report.Errors.append(error);
     }
-    groups.Passenger = used.Passenger;
-    groups.Truck = used.Truck;
-    groups.Bus = used.Bus;
+    groups.Passenger = std::move(used.Passenger);
+    groups.Truck = std::move(used.Truck);
+    groups.Bus = std::move(used.Bus);
     report.Unreadable += used.Unreadable;
     report.Problems += used.Problems;
+    tell(kRead);
 
     NewVehicleReading fresh;
-    if (readBulletinFile(NewVehicleFile(), NewVehicleStream(), key, ukr, &lines, &error)) {
-        fresh = ReadNewVehicleGroups(lines);
+    if (readBulletinFile(files.newVehicles, NewVehicleStream(), key, ukr, &text, &error)) {
+        if (ukr) {
+            // The file's own lines stay for a later translation with an edited table ("Переклад" of the
+            // new-vehicle list); the file is small, so it is read a second time untranslated.
+            groups.NewVehiclesRussian = ReadNewVehicleGroups(text).Groups;
+        }
+        const auto translator = translatorFor(files.newCarsTable);
+        fresh = ReadNewVehicleGroups(std::move(text), translator ? &*translator : nullptr);
     } else {
         report.Errors.append(error);
     }
-    groups.NewVehicles = fresh.Groups;
-    if (ukr) {
-        // The file's own lines stay for a later translation with an edited table.
-        groups.NewVehiclesRussian = fresh.Groups;
-        const auto translator = translatorFor(ukr, kNewCarsTable);
-        for (PriceGroup& group : groups.NewVehicles) {
-            translate(group, translator.get());
-        }
-    }
+    groups.NewVehicles = std::move(fresh.Groups);
     report.Unreadable += fresh.Unreadable;
     report.Problems += fresh.Problems;
+    tell(100);
     return groups;
+}
+
+BulletinGroups LoadBulletin(bool ukr, const QString& key)
+{
+    return LoadBulletinFiles(BulletinFiles::ofProgram(ukr), ukr, key);
 }
 
 QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr)

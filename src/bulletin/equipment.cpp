@@ -8,6 +8,7 @@
 #include "container/named_streams.h"
 #include "language/translation_file.h"
 #include "report/report_sources.h"
+#include "text/codepage.h"
 #include "text/extended.h"
 
 #include <QFileInfo>
@@ -162,13 +163,13 @@ QString EquipmentStream(bool ukr)
     return ukr ? QStringLiteral("cdatau") : QStringLiteral("cdata");
 }
 
-QList<PriceGroup> ReadEquipmentGroups(const QStringList& lines)
+QList<EquipmentGroup> ReadEquipmentGroups(const QStringList& lines)
 {
-    QList<PriceGroup> groups;
+    QList<EquipmentGroup> groups;
     for (const QString& line : lines) {
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
-            groups.append(PriceGroup{close < 0 ? line.mid(1) : line.mid(1, close - 1)});
+            groups.append(EquipmentGroup{close < 0 ? line.mid(1) : line.mid(1, close - 1)});
         } else if (!groups.isEmpty()) {
             groups.last().append(line);
         }
@@ -193,10 +194,10 @@ EquipmentData LoadEquipment(bool ukr, const QString& key)
     return data;
 }
 
-const PriceGroup* FindEquipmentGroup(const EquipmentData& data, const QString& make)
+const EquipmentGroup* FindEquipmentGroup(const EquipmentData& data, const QString& make)
 {
     const QString name = make.left(kMakeNameLength);
-    for (const PriceGroup& group : data.Groups) {
+    for (const EquipmentGroup& group : data.Groups) {
         if (group.value(0) == name) {
             return &group;
         }
@@ -220,7 +221,7 @@ QString EquipmentLineId(const QString& line)
     return close < 0 ? QString() : line.mid(open + 1, close - open - 1);
 }
 
-void NormaliseEquipmentGroup(PriceGroup& group)
+void NormaliseEquipmentGroup(EquipmentGroup& group)
 {
     for (qsizetype i = 1; i + 1 < group.size(); ++i) {
         const QString& first = group[i];
@@ -274,7 +275,7 @@ void NormaliseEquipmentGroup(PriceGroup& group)
     }
 }
 
-QList<EquipmentModel> EquipmentModels(const PriceGroup& group)
+QList<EquipmentModel> EquipmentModels(const EquipmentGroup& group)
 {
     QList<EquipmentModel> models;
     for (qsizetype i = 1; i < group.size(); ++i) {
@@ -285,7 +286,7 @@ QList<EquipmentModel> EquipmentModels(const PriceGroup& group)
     return models;
 }
 
-int EquipmentModelRow(const PriceGroup& group, const QList<EquipmentModel>& models, int complectationId)
+int EquipmentModelRow(const EquipmentGroup& group, const QList<EquipmentModel>& models, int complectationId)
 {
     for (qsizetype row = 0; row < models.size(); ++row) {
         int id = 0;
@@ -369,18 +370,27 @@ const std::optional<QString>& ModelNameIndex::lookUp(const QString& code) const
         return *known;
     }
     std::optional<QString> name;
-    if (m_groups) {
+    // The records are compared as the bulletin's own Windows-1251 bytes; a code with a character that has no such
+    // byte is carried by no record. The replacement character stands for the byte 0x98, as the reading makes it.
+    QByteArray wanted = toCp1251(code);
+    for (qsizetype i = code.indexOf(QChar::ReplacementCharacter); i >= 0;
+         i = code.indexOf(QChar::ReplacementCharacter, i + 1)) {
+        wanted[i] = '\x98';
+    }
+    if (m_groups && fromCp1251(wanted) == code) {
+        const qsizetype n = wanted.size();
         for (const QList<PriceGroup>* list : {&m_groups->Passenger, &m_groups->Truck, &m_groups->Bus}) {
             for (qsizetype g = 0; g < list->size() && !name; ++g) {
                 const PriceGroup& group = list->at(g);
                 for (qsizetype k = 1; k < group.size() && !name; ++k) {
                     // F1 is the text from the second character up to the first ")".
-                    const QStringView record(group[k]);
-                    const qsizetype close = record.indexOf(u')');
-                    const QStringView f1 = record.mid(1, close < 0 ? -1 : close - 1);
-                    if (f1.size() > code.size() && f1[code.size()] == u'=' && f1.startsWith(code) &&
-                        f1.indexOf(u'=') == code.size()) {
-                        name = f1.mid(code.size() + 1).toString();
+                    const QByteArrayView record = group.bytes(k);
+                    const qsizetype close = record.indexOf(')');
+                    const QByteArrayView f1 = record.isEmpty() ? QByteArrayView()
+                                              : close < 1      ? record.sliced(1)
+                                                               : record.sliced(1, close - 1);
+                    if (f1.size() > n && f1[n] == '=' && f1.startsWith(wanted) && f1.indexOf('=') == n) {
+                        name = fromCp1251(f1.sliced(n + 1));
                     }
                 }
             }
@@ -695,13 +705,14 @@ QStringList CheckEquipmentData(const BulletinGroups& bulletin, const EquipmentDa
     QSet<QString> makes;
     for (const QList<PriceGroup>* list : {&bulletin.Passenger, &bulletin.Truck, &bulletin.Bus}) {
         for (const PriceGroup& group : *list) {
-            makes.insert(group.value(0).left(kMakeNameLength));
+            const QString make = group.isEmpty() ? QString() : group[0];
+            makes.insert(make.left(kMakeNameLength));
             for (qsizetype k = 1; k < group.size(); ++k) {
                 const auto record = ParseBulletinRecord(group[k]);
                 if (!record || record->ComplectationId == 0) {
                     continue;
                 }
-                const PriceGroup* lines = FindEquipmentGroup(equipment, group[0]);
+                const EquipmentGroup* lines = FindEquipmentGroup(equipment, make);
                 bool found = false;
                 for (qsizetype i = 1; lines && i < lines->size() && !found; ++i) {
                     int id = 0;
@@ -710,7 +721,7 @@ QStringList CheckEquipmentData(const BulletinGroups& bulletin, const EquipmentDa
                 }
                 if (!found) {
                     problems.append(QStringLiteral("«%1», запись %2: нет строки комплектации %3")
-                                        .arg(group[0])
+                                        .arg(make)
                                         .arg(k)
                                         .arg(record->ComplectationId));
                 }
@@ -718,7 +729,7 @@ QStringList CheckEquipmentData(const BulletinGroups& bulletin, const EquipmentDa
         }
     }
     const ModelNameIndex index(bulletin);
-    for (const PriceGroup& group : equipment.Groups) {
+    for (const EquipmentGroup& group : equipment.Groups) {
         if (!makes.contains(group.value(0))) {
             problems.append(QStringLiteral("марки комплектации «%1» нет в бюллетене").arg(group.value(0)));
         }

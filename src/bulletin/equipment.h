@@ -22,10 +22,14 @@ class TLanguageLoader;
 QString EquipmentFile(bool ukr);
 QString EquipmentStream(bool ukr);
 
+// A group of the equipment file: line 0 the make, lines 1 onwards its equipment lines. Plain text that the
+// equipment dialog normalises in place.
+using EquipmentGroup = QStringList;
+
 // The groups of the equipment file (EquipmentGroups), read once at start-up: line 0 of each is the make as the
 // bulletin browser names it, lines 1 onwards the make's equipment lines.
 struct EquipmentData {
-    QList<PriceGroup> Groups;
+    QList<EquipmentGroup> Groups;
     // The file was there but could not be read (a message for the user); a missing file is no error: the
     // equipment command then finds no data for any make.
     QString Error;
@@ -33,13 +37,13 @@ struct EquipmentData {
 
 // The groups of the stream's lines: lines before the first header are skipped; a header "[" make "]" starts a
 // group named by the text between "[" and the first "]" (the rest of the line without "]").
-QList<PriceGroup> ReadEquipmentGroups(const QStringList& lines);
+QList<EquipmentGroup> ReadEquipmentGroups(const QStringList& lines);
 
 // Reads the equipment file of the language from the program folder under the dictionary key.
 EquipmentData LoadEquipment(bool ukr, const QString& key);
 
 // The group of a make (the browser's make text, its first 255 characters); nullptr when there is none.
-const PriceGroup* FindEquipmentGroup(const EquipmentData& data, const QString& make);
+const EquipmentGroup* FindEquipmentGroup(const EquipmentData& data, const QString& make);
 
 // --- Equipment lines: "(" id ")" ... "{" model "}" explanations "#" option sections "!" -------------------------
 
@@ -51,16 +55,16 @@ QString EquipmentLineId(const QString& line);
 // Joins two consecutive lines of one model (both with "{"): the first keeps its text up to "#" and takes the
 // option sections of both, the second goes; the scan goes on after the pair, so of three such lines the third
 // stays. Then the option sections with an empty name "()" are removed from every line that has one.
-void NormaliseEquipmentGroup(PriceGroup& group);
+void NormaliseEquipmentGroup(EquipmentGroup& group);
 
 // The models a group offers: its lines that name one (have "{"), as (line index, model name).
 struct EquipmentModel {
     int Line = 0;
     QString Name;
 };
-QList<EquipmentModel> EquipmentModels(const PriceGroup& group);
+QList<EquipmentModel> EquipmentModels(const EquipmentGroup& group);
 // The row of the model list whose line's id is `complectationId`; 0 when none (or the list is empty).
-int EquipmentModelRow(const PriceGroup& group, const QList<EquipmentModel>& models, int complectationId);
+int EquipmentModelRow(const EquipmentGroup& group, const QList<EquipmentModel>& models, int complectationId);
 
 // The explanation rows of a line: every "(" code ":" text ")" between the first "}" and "#" as code, padded with
 // blanks to 5 characters, + text; a text ending in ")" is written "))"; an entry without ":" is left out.

@@ -2,9 +2,11 @@
 #include "bulletin/new_vehicles.h"
 
 #include "bulletin/bulletin_record.h"
-#include "language/translation_file.h"
+#include "language/translation_table.h"
 
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace qvx {
 
@@ -176,17 +178,24 @@ bool ReadNewVehiclePrice(const QString& text, int* price, int* currency)
 
 bool RetranslateNewVehicles(const BulletinGroups& groups, const QString& tablePath)
 {
-    TLanguageLoader loader(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
-    if (!loader.load(tablePath)) {
+    const std::optional<TranslationTable> table = TranslationTable::load(tablePath);
+    if (!table) {
         return false;
     }
-    QList<PriceGroup> translated = groups.NewVehiclesRussian;
-    for (PriceGroup& group : translated) {
-        for (QString& line : group) {
-            line = loader.TranslateText(line);
+    // Every line translated as a load translates it, into bytes the translated groups share.
+    auto lines = std::make_shared<BulletinLines>();
+    QList<PriceGroup> translated;
+    translated.reserve(groups.NewVehiclesRussian.size());
+    for (const PriceGroup& group : groups.NewVehiclesRussian) {
+        const qsizetype first = qsizetype(lines->lines.size());
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            const qsizetype start = lines->bytes.size();
+            table->translate(group.bytes(i), &lines->bytes);
+            lines->lines.push_back({quint32(start), quint32(lines->bytes.size() - start)});
         }
+        translated.append(PriceGroup(lines, first, group.size()));
     }
-    groups.NewVehicles = translated;
+    groups.NewVehicles = std::move(translated);
     return true;
 }
 

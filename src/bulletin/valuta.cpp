@@ -19,6 +19,10 @@ double ReadRate(const QByteArray& fileText, const QByteArray& key)
         if (!line.contains(key)) {
             continue;
         }
+        // A file written on Windows ends its lines with CR LF: the CR is not part of the number.
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
         const qsizetype semicolon = line.indexOf(';');
         if (semicolon >= 0) {
             line.truncate(semicolon);
@@ -27,6 +31,10 @@ double ReadRate(const QByteArray& fileText, const QByteArray& key)
         if (comment >= 0) {
             line.truncate(comment);
         }
+        // A rate typed with the decimal comma of the users' systems reads as written ("7,99" is 7.99).
+        const auto inNumber = [](char ch) {
+            return std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == ',';
+        };
         qsizetype start = 2;
         while (start < line.size() && !(std::isdigit(static_cast<unsigned char>(line[start])) || line[start] == '.')) {
             ++start;
@@ -35,7 +43,7 @@ double ReadRate(const QByteArray& fileText, const QByteArray& key)
             return 0;
         }
         qsizetype end = start;
-        while (end < line.size() && (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.')) {
+        while (end < line.size() && inNumber(line[end])) {
             ++end;
         }
         if (end < line.size()) {

@@ -11,9 +11,9 @@ namespace qvx {
 // The rates file as the program finds it: "data\valuta.txt".
 inline const char* const kValutaFile = "data\\valuta.txt";
 
-// One rate of the file's text: the first line holding the key, cut at ";" and "//", the run of digits
-// and points from its third character on (with the character after it), "," read as "."; 0 when absent
-// or not a number.
+// One rate of the file's text: the first line holding the key (its CR dropped), cut at ";" and "//", the
+// run of digits, points and commas from its first digit or point at or after its third character (with the
+// character after it), "," read as "."; 0 when absent or not a number.
 double ReadRate(const QByteArray& fileText, const QByteArray& key);
 
 // Reads the four rates from the file; false when the file cannot be read (the rates are left as they are).

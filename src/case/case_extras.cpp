@@ -108,6 +108,8 @@ const std::vector<Extra>& singleValues()
             text("mileage.AnnualDeviation", at(&C::Sources, &S::AnnualDeviationText)),
             real("mileage.Dopmassa", at(&C::Calc, &K::MileageDopmassa)),
             integer("mileage.BusCategory", at(&C::Calc, &K::MileageBusCategory)),
+            integer("ds.Corrozia", at(&C::Calc, &K::DsCorroziaChecked)),
+            flag("ds.HalveTruck", at(&C::Calc, &K::DsHalveTruck)),
         };
         using Texts = DerivationTexts;
         const std::pair<const char*, QString Texts::*> fields[] = {
@@ -140,6 +142,7 @@ const std::pair<const char*, QStringList ReportSources::*> kLists[] = {
     {"equipment.ModificationOptions", &ReportSources::ModificationOptions},
     {"equipment.OtherMakerOptions", &ReportSources::OtherMakerOptions},
     {"equipment.MissingOptions", &ReportSources::MissingOptions},
+    {"ds.Parts", &ReportSources::DamageParts},
 };
 
 // A value that must stay on its line.

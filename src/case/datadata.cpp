@@ -106,6 +106,8 @@ void NewCase(CaseState& c, bool ukr)
     c.Vopros.aiTag = 1;
     c.TrSredstvo.Reset();
     c.TrSredstvo.aiTag = 1;
+    // The bulletin category code belongs to the vehicle before: the next one's Гк rules must not read it.
+    c.TrSredstvo.aiBulletinCategory = 0;
     c.ai_Sostav = Today();
     c.ai_Postup = Today();
     c.ai_Zayava = ukr ? QStringLiteral("заява") : QStringLiteral("заявление");

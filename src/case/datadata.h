@@ -254,7 +254,8 @@ struct CaseState {
 // New case after the user's Yes (the caller clears the document): resets both records (aiTag 1), the header
 // values and the dates as the methodology's case model says, raises the refresh flags, and starts every value
 // of the extra stream and every working value afresh (report options and sources, signers, equipment lists,
-// calculation, hand-over values, the Дз body-damage rows), so that nothing of the previous vehicle reaches
+// calculation, hand-over values, the Дз rows, parts list and findings, the derivation dialogs' fields, the
+// bulletin category code), so that nothing of the previous vehicle reaches
 // the next conclusion. What the case model keeps across New stays: the inspection texts and date, the
 // literature lists, the currency rates, the bulletin selection, the service life and the normative mileages
 // (the vehicle dialog sets them anew). `ukr` chooses the wording of ai_Zayava.

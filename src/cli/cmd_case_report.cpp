@@ -8,7 +8,9 @@
 #include "document/text_document_sink.h"
 #include "report/report_builder.h"
 #include "report/report_options.h"
+#include "valuation/increase_decrease.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
@@ -68,6 +70,8 @@ int runCaseReport(QStringList args, const QString& key)
     }
     run.Case = loaded;
     AfterCaseLoaded(run.Case);
+    RebuildDsAfterLoad(run.Case, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary,
+                       QDate::currentDate().year());
     if (kind < 0) {
         kind = run.Case.Vopros.aiNazvaOtcheta;
     }

@@ -1,13 +1,21 @@
 // quorvex-cli coeff: the coefficients of the valuation as their dialogs compute them (Г, Гк, the normative annual
-// mileage by displacement).
+// mileage by displacement, Кз, Дз, the derivation of a price from analogs).
+#include "app/program_paths.h"
+#include "app/startup_data.h"
 #include "case/datadata.h"
+#include "case/run_state.h"
+#include "language/dictionary.h"
 #include "cli/cli_common.h"
 #include "text/dates.h"
 #include "text/float_format.h"
+#include "valuation/analog_derivation.h"
+#include "valuation/increase_decrease.h"
 #include "valuation/market_value.h"
 #include "valuation/mileage_correction.h"
 #include "valuation/percentage_indicator.h"
+#include "valuation/reduction_coefficient.h"
 
+#include <QDate>
 #include <QMap>
 
 #include <cmath>
@@ -20,7 +28,10 @@ namespace {
 const QString kCoeffHelp = QStringLiteral(
     "Usage: quorvex-cli coeff g --years Y [OPTIONS]\n"
     "       quorvex-cli coeff gk --rules appendix|bulletin --years Y --mileage F [OPTIONS]\n"
-    "       quorvex-cli coeff mileage-norm --displacement CM3 --fuel petrol|diesel\n\n"
+    "       quorvex-cli coeff mileage-norm --displacement CM3 --fuel petrol|diesel\n"
+    "       quorvex-cli coeff kz [--file PATH] (--list | --choose S:E ...)\n"
+    "       quorvex-cli coeff ds [OPTIONS]\n"
+    "       quorvex-cli coeff derive [--new] --p1 P:C --p2 P:C --p3 P:C [--usd R --euro R --rr R]\n\n"
     "Computes a coefficient as its dialog does and prints \"name: value\" lines (UTF-8, numbers with \".\"):\n\n"
     "g             the percentage indicator Г: \"Г\" (as the dialog's box holds it), \"table6\" (the value of the\n"
     "              bulletin's table 6 for a vehicle of 0 whole years, or \"no\"), \"minus2\" (yes/no: the 2-point\n"
@@ -44,6 +55,25 @@ const QString kCoeffHelp = QStringLiteral(
     "  --under-one-year        the vehicle is in its first year\n"
     "  --model TEXT            make and model (an empty one gives the dialog's message)\n\n"
     "mileage-norm  \"N\": the normative annual mileage of a passenger car, km\n\n"
+    "kz            the reduction coefficient: with --list the file's sections (\"section S: title\") and entries\n"
+    "              (\"entry S:E: \" + the line as the list shows it); each --choose S:E is a click on entry E of\n"
+    "              section S (from 1), after which \"Кз\" (as the calculation window takes it), \"base\" and\n"
+    "              \"lblKpri\" are printed\n"
+    "  --file PATH      the coefficient file (the program's data\\pr_koeff.txt)\n\n"
+    "ds            the increase / decrease Дз as the dialog leaves it after \"Установить\": \"Дз\", \"lblTotal\",\n"
+    "              \"sedtCorrozia\", \"aiDsCorrozia\", \"increase\" (enabled/disabled), then one \"DsLines: \",\n"
+    "              \"DsSummary: \" or \"DamageList: \" line per row; the rest as a new case starts\n"
+    "  --corrozia PATH  the body-damage list (the program's Data\\Corrozia.dat)\n"
+    "  --year Y         the clock's year (this year)  --year-made Y  year of manufacture (1999)\n"
+    "  --origin domestic|foreign (domestic)\n"
+    "  --up 1,3         increase factors checked      --up-values V;...   their percentages\n"
+    "  --down1 K        first decrease group, 0-3     --down1-values V;... its percentages\n"
+    "  --down2 1,2      second decrease group         --down2-values V;... its percentages\n"
+    "  --damage IDX,... body-damage lines checked (by their index in the list, from 0)\n"
+    "  --halve-old on|off  cb8year                    --halve-truck   LMDCheckBox1\n"
+    "  --part TEXT      a line of the parts list (repeatable)\n\n"
+    "derive        the proportion of \"Расчет Сд\" (--new: \"Расчет Цн\"): \"R\" and \"Label2\"; prices P in\n"
+    "              currency C (0 hryvnia, 1 US dollar, 2 euro, 3 rouble)\n\n"
     "--lang ru|uk chooses the language of the messages (ru). A message the dialog would show adds a line\n"
     "\"message: TEXT\". Exit status: 0 done, 1 the dialog gives no value (its message on stderr), 2 wrong usage.");
 
@@ -336,6 +366,295 @@ int runMileageNorm(const QStringList& args)
     return kOk;
 }
 
+// The values of repeated options, in order.
+QStringList takeRepeated(QStringList& args, const QString& name, QString* message)
+{
+    QStringList values;
+    for (qsizetype i = args.indexOf(name); i >= 0; i = args.indexOf(name, i)) {
+        if (i + 1 >= args.size()) {
+            *message = QStringLiteral("%1 needs a value").arg(name);
+            return values;
+        }
+        values << args[i + 1];
+        args.remove(i, 2);
+    }
+    return values;
+}
+
+// "S:E", both from 1.
+bool readPlace(const QString& text, int* section, int* entry)
+{
+    const QStringList parts = text.split(u':');
+    return parts.size() == 2 && readWhole(parts[0], 1, 1000000, section) && readWhole(parts[1], 1, 1000000, entry);
+}
+
+int runKz(QStringList args, bool ukr)
+{
+    QString message;
+    const QStringList choices = takeRepeated(args, QStringLiteral("--choose"), &message);
+    Options o;
+    if (!message.isEmpty() ||
+        !takeOptions(args, {QStringLiteral("--file")}, {QStringLiteral("--list")}, &o, &message)) {
+        return usage(QStringLiteral("coeff"), message);
+    }
+    if (!o.has(QStringLiteral("--list")) && choices.isEmpty()) {
+        return usage(QStringLiteral("coeff"), QStringLiteral("kz needs --list or --choose S:E"));
+    }
+    const QString path = o.has(QStringLiteral("--file"))
+                             ? o.value(QStringLiteral("--file"))
+                             : ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile));
+    ReductionSections sections;
+    if (!LoadReductionSections(path, ukr, &sections, &message)) {
+        return finish(message, false);
+    }
+    if (o.has(QStringLiteral("--list"))) {
+        for (qsizetype s = 0; s < sections.size(); ++s) {
+            out(QStringLiteral("section %1: %2").arg(s + 1).arg(sections[s].title));
+            for (qsizetype e = 0; e < sections[s].entries.size(); ++e) {
+                out(QStringLiteral("entry %1:%2: ").arg(s + 1).arg(e + 1) + ReductionEntryLine(sections[s].entries[e]));
+            }
+        }
+    }
+    if (choices.isEmpty()) {
+        return kOk;
+    }
+    // As the dialog opens: the first entry of the first section chosen; then each click.
+    double coefficient = 0;
+    QString base;
+    QString label = QStringLiteral("Базовая модель:");
+    QStringList messages;
+    auto choose = [&](int s, int e) {
+        const ReductionChoice c = ChooseReductionEntry(sections[s], e, ukr);
+        if (!c.read) {
+            messages << c.message;
+            return;
+        }
+        coefficient = c.coefficient;
+        base = c.baseModel;
+        label = c.label;
+    };
+    if (!sections.isEmpty()) {
+        choose(0, 0);
+    }
+    for (const QString& place : choices) {
+        int s = 0;
+        int e = 0;
+        if (!readPlace(place, &s, &e) || s > sections.size() || e > sections[s - 1].entries.size()) {
+            return usage(QStringLiteral("coeff"), QStringLiteral("--choose %1: no such entry").arg(place));
+        }
+        choose(s - 1, e - 1);
+    }
+    for (const QString& m : messages) {
+        out(QStringLiteral("message: ") + m);
+    }
+    out(QStringLiteral("Кз: ") + FormatReal(coefficient == 0 ? 1.0 : SpinBoxValue(coefficient, 2, 0, 5)));
+    out(QStringLiteral("base: ") + base.left(30));
+    out(QStringLiteral("lblKpri: ") + label);
+    return kOk;
+}
+
+// "1,3": item numbers from 1 to `count`, as a bit set.
+bool readItems(const QString& text, int count, int* bits)
+{
+    *bits = 0;
+    for (const QString& item : text.split(u',', Qt::SkipEmptyParts)) {
+        int n = 0;
+        if (!readWhole(item, 1, count, &n)) {
+            return false;
+        }
+        *bits |= 1 << (n - 1);
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool readValues(const QString& text, const std::array<DsFactor, N>& factors, std::size_t first, double* into,
+                std::size_t count)
+{
+    const QStringList values = text.split(u';', Qt::SkipEmptyParts);
+    if (static_cast<std::size_t>(values.size()) > count) {
+        return false;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        double v = 0;
+        if (!readNumber(values[i], 0, 1000, &v)) {
+            return false;
+        }
+        into[i] = DsFactorBoxValue(v, factors[first + static_cast<std::size_t>(i)].maximum);
+    }
+    return true;
+}
+
+int runDs(QStringList args, bool ukr)
+{
+    QString message;
+    const QStringList parts = takeRepeated(args, QStringLiteral("--part"), &message);
+    Options o;
+    const QStringList withValue = {"--corrozia", "--year",         "--year-made", "--origin",
+                                   "--up",       "--up-values",    "--down1",     "--down1-values",
+                                   "--down2",    "--down2-values", "--damage",    "--halve-old"};
+    if (!message.isEmpty() || !takeOptions(args, withValue, {QStringLiteral("--halve-truck")}, &o, &message)) {
+        return usage(QStringLiteral("coeff"), message);
+    }
+    Reader r(o);
+    int year = QDate::currentDate().year();
+    TTrSredstvo vehicle;
+    int yearMade = vehicle.aiGodVyp;
+    int origin = vehicle.aiOtech;
+    r.whole("--year", 1900, 3000, &year);
+    r.whole("--year-made", 1900, 3000, &yearMade);
+    r.choice("--origin", {QStringLiteral("domestic"), QStringLiteral("foreign")}, &origin);
+    int halveOld = -1;
+    r.choice("--halve-old", {QStringLiteral("off"), QStringLiteral("on")}, &halveOld);
+    int up = -1;
+    int down1 = -1;
+    int down2 = -1;
+    r.whole("--down1", 0, 3, &down1);
+    if (o.has(QStringLiteral("--up")) && !readItems(o.value(QStringLiteral("--up")), 5, &up)) {
+        r.fail(QStringLiteral("--up takes items 1-5 as 1,3"));
+    }
+    if (o.has(QStringLiteral("--down2")) && !readItems(o.value(QStringLiteral("--down2")), 4, &down2)) {
+        r.fail(QStringLiteral("--down2 takes items 1-4 as 1,3"));
+    }
+    QList<int> damage;
+    if (o.has(QStringLiteral("--damage"))) {
+        for (const QString& item : o.value(QStringLiteral("--damage")).split(u',', Qt::SkipEmptyParts)) {
+            int index = 0;
+            if (!readWhole(item, 0, 100000, &index)) {
+                r.fail(QStringLiteral("--damage takes line indices as 1,5"));
+            }
+            damage << index;
+        }
+    }
+    if (!r.error().isEmpty()) {
+        return usage(QStringLiteral("coeff"), r.error());
+    }
+
+    // The dictionary of the report's phrases for the Ukrainian rows.
+    QStringList dictionary;
+    if (ukr) {
+        RunSettings settings;
+        QString why;
+        if (LoadRunSettings(settings, &why)) {
+            LoadDictionary(ProgramDictionaryPath(), settings.Keys.dictionary, &dictionary);
+        }
+    }
+    QString missing;
+    const DsReference reference = LoadDsReference(ukr, &missing, o.value(QStringLiteral("--corrozia")));
+    QStringList messages;
+    if (!missing.isEmpty()) {
+        messages << missing;
+    }
+
+    // A new case, opened: then the user's changes.
+    TVopros fresh;
+    DsState s;
+    LoadTotal(fresh.dss, -1, s);
+    ActivateDs(s, fresh.dss, yearMade, origin == 0, year);
+    if (o.has(QStringLiteral("--up-values")) &&
+        !readValues(o.value(QStringLiteral("--up-values")), DsUpFactors(), 0, s.upValues.data(), 5)) {
+        return usage(QStringLiteral("coeff"), QStringLiteral("--up-values takes up to 5 numbers as 10;5"));
+    }
+    if (o.has(QStringLiteral("--down1-values")) &&
+        !readValues(o.value(QStringLiteral("--down1-values")), DsDown1Factors(), 1, s.down1Values.data(), 3)) {
+        return usage(QStringLiteral("coeff"), QStringLiteral("--down1-values takes up to 3 numbers as 10;5"));
+    }
+    if (o.has(QStringLiteral("--down2-values")) &&
+        !readValues(o.value(QStringLiteral("--down2-values")), DsDown2Factors(), 0, s.down2Values.data(), 4)) {
+        return usage(QStringLiteral("coeff"), QStringLiteral("--down2-values takes up to 4 numbers as 10;5"));
+    }
+    if (up >= 0) {
+        s.up = up;
+    }
+    if (down1 >= 0) {
+        s.down1 = down1;
+    }
+    QStringList partsList;
+    if (down2 >= 0) {
+        // Item 1 and item 2 exclude each other: the later one given wins, as a second click would.
+        if ((down2 & 3) == 3) {
+            SetDsDown2(s, down2 & ~2);
+        }
+        if (SetDsDown2(s, down2)) {
+            partsList = parts;
+        }
+    }
+    if (halveOld >= 0) {
+        s.halveOld = halveOld == 1;
+    }
+    s.halveTruck = o.has(QStringLiteral("--halve-truck"));
+    for (int index : damage) {
+        if (!SetDsLine(s, reference.lines, index, true)) {
+            messages << (ukr ? QStringLiteral("Рядок %1 не можна позначити.")
+                             : QStringLiteral("Строку %1 нельзя отметить."))
+                            .arg(index);
+        }
+    }
+    bool capped = false;
+    if (s.lines != 0) {
+        s.corroziaValue = BodyDamagePercent(s, reference.lines, &capped);
+    }
+    const DsTotal total = ComputeDsTotal(s, reference.lines);
+    if (capped || total.damageCapped) {
+        messages << DsDamageCapMessage(ukr);
+    }
+    if (total.beyondLimit) {
+        messages << DsBeyondLimitMessage(ukr);
+    }
+    const DsRows rows = BuildDsRows(s, reference.lines, reference.texts, partsList, ukr, dictionary);
+    for (const QString& m : messages) {
+        out(QStringLiteral("message: ") + m);
+    }
+    out(QStringLiteral("Дз: ") + number(total.total));
+    out(QStringLiteral("lblTotal: ") + DsTotalLabel(total.total, ukr));
+    out(QStringLiteral("sedtCorrozia: ") + FormatFixed(s.corroziaValue, 3));
+    out(QStringLiteral("aiDsCorrozia: ") + FormatReal(total.damage));
+    out(QStringLiteral("increase: ") + (s.upEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+    for (const auto& [name, list] : {std::pair{"DsLines", &rows.lines}, std::pair{"DsSummary", &rows.summary},
+                                     std::pair{"DamageList", &rows.damageList}}) {
+        for (const QString& row : *list) {
+            out(QString::fromLatin1(name) + QStringLiteral(": ") + row);
+        }
+    }
+    return kOk;
+}
+
+int runDerive(const QStringList& args, bool ukr)
+{
+    Options o;
+    QString message;
+    const QStringList withValue = {"--p1", "--p2", "--p3", "--usd", "--euro", "--rr"};
+    if (!takeOptions(args, withValue, {QStringLiteral("--new")}, &o, &message)) {
+        return usage(QStringLiteral("coeff"), message);
+    }
+    Reader r(o);
+    std::array<AnalogPrice, 3> prices;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("--p%1").arg(i + 1);
+        r.require(name.toLatin1().constData());
+        if (o.has(name) && !readPrice(o.value(name), &prices[i].price, &prices[i].currency)) {
+            r.fail(QStringLiteral("%1 takes PRICE:CURRENCY, the currency 0-3").arg(name));
+        }
+    }
+    CurrencyTable rates;
+    r.real("--usd", 0, 1e9, &rates.USD);
+    r.real("--euro", 0, 1e9, &rates.EURO);
+    r.real("--rr", 0, 1e9, &rates.RR);
+    if (!r.error().isEmpty()) {
+        return usage(QStringLiteral("coeff"), r.error());
+    }
+    // As the price boxes hold them: two decimals, 0 ... 9 999 999.
+    for (AnalogPrice& p : prices) {
+        p.price = SpinBoxValue(p.price, 2, 0, 9999999);
+    }
+    const AnalogDerivation d = DeriveAnalogPrice(prices, rates, o.has(QStringLiteral("--new")), ukr);
+    if (d.result) {
+        out(QStringLiteral("R: ") + number(*d.result));
+        out(QStringLiteral("Label2: ") + d.label);
+    }
+    return finish(d.message, d.result.has_value());
+}
+
 } // namespace
 
 int runCoeff(QStringList args)
@@ -345,7 +664,8 @@ int runCoeff(QStringList args)
         return kOk;
     }
     if (args.isEmpty()) {
-        return usage(QStringLiteral("coeff"), QStringLiteral("name a coefficient: g, gk or mileage-norm"));
+        return usage(QStringLiteral("coeff"),
+                     QStringLiteral("name a coefficient: g, gk, mileage-norm, kz, ds or derive"));
     }
     const QString what = args.takeFirst();
     bool ukr = false;
@@ -366,6 +686,15 @@ int runCoeff(QStringList args)
     }
     if (what == u"mileage-norm") {
         return runMileageNorm(args);
+    }
+    if (what == u"kz") {
+        return runKz(args, ukr);
+    }
+    if (what == u"ds") {
+        return runDs(args, ukr);
+    }
+    if (what == u"derive") {
+        return runDerive(args, ukr);
     }
     return usage(QStringLiteral("coeff"), QStringLiteral("unknown coefficient '%1'").arg(what));
 }

@@ -195,7 +195,7 @@ int take(const QStringList& args)
             return failed(m.text);
         }
     }
-    const BulletinGroups& groups = run.Reference.Bulletin;
+    const BulletinGroups& groups = run.Reference.Bulletin.groups();
     if (!groups.Load.Errors.isEmpty()) {
         return failed(QStringLiteral("cannot read the bulletin: ") + groups.Load.Errors.join(QStringLiteral("; ")));
     }

@@ -155,7 +155,7 @@ void buildCodes(const quint8* lengths, int n, quint16* codes)
 
 class BitWriter {
 public:
-    void reserve(qsizetype bytes) { m_bytes.reserve(size_t(bytes)); }
+    void reserve(qsizetype bytes) { grow(bytes); }
 
     // count <= 32
     void put(int count, quint32 value)
@@ -164,29 +164,42 @@ public:
         m_bits += count;
         if (m_bits >= 32) {
             m_bits -= 32;
-            const quint32 word = quint32(m_acc >> m_bits);
-            const unsigned char b[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
-                                        static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
-            m_bytes.insert(m_bytes.end(), b, b + 4);
+            if (m_size + 4 > m_bytes.size()) {
+                grow(m_bytes.size() * 2);
+            }
+            qToBigEndian(quint32(m_acc >> m_bits), m_data + m_size);
+            m_size += 4;
         }
     }
 
     // Pads the last byte with zero bits.
     QByteArray finish()
     {
+        grow(m_size + 8);
         while (m_bits >= 8) {
             m_bits -= 8;
-            m_bytes.push_back(static_cast<unsigned char>(m_acc >> m_bits));
+            m_data[m_size++] = static_cast<char>(m_acc >> m_bits);
         }
         if (m_bits > 0) {
-            m_bytes.push_back(static_cast<unsigned char>(m_acc << (8 - m_bits)));
+            m_data[m_size++] = static_cast<char>(m_acc << (8 - m_bits));
             m_bits = 0;
         }
-        return QByteArray(reinterpret_cast<const char*>(m_bytes.data()), qsizetype(m_bytes.size()));
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
     }
 
 private:
-    std::vector<unsigned char> m_bytes;
+    void grow(qsizetype bytes)
+    {
+        if (bytes > m_bytes.size()) {
+            m_bytes.resize(std::max<qsizetype>(bytes, 64));
+            m_data = m_bytes.data();
+        }
+    }
+
+    QByteArray m_bytes; // the first m_size bytes are written
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
     quint64 m_acc = 0;
     int m_bits = 0;
 };
@@ -203,15 +216,20 @@ constexpr int kHashBits = 15;
 constexpr int kChainSize = 2 * kWindowSize; // twice the window, so a link within reach is never stale
 constexpr qint32 kNoPos = -(1 << 20);
 
-// Match finder and lazy evaluation tuning.
-constexpr int kMaxChain = 96;          // candidates examined per search
-constexpr int kGoodLength = 24;        // a pending match this long makes the next search shorter
-constexpr int kLazyLimit = 48;         // a pending match this long is taken without looking further
-constexpr int kNiceLength = 128;       // a match this long ends the search
+// The match finder: hash chains over the first four bytes, so that a walk meets only candidates that can give a
+// match of four or more; a three-byte match, worth taking only when near, is the nearest earlier position with
+// the same three bytes. The walk is capped, more so once a good match is pending, and ends at a long match; a
+// long pending match is taken without looking one position further (lazy evaluation). Text with many short
+// repeats (the bulletin's year lists) makes long chains of candidates that do not beat the first: the caps keep
+// that walk short at a cost in size of a few tenths of a percent.
+constexpr int kMaxChain = 32;          // candidates examined per search
+constexpr int kGoodLength = 8;         // a pending match this long cuts the next search to a quarter
+constexpr int kLazyLimit = 16;         // a pending match this long is taken without looking further
+constexpr int kNiceLength = 64;        // a match this long ends the search
 constexpr int kFarMinMatchDist = 2048; // a 3-byte match further back than this costs more than literals
 constexpr int kByteWorthBits = 5;      // each byte a farther match adds may cost this many more distance bits
 // Codes are gathered in chunks; a chunk joins the open block unless coding it apart is cheaper.
-constexpr int kChunkCodes = 2048;
+constexpr int kChunkCodes = 8192;
 
 int positionSymbol(quint32 distMinusOne)
 {
@@ -356,7 +374,7 @@ class Encoder {
 public:
     explicit Encoder(QByteArrayView data)
         : m_data(reinterpret_cast<const unsigned char*>(data.data())), m_size(data.size()),
-          m_head(size_t(1) << kHashBits, kNoPos), m_prev(kChainSize, kNoPos)
+          m_head(size_t(1) << kHashBits, kNoPos), m_prev(kChainSize, kNoPos), m_near(size_t(1) << kHashBits, kNoPos)
     {
         m_tokens.reserve(kMaxBlockCodes + kChunkCodes);
         m_out.reserve(m_size / 3 + 64);
@@ -375,18 +393,32 @@ public:
     }
 
 private:
-    quint32 hashAt(qsizetype pos) const
+    // The hashes of the first three and, where there are four, the first four bytes at pos (pos + 3 <= size).
+    struct Hashes {
+        quint32 three;
+        qint64 four; // -1 within the last three bytes
+    };
+
+    Hashes hashesAt(qsizetype pos) const
     {
         const unsigned char* p = m_data + pos;
+        if (pos + 4 <= m_size) {
+            quint32 v;
+            std::memcpy(&v, p, 4);
+            v = qFromLittleEndian(v);
+            return {((v & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHashBits), qint64((v * 0x9E3779B1u) >> (32 - kHashBits))};
+        }
         const quint32 v = quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16);
-        return (v * 0x9E3779B1u) >> (32 - kHashBits);
+        return {(v * 0x9E3779B1u) >> (32 - kHashBits), -1};
     }
 
-    void insert(qsizetype pos)
+    void insert(qsizetype pos, const Hashes& h)
     {
-        const quint32 h = hashAt(pos);
-        m_prev[size_t(pos & (kChainSize - 1))] = m_head[h];
-        m_head[h] = qint32(pos);
+        m_near[h.three] = qint32(pos);
+        if (h.four >= 0) {
+            m_prev[size_t(pos & (kChainSize - 1))] = m_head[size_t(h.four)];
+            m_head[size_t(h.four)] = qint32(pos);
+        }
     }
 
     int matchLength(const unsigned char* a, const unsigned char* b, int maxLen) const
@@ -411,7 +443,7 @@ private:
 
     // Longest match at pos longer than `better`, looking at up to `chain` earlier positions with the same
     // hash. Returns 0 when there is none; *dist receives the distance.
-    int longestMatch(qsizetype pos, int better, int chain, int* dist) const
+    int longestMatch(qsizetype pos, const Hashes& h, int better, int chain, int* dist) const
     {
         const int maxLen = int(std::min<qsizetype>(kMaxMatch, m_size - pos));
         if (better >= maxLen) {
@@ -420,8 +452,20 @@ private:
         const unsigned char* cur = m_data + pos;
         int best = better;
         int bestDist = 0;
-        qint32 cand = m_head[hashAt(pos)];
         const qint64 lowest = pos - kWindowSize;
+        if (best < kMinMatch) {
+            const qint32 nearest = m_near[h.three];
+            if (nearest >= lowest && m_data[nearest] == cur[0] && m_data[nearest + 1] == cur[1] &&
+                m_data[nearest + 2] == cur[2]) {
+                best = matchLength(m_data + nearest, cur, maxLen);
+                bestDist = int(pos - nearest);
+                if (best >= kNiceLength || best >= maxLen) {
+                    *dist = bestDist;
+                    return best;
+                }
+            }
+        }
+        qint32 cand = h.four >= 0 ? m_head[size_t(h.four)] : kNoPos;
         while (cand >= lowest && chain-- > 0) {
             const unsigned char* m = m_data + cand;
             if (m[best] == cur[best] && m[0] == cur[0] && m[1] == cur[1]) {
@@ -483,12 +527,13 @@ private:
             int len = 0;
             int dist = 0;
             if (pos + kMinMatch <= m_size) {
+                const Hashes h = hashesAt(pos);
                 if (!pending || pendingLen < kLazyLimit) {
                     const int chain = pending && pendingLen >= kGoodLength ? kMaxChain / 4 : kMaxChain;
-                    len =
-                        longestMatch(pos, pending ? std::max(pendingLen, kMinMatch - 1) : kMinMatch - 1, chain, &dist);
+                    len = longestMatch(pos, h, pending ? std::max(pendingLen, kMinMatch - 1) : kMinMatch - 1, chain,
+                                       &dist);
                 }
-                insert(pos);
+                insert(pos, h);
             }
             if (pending) {
                 if (pendingLen >= kMinMatch && len <= pendingLen) {
@@ -496,7 +541,7 @@ private:
                     const qsizetype end = pos - 1 + pendingLen;
                     const qsizetype lastHashed = std::min(end, m_size - kMinMatch + 1);
                     for (qsizetype q = pos + 1; q < lastHashed; ++q) {
-                        insert(q);
+                        insert(q, hashesAt(q));
                     }
                     pos = end;
                     pending = false;
@@ -606,8 +651,9 @@ private:
 
     const unsigned char* m_data;
     qsizetype m_size;
-    std::vector<qint32> m_head;
+    std::vector<qint32> m_head; // four-byte hash chains
     std::vector<qint32> m_prev;
+    std::vector<qint32> m_near;  // the latest position of each three-byte hash
     std::vector<Token> m_tokens; // the open block's codes, then the chunk's
     Frequencies m_block;
     qint64 m_blockBits = 0;

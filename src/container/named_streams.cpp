@@ -36,8 +36,9 @@ void appendLe32(QByteArray& out, qint32 v)
 }
 
 // Reads the directory: the signature, N and N entries. Checks every count and length against the bytes
-// present before taking anything.
-bool parseDirectory(const QByteArray& dir, std::vector<std::pair<QByteArray, QByteArray>>& out, QString& detail)
+// present before taking anything. The data of an entry that ends the directory keeps the directory's own
+// buffer (cut at the front, which copies nothing): a container of one large stream is not held twice.
+bool parseDirectory(QByteArray& dir, std::vector<std::pair<QByteArray, QByteArray>>& out, QString& detail)
 {
     if (dir.size() < 8 || std::memcmp(dir.constData(), kSignature, 8) != 0) {
         detail = QStringLiteral("bad signature");
@@ -78,7 +79,14 @@ bool parseDirectory(const QByteArray& dir, std::vector<std::pair<QByteArray, QBy
                          .arg(dir.size() - pos);
             return false;
         }
-        QByteArray data(p + pos, size);
+        QByteArray data;
+        if (i + 1 == count && size > 0 && pos + size == dir.size() && !name.isEmpty()) {
+            data = std::move(dir);
+            data.remove(0, pos);
+            dir = QByteArray();
+        } else {
+            data = QByteArray(p + pos, size);
+        }
         pos += size;
         if (name.isEmpty()) {
             continue;

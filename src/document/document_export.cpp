@@ -5,10 +5,13 @@
 #include "document/page_painter.h"
 #include "document/style_formats.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointF>
+#include <QSizeF>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -80,6 +83,25 @@ void frameText(const QTextFrame* frame, bool root, QString* out)
 }
 
 } // namespace
+
+int LaidOutPageCount(QTextDocument* document)
+{
+    // Qt lays a document out in steps, and each step starts again at the checkpoint before the last one (there is
+    // one every 2000 pixels of height), laying out anew what lies between; on pages every table met there is
+    // laid out again. Asking for the page count walks in steps of a fixed small size, a hit test below the end
+    // in Qt's growing steps: the same layout, with about half the table layouts. The height asked for stays
+    // inside the layout's fixed-point range.
+    constexpr qreal kBeyondAnyDocument = 1 << 24;
+    document->documentLayout()->hitTest(QPointF(0, kBeyondAnyDocument), Qt::FuzzyHit);
+    return document->pageCount();
+}
+
+int LayOutOnPages(QTextDocument* document, const QSizeF& pageSize)
+{
+    document->setDocumentMargin(0);
+    document->setPageSize(pageSize);
+    return LaidOutPageCount(document);
+}
 
 QPageLayout documentPageLayout()
 {

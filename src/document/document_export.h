@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QString>
 
+class QSizeF;
 class QTextDocument;
 
 namespace qvx {
@@ -19,6 +20,14 @@ QPageLayout documentPageLayout();
 // The text of the document: one line per paragraph, a table row per line with its cells separated by tabs (the
 // paragraphs of a cell by blanks), line breaks as new lines, pictures left out. Lines end with "\n".
 QString documentPlainText(const QTextDocument& document);
+
+// Lays the document out on pages of `pageSize` (document pixels), without a document margin, and returns the
+// number of pages. The layout is the one QTextDocument makes for that page size; it is only reached in fewer,
+// growing steps (see LaidOutPageCount), which lays each table out fewer times.
+int LayOutOnPages(QTextDocument* document, const QSizeF& pageSize);
+// The page count of a document whose page size is set, its layout made whole first in Qt's growing steps rather
+// than in the fixed small ones pageCount() takes by itself: the same pages, in about three quarters of the time.
+int LaidOutPageCount(QTextDocument* document);
 
 // The pages as PDF/A-1b: the pages as printed (content, borders, the header from page 2), fonts embedded, pictures
 // without transparency. A document without pages gives one blank page. Needs a QGuiApplication.

@@ -1,6 +1,7 @@
 // The printed pages of a document: layout on the print area, the page header, the paragraph borders.
 #include "document/page_painter.h"
 
+#include "document/document_export.h"
 #include "document/style_formats.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -224,7 +225,7 @@ void PagePainter::layOut(const QTextDocument& document)
     }
     flattenPictures(m_document.get());
     addUpParagraphSpacing(m_document.get());
-    m_pageCount = m_document->pageCount();
+    m_pageCount = LaidOutPageCount(m_document.get());
     m_borders = QList<QList<BorderBox>>(m_pageCount);
     for (const ParagraphBorder& b : paragraphBorders(*m_document, m_catalogue, m_body.height(), m_pageCount)) {
         m_borders[b.page - 1].append(b);

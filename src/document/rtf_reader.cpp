@@ -2234,8 +2234,13 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     document->setUndoRedoEnabled(false);
     DocumentAppender appender(document, &work);
     appender.clear();
+    // One edit for the whole reading: the document settles its frames (tables) once at the end instead of
+    // rescanning them after every paragraph and table written.
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     Reader reader(rtf.sliced(start), &work, styles, &appender);
     reader.run();
+    edit.endEditBlock();
     document->setUndoRedoEnabled(undo);
     *catalogue = work;
     return true;

@@ -50,6 +50,11 @@ struct ReportSources {
     QStringList ModificationOptions;
     QStringList OtherMakerOptions;
     QStringList MissingOptions;
+    // The parts-list dialog of Дз: the names of the restored body parts, one a line.
+    QStringList DamageParts;
+    // The findings of the inspection that the template report lists, as the Дз dialog's "Установить" wrote them
+    // (rebuilt from the Дз settings when a case is read; the file does not keep them).
+    QStringList DamageList;
 
     ReportSources();
 };

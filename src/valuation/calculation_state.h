@@ -21,7 +21,14 @@ struct CalculationState {
     double MileageDopmassa = 0;      // the appendix trucks' gross mass, t (0: the vehicle's)
     int MileageBusCategory = 1;      // A1 ... A5
     bool MileageBoxFilled = false;   // the default mileage has been offered for this vehicle
-    bool Activated = false;          // the calculation window has been opened for this case
+    // The Дз dialog's boxes that the "dss." settings do not hold: cbCorrozia (1 checked, 0 not, -1 not known: an
+    // older file, checked when a line is) and the halving for trucks LMDCheckBox1. Saved.
+    int DsCorroziaChecked = -1;
+    bool DsHalveTruck = false;
+    // The section and entry of the Кз list chosen last, for the list's next opening.
+    int ReductionSection = 0;
+    int ReductionEntry = 0;
+    bool Activated = false; // the calculation window has been opened for this case
 };
 
 } // namespace qvx

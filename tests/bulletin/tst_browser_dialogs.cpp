@@ -146,7 +146,7 @@ void TestBrowserDialogs::load(bool ukr)
     const QList<StartupMessage> messages = LoadReference(*m_run, true);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
     QCOMPARE(m_run->Settings.Ukr, ukr);
-    m_run->Reference.Bulletin.Load.Reported = true;
+    m_run->Reference.Bulletin.groups().Load.Reported = true;
 }
 
 std::unique_ptr<TfrmBullet> TestBrowserDialogs::browser(int make, int model, bool offers)

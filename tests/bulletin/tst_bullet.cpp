@@ -1,10 +1,13 @@
 // Tests of the bulletin browser under the offscreen platform: restoring and storing the selection, the variant
-// question, the model-change check, the equipment flag, the details, the close codes and the price sheet.
+// question, the model-change check, the equipment flag, the details, the close codes, the price sheet, and its lists
+// against list widgets.
 #include "app/container_keys.h"
 #include "app/forms/message_box.h"
 #include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/forms/bulletin_list_box.h"
+#include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
@@ -13,14 +16,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -66,6 +73,10 @@ private slots:
     void priceSheet();
     void ukrainianCaptions();
     void loadProblemsToldOnce();
+    void browserWaitsForTheBulletin();
+    void bulletinThatFailsWhileTheBrowserWaits();
+    void listBoxLooksLikeAListWidget_data();
+    void listBoxLooksLikeAListWidget();
 
 private:
     void answerWith(QMessageBox::StandardButton button)
@@ -83,7 +94,7 @@ private:
 void TestBullet::init()
 {
     m_run = std::make_unique<RunState>();
-    BulletinGroups& groups = m_run->Reference.Bulletin;
+    BulletinGroups& groups = m_run->Reference.Bulletin.groups();
     groups.Passenger = {
         PriceGroup{QStringLiteral("Skoda"),
                    record(QStringLiteral("Octavia"), QStringLiteral("(2009)(12000);(2010)(13500);(2011)(15000)"),
@@ -130,7 +141,7 @@ void TestBullet::restoreAndConfirm()
     TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QCOMPARE(w.lbxMarka->currentRow(), 0);
-    QCOMPARE(w.lbxModel->currentItem()->text(), QStringLiteral("Fabia(1Z3)"));
+    QCOMPARE(w.lbxModel->currentText(), QStringLiteral("Fabia(1Z3)"));
     QCOMPARE(w.lbxYear->count(), 2);
     QCOMPARE(w.lbxYear->currentRow(), 1);
     QVERIFY(w.rbPr1->isChecked());
@@ -348,7 +359,7 @@ void TestBullet::detailsAndRemark()
     TfrmBullet truck(m_run->Case, m_run->Reference, m_run->Settings);
     truck.show();
     truck.cmbKategoria->setCurrentIndex(1);
-    QCOMPARE(truck.lbxMarka->currentItem()->text(), QStringLiteral("ГАЗ"));
+    QCOMPARE(truck.lbxMarka->currentText(), QStringLiteral("ГАЗ"));
     QCOMPARE(truck.lblKuzovCapt->text(), QStringLiteral("Категория по пробегу:"));
     QCOMPARE(truck.lblKuzov->text(), QStringLiteral("B2,B3"));
 }
@@ -479,7 +490,7 @@ void TestBullet::ukrainianCaptions()
 
 void TestBullet::loadProblemsToldOnce()
 {
-    BulletinLoadReport& load = m_run->Reference.Bulletin.Load;
+    BulletinLoadReport& load = m_run->Reference.Bulletin.groups().Load;
     load = BulletinLoadReport();
     load.Loaded = true;
     load.Unreadable = 4;
@@ -492,6 +503,151 @@ void TestBullet::loadProblemsToldOnce()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
     QCOMPARE(m_shown[0].text, QStringLiteral("Записей бюллетеня, которые не удалось прочитать: 4. Они пропущены."));
+}
+
+namespace {
+
+// What a browser shows in its three lists.
+QStringList listsOf(const TfrmBullet& w)
+{
+    QStringList out;
+    for (const BulletinListBox* list : {w.lbxMarka, w.lbxModel, w.lbxYear}) {
+        for (int i = 0; i < list->count(); ++i) {
+            out << list->text(i);
+        }
+        out << QStringLiteral("|%1").arg(list->currentRow());
+    }
+    return out;
+}
+
+} // namespace
+
+void TestBullet::browserWaitsForTheBulletin()
+{
+    m_run->Case.bi02 = 1;
+    const BulletinGroups groups = m_run->Reference.Bulletin.groups();
+    QStringList expected;
+    {
+        TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+        w.show();
+        expected = listsOf(w);
+    }
+
+    // Start-up's worker is still reading when the browser is opened: it waits, with a progress indicator, and
+    // then shows the same lists.
+    QSemaphore release;
+    m_run->Reference.Bulletin.startLoading(
+        [&](const std::function<void(int)>& progress) {
+            progress(40);
+            release.acquire();
+            return groups;
+        },
+        false);
+    QVERIFY(!m_run->Reference.Bulletin.isReady());
+    int shownValue = -1;
+    QTimer::singleShot(400, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* wait = qobject_cast<QProgressDialog*>(top); wait && wait->isVisible()) {
+                QCOMPARE(wait->labelText(), QStringLiteral("Загрузка бюллетеня..."));
+                shownValue = wait->value();
+            }
+        }
+        release.release();
+    });
+    TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+    QCOMPARE(shownValue, 40);
+    QVERIFY(m_run->Reference.Bulletin.isReady());
+    w.show();
+    QCOMPARE(listsOf(w), expected);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestBullet::bulletinThatFailsWhileTheBrowserWaits()
+{
+    // A bulletin whose files are not there: the browser tells the same as for one read at once, once.
+    QTemporaryDir empty;
+    BulletinFiles files;
+    files.usedVehicles = empty.filePath(QStringLiteral("b060a.dat"));
+    files.newVehicles = empty.filePath(QStringLiteral("b060b.dat"));
+    for (bool ukr : {false, true}) {
+        m_shown.clear();
+        const QString key = QStringLiteral("any key: the files are not there");
+        const QString expected = BulletinLoadMessage(LoadBulletinFiles(files, ukr, key).Load, ukr);
+        QVERIFY(expected.startsWith(ukr ? QStringLiteral("Бюлетень прочитаний не повністю:")
+                                        : QStringLiteral("Бюллетень прочитан не полностью:")));
+        m_run->Settings.Ukr = ukr;
+        m_run->Reference.Bulletin.startLoading(
+            [&](const std::function<void(int)>& progress) {
+                QThread::msleep(300);
+                return LoadBulletinFiles(files, ukr, key, progress);
+            },
+            ukr);
+        {
+            TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
+            w.show();
+            QCOMPARE(w.lbxMarka->count(), 0);
+        }
+        TfrmBullet again(m_run->Case, m_run->Reference, m_run->Settings);
+        again.show();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(m_shown[0].text, expected);
+    }
+}
+
+void TestBullet::listBoxLooksLikeAListWidget_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("row");
+    QStringList many;
+    for (int i = 0; i < 524; ++i) {
+        many << QStringLiteral("Модель %1 (%2)").arg(i).arg(QString(i % 40, u'x'));
+    }
+    const QStringList few{QStringLiteral("Fabia(1Z3)"), QStringLiteral("Octavia(1Z3)")};
+    QTest::newRow("empty") << few << QStringList() << -1;
+    QTest::newRow("few, first current") << QStringList() << few << 0;
+    QTest::newRow("many after few, scrolled to a row beyond the view") << few << many << 300;
+    QTest::newRow("few after many, no current row") << many << few << -1;
+    QTest::newRow("a text wider than the list") << few << QStringList{QString(80, u'W'), QStringLiteral("short")} << 1;
+}
+
+// The browser's lists show what a list widget with the same texts shows: the same pixels, scroll bars included,
+// after one list has replaced another.
+void TestBullet::listBoxLooksLikeAListWidget()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, texts);
+    QFETCH(int, row);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* box = new BulletinListBox(&window);
+    auto* peer = new QListWidget(&window);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(box), static_cast<QAbstractItemView*>(peer)}) {
+        view->setFixedSize(160, 200);
+        view->setFocusPolicy(Qt::NoFocus); // neither shows the focused look
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        layout->addWidget(view);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->setTexts(before);
+    peer->addItems(before);
+    QApplication::processEvents();
+    QList<int> changes;
+    connect(box, &BulletinListBox::currentRowChanged, this, [&](int r) { changes << r; });
+    box->setTexts(texts);
+    peer->clear();
+    peer->addItems(texts);
+    box->setCurrentRow(row);
+    peer->setCurrentRow(row);
+    QApplication::processEvents();
+
+    QCOMPARE(box->count(), peer->count());
+    QCOMPARE(box->currentRow(), peer->currentRow());
+    QCOMPARE(box->currentText(), peer->currentItem() ? peer->currentItem()->text() : QString());
+    QCOMPARE(changes, row >= 0 ? QList<int>{row} : QList<int>{});
+    QCOMPARE(box->grab().toImage(), peer->grab().toImage());
 }
 
 QTEST_MAIN(TestBullet)

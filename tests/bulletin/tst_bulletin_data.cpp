@@ -6,6 +6,7 @@
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/bulletin_record.h"
 #include "bulletin/equipment.h"
+#include "language/translation_table.h"
 #include "report/report_sources.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -340,8 +341,8 @@ void TestBulletinData::newVehicleFile()
 
 void TestBulletinData::translatedGroups()
 {
-    TLanguageLoader loader(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
-    loader.loadText(toCp1251(QStringLiteral("самосвал=самоскид\r\nГорьковский=Горьківський\r\nЛоманый=Лом)аный\r\n")));
+    const TranslationTable loader(
+        toCp1251(QStringLiteral("самосвал=самоскид\r\nГорьковский=Горьківський\r\nЛоманый=Лом)аный\r\n")));
     const QStringList lines{
         QStringLiteral("[1ГАЗ (Горьковский завод)  ][2]"),
         record(QStringLiteral("3307 самосвал")),

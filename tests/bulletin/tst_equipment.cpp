@@ -223,15 +223,15 @@ void TestEquipment::currentValueRewritesPercentageItems()
 
 void TestEquipment::equipmentGroups()
 {
-    const QList<PriceGroup> groups = ReadEquipmentGroups(
+    const QList<EquipmentGroup> groups = ReadEquipmentGroups(
         {QStringLiteral("Опции моделей"), QStringLiteral("(1) {A}#!"), QStringLiteral("[ВАЗ]"),
          QStringLiteral("(3) {2111}#(AC){a:650};!"), QStringLiteral("[Ford (Европа)] старые данные"),
          QStringLiteral("(30) {Focus}#!"), QStringLiteral("[Volkswagen"), QStringLiteral("[]")});
     QCOMPARE(groups.size(), 4);
-    QCOMPARE(groups[0], PriceGroup({QStringLiteral("ВАЗ"), QStringLiteral("(3) {2111}#(AC){a:650};!")}));
-    QCOMPARE(groups[1], PriceGroup({QStringLiteral("Ford (Европа)"), QStringLiteral("(30) {Focus}#!")}));
-    QCOMPARE(groups[2], PriceGroup({QStringLiteral("Volkswagen")}));
-    QCOMPARE(groups[3], PriceGroup({QString()}));
+    QCOMPARE(groups[0], EquipmentGroup({QStringLiteral("ВАЗ"), QStringLiteral("(3) {2111}#(AC){a:650};!")}));
+    QCOMPARE(groups[1], EquipmentGroup({QStringLiteral("Ford (Европа)"), QStringLiteral("(30) {Focus}#!")}));
+    QCOMPARE(groups[2], EquipmentGroup({QStringLiteral("Volkswagen")}));
+    QCOMPARE(groups[3], EquipmentGroup({QString()}));
 
     EquipmentData data;
     data.Groups = groups;
@@ -273,19 +273,19 @@ void TestEquipment::normalisation()
 {
     // Two lines of one model become one with the sections of both; of three, the third stays on its own; a line
     // of another model in between keeps its neighbours apart.
-    PriceGroup group{QStringLiteral("Toyota"),
-                     QStringLiteral("(20) Corolla {Corolla}(A:седан)#(AC){a:900};(CD){A:250};!"),
-                     QStringLiteral("(20) Corolla {Corolla}(A:седан)#(SR){a:1 500};!"),
-                     QStringLiteral("(20) Corolla {Corolla}#(AT){А:8%};!"),
-                     QStringLiteral("(22) Camry {Camry}#(211){a:2500};(){a:100};!"),
-                     QStringLiteral("(23) Corolla {Corolla}#(XEN){a:700};!")};
+    EquipmentGroup group{QStringLiteral("Toyota"),
+                         QStringLiteral("(20) Corolla {Corolla}(A:седан)#(AC){a:900};(CD){A:250};!"),
+                         QStringLiteral("(20) Corolla {Corolla}(A:седан)#(SR){a:1 500};!"),
+                         QStringLiteral("(20) Corolla {Corolla}#(AT){А:8%};!"),
+                         QStringLiteral("(22) Camry {Camry}#(211){a:2500};(){a:100};!"),
+                         QStringLiteral("(23) Corolla {Corolla}#(XEN){a:700};!")};
     NormaliseEquipmentGroup(group);
     QCOMPARE(group,
-             PriceGroup({QStringLiteral("Toyota"),
-                         QStringLiteral("(20) Corolla {Corolla}(A:седан)#(AC){a:900};(CD){A:250};(SR){a:1 500};!"),
-                         QStringLiteral("(20) Corolla {Corolla}#(AT){А:8%};!"),
-                         QStringLiteral("(22) Camry {Camry}#(211){a:2500};!"),
-                         QStringLiteral("(23) Corolla {Corolla}#(XEN){a:700};!")}));
+             EquipmentGroup({QStringLiteral("Toyota"),
+                             QStringLiteral("(20) Corolla {Corolla}(A:седан)#(AC){a:900};(CD){A:250};(SR){a:1 500};!"),
+                             QStringLiteral("(20) Corolla {Corolla}#(AT){А:8%};!"),
+                             QStringLiteral("(22) Camry {Camry}#(211){a:2500};!"),
+                             QStringLiteral("(23) Corolla {Corolla}#(XEN){a:700};!")}));
     const QList<EquipmentModel> models = EquipmentModels(group);
     QCOMPARE(models.size(), 4);
     QCOMPARE(models[2].Name, QStringLiteral("Camry"));

@@ -134,7 +134,7 @@ void TestCaseModel::newCaseKeepsWhatItShould()
     NewCase(c, false);
     QCOMPARE(c.Vopros.n_probeg, 15000.0);
     QVERIFY(!c.Vopros.aiSixDigitOdometer);
-    QCOMPARE(c.TrSredstvo.aiBulletinCategory, 7);
+    QCOMPARE(c.TrSredstvo.aiBulletinCategory, 0);              // the bulletin category is the vehicle's: New clears it
     QCOMPARE(c.Osvech.str(), QStringLiteral("искусственном")); // inspection values are not New's
     QVERIFY(!c.Flags.AppendixDateOnce);                        // unchanged by New
 }

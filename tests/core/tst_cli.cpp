@@ -251,8 +251,9 @@ void TestCli::sampleCasesInTheUsersLocales()
 {
     const QDir arc(test::programDir() + QStringLiteral("/ARC"));
     const QStringList cases = arc.entryList({QStringLiteral("*.exp")}, QDir::Files);
-    QCOMPARE(cases, QStringList({"analog-formula5.exp", "body-number.exp", "dump-truck.exp", "loss-of-value.exp",
-                                 "market-value.exp", "new-vehicle.exp", "own-category.exp", "truck-appendix.exp"}));
+    QCOMPARE(cases, QStringList({"analog-formula2.exp", "analog-formula5.exp", "body-damage.exp", "body-number.exp",
+                                 "dump-truck.exp", "loss-of-value.exp", "market-value.exp", "new-vehicle.exp",
+                                 "own-category.exp", "truck-appendix.exp"}));
     const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
     for (const QString& locale : {QStringLiteral("uk_UA.UTF-8"), QStringLiteral("ru_RU.UTF-8")}) {
         for (const QString& name : cases) {

@@ -146,9 +146,113 @@ void TestCoeffCli::invocations_data()
                                          << 0 << "N: 0\n"
                                          << "";
 
+    // Кз from the program's coefficient file; Дз with its rows from the program's body-damage list.
+    const QStringList kz = {"coeff", "kz"};
+    const QStringList ds = {"coeff", "ds", "--year", "2011"};
+    const QStringList derive = {"coeff", "derive"};
+    QTest::newRow("kz entry with its family's base")
+        << kz + QStringList{"--choose", "2:4"} << 0
+        << "Кз: 1.09\nbase: ВАЗ-2109\nlblKpri: Базовая: ВАЗ-2109, коэфф.= 1.09\n"
+        << "";
+    QTest::newRow("kz above the base: no other section's base")
+        << kz + QStringList{"--choose", "2:3", "--choose", "1:1"} << 0
+        << "Кз: 0.97\nbase: \nlblKpri: Базовая: , коэфф.= 0.97\n"
+        << "";
+    QTest::newRow("kz list") << kz + QStringList{"--list"} << 0
+                             << "section 1: Легковые ВАЗ, классическое семейство\n"
+                                "entry 1:1: ВАЗ-2101 ранних выпусков 0.97\n"
+                                "entry 1:2: ВАЗ-2101                 1.00\n"
+                                "entry 1:3: ВАЗ-2102 универсал       1.04\n"
+                                "entry 1:4: ВАЗ-2103                 1.08\n"
+                                "entry 1:5: ВАЗ-2106                 1.12\n"
+                                "entry 1:6: ВАЗ-21011                1.02\n"
+                                "section 2: Легковые ВАЗ, переднеприводное семейство\n"
+                                "entry 2:1: ВАЗ-2108                 0.96\n"
+                                "entry 2:2: ВАЗ-2109                 1.00\n"
+                                "entry 2:3: ВАЗ-21099                1.05\n"
+                                "entry 2:4: ВАЗ-2109 с инжекторным д 1.09\n"
+                                "section 3: Легковые ЗАЗ\n"
+                                "entry 3:1: ЗАЗ-968М                 0.80\n"
+                                "entry 3:2: ЗАЗ-1102 \"Таврия\"        1.00\n"
+                                "entry 3:3: ЗАЗ-1103 \"Славута\"       1.07\n"
+                                "entry 3:4: ЗАЗ-1105 \"Дана\"          1.03\n"
+                                "section 4: Грузовые ГАЗ\n"
+                                "entry 4:1: ГАЗ-3302 бортовой        0.94\n"
+                                "entry 4:2: ГАЗ-33021                1.00\n"
+                                "entry 4:3: ГАЗ-2705 фургон цельноме 1.06\n"
+                                "entry 4:4: ГАЗ-3221 микроавтобус    1.11\n"
+                             << "";
+    QTest::newRow("kz missing file") << kz + QStringList{"--file", "/nonexistent/pr_koeff.txt", "--list"} << 1 << ""
+                                     << "message: ";
+    QTest::newRow("kz no such entry") << kz + QStringList{"--choose", "2:9"} << 2 << ""
+                                      << "--choose 2:9";
+    QTest::newRow("ds a new case") << ds << 0
+                                   << "Дз: 0\nlblTotal: ИТОГО: 0 %\nsedtCorrozia: 0.000\naiDsCorrozia: 0\n"
+                                      "increase: enabled\nDsLines: Факторы повышения стоимости:&&& &&&\n"
+                                      "DsLines: Факторы понижения стоимости:&&& &&&\n"
+                                   << "";
+    // 33 % of damage is capped at 30 with the message; exactly -30 draws no warning.
+    QTest::newRow("ds damage capped")
+        << ds + QStringList{"--damage", "1,2,13,14,18", "--halve-old", "off"} << 0
+        << "message: Величина уменьшения стоимости от коррозионных повреждений не может быть больше 30%.\n"
+           "Дз: -30\nlblTotal: ИТОГО: -30 %\nsedtCorrozia: 30.000\naiDsCorrozia: 30\nincrease: enabled\n"
+           "DsLines: Факторы повышения стоимости:&&& &&&\nDsLines: Факторы понижения стоимости:&&& &&&\n"
+           "DsSummary: Коррозионные повреждения элементов кузова:&&& &&& \nDsSummary: капот&&&10&&& 10\n"
+           "DsSummary: крышка багажника&&&10&&& 10\nDsSummary: панель пола&&&5&&&  5\n"
+           "DsSummary: лонжерон передний&&&3&&&  3\nDsSummary: крыша&&&5&&&  5\n"
+           "DamageList: ТС имеет повреждения кузова капот\nDamageList: крышка багажника\n"
+           "DamageList: панель пола\nDamageList: лонжерон передний\nDamageList: крыша\n"
+        << "";
+    QTest::newRow("ds beyond 30 with parts")
+        << ds + QStringList{"--down1",     "3",   "--down2", "2",      "--damage", "1,2",
+                            "--halve-old", "off", "--part",  "капота", "--part",   "двери"}
+        << 0
+        << "message: Величина Дс слишком большая. Советуем произвести калькуляцию дополнительного ремонта.\n"
+           "Дз: -34\nlblTotal: ИТОГО: -34 %\nsedtCorrozia: 20.000\naiDsCorrozia: 20\nincrease: enabled\n"
+           "DsLines: Факторы повышения стоимости:&&& &&&\nDsLines: Факторы понижения стоимости:&&& &&&\n"
+           "DsLines: КТС использовался вне дорог общего пользования (не менее 30% пробега)&&&10&&&10\n"
+           "DsLines: ТС имеет следы восстановления менее 3 деталей кузова&&&4&&&4\n"
+           "DsSummary: Коррозионные повреждения элементов кузова:&&& &&& \nDsSummary: капот&&&10&&& 10\n"
+           "DsSummary: крышка багажника&&&10&&& 10\nDamageList: ТС имеет повреждения кузова капот\n"
+           "DamageList: крышка багажника\nDamageList: КТС имеет следы восстановления капота\n"
+           "DamageList: КТС имеет следы восстановления двери\n"
+        << "";
+    // A domestic car of 5 years: its increase factors cannot count; the age halves the rows, not the trucks' box.
+    QTest::newRow("ds increase disabled")
+        << ds + QStringList{"--year-made", "2006",     "--up", "1,5",          "--up-values",
+                            "8;;",         "--damage", "21",   "--halve-truck"}
+        << 0
+        << "Дз: -1.5\nlblTotal: ИТОГО: -1.5 %\nsedtCorrozia: 1.500\naiDsCorrozia: 1.5\nincrease: disabled\n"
+           "DsLines: Факторы повышения стоимости:&&& &&&\nDsLines: Факторы понижения стоимости:&&& &&&\n"
+           "DsSummary: Повреждения обивки салона:&&& &&& \nDsSummary: обивка сидений&&&3&&&  3\n"
+           "DamageList: ТС имеет повреждения кузова обивка сидений\n"
+        << "";
+    QTest::newRow("ds Ukrainian")
+        << ds + QStringList{"--down1", "1", "--lang", "uk"} << 0
+        << "Дз: -10\nlblTotal: УСЬОГО: -10 %\nsedtCorrozia: 0.000\naiDsCorrozia: 0\nincrease: enabled\n"
+           "DsLines: Фактори підвищення вартості:&&& &&&\nDsLines: Фактори зниження вартості:&&& &&&\n"
+           "DsLines: КТЗ експлуатувався в режимі таксі&&&10&&&10\n"
+        << "";
+    QTest::newRow("ds unknown item") << ds + QStringList{"--up", "6"} << 2 << ""
+                                     << "--up";
+    QTest::newRow("derive dollars at 8") << derive + QStringList{"--p1", "3000:1", "--p2",  "5000:1",
+                                                                 "--p3", "4000:1", "--usd", "8"}
+                                         << 0 << "R: 30000\nLabel2: 24000 x 40000 / 32000 = 30000 грн.\n"
+                                         << "";
+    QTest::newRow("derive tie to even") << derive + QStringList{"--new", "--p1", "5:0", "--p2", "1:0", "--p3", "2:0"}
+                                        << 0 << "R: 2\nLabel2: 5 x 1 / 2 = 2 грн.\n"
+                                        << "";
+    QTest::newRow("derive without Сда'") << derive + QStringList{"--p1", "1:1", "--p2", "1:1", "--p3", "0:1"} << 1 << ""
+                                         << "message: Не установлено значение Сда'";
+    QTest::newRow("derive without Цна', Ukrainian")
+        << derive + QStringList{"--new", "--p1", "1:0", "--p2", "1:0", "--p3", "0:0", "--lang", "uk"} << 1 << ""
+        << "message: Не встановлено значення Цна'";
+    QTest::newRow("derive without a price") << derive + QStringList{"--p1", "1:0", "--p2", "1:0"} << 2 << ""
+                                            << "--p3 is required";
+
     const QString usage = QStringLiteral("Try 'quorvex-cli coeff --help'.");
     QTest::newRow("nothing named") << QStringList{"coeff"} << 2 << "" << usage;
-    QTest::newRow("unknown coefficient") << QStringList{"coeff", "kz"} << 2 << "" << usage;
+    QTest::newRow("unknown coefficient") << QStringList{"coeff", "kx"} << 2 << "" << usage;
     QTest::newRow("g without years") << g << 2 << ""
                                      << "--years is required";
     QTest::newRow("g years not whole") << g + QStringList{"--years", "2.5"} << 2 << ""

@@ -1,5 +1,6 @@
 // Tests of the lh5 encoder and decoder: round trips, hand-made and corrupt streams, and lhasa / jlha as peers.
 #include "container/lh5.h"
+#include "support/synthetic_bulletin.h"
 #include "support/test_support.h"
 
 #include <QProcess>
@@ -350,6 +351,7 @@ private slots:
     void lhasaDecodesOurStreams_data();
     void lhasaDecodesOurStreams();
     void weDecodeJlhaArchives();
+    void packedNoLargerThanJlha();
 };
 
 void Lh5Test::roundTrip_data()
@@ -729,6 +731,37 @@ void Lh5Test::weDecodeJlhaArchives()
         QVERIFY2(lh5::decode(member.packed, member.originalSize, out, &error), qPrintable(error));
         QVERIFY(out == inputs[i]);
         QCOMPARE(crc16(out), member.crc);
+    }
+}
+
+void Lh5Test::packedNoLargerThanJlha()
+{
+    // The encoder caps its search for speed; what it gives up must stay within 2 % of jlha's lh5 on the texts
+    // the program packs: Russian prose and the bulletin, whose year lists repeat in short pieces.
+    const QString jlha = QStandardPaths::findExecutable(QStringLiteral("jlha"));
+    if (jlha.isEmpty()) {
+        QVX_PEER_MISSING("jlha is not installed (Debian package jlha-utils): no peer encoder to check against");
+    }
+    test::SyntheticSize size;
+    size.usedRecords = 3000;
+    size.newLines = 40;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<QByteArray> inputs = {test::cp1251Text(1 << 20, 44), test::makeSyntheticBulletin(19, size).used};
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const QString name = QStringLiteral("text%1.txt").arg(i);
+        const QString archive = QStringLiteral("jlha%1.lzh").arg(i);
+        test::writeFile(dir.filePath(name), inputs[i]);
+        QByteArray log;
+        QString why;
+        QVERIFY2(runTool(jlha, {QStringLiteral("a"), archive, name}, dir.path(), &log, &why), qPrintable(why));
+        const qsizetype theirs = firstMember(test::readFile(dir.filePath(archive))).packed.size();
+        const qsizetype ours = lh5::encode(inputs[i]).size();
+        QVERIFY2(ours <= theirs * 1.02, qPrintable(QStringLiteral("text %1 of %2 bytes: ours %3, jlha %4")
+                                                       .arg(i)
+                                                       .arg(inputs[i].size())
+                                                       .arg(ours)
+                                                       .arg(theirs)));
     }
 }
 

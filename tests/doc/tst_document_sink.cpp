@@ -1,17 +1,23 @@
 // Tests of the document sinks: the QTextDocument sink's operations, the letterhead, and the recording sink's log.
 #include "app/program_paths.h"
 #include "doc_test_support.h"
+#include "document/document_export.h"
 #include "document/document_model.h"
+#include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "support/recording_sink.h"
 #include "document/style_ini.h"
 #include "support/test_support.h"
+#include "text/codepage.h"
 
 #include <QDir>
 #include <QFont>
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -86,6 +92,7 @@ private slots:
     void paragraphStyleCommand();
     void recordingSink();
     void replaceContentIsOneUndoStep();
+    void pagesAsQtLaysThemOut();
 
 private:
     QTextDocument m_doc;
@@ -644,6 +651,82 @@ void TestDocumentSink::replaceContentIsOneUndoStep()
     QCOMPARE(test::outline(editor), before);
     editor.redo();
     QCOMPARE(test::outline(editor), test::outline(built));
+}
+
+namespace {
+
+// Every page of a laid-out document, painted as printing paints it.
+QList<QImage> pageImages(QTextDocument& doc)
+{
+    const QSizeF page = doc.pageSize();
+    QList<QImage> pages;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        QImage image(page.toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(0, -i * page.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(QPointF(0, i * page.height()), page);
+        doc.documentLayout()->draw(&painter, context);
+        pages.append(image);
+    }
+    return pages;
+}
+
+} // namespace
+
+// The layout for printing reaches Qt's own layout of the pages by another way: every page the same, pixel for
+// pixel, for a long document whose tables (with collapsed borders and merged cells) cross pages.
+void TestDocumentSink::pagesAsQtLaysThemOut()
+{
+    QTextDocument built;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    {
+        TextDocumentSink sink(&built, &catalogue);
+        sink.Clear();
+        quint32 seed = 7;
+        for (int s = 0; s < 12; ++s) {
+            sink.AddItem(QStringLiteral("РАЗДЕЛ %1").arg(s + 1), ts::Heading, ps::Centered);
+            for (int p = 0; p < 3; ++p) {
+                sink.AddItem(
+                    fromCp1251(test::cp1251Text(700, seed++)).replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
+                    ts::Normal, ps::Justify);
+            }
+            const int rows = s % 4 == 3 ? 40 : 8;
+            const auto t = sink.CreateTable(rows, 4);
+            sink.SetTableWidthPercent(t, 95);
+            sink.MergeCells(t, 0, 0, 4, 1);
+            sink.CellAdd(t, 0, 0, QStringLiteral("Факторы"), ts::FormB, ps::Centered);
+            for (int r = 1; r < rows; ++r) {
+                sink.CellAdd(t, r, 0, fromCp1251(test::cp1251Text(90, seed++)), ts::CustomTableStyle,
+                             DocumentSink::Continue);
+                for (int c = 1; c < 4; ++c) {
+                    sink.CellAdd(t, r, c, QString::number(r * 1.5 + c, 'f', 2), ts::CustomTableStyle, ps::TableCenter);
+                }
+            }
+            sink.InsertTable(QStringLiteral("Tb%1").arg(s), t);
+        }
+    }
+    const QByteArray rtf = documentToRtf(built, catalogue);
+    const QRectF area = documentPageLayout().paintRect(QPageLayout::Point);
+    const QSizeF page(area.width() * kPixelsPerPoint, area.height() * kPixelsPerPoint);
+
+    QTextDocument qt;
+    QTextDocument ours;
+    for (QTextDocument* doc : {&qt, &ours}) {
+        StyleCatalogue c = StyleCatalogue::defaults();
+        QVERIFY(documentFromRtf(rtf, doc, &c, RtfStyles::Replace));
+    }
+    qt.setDocumentMargin(0);
+    qt.setPageSize(page);
+    const int pages = LayOutOnPages(&ours, page);
+    QCOMPARE(pages, qt.pageCount());
+    QVERIFY(pages >= 8);
+    const QList<QImage> expected = pageImages(qt);
+    const QList<QImage> actual = pageImages(ours);
+    for (int i = 0; i < pages; ++i) {
+        QVERIFY2(actual[i] == expected[i], qPrintable(QStringLiteral("page %1 differs").arg(i + 1)));
+    }
 }
 
 int main(int argc, char** argv)

@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -426,7 +425,7 @@ void TestCoefficientDialogs::openingShowsNoMessage()
 void TestCoefficientDialogs::analogFromTheBulletinLeavesTheCase()
 {
     usedCar();
-    BulletinGroups& groups = m_run->Reference.Bulletin;
+    BulletinGroups& groups = m_run->Reference.Bulletin.groups();
     groups.Passenger = {
         PriceGroup{QStringLiteral("Skoda"),
                    record(QStringLiteral("Octavia"), QStringLiteral("(2009)(12000);(2010)(13500)")),

@@ -27,7 +27,12 @@
 #include "support/demo_cases.h"
 #include "support/test_support.h"
 #include "text/dates.h"
+#include "bulletin/forms/valuta.h"
+#include "valuation/forms/Ds.h"
 #include "valuation/forms/GG.h"
+#include "valuation/forms/KoeffPri.h"
+#include "valuation/forms/Unit2.h"
+#include "valuation/forms/Unit3.h"
 #include "valuation/forms/ObDv.h"
 #include "valuation/forms/VvodCB1.h"
 #include "valuation/forms/Year.h"
@@ -191,6 +196,16 @@ const QList<DialogRow>& dialogs()
              e.run.Case.TrSredstvo.aiKategoria = 3;
              return own(new TfrmGk(e.run.Case, e.run.Reference, e.run.Settings));
          }},
+        {"TzForm9", false, [](Env& e) { return own(new TzForm9(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"TfmDs", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             return own(new TfmDs(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TFmDetali", false, [](Env& e) { return own(new TFmDetali({}, e.run.Settings.Ukr)); }},
+        {"TForm2", false, [](Env& e) { return own(new TForm2(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"TForm3", false, [](Env& e) { return own(new TForm3(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"TfmValuta", false, [](Env& e) { return own(new TfmValuta(e.run.Case, e.run.Reference, e.run.Settings)); }},
         {"TfrmBullet", true,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
@@ -219,7 +234,8 @@ const QList<DialogRow>& dialogs()
          }},
         {"TFmComplectation", true,
          [](Env& e) {
-             const QString record = e.run.Reference.Bulletin.Passenger.value(5).value(2);
+             const PriceGroup group = e.run.Reference.Bulletin.groups().Passenger.value(5);
+             const QString record = group.size() > 2 ? group[2] : QString();
              return own(new TFmComplectation(ModificationRows(record), e.run.Reference, e.run.Settings.Ukr));
          }},
         {"Tform_VariantExecution", false,

@@ -22,7 +22,6 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -254,7 +253,7 @@ void TestMetric::takesADemoRecord()
         b->lbxMarka->setCurrentRow(b->data().MarkaList.indexOf(QStringLiteral("КамАЗ")));
         b->lbxModel->setCurrentRow(2);
         for (int i = 0; i < b->lbxYear->count(); ++i) {
-            if (b->lbxYear->item(i)->text().startsWith(QStringLiteral("2005"))) {
+            if (b->lbxYear->text(i).startsWith(QStringLiteral("2005"))) {
                 b->lbxYear->setCurrentRow(i);
             }
         }

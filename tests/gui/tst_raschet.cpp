@@ -188,7 +188,7 @@ void TestRaschet::newPriceFormulaAndLeaving()
     QVERIFY(w.rbFormula[1]->isChecked());
     QCOMPARE(m_run->Case.Vopros.aiForm, 1);
     QVERIFY(w.sedtG1->isEnabled());
-    QVERIFY(!w.rbFormula[2]->isEnabled()); // needs the analog dialogs
+    QVERIFY(w.rbFormula[2]->isEnabled()); // through the analog dialogs
     w.cbValuta2->setCurrentIndex(0);
     w.edtNewPrice->setValue(10000);
     w.sedtG1->setValue(75);

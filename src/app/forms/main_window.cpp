@@ -2,6 +2,9 @@
 #include "app/forms/main_window.h"
 
 #include "case/run_state.h"
+#include "app/forms/about_program.h"
+#include "app/forms/action_icons.h"
+#include "app/forms/case_opening.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/Metric.h"
 #include "bulletin/forms/browser_dialogs.h"
@@ -24,12 +27,15 @@
 #include "app/forms/splash.h"
 #include "app/program_info.h"
 #include "app/program_paths.h"
+#include "app/user_settings.h"
 #include "language/ui_text_table.h"
 #include "valuation/forms/osmotr.h"
 #include "valuation/forms/raschet.h"
+#include "valuation/increase_decrease.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QShortcut>
@@ -158,6 +164,8 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
         applyUkrainianTexts();
     }
     buildOutputCommands();
+    ApplyActionIcons(this);
+    AcceptCaseDrops(*this);
     markSaved();
 }
 
@@ -337,7 +345,7 @@ void TfrmMain::buildNavigationToolbar()
 {
     tbNavigation = new QToolBar(QStringLiteral("Навигация по программе"), this);
     tbNavigation->setObjectName(QStringLiteral("tbNavigation"));
-    tbNavigation->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbNavigation->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, tbNavigation);
 
     btnNew = addNavigationAction(QStringLiteral("btnNew"), QStringLiteral("Новое"),
@@ -595,6 +603,8 @@ int TfrmMain::openWizardStep(WizardStep step)
         return -1;
     case WizardStep::Calculation: {
         TfrmRaschet dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &TfrmRaschet::currencyRatesEdited, this,
+                [this] { m_run.Reference.CurrencyRatesEdited = true; });
         return dialog.exec();
     }
     }
@@ -662,9 +672,13 @@ QString caseFilter(bool ukr)
     return ukr ? QStringLiteral("Збережені висновки (*.exp)") : QStringLiteral("Сохраненные заключения (*.exp)");
 }
 
-// The folder of the user's case files; on first use it receives the sample cases of the program folder.
+// The folder the case-file dialogs start in: the one last used, else the user's case files folder, which on
+// first use receives the sample cases of the program folder.
 QString caseFolder()
 {
+    if (const QString last = LastCaseFolder(); !last.isEmpty()) {
+        return last;
+    }
     const QString folder = ProgramPaths::resolveForWrite(QStringLiteral("ARC"));
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);
@@ -750,6 +764,8 @@ bool TfrmMain::saveCase()
             return false;
         }
         markSaved();
+        RememberCaseFolder(path);
+        emit caseSaved(path);
         return true;
     }
 }
@@ -766,6 +782,7 @@ bool TfrmMain::loadCase()
     if (path.isEmpty()) {
         return false;
     }
+    RememberCaseFolder(path);
     return loadCaseFile(path);
 }
 
@@ -796,6 +813,8 @@ bool TfrmMain::loadCaseFile(const QString& path)
     // Everything read: now the case and the document are replaced.
     m_run.Case = loaded;
     AfterCaseLoaded(m_run.Case);
+    // The Дз rows are not in the file: they come back from the settings as the Дз dialog would write them.
+    RebuildDsAfterLoad(m_run.Case, LoadDsReference(ukr), ukr, m_run.Reference.Dictionary, QDate::currentDate().year());
     m_catalogue = catalogue;
     if (result.hasDocument && !foreignDocument) {
         // The editor drops the document it made itself; the ones given to it are its children, and the one
@@ -847,7 +866,8 @@ void TfrmMain::openHelp()
                         QStringLiteral("Для просмотра данного файла необходимо установить Adobe Acrobat Reader 7.0\n"
                                        "    Если у вас версия позже 50, то инсталлятор может находится \n"
                                        "    на оригинальном компакт-диске в директории \\Distrib\\\n"
-                                       "    Иначе скачайте Acrobat Reader 7.0 из интернета."));
+                                       "    Иначе скачайте Acrobat Reader 7.0 из интернета.\n\n") +
+                            ProgramFactsText(m_run.Settings.Ukr));
 }
 
 } // namespace qvx

@@ -50,12 +50,12 @@ TfmAddComplectation::TfmAddComplectation(CaseState& c, const ReferenceData& refe
                                           "модификации")
                                .arg(kBulletinIssue));
 
-    if (const PriceGroup* group = FindEquipmentGroup(reference.Equipment, request.Make)) {
+    if (const EquipmentGroup* group = FindEquipmentGroup(reference.Equipment, request.Make)) {
         m_group = *group;
         NormaliseEquipmentGroup(m_group);
         m_models = EquipmentModels(m_group);
     }
-    m_names = ModelNameIndex(reference.Bulletin);
+    m_names = ModelNameIndex(reference.Bulletin.groups());
     if (m_ukr) {
         m_translator =
             std::make_unique<TLanguageLoader>(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);

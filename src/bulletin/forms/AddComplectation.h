@@ -82,7 +82,7 @@ private:
     const RunSettings& m_settings;
     bool m_ukr;
     EquipmentRequest m_request;
-    PriceGroup m_group;
+    EquipmentGroup m_group;
     QList<EquipmentModel> m_models;
     QList<OptionRow> m_optionRows;
     ModelNameIndex m_names;

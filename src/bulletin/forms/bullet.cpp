@@ -7,6 +7,7 @@
 #include "case/run_state.h"
 #include "bulletin/equipment.h"
 #include "bulletin/forms/browser_dialogs.h"
+#include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
 #include "language/ui_text_table.h"
 #include "text/extended.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
@@ -67,7 +67,7 @@ void setTextColor(QWidget* w, const QColor& color)
 
 TfrmBullet::TfrmBullet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr),
-      m_data(std::make_unique<TBulletinData>(reference.Bulletin, settings.Ukr))
+      m_data(std::make_unique<TBulletinData>(WaitForBulletin(parent, reference.Bulletin, settings.Ukr), settings.Ukr))
 {
     setObjectName(QStringLiteral("frmBullet"));
     setWindowTitle(m_ukr ? QStringLiteral("Tarvelin. Випуск №%1. Выбір цінових даних ").arg(kBulletinIssue)
@@ -90,8 +90,8 @@ void TfrmBullet::buildControls()
         member->setObjectName(QString::fromLatin1(name));
         return member;
     };
-    auto list = [this](QListWidget*& member, const char* name) {
-        member = new QListWidget(this);
+    auto list = [this](BulletinListBox*& member, const char* name) {
+        member = new BulletinListBox(this);
         member->setObjectName(QString::fromLatin1(name));
         member->setSelectionMode(QAbstractItemView::SingleSelection);
         member->installEventFilter(this);
@@ -344,17 +344,17 @@ void TfrmBullet::buildControls()
             categoryChanged();
         }
     });
-    connect(lbxMarka, &QListWidget::currentRowChanged, this, [this] {
+    connect(lbxMarka, &BulletinListBox::currentRowChanged, this, [this] {
         if (!m_updating) {
             makeChanged();
         }
     });
-    connect(lbxModel, &QListWidget::currentRowChanged, this, [this] {
+    connect(lbxModel, &BulletinListBox::currentRowChanged, this, [this] {
         if (!m_updating) {
             modelChanged();
         }
     });
-    connect(lbxYear, &QListWidget::currentRowChanged, this, [this] {
+    connect(lbxYear, &BulletinListBox::currentRowChanged, this, [this] {
         if (!m_updating) {
             yearChanged();
         }
@@ -437,7 +437,7 @@ void TfrmBullet::activate()
 
 void TfrmBullet::reportLoadProblems()
 {
-    const BulletinLoadReport& report = m_reference.Bulletin.Load;
+    const BulletinLoadReport& report = m_reference.Bulletin.groups().Load;
     if (report.Reported) {
         return;
     }
@@ -468,7 +468,7 @@ int TfrmBullet::categoryIndex() const
     return cmbKategoria->currentIndex();
 }
 
-void TfrmBullet::selectRow(QListWidget* list, int row)
+void TfrmBullet::selectRow(BulletinListBox* list, int row)
 {
     const bool was = m_updating;
     m_updating = true;
@@ -481,8 +481,7 @@ void TfrmBullet::FillMarka()
     m_data->FillMarkaList();
     const bool was = m_updating;
     m_updating = true;
-    lbxMarka->clear();
-    lbxMarka->addItems(m_data->MarkaList);
+    lbxMarka->setTexts(m_data->MarkaList);
     m_updating = was;
 }
 
@@ -494,8 +493,7 @@ void TfrmBullet::FillModel()
     m_data->FillModelList(makeIndex(), modelIndex());
     const bool was = m_updating;
     m_updating = true;
-    lbxModel->clear();
-    lbxModel->addItems(m_data->ModelList);
+    lbxModel->setTexts(m_data->ModelList);
     m_updating = was;
     selectRow(lbxModel, 0);
     // A refused model change returns to the model the list shows now, not to a position of the list before.
@@ -514,8 +512,7 @@ void TfrmBullet::showYearRows()
 {
     const bool was = m_updating;
     m_updating = true;
-    lbxYear->clear();
-    lbxYear->addItems(m_data->YearList);
+    lbxYear->setTexts(m_data->YearList);
     lbxYear->setCurrentRow(m_data->YearList.isEmpty() ? -1 : 0);
     m_updating = was;
 }
@@ -615,7 +612,7 @@ bool TfrmBullet::changemodel()
     }
     fillYearList();
 
-    const QString text = lbxModel->currentItem() ? lbxModel->currentItem()->text() : QString();
+    const QString text = lbxModel->currentText();
     lbxModel->setToolTip(QFontMetrics(lbxModel->font()).horizontalAdvance(text) > kModelHintWidth ? text : QString());
     recordChanged();
     return accepted;
@@ -656,8 +653,7 @@ void TfrmBullet::refreshEquipmentFlag()
 
 QString TfrmBullet::selectedYearRow() const
 {
-    const QListWidgetItem* item = lbxYear->currentItem();
-    return item ? item->text() : QString();
+    return lbxYear->currentText();
 }
 
 bool TfrmBullet::offersChosen() const
@@ -676,14 +672,12 @@ QString TfrmBullet::selectedPrice() const
 
 QString TfrmBullet::selectedMake() const
 {
-    const QListWidgetItem* item = lbxMarka->currentItem();
-    return item ? item->text() : QString();
+    return lbxMarka->currentText();
 }
 
 QString TfrmBullet::selectedModel() const
 {
-    const QListWidgetItem* item = lbxModel->currentItem();
-    return item ? item->text() : QString();
+    return lbxModel->currentText();
 }
 
 void TfrmBullet::confirm()
@@ -858,7 +852,7 @@ bool TfrmBullet::eventFilter(QObject* watched, QEvent* event)
                 setTextColor(lblPred, in ? kFocusColor : QColor(Qt::black));
                 setTextColor(lblProd, in ? kFocusColor : QColor(Qt::black));
             }
-            if (auto* list = qobject_cast<QListWidget*>(watched)) {
+            if (auto* list = qobject_cast<BulletinListBox*>(watched)) {
                 QPalette p = list->palette();
                 p.setColor(QPalette::Base, in ? QColor(Qt::white) : palette().color(QPalette::Button));
                 list->setPalette(p);

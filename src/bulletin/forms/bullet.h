@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bulletin/bulletin_data.h"
+#include "bulletin/forms/bulletin_list_box.h"
 
 #include <QDialog>
 #include <QMetaMethod>
@@ -12,7 +13,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -84,13 +84,13 @@ public:
     QLabel* lblKategor = nullptr;
     QComboBox* cmbKategoria = nullptr;
     QLabel* lblMarka = nullptr;
-    QListWidget* lbxMarka = nullptr;
+    BulletinListBox* lbxMarka = nullptr;
     QLabel* lblModel = nullptr;
-    QListWidget* lbxModel = nullptr;
+    BulletinListBox* lbxModel = nullptr;
     QLabel* lblYear = nullptr;
     QLabel* lblPred = nullptr;
     QLabel* lblProd = nullptr;
-    QListWidget* lbxYear = nullptr;
+    BulletinListBox* lbxYear = nullptr;
     QGroupBox* rgts = nullptr;
     QRadioButton* rbPr1 = nullptr;
     QRadioButton* rbpr2 = nullptr;
@@ -163,7 +163,7 @@ private:
     void showYearRows();
     void recordChanged();
     void refreshEquipmentFlag();
-    void selectRow(QListWidget* list, int row);
+    void selectRow(BulletinListBox* list, int row);
 
     void confirm();
     void newVehicles();

@@ -134,11 +134,11 @@ void TfrmNewAuto::showEvent(QShowEvent* event)
 void TfrmNewAuto::fillMakes()
 {
     const BulletinHandover& h = m_case.Handover;
-    const auto& groups = m_reference.Bulletin.NewVehicles;
+    const auto& groups = m_reference.Bulletin.groups().NewVehicles;
     QSignalBlocker block(lbxMarka);
     lbxMarka->clear();
     for (const PriceGroup& group : groups) {
-        lbxMarka->addItem(NewVehicleMakeName(group.value(0)));
+        lbxMarka->addItem(NewVehicleMakeName(group.isEmpty() ? QString() : group[0]));
     }
     lbxMarka->setCurrentRow(h.NewVehicleMake >= 0 && h.NewVehicleMake < lbxMarka->count() ? h.NewVehicleMake : 0);
     fillModels();
@@ -149,7 +149,7 @@ void TfrmNewAuto::fillMakes()
 
 void TfrmNewAuto::fillModels()
 {
-    const auto& groups = m_reference.Bulletin.NewVehicles;
+    const auto& groups = m_reference.Bulletin.groups().NewVehicles;
     const int make = lbxMarka->currentRow();
     {
         QSignalBlocker block(lbxModel);
@@ -173,7 +173,7 @@ void TfrmNewAuto::fillModels()
 
 void TfrmNewAuto::showModel()
 {
-    const auto& groups = m_reference.Bulletin.NewVehicles;
+    const auto& groups = m_reference.Bulletin.groups().NewVehicles;
     const int make = lbxMarka->currentRow();
     const int model = lbxModel->currentRow();
     lblPrice->clear();
@@ -197,7 +197,7 @@ void TfrmNewAuto::showModel()
 
 void TfrmNewAuto::confirm()
 {
-    const auto& groups = m_reference.Bulletin.NewVehicles;
+    const auto& groups = m_reference.Bulletin.groups().NewVehicles;
     const int make = lbxMarka->currentRow();
     const int model = lbxModel->currentRow();
     if (make < 0 || make >= groups.size() || model < 0 || model + 1 >= groups[make].size()) {
@@ -232,7 +232,7 @@ void TfrmNewAuto::retranslate()
     if (editor.exec() != QDialog::Accepted) {
         return;
     }
-    if (!RetranslateNewVehicles(m_reference.Bulletin, editor.savePath())) {
+    if (!RetranslateNewVehicles(m_reference.Bulletin.groups(), editor.savePath())) {
         MessageBoxes::error(this, windowTitle(),
                             QStringLiteral("Не вдається прочитати словник \"%1\".").arg(editor.savePath()));
         return;
@@ -241,8 +241,8 @@ void TfrmNewAuto::retranslate()
     const int model = lbxModel->currentRow();
     QSignalBlocker block(lbxMarka);
     lbxMarka->clear();
-    for (const PriceGroup& group : m_reference.Bulletin.NewVehicles) {
-        lbxMarka->addItem(NewVehicleMakeName(group.value(0)));
+    for (const PriceGroup& group : m_reference.Bulletin.groups().NewVehicles) {
+        lbxMarka->addItem(NewVehicleMakeName(group.isEmpty() ? QString() : group[0]));
     }
     lbxMarka->setCurrentRow(make >= 0 && make < lbxMarka->count() ? make : 0);
     fillModels();

@@ -10,7 +10,12 @@
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
+#include "bulletin/forms/valuta.h"
+#include "valuation/forms/Ds.h"
 #include "valuation/forms/GG.h"
+#include "valuation/forms/KoeffPri.h"
+#include "valuation/forms/Unit2.h"
+#include "valuation/forms/Unit3.h"
 #include "valuation/forms/VvodCB1.h"
 #include "valuation/forms/gk.h"
 #include "valuation/market_value.h"
@@ -346,13 +351,10 @@ void TfrmRaschet::build()
     layout->addWidget(gbUts, 1);
     layout->addLayout(nav);
 
-    // Commands of the coefficient dialogs and the calculator come with those dialogs.
-    for (QPushButton* b : {btnInsertNewPrice, btnSetKz, btnSetDs, btnRates, btnCalc}) {
+    // The new-vehicle list and the calculator come with their windows.
+    for (QPushButton* b : {btnInsertNewPrice, btnCalc}) {
         b->setEnabled(false);
     }
-    // The analog formulas need the derivation dialogs of Сд and Цн.
-    rbFormula[kFormulaAnalogUsed]->setEnabled(false);
-    rbFormula[kFormulaAnalogNew]->setEnabled(false);
 
     cbValuta->addItems(currencyItems());
     // The second list keeps the Russian items as the window was designed.
@@ -427,6 +429,9 @@ void TfrmRaschet::build()
     connect(btnSv1, &QPushButton::clicked, this, &TfrmRaschet::calculateSv1);
     connect(btnSetG, &QPushButton::clicked, this, &TfrmRaschet::openPercentageDialog);
     connect(btnSetGk, &QPushButton::clicked, this, &TfrmRaschet::openMileageDialog);
+    connect(btnSetKz, &QPushButton::clicked, this, &TfrmRaschet::openReductionDialog);
+    connect(btnSetDs, &QPushButton::clicked, this, &TfrmRaschet::openIncreaseDialog);
+    connect(btnRates, &QPushButton::clicked, this, &TfrmRaschet::openRatesDialog);
     connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
     connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
 
@@ -767,6 +772,36 @@ void TfrmRaschet::applyFormulaControls(int formula)
 
 void TfrmRaschet::formulaChanged(int formula)
 {
+    // The analog formulas take their price from the derivation dialogs; without "Установить" the choice goes
+    // back to formula 0.
+    if (formula == kFormulaAnalogUsed || formula == kFormulaAnalogNew) {
+        CommitPendingEdits();
+        bool set = false;
+        if (formula == kFormulaAnalogUsed) {
+            TForm2 dialog(m_case, m_reference, m_settings, this);
+            set = dialog.exec() == QDialog::Accepted;
+        } else {
+            TForm3 dialog(m_case, m_reference, m_settings, this);
+            set = dialog.exec() == QDialog::Accepted;
+        }
+        if (set) {
+            CaseState& c = m_case;
+            // Сд for a later return to formula 0 stays as formula 0 left it.
+            if (c.Vopros.aiForm == kFormulaUsedPrice) {
+                c.Calc.UsedPrice = edtPrice->value();
+                c.Calc.UsedPriceCurrency = cbValuta->currentIndex();
+            }
+            c.Vopros.aiForm = formula;
+            c.Vopros.aiPrice = formula == kFormulaAnalogUsed ? c.Calc.AnalogDerivedPrice : c.Calc.AnalogDerivedNewPrice;
+            c.Vopros.aiValuta = 0;
+            LoadFromCase();
+            applyFormulaControls(formula);
+            RefreshCalculation();
+            return;
+        }
+        formula = kFormulaUsedPrice;
+        formulaButtons->button(kFormulaUsedPrice)->setChecked(true);
+    }
     // Back to formula 0: Сд, not the base price another formula left in the case; before formula 0 was ever
     // shown, the bulletin price in its US dollars.
     if (formula == kFormulaUsedPrice && m_case.Vopros.aiForm != kFormulaUsedPrice) {
@@ -854,6 +889,71 @@ void TfrmRaschet::openMileageDialog()
     markDone(btnSetGk);
 }
 
+void TfrmRaschet::openReductionDialog()
+{
+    if (!btnSetKz->isEnabled() || !gbMarket->isVisible() || !CommitPendingEdits()) {
+        return;
+    }
+    TzForm9 dialog(m_case, m_reference, m_settings, this);
+    if (!dialog.isLoaded()) {
+        MessageBoxes::error(this, dialog.windowTitle(), dialog.loadError());
+        return;
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    TVopros& v = m_case.Vopros;
+    v.aiKpr = dialog.coefficient() == 0 ? 1 : SpinBoxValue(dialog.coefficient(), 2, 0, 5);
+    v.aiBaz = dialog.baseModel().left(30);
+    LoadFromCase();
+    applyFormulaControls(v.aiForm);
+    RefreshCalculation();
+    markDone(btnSetKz);
+}
+
+void TfrmRaschet::openIncreaseDialog()
+{
+    if (!btnSetDs->isEnabled() || !gbMarket->isVisible() || !CommitPendingEdits()) {
+        return;
+    }
+    TfmDs dialog(m_case, m_reference, m_settings, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    // The number of the total label: "ИТОГО: " + number + " %" (the Ukrainian "УСЬОГО: " leaves a blank before it).
+    const QString label = dialog.lblTotal->text();
+    edtDs->setText(label.mid(7, label.size() - 9).trimmed());
+    leaveNumberBox(edtDs);
+    markDone(btnSetDs);
+}
+
+void TfrmRaschet::openRatesDialog()
+{
+    if (!btnRates->isEnabled()) {
+        return;
+    }
+    CommitPendingEdits();
+    CaseState& c = m_case;
+    // Св2 follows the dollar: back to dollars at the rate before, into hryvnias at the rate after.
+    Extended sv2 = 0;
+    if (c.CurrencyRates.USD != 0) {
+        sv2 = static_cast<Extended>(c.Vopros.aiSv2) / c.CurrencyRates.USD;
+    } else {
+        MessageBoxes::warning(this, windowTitle(),
+                              m_ukr ? QStringLiteral("У вас задано курс долара рівним 0 !")
+                                    : QStringLiteral("У вас задан курс доллара равным 0 !"));
+    }
+    TfmValuta dialog(m_case, m_reference, m_settings, this);
+    connect(&dialog, &TfmValuta::ratesSet, this, &TfrmRaschet::currencyRatesEdited);
+    if (dialog.exec() == TfmValuta::kSet) {
+        markDone(btnRates);
+        btnRates->setToolTip(RatesSummary(c.CurrencyRates));
+    }
+    c.Vopros.aiSv2 = static_cast<double>(roundHalfEven(sv2 * c.CurrencyRates.USD * 100) / 100);
+    LoadFromCase();
+    RefreshCalculation();
+}
+
 void TfrmRaschet::activate()
 {
     CaseState& c = m_case;
@@ -898,6 +998,14 @@ void TfrmRaschet::activate()
     applyFormulaControls(v.aiForm);
     RefreshCalculation();
     c.Flags.CalcRefresh = false;
+    // Without a dollar rate no price converts: the rates dialog comes first, once the window stands.
+    if (c.CurrencyRates.USD < 0.01) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                openRatesDialog();
+            }
+        });
+    }
 }
 
 void TfrmRaschet::showFace()
@@ -977,6 +1085,10 @@ void TfrmRaschet::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         if (focusWidget() == sedtG1) {
             openPercentageDialog();
+        } else if (focusWidget() == edtKpr) {
+            openReductionDialog();
+        } else if (focusWidget() == edtDs) {
+            openIncreaseDialog();
         } else if (focusWidget() == edtGk) {
             openMileageDialog();
         } else if (focusWidget() == edtMzbu) {

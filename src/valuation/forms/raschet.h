@@ -51,6 +51,13 @@ public:
     // go through the boxes' own leave handlers.
     void openMileageDialog();
 
+    // "Вставка Кз": the reduction coefficient dialog; on OK Кз (1 for 0) and the base model are the case's.
+    void openReductionDialog();
+    // "Вставка Дз..": the Дз dialog; on OK its total goes into the Дз box and through the box's leave handler.
+    void openIncreaseDialog();
+    // "Курсы валют..": Св2 back to dollars, the rates dialog, Св2 in hryvnias at the rate now in force.
+    void openRatesDialog();
+
     // Leaving for the report (30) or back to the introduction (20).
     void goToReport();
     void goToIntroduction();
@@ -124,6 +131,10 @@ public:
     QPushButton* btnClose = nullptr;
     QPushButton* btnBack = nullptr;
     QPushButton* btnCalc = nullptr;
+
+signals:
+    // The rates dialog set the rates (the exit writes the rates file again).
+    void currencyRatesEdited();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,190 @@
+// The dialog "Курсы валют": hryvnias per US dollar, euro and Russian rouble, written back to the rates file.
+#include "bulletin/forms/valuta.h"
+
+#include "app/forms/label_link.h"
+#include "app/forms/message_box.h"
+#include "app/program_paths.h"
+#include "bulletin/valuta.h"
+#include "case/run_state.h"
+#include "language/ui_text_table.h"
+#include "text/float_format.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace qvx {
+
+namespace {
+
+std::optional<double> rateIn(const QLineEdit* box)
+{
+    QString text = box->text().trimmed();
+    text.replace(u',', u'.');
+    long double v = 0;
+    if (!ParseReal(text, &v) || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return static_cast<double>(v);
+}
+
+QString rateText(double rate)
+{
+    QString text = FormatReal(rate);
+    text.replace(u',', u'.');
+    return text;
+}
+
+} // namespace
+
+TfmValuta::TfmValuta(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+    : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
+{
+    setObjectName(QStringLiteral("fmValuta"));
+    const UiTextTable& t = reference.Texts;
+    auto ua = [&](int n, const char* russian) {
+        return m_ukr ? t.line(kBaseCurrency + n, QString::fromUtf8(russian)) : QString::fromUtf8(russian);
+    };
+    setWindowTitle(ua(0, "Курсы валют"));
+    lblCaption = new QLabel(ua(1, "Сколько грн. нужно отдать за.."), this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblUSD = new QLabel(ua(2, "1 доллар США"), this);
+    lblUSD->setObjectName(QStringLiteral("lblUSD"));
+    lblEURO = new QLabel(ua(5, "1 ЕВРО"), this);
+    lblEURO->setObjectName(QStringLiteral("lblEURO"));
+    lblRR = new QLabel(ua(4, "1 рубль России"), this);
+    lblRR->setObjectName(QStringLiteral("lblRR"));
+    edtUSD = new QLineEdit(this);
+    edtUSD->setObjectName(QStringLiteral("edtUSD"));
+    edtEURO = new QLineEdit(this);
+    edtEURO->setObjectName(QStringLiteral("edtEURO"));
+    edtRR = new QLineEdit(this);
+    edtRR->setObjectName(QStringLiteral("edtRR"));
+    lblNote = new QLabel(ua(6, "Курсы доллара США и ЕВРО нужны для  расчета М и ценовых значений в грн."), this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+    if (m_ukr) {
+        QFont f = lblNote->font();
+        f.setPointSizeF(f.pointSizeF() - 1);
+        lblNote->setFont(f);
+    }
+    btnOk = new QPushButton(ua(7, "Установить"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnExit = new QPushButton(ua(8, "Выйти"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    for (QPushButton* b : {btnOk, btnExit}) {
+        b->setAutoDefault(false);
+    }
+
+    auto* fields = new QGridLayout;
+    int row = 0;
+    for (auto [label, box] : {std::pair{lblUSD, edtUSD}, std::pair{lblEURO, edtEURO}, std::pair{lblRR, edtRR}}) {
+        fields->addWidget(label, row, 0);
+        fields->addWidget(box, row, 1);
+        LabelLink::link(label, box);
+        box->installEventFilter(this);
+        ++row;
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblCaption);
+    layout->addLayout(fields);
+    layout->addWidget(lblNote);
+    layout->addLayout(buttons);
+    setMinimumWidth(380);
+
+    connect(btnOk, &QPushButton::clicked, this, &TfmValuta::setRates);
+    connect(btnExit, &QPushButton::clicked, this, [this] { done(kExit); });
+}
+
+void TfmValuta::showEvent(QShowEvent* event)
+{
+    const CurrencyTable& r = m_case.CurrencyRates;
+    edtUSD->setText(rateText(r.USD));
+    edtRR->setText(rateText(r.RR));
+    edtEURO->setText(rateText(r.EURO));
+    QDialog::showEvent(event);
+    edtUSD->setFocus();
+}
+
+bool TfmValuta::checkField(QLineEdit* box)
+{
+    if (rateIn(box)) {
+        return true;
+    }
+    if (!m_checking) {
+        m_checking = true;
+        MessageBoxes::notANumber(this);
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+        m_checking = false;
+    }
+    return false;
+}
+
+void TfmValuta::setRates()
+{
+    for (QLineEdit* box : {edtUSD, edtEURO, edtRR}) {
+        if (!checkField(box)) {
+            return;
+        }
+    }
+    CurrencyTable& r = m_case.CurrencyRates;
+    r.USD = *rateIn(edtUSD);
+    r.RR = *rateIn(edtRR);
+    r.EURO = *rateIn(edtEURO);
+    emit ratesSet();
+    QString error;
+    if (!SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)), r, m_ukr, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+    }
+    done(kSet);
+}
+
+bool TfmValuta::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && isVisible() && !m_checking) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            // Leaving by a button of this dialog checks the field there; leaving for another window waits.
+            if (QApplication::activeWindow() == this) {
+                checkField(box);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmValuta::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        done(kExit);
+        return;
+    case Qt::Key_F12:
+        emit calculatorRequested();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace qvx

@@ -1,0 +1,566 @@
+// Tests of the Кз, Дз, derivation and rates dialogs under the offscreen platform, from the calculation window: the
+// buttons that open them, what OK hands over and Cancel keeps, formulas 2 and 3 through to the saved case and the
+// conclusion, the Ukrainian captions, and the same inputs through a dialog and through quorvex-cli.
+#include "app/forms/message_box.h"
+#include "app/program_paths.h"
+#include "app/startup_data.h"
+#include "bulletin/forms/valuta.h"
+#include "bulletin/valuta.h"
+#include "case/case_extras.h"
+#include "case/run_state.h"
+#include "case/saveload.h"
+#include "support/test_support.h"
+#include "text/float_format.h"
+#include "valuation/forms/Ds.h"
+#include "valuation/forms/KoeffPri.h"
+#include "valuation/forms/Unit2.h"
+#include "valuation/forms/Unit3.h"
+#include "valuation/forms/raschet.h"
+#include "valuation/market_value.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace qvx;
+
+namespace {
+
+QStringList snapshot(const CaseState& c)
+{
+    return CaseTextLines(c) + CaseExtraLines(c) + c.Vopros.DsLines + c.Vopros.DsSummary + c.Sources.DamageList +
+           QStringList{FormatReal(c.CurrencyRates.USD), FormatReal(c.CurrencyRates.EURO),
+                       FormatReal(c.Calc.AnalogDerivedPrice)};
+}
+
+QStringList captions(QWidget* w)
+{
+    QStringList texts{w->windowTitle()};
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        texts << b->text() << b->toolTip();
+    }
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        texts << l->text();
+    }
+    for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
+        texts << g->title() << g->toolTip();
+    }
+    return texts;
+}
+
+struct Tool {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Tool tool(const QStringList& args)
+{
+    QProcess p;
+    p.start(test::cliPath(), args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        return {};
+    }
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList linesOf(const QString& out, const QString& name)
+{
+    QStringList found;
+    for (const QString& l : out.split(u'\n')) {
+        if (l.startsWith(name + QStringLiteral(": "))) {
+            found << l.mid(name.size() + 2);
+        }
+    }
+    return found;
+}
+
+QString line(const QString& out, const QString& name)
+{
+    return linesOf(out, name).value(0, QStringLiteral("<none>"));
+}
+
+} // namespace
+
+class TestKzDsDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void reductionByButton();
+    void reductionMissingFile();
+    void increaseOkAndCancel();
+    void keysAndMissingList();
+    void ratesAndSv2();
+    void ratesFirstWhenNoDollar();
+    void formula2ToTheConclusion();
+    void formula3AndZeroPrice();
+    void ukrainianCaptions();
+    void dialogsAndToolAgree();
+
+private:
+    void usedCar();
+    template <typename D> bool withDialog(const std::function<void()>& act, const std::function<void(D*)>& answer)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                seen = true;
+                answer(d);
+            }
+        });
+        act();
+        QApplication::processEvents();
+        return seen;
+    }
+
+    QList<ShownMessage> m_shown;
+    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<QTemporaryDir> m_user;
+};
+
+void TestKzDsDialogs::init()
+{
+    m_shown.clear();
+    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
+        m_shown << m;
+        return QMessageBox::Ok;
+    });
+    m_user = std::make_unique<QTemporaryDir>();
+    ProgramPaths::setRoots(test::programDir(), m_user->path());
+    m_run = std::make_unique<RunState>();
+}
+
+void TestKzDsDialogs::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+    m_run.reset();
+    m_user.reset();
+}
+
+// A used car made in 2000 valued by its new price.
+void TestKzDsDialogs::usedCar()
+{
+    CaseState& c = m_run->Case;
+    c.aiFullYear = 11;
+    c.CurrencyRates = CurrencyTable{8, 0, 0.25, 10};
+    c.TrSredstvo.aiMarka = "ВАЗ-21099";
+    c.TrSredstvo.aiGodVyp = 2000;
+    c.TrSredstvo.aiOtech = 0;
+    c.Vopros.aiForm = kFormulaNewPrice;
+    c.TrSredstvo.aiNewPrice = 10000;
+    c.Vopros.aiValuta2 = 1;
+    c.Vopros.aiGodn = 50;
+    c.Vopros.aiSv2 = 4000;
+    c.Calc.MileageBoxFilled = true;
+}
+
+void TestKzDsDialogs::reductionByButton()
+{
+    usedCar();
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+                                [](TzForm9* d) {
+                                    QCOMPARE(d->lbRazdel->count(), 4);
+                                    QCOMPARE(d->lbTS->currentRow(), 0);
+                                    d->chooseSection(1);
+                                    d->chooseEntry(3);
+                                    QCOMPARE(d->lbTS->item(3)->text(), QStringLiteral("ВАЗ-2109 с инжекторным д 1.09"));
+                                    QCOMPARE(d->lblKpri->text(), QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
+                                    QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                }));
+    QCOMPARE(m_run->Case.Vopros.aiKpr, 1.09);
+    QCOMPARE(w.edtKpr->value(), 1.09);
+    QCOMPARE(m_run->Case.Vopros.aiBaz, QStringLiteral("ВАЗ-2109"));
+    QCOMPARE(w.edtBazM->text(), QStringLiteral("ВАЗ-2109"));
+    QVERIFY(w.lblSostras->text().contains(QStringLiteral("x 1.09 x")));
+    QVERIFY(w.btnSetKz->property("done").toBool());
+
+    // The next opening comes back to that entry; an entry above its family's base leaves the base empty, and
+    // Cancel keeps the case as it was.
+    const QStringList before = snapshot(m_run->Case);
+    QVERIFY(withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+                                [](TzForm9* d) {
+                                    QCOMPARE(d->lbRazdel->currentRow(), 1);
+                                    QCOMPARE(d->lbTS->currentRow(), 3);
+                                    d->chooseSection(0);
+                                    QCOMPARE(d->baseModel(), QString());
+                                    QTest::keyClick(d, Qt::Key_Escape);
+                                }));
+    QCOMPARE(snapshot(m_run->Case), before);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestKzDsDialogs::reductionMissingFile()
+{
+    usedCar();
+    QTemporaryDir empty;
+    ProgramPaths::setRoots(empty.path(), m_user->path());
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(
+        !withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); }, [](TzForm9* d) { d->reject(); }));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("pr_koeff.txt")), qPrintable(m_shown[0].text));
+}
+
+// "Установить" hands over Дз, the damage and the rows; "Выйти" after changes leaves the case as it was, and a
+// confirmed Дз reopens as it was set.
+void TestKzDsDialogs::increaseOkAndCancel()
+{
+    usedCar();
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(withDialog<TfmDs>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
+                              [](TfmDs* d) {
+                                  QVERIFY(d->cbUp->isEnabled());    // 11 years
+                                  QVERIFY(d->cb8year->isChecked()); // made before 2004
+                                  QCOMPARE(d->sedtDown1[1]->value(), 10.0);
+                                  QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: 0 %"));
+                                  d->partsAnswerer = [](const QStringList&) {
+                                      return QStringList{QStringLiteral("капота")};
+                                  };
+                                  d->rbDown1[1]->click();
+                                  d->cbDown2Item[1]->click();
+                                  d->sedtDown1[0]->setValue(7.5);
+                                  d->lbCorrozia->item(24)->setCheckState(Qt::Checked);
+                                  d->lbCorrozia->item(28)->setCheckState(Qt::Checked);
+                                  QVERIFY(d->cbCorrozia->isChecked());
+                                  QCOMPARE(d->sedtCorrozia->value(), 2.25); // (1.5 + 3) / 2
+                                  QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
+                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                              }));
+    CaseState& c = m_run->Case;
+    QCOMPARE(w.edtDs->text(), QStringLiteral("-13.75"));
+    QCOMPARE(c.Vopros.aiDs, -13.75);
+    QCOMPARE(c.Vopros.aiDsCorrozia, 2.25);
+    QCOMPARE(c.Vopros.dss.aiCbCorrozia, (1 << 24) | (1 << 28));
+    QCOMPARE(c.Vopros.dss.aiSedtDown1, QStringLiteral("7.5;10;10;"));
+    QCOMPARE(c.Sources.DamageParts, QStringList{QStringLiteral("капота")});
+    QCOMPARE(c.Vopros.DsSummary.value(0), QStringLiteral("Повреждения обивки салона:&&& &&& "));
+    QCOMPARE(c.Vopros.DsSummary.value(1), QStringLiteral("покрытие пола&&&0.75&&&1.5"));
+    QVERIFY(c.Sources.DamageList.contains(QStringLiteral("КТС имеет следы восстановления капота")));
+    QVERIFY(w.btnSetDs->property("done").toBool());
+    QVERIFY(m_shown.isEmpty());
+
+    const QStringList before = snapshot(c);
+    QVERIFY(withDialog<TfmDs>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
+                              [](TfmDs* d) {
+                                  QCOMPARE(d->sedtDown1[0]->value(), 7.5);
+                                  QCOMPARE(d->lbCorrozia->item(28)->checkState(), Qt::Checked);
+                                  QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
+                                  d->cbCorrozia->click(); // unchecks every line
+                                  QCOMPARE(d->lbCorrozia->item(28)->checkState(), Qt::Unchecked);
+                                  d->rbDown1[0]->click();
+                                  QTest::mouseClick(d->btnExit, Qt::LeftButton);
+                              }));
+    QCOMPARE(snapshot(c), before);
+    QCOMPARE(w.edtDs->text(), QStringLiteral("-13.75"));
+}
+
+// Enter in the Кз and Дз boxes opens their dialogs; without the body-damage list the Дз dialog says so once and
+// still counts the factors.
+void TestKzDsDialogs::keysAndMissingList()
+{
+    usedCar();
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.edtKpr->setFocus();
+    QVERIFY(withDialog<TzForm9>([&] { QTest::keyClick(w.edtKpr, Qt::Key_Return); }, [](TzForm9* d) { d->reject(); }));
+    w.edtDs->setFocus();
+    QVERIFY(withDialog<TfmDs>([&] { QTest::keyClick(w.edtDs, Qt::Key_Return); }, [](TfmDs* d) { d->reject(); }));
+    QVERIFY(m_shown.isEmpty());
+
+    QTemporaryDir empty;
+    ProgramPaths::setRoots(empty.path(), m_user->path());
+    QVERIFY(withDialog<TfmDs>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
+                              [](TfmDs* d) {
+                                  QApplication::processEvents();
+                                  QCOMPARE(d->lbCorrozia->count(), 0);
+                                  d->rbDown1[1]->click();
+                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                              }));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("Corrozia.dat")), qPrintable(m_shown[0].text));
+    QCOMPARE(m_run->Case.Vopros.aiDs, -10.0);
+}
+
+// "Курсы валют..": Св2 follows the dollar, the fields are checked before anything is written, the file goes to
+// the user's data folder.
+void TestKzDsDialogs::ratesAndSv2()
+{
+    usedCar();
+    m_run->Case.CurrencyRates.USD = 40;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    bool edited = false;
+    connect(&w, &TfrmRaschet::currencyRatesEdited, this, [&] { edited = true; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString written = ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile));
+    const QByteArray file = QFileInfo::exists(written) ? test::readFile(written) : QByteArray();
+    QVERIFY(
+        withDialog<TfmValuta>([&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
+                              [&](TfmValuta* d) {
+                                  // A failed check must not leave the dialog waiting.
+                                  const std::unique_ptr<TfmValuta, void (*)(TfmValuta*)> closer(d, [](TfmValuta* v) {
+                                      if (v->isVisible()) {
+                                          v->done(TfmValuta::kExit);
+                                      }
+                                  });
+                                  QCOMPARE(d->edtUSD->text(), QStringLiteral("40"));
+                                  d->edtUSD->setText(QStringLiteral("42"));
+                                  d->edtEURO->setText(QStringLiteral("5x"));
+                                  d->setRates();
+                                  QCOMPARE(m_shown.size(), 1);
+                                  QCOMPARE(m_shown[0].text, QStringLiteral("Введенное значение не является числом!"));
+                                  QVERIFY(d->isVisible());
+                                  QCOMPARE(QFileInfo::exists(written) ? test::readFile(written) : QByteArray(), file);
+                                  d->edtEURO->setText(QStringLiteral("50,5"));
+                                  d->setRates();
+                              }));
+    CaseState& c = m_run->Case;
+    QCOMPARE(c.CurrencyRates.USD, 42.0);
+    QCOMPARE(c.CurrencyRates.EURO, 50.5);
+    QCOMPARE(c.Vopros.aiSv2, 4200.0); // 4000 грн at 40, back at 42
+    QVERIFY(edited);
+    QVERIFY(w.btnRates->property("done").toBool());
+    QCOMPARE(w.btnRates->toolTip(), RatesSummary(c.CurrencyRates));
+    CurrencyTable back;
+    QVERIFY(LoadCurrencyRates(written, back));
+    QCOMPARE(back.EURO, 50.5);
+    QVERIFY(written.startsWith(m_user->path()));
+
+    // "Выйти": the rates stay, Св2 goes there and back.
+    QVERIFY(withDialog<TfmValuta>([&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
+                                  [](TfmValuta* d) { QTest::keyClick(d, Qt::Key_Escape); }));
+    QCOMPARE(c.Vopros.aiSv2, 4200.0);
+    QCOMPARE(c.CurrencyRates.USD, 42.0);
+}
+
+void TestKzDsDialogs::ratesFirstWhenNoDollar()
+{
+    usedCar();
+    m_run->Case.CurrencyRates.USD = 0;
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    bool opened = false;
+    // The rates dialog comes once the window stands: answered when it shows.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto* d = qobject_cast<TfmValuta*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            opened = true;
+            d->edtUSD->setText(QStringLiteral("8"));
+            d->setRates();
+        }
+    });
+    poll.start();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(opened);
+    QCOMPARE(m_shown.value(0).text, QStringLiteral("У вас задан курс доллара равным 0 !"));
+    QCOMPARE(m_run->Case.CurrencyRates.USD, 8.0);
+    QCOMPARE(m_run->Case.Vopros.aiSv2, 0.0);
+}
+
+// Formula 2 from three bulletin prices: the window, the saved case through quorvex-cli, and the conclusion.
+void TestKzDsDialogs::formula2ToTheConclusion()
+{
+    usedCar();
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(withDialog<TForm2>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogUsed], Qt::LeftButton); },
+                               [](TForm2* d) {
+                                   const double prices[3] = {3000, 5000, 4000};
+                                   for (int r = 0; r < 3; ++r) {
+                                       d->rowPrice[r]->setValue(prices[r]);
+                                       d->rowValuta[r]->setCurrentIndex(1);
+                                   }
+                                   d->CdA1->setText(QStringLiteral("ВАЗ-2109 2000 г.в."));
+                                   d->Cda2->setText(QStringLiteral("ВАЗ-21099 2001 г.в."));
+                                   d->Cda3->setText(QStringLiteral("ВАЗ-2109 2001 г.в."));
+                                   // "Установить" computes first.
+                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                               }));
+    CaseState& c = m_run->Case;
+    QCOMPARE(c.Vopros.aiForm, int(kFormulaAnalogUsed));
+    QCOMPARE(c.Calc.AnalogDerivedPrice, 30000.0);
+    QCOMPARE(c.Sources.UsedPriceDerivation.Label2, QStringLiteral("24000 x 40000 / 32000 = 30000 грн."));
+    QCOMPARE(c.Sources.UsedPriceDerivation.cb1Valuta, QStringLiteral("долларов США"));
+    QVERIFY(w.lblSostras->text().startsWith(QStringLiteral("Сср = Сд x К + М = 30000 x 1")));
+    const QString shown = w.lblSost->text();
+    w.goToReport();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formula2.exp"));
+    const QString key = QStringLiteral("a test key of the case");
+    QVERIFY(WriteCase(path, c, nullptr, key, false));
+    const Tool value = tool({"case", "value", path, "--key", key});
+    QCOMPARE(value.code, 0);
+    QVERIFY2(shown.endsWith(QStringLiteral(" = ") + line(value.out, QStringLiteral("С")) + QStringLiteral(" грн.")),
+             qPrintable(shown + u'|' + value.out));
+    const QString text = dir.filePath(QStringLiteral("formula2.txt"));
+    const Tool report = tool({"case", "report", path, "--key", key, "-o", text});
+    QCOMPARE(report.code, 0);
+    const QString conclusion = QString::fromUtf8(test::readFile(text));
+    QVERIFY(conclusion.contains(QStringLiteral("Сд=Сда*Сд'/Сда'=24000 x 40000 / 32000 = 30000 грн.")));
+    QVERIFY(conclusion.contains(QStringLiteral("ВАЗ-21099 2001 г.в. 5000.00 долларов США")));
+}
+
+void TestKzDsDialogs::formula3AndZeroPrice()
+{
+    usedCar();
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList before = snapshot(m_run->Case);
+    // No third price: the message, no result, the dialog stays; "Выйти" goes back to formula 0.
+    QVERIFY(withDialog<TForm3>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
+                               [this](TForm3* d) {
+                                   QVERIFY(!d->rowButton[0]->isEnabled());
+                                   QVERIFY(!d->rowButton[1]->isEnabled());
+                                   d->rowPrice[0]->setValue(100);
+                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                   QCOMPARE(m_shown.value(0).text, QStringLiteral("Не установлено значение Цна'"));
+                                   QVERIFY(d->isVisible());
+                                   QVERIFY(d->Label2->text().isEmpty());
+                                   QTest::mouseClick(d->btnExit, Qt::LeftButton);
+                               }));
+    QVERIFY(w.rbFormula[kFormulaUsedPrice]->isChecked());
+    QCOMPARE(m_run->Case.Vopros.aiForm, int(kFormulaUsedPrice));
+    QVERIFY(m_run->Case.Sources.NewPriceDerivation.Label2.isEmpty());
+
+    QVERIFY(withDialog<TForm3>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
+                               [](TForm3* d) {
+                                   d->rowPrice[0]->setValue(7);
+                                   d->rowPrice[1]->setValue(1);
+                                   d->rowPrice[2]->setValue(2);
+                                   for (int r = 0; r < 3; ++r) {
+                                       d->rowValuta[r]->setCurrentIndex(0);
+                                   }
+                                   d->Cda3->setText(QStringLiteral("каталог производителя"));
+                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                               }));
+    CaseState& c = m_run->Case;
+    QCOMPARE(c.Vopros.aiForm, int(kFormulaAnalogNew));
+    QCOMPARE(c.Calc.AnalogDerivedNewPrice, 4.0); // 3.5 to the even neighbour
+    QCOMPARE(c.Sources.NewPriceDerivation.Cda3, QStringLiteral("каталог производителя"));
+    QVERIFY(w.sedtG1->isEnabled());
+    Q_UNUSED(before);
+}
+
+void TestKzDsDialogs::ukrainianCaptions()
+{
+    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
+    QString error;
+    QVERIFY2(LoadRunSettings(m_run->Settings, &error), qPrintable(error));
+    QVERIFY(LoadReference(*m_run, false).isEmpty());
+    QVERIFY(m_run->Settings.Ukr);
+    usedCar();
+    const QStringList russian = {
+        QStringLiteral("Коэффициент приведения"),
+        QStringLiteral("Разделы коэфф. приведения"),
+        QStringLiteral("Установить"),
+        QStringLiteral("Выйти"),
+        QStringLiteral("Дополнительное увеличение / уменьшение  стоимости ТС (Дз)"),
+        QStringLiteral("Факторы, влияющие на процент повышения стоимости ТС "),
+        QStringLiteral("Факторы, влияющие на процент понижения стоимости ТС"),
+        QStringLiteral("Нет факторов"),
+        QStringLiteral("КТС эксплуатировалось в режиме такси"),
+        QStringLiteral("ТС имеет повреждения кузова"),
+        QStringLiteral("ИТОГО от повреждений:"),
+        QStringLiteral("Уменьшать значение Дз вдвое (для автомобилей старше 8 лет)"),
+        QStringLiteral("Уменьшать значение Дз вдвое (для грузовых КТС, прицепов, полуприцепов и автобусов)"),
+        QStringLiteral("Выбор Сда"),
+        QStringLiteral("Выбор Сд'"),
+        QStringLiteral("Выбор Сда'"),
+        QStringLiteral("Значение Сд"),
+        QStringLiteral("Выбор Цна"),
+        QStringLiteral("Значение Цн"),
+        QStringLiteral("Посчитать"),
+        QStringLiteral("Источник информации!"),
+        QStringLiteral("Курсы валют"),
+        QStringLiteral("Сколько грн. нужно отдать за.."),
+        QStringLiteral("1 доллар США"),
+        QStringLiteral("1 ЕВРО"),
+        QStringLiteral("1 рубль России"),
+    };
+    TzForm9 kz(m_run->Case, m_run->Reference, m_run->Settings);
+    TfmDs ds(m_run->Case, m_run->Reference, m_run->Settings);
+    TForm2 f2(m_run->Case, m_run->Reference, m_run->Settings);
+    TForm3 f3(m_run->Case, m_run->Reference, m_run->Settings);
+    TfmValuta rates(m_run->Case, m_run->Reference, m_run->Settings);
+    for (QWidget* w : std::initializer_list<QWidget*>{&kz, &ds, &f2, &f3, &rates}) {
+        const QStringList shown = captions(w);
+        for (const QString& text : russian) {
+            QVERIFY2(!shown.contains(text), qPrintable(w->objectName() + QStringLiteral(": ") + text));
+        }
+    }
+    QCOMPARE(ds.lblTotal->text(), QStringLiteral("УСЬОГО: 0 %"));
+    QCOMPARE(ds.cbDown2Item[0]->text(), QStringLiteral("ТЗ має сліди відновлення 3 і більше деталей кузова"));
+    QCOMPARE(ds.lbCorrozia->item(0)->text(), QStringLiteral("Корозійні пошкодження елементів кузова:"));
+    QCOMPARE(rates.windowTitle(), QStringLiteral("Курси валют"));
+    QCOMPARE(f3.lblSource2->text(), QStringLiteral("Джерело інформації"));
+    QCOMPARE(kz.windowTitle(), QStringLiteral("Коефіцієнт приведення"));
+}
+
+// The dialogs and quorvex-cli compute by the same routines.
+void TestKzDsDialogs::dialogsAndToolAgree()
+{
+    usedCar();
+    TfmDs ds(m_run->Case, m_run->Reference, m_run->Settings, nullptr, 2011);
+    ds.partsAnswerer = [](const QStringList&) { return QStringList{QStringLiteral("двери")}; };
+    ds.cbUpItem[2]->click();
+    ds.cbDown2Item[0]->click();
+    ds.cbDown2Item[3]->click();
+    ds.lbCorrozia->item(1)->setCheckState(Qt::Checked);
+    ds.lbCorrozia->item(13)->setCheckState(Qt::Checked);
+    ds.LMDCheckBox1->click();
+    const Tool t = tool({"coeff", "ds", "--corrozia", ProgramPaths::resolve(QString::fromLatin1(kBodyDamageFile)),
+                         "--year", "2011", "--year-made", "2000", "--up", "3", "--down2", "1,4", "--damage", "1,13",
+                         "--halve-truck", "--part", "двери"});
+    QCOMPARE(t.code, 0);
+    QCOMPARE(line(t.out, QStringLiteral("lblTotal")), ds.lblTotal->text());
+    QCOMPARE(line(t.out, QStringLiteral("sedtCorrozia")), ds.sedtCorrozia->text());
+    const QStringList messages = linesOf(t.out, QStringLiteral("message"));
+    QCOMPARE(messages.size(), 0);
+    QTest::mouseClick(ds.btnOk, Qt::LeftButton);
+    QCOMPARE(linesOf(t.out, QStringLiteral("DsLines")), m_run->Case.Vopros.DsLines);
+    QCOMPARE(linesOf(t.out, QStringLiteral("DsSummary")), m_run->Case.Vopros.DsSummary);
+    QCOMPARE(linesOf(t.out, QStringLiteral("DamageList")), m_run->Case.Sources.DamageList);
+
+    TzForm9 kz(m_run->Case, m_run->Reference, m_run->Settings);
+    kz.chooseSection(3);
+    kz.chooseEntry(2);
+    const Tool k = tool({"coeff", "kz", "--file", ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile)),
+                         "--choose", "4:3"});
+    QCOMPARE(k.code, 0);
+    QCOMPARE(line(k.out, QStringLiteral("lblKpri")), kz.lblKpri->text());
+    QCOMPARE(line(k.out, QStringLiteral("base")), kz.baseModel());
+    QCOMPARE(line(k.out, QStringLiteral("Кз")), FormatReal(kz.coefficient()));
+}
+
+QTEST_MAIN(TestKzDsDialogs)
+#include "tst_kz_ds_dialogs.moc"

@@ -1,0 +1,567 @@
+// Tests of the reduction coefficient Кз, the increase / decrease Дз, the derivation of prices from analogs and the
+// currency rates file: the readers of the outside files and the boundaries of every rule as data tables.
+#include "bulletin/valuta.h"
+#include "case/run_state.h"
+#include "case/saveload.h"
+#include "text/codepage.h"
+#include "valuation/analog_derivation.h"
+#include "valuation/increase_decrease.h"
+#include "valuation/reduction_coefficient.h"
+
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+// The coefficient file as it comes: code page 866, text before the first header, comments, blank lines, a name
+// over 24 characters, a header without "]", a 300-character line, a header as the last line.
+QByteArray reductionFile()
+{
+    const QString text = QStringLiteral("Коэффициенты приведения (предисловие)\r\n"
+                                        "ВАЗ-2199~1.00\r\n"
+                                        "[Семейство ВАЗ]   ; not cleaned\r\n"
+                                        "; only a comment\r\n"
+                                        "ВАЗ-2101~1.00   ; base\r\n"
+                                        "\r\n"
+                                        "ВАЗ-2103~1.12 // note\r\n"
+                                        "ВАЗ-21011 с очень длинным названием модели~0.95\r\n"
+                                        "[Семейство Москвич\r\n"
+                                        "Москвич-412~1.12\r\n"
+                                        "Москвич-2140~1.00\r\n"
+                                        "Москвич-2138~0.97\r\n"
+                                        "[Ошибки]\r\n"
+                                        "Без числа~abc\r\n"
+                                        "Без тильды\r\n") +
+                         QString(260, u'Ж') + QStringLiteral("~1.05 and more\r\n") + QStringLiteral("[Последний]");
+    return toCp866(text);
+}
+
+// The body-damage list: the corrosion items on indices 1 ... 19 (0 is their heading), the upholstery and paint
+// parts, an item past index 30 and one whose percentage is not a number.
+QByteArray bodyDamageFile()
+{
+    QStringList lines;
+    lines << QStringLiteral("Коррозионные повреждения:");
+    lines << QStringLiteral("1. Капот                       10") << QStringLiteral("2. Крыло                       10")
+          << QStringLiteral("3. Дверь                       10") << QStringLiteral("4. Порог                        1");
+    for (int i = 5; i <= 19; ++i) {
+        lines << QStringLiteral("%1. Деталь %1                 1.5").arg(i);
+    }
+    lines << QStringLiteral("Повреждения обивки:");
+    for (int i = 21; i <= 25; ++i) {
+        lines << QStringLiteral("%1. Обивка %1                  5").arg(i);
+    }
+    lines << QStringLiteral("Повреждения окраски:");
+    for (int i = 27; i <= 31; ++i) {
+        lines << QStringLiteral("%1. Окраска %1               2,5").arg(i);
+    }
+    lines << QStringLiteral("32. Неверный процент          x.y");
+    return toCp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+quint32 bits(std::initializer_list<int> lines)
+{
+    quint32 b = 0;
+    for (int i : lines) {
+        b |= quint32(1) << i;
+    }
+    return b;
+}
+
+DsState defaultState()
+{
+    DsState s;
+    TVopros v;
+    LoadTotal(v.dss, -1, s);
+    return s;
+}
+
+} // namespace
+
+class TestKzDs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reductionSections();
+    void reductionChoice_data();
+    void reductionChoice();
+    void bodyDamageLines();
+    void dsTotal_data();
+    void dsTotal();
+    void damagePercent_data();
+    void damagePercent();
+    void activation_data();
+    void activation();
+    void corrosionLinesAndSettings();
+    void partsRule();
+    void rowsGolden();
+    void derivation_data();
+    void derivation();
+    void rates_data();
+    void rates();
+    void ratesWrittenForm();
+    void newCaseAndReload();
+};
+
+void TestKzDs::reductionSections()
+{
+    const ReductionSections s = ReadReductionSections(reductionFile());
+    QCOMPARE(s.size(), 3); // the header on the last line starts no section
+    QCOMPARE(s[0].title, QStringLiteral("Семейство ВАЗ"));
+    QCOMPARE(s[0].entries, QStringList({QStringLiteral("ВАЗ-2101~1.00"), QStringLiteral("ВАЗ-2103~1.12"),
+                                        QStringLiteral("ВАЗ-21011 с очень длинным названием модели~0.95")}));
+    QCOMPARE(s[1].title, QStringLiteral("Семейство Москвич"));
+    QCOMPARE(s[2].entries.size(), 3);
+    // Of the 300-character line only 255 characters are read: its coefficient is lost with the rest.
+    QCOMPARE(s[2].entries[2], QString(255, u'Ж'));
+    QCOMPARE(ReductionEntryLine(s[0].entries[2]), QStringLiteral("ВАЗ-21011 с очень длинны 0.95"));
+    QCOMPARE(ReductionEntryLine(s[0].entries[0]), QStringLiteral("ВАЗ-2101                 1.00"));
+}
+
+void TestKzDs::reductionChoice_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("coefficient");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("the base itself") << 0 << 0 << true << 1.0 << "ВАЗ-2101"
+                                     << "Базовая: ВАЗ-2101, коэфф.= 1";
+    QTest::newRow("below the base") << 0 << 1 << true << 1.12 << "ВАЗ-2101"
+                                    << "Базовая: ВАЗ-2101, коэфф.= 1.12";
+    QTest::newRow("long name") << 0 << 2 << true << 0.95 << "ВАЗ-2101"
+                               << "Базовая: ВАЗ-2101, коэфф.= 0.95";
+    // The family's base stands below its first entry: no other section's base is taken.
+    QTest::newRow("above the base") << 1 << 0 << true << 1.12 << ""
+                                    << "Базовая: , коэфф.= 1.12";
+    QTest::newRow("the second is the base") << 1 << 1 << true << 1.0 << "Москвич-2140"
+                                            << "Базовая: Москвич-2140, коэфф.= 1";
+    QTest::newRow("not a number") << 2 << 0 << false << 0.0 << ""
+                                  << "";
+    QTest::newRow("no tilde") << 2 << 1 << false << 0.0 << ""
+                              << "";
+    QTest::newRow("cut long line") << 2 << 2 << false << 0.0 << ""
+                                   << "";
+}
+
+void TestKzDs::reductionChoice()
+{
+    QFETCH(int, section);
+    QFETCH(int, entry);
+    QFETCH(bool, read);
+    QFETCH(double, coefficient);
+    QFETCH(QString, base);
+    QFETCH(QString, label);
+    const ReductionSections s = ReadReductionSections(reductionFile());
+    const ReductionChoice c = ChooseReductionEntry(s[section], entry, false);
+    QCOMPARE(c.read, read);
+    QCOMPARE(c.message.isEmpty(), read);
+    if (read) {
+        QCOMPARE(c.coefficient, coefficient);
+        QCOMPARE(c.baseModel, base);
+        QCOMPARE(c.baseFound, !base.isEmpty());
+        QCOMPARE(c.label, label);
+    }
+}
+
+void TestKzDs::bodyDamageLines()
+{
+    const BodyDamageLines lines = ReadBodyDamageLines(bodyDamageFile(), nullptr);
+    QCOMPARE(lines.size(), 33);
+    QCOMPARE(lines[0].kind, BodyDamageLine::Heading);
+    QCOMPARE(lines[1].kind, BodyDamageLine::Item);
+    QCOMPARE(lines[1].name, QStringLiteral("Капот"));
+    QCOMPARE(lines[1].percentText, QStringLiteral(" 10"));
+    QCOMPARE(lines[1].percent, 10.0);
+    QCOMPARE(lines[5].percent, 1.5);
+    QCOMPARE(lines[27].percent, 2.5); // "," as the separator
+    QCOMPARE(lines[32].kind, BodyDamageLine::Unreadable);
+    QVERIFY(DsLineCheckable(lines, 30));
+    QVERIFY(!DsLineCheckable(lines, 31)); // past the bits the case keeps
+    QVERIFY(!DsLineCheckable(lines, 0));
+    QVERIFY(!DsLineCheckable(lines, 32));
+}
+
+void TestKzDs::dsTotal_data()
+{
+    QTest::addColumn<int>("up");
+    QTest::addColumn<bool>("upEnabled");
+    QTest::addColumn<int>("down1");
+    QTest::addColumn<int>("down2");
+    QTest::addColumn<bool>("corrozia");
+    QTest::addColumn<double>("damage");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<bool>("warning");
+
+    // Defaults of a new case: up 10;5;5;15;30, down1 10;5;5 (before activation), down2 10;4;10;1.
+    QTest::newRow("nothing") << 0 << true << 0 << 0 << false << 0.0 << 0.0 << false;
+    QTest::newRow("up 2 and 4") << 0b1010 << true << 0 << 0 << false << 0.0 << 20.0 << false;
+    QTest::newRow("up 1 and 5 is 40") << 0b10001 << true << 0 << 0 << false << 0.0 << 40.0 << true;
+    // Checked factors of a disabled group no longer add.
+    QTest::newRow("up group disabled") << 0b10001 << false << 0 << 0 << false << 0.0 << 0.0 << false;
+    QTest::newRow("exactly -30") << 0 << true << 1 << 0b0001 << true << 10.0 << -30.0 << false;
+    QTest::newRow("beyond -30") << 0 << true << 1 << 0b1001 << true << 10.0 << -31.0 << true;
+    QTest::newRow("damage box while cbCorrozia off") << 0 << true << 3 << 0b0100 << false << 12.5 << -15.0 << false;
+    QTest::newRow("taxi and all of group 2") << 0 << true << 2 << 0b1111 << true << 0.0 << -30.0 << false;
+}
+
+void TestKzDs::dsTotal()
+{
+    QFETCH(int, up);
+    QFETCH(bool, upEnabled);
+    QFETCH(int, down1);
+    QFETCH(int, down2);
+    QFETCH(bool, corrozia);
+    QFETCH(double, damage);
+    QFETCH(double, total);
+    QFETCH(bool, warning);
+    DsState s = defaultState();
+    s.up = up;
+    s.upEnabled = upEnabled;
+    s.down1 = down1;
+    s.down2 = down2;
+    s.corrozia = corrozia;
+    s.corroziaValue = damage;
+    const DsTotal t = ComputeDsTotal(s, {});
+    QCOMPARE(static_cast<double>(t.total), total);
+    QCOMPARE(t.beyondLimit, warning);
+    QCOMPARE(t.damage, corrozia ? damage : 0.0);
+}
+
+void TestKzDs::damagePercent_data()
+{
+    QTest::addColumn<quint32>("lines");
+    QTest::addColumn<bool>("truck");
+    QTest::addColumn<bool>("old");
+    QTest::addColumn<double>("percent");
+    QTest::addColumn<bool>("capped");
+
+    QTest::newRow("exactly 30") << bits({1, 2, 3}) << false << false << 30.0 << false;
+    QTest::newRow("31 capped") << bits({1, 2, 3, 4}) << false << false << 30.0 << true;
+    QTest::newRow("40 halved for trucks") << bits({1, 2, 3, 21, 22}) << true << false << 20.0 << false;
+    QTest::newRow("40 halved for age") << bits({1, 2, 3, 21, 22}) << false << true << 20.0 << false;
+    QTest::newRow("40 quartered") << bits({1, 2, 3, 21, 22}) << true << true << 10.0 << false;
+    QTest::newRow("halves of 1.5") << bits({5}) << true << true << 0.375 << false;
+    // A line that cannot be checked adds nothing even when its bit is set.
+    QTest::newRow("heading and past 30") << bits({0, 31, 32}) << false << false << 0.0 << false;
+}
+
+void TestKzDs::damagePercent()
+{
+    QFETCH(quint32, lines);
+    QFETCH(bool, truck);
+    QFETCH(bool, old);
+    QFETCH(double, percent);
+    QFETCH(bool, capped);
+    DsState s;
+    s.lines = lines;
+    s.halveTruck = truck;
+    s.halveOld = old;
+    bool wasCapped = false;
+    QCOMPARE(BodyDamagePercent(s, ReadBodyDamageLines(bodyDamageFile(), nullptr), &wasCapped), percent);
+    QCOMPARE(wasCapped, capped);
+}
+
+void TestKzDs::activation_data()
+{
+    QTest::addColumn<int>("made");
+    QTest::addColumn<bool>("domestic");
+    QTest::addColumn<QString>("down1");
+    QTest::addColumn<bool>("upEnabled");
+    QTest::addColumn<bool>("halveShown");
+    QTest::addColumn<QList<double>>("down1Values");
+
+    const QString fresh = QString::fromUtf8(kDsDown1Default);
+    // The clock says 2011.
+    QTest::newRow("domestic 5 years") << 2006 << true << fresh << false << false << QList<double>{10, 10, 10};
+    QTest::newRow("domestic 6 years") << 2005 << true << fresh << true << false << QList<double>{10, 10, 10};
+    QTest::newRow("foreign 7 years") << 2004 << false << fresh << false << false << QList<double>{10, 10, 10};
+    QTest::newRow("foreign 8 years") << 2003 << false << fresh << true << true << QList<double>{10, 10, 10};
+    // A confirmed Дз comes back as it was set: the forced 10 is the new case's only.
+    QTest::newRow("confirmed values kept") << 2000 << true << "8;7;3;" << true << true << QList<double>{8, 7, 3};
+}
+
+void TestKzDs::activation()
+{
+    QFETCH(int, made);
+    QFETCH(bool, domestic);
+    QFETCH(QString, down1);
+    QFETCH(bool, upEnabled);
+    QFETCH(bool, halveShown);
+    QFETCH(QList<double>, down1Values);
+    TVopros v;
+    v.dss.aiSedtDown1 = down1;
+    DsState s;
+    LoadTotal(v.dss, -1, s);
+    ActivateDs(s, v.dss, made, domestic, 2011);
+    QCOMPARE(s.upEnabled, upEnabled);
+    QCOMPARE(s.halveOldShown, halveShown);
+    QCOMPARE(s.halveOld, halveShown); // shown means checked; a hidden box keeps its (unchecked) state
+    QCOMPARE(QList<double>(s.down1Values.begin(), s.down1Values.end()), down1Values);
+}
+
+void TestKzDs::corrosionLinesAndSettings()
+{
+    const BodyDamageLines lines = ReadBodyDamageLines(bodyDamageFile(), nullptr);
+    DsState s = defaultState();
+    // A click on a line checks cbCorrozia and sums.
+    QVERIFY(SetDsLine(s, lines, 1, true));
+    QVERIFY(SetDsLine(s, lines, 21, true));
+    QVERIFY(SetDsLine(s, lines, 27, true));
+    QVERIFY(!SetDsLine(s, lines, 31, true));
+    QVERIFY(s.corrozia);
+    QCOMPARE(s.corroziaValue, 17.5);
+
+    // The settings keep lines past index 22 and read back as they were written.
+    TVopros v;
+    SaveTotal(s, v.dss);
+    QCOMPARE(v.dss.aiCbCorrozia, static_cast<int>(bits({1, 21, 27})));
+    QCOMPARE(v.dss.aiSedtUp, QStringLiteral("10;5;5;15;30;"));
+    QCOMPARE(v.dss.aiSedtDown2, QStringLiteral("10;4;10;1;"));
+    DsState back;
+    LoadTotal(v.dss, 1, back);
+    QCOMPARE(back.lines, s.lines);
+    QCOMPARE(back.corroziaValue, 17.5);
+
+    // The absence of corrosion clears lines 1 ... 20 and the sum follows.
+    s.up = 1;
+    const DsTotal t = ComputeDsTotal(s, lines);
+    QCOMPARE(s.lines, bits({21, 27}));
+    QCOMPARE(s.corroziaValue, 7.5);
+    QCOMPARE(static_cast<double>(t.total), 10 - 7.5);
+
+    // Unchecking cbCorrozia clears every line; the damage no longer counts.
+    SetDsCorrozia(s, false);
+    QCOMPARE(s.lines, 0u);
+    QCOMPARE(ComputeDsTotal(s, lines).damage, 0.0);
+}
+
+void TestKzDs::partsRule()
+{
+    DsState s = defaultState();
+    QVERIFY(SetDsDown2(s, 0b01)); // "3 и более" newly checked: the parts dialog
+    QCOMPARE(s.down2, 0b01);
+    QVERIFY(SetDsDown2(s, 0b11)); // "менее 3" checked while the other is: it wins
+    QCOMPARE(s.down2, 0b10);
+    QVERIFY(!SetDsDown2(s, 0b1010)); // item 4 alone is new: no parts dialog
+    QCOMPARE(s.down2, 0b1010);
+    QVERIFY(!SetDsDown2(s, 0b1000));
+}
+
+void TestKzDs::rowsGolden()
+{
+    // Each row reviewed against the methodology's tables: name, accepted percentage, normative percentage.
+    for (const bool ukr : {false, true}) {
+        TLanguageLoader lng(TLanguageLoader::lofPartialReplace);
+        lng.loadText(
+            toCp1251(QStringLiteral("Отсутствие повреждений лакокрасочного покрытия и следов "
+                                    "восстановительного ремонта кузова=Відсутність пошкоджень "
+                                    "лакофарбового покриття та слідів відновлювального ремонту кузова\r\n"
+                                    "КТС эксплуатировалось в режиме такси=КТЗ експлуатувався в режимі таксі\r\n"
+                                    "Капот=Капот\r\nПовреждения обивки:=Пошкодження оббивки:\r\n"
+                                    "Обивка=Оббивка\r\n"
+                                    "ТС имеет повреждения кузова=ТЗ має пошкодження кузова\r\n")));
+        const QStringList dictionary = {QStringLiteral("Факторы повышения стоимости:==Фактори підвищення вартості:"),
+                                        QStringLiteral("Факторы понижения стоимости:==Фактори зниження вартості:"),
+                                        QStringLiteral("КТС имеет следы восстановления==КТЗ має сліди відновлення")};
+        const TLanguageLoader* t = ukr ? &lng : nullptr;
+        const BodyDamageLines lines = ReadBodyDamageLines(bodyDamageFile(), t);
+        DsState s = defaultState();
+        s.up = 0b10;
+        s.down1 = 1;
+        s.down2 = 0b10;
+        s.halveOld = true;
+        s.halveTruck = true;
+        SetDsLine(s, lines, 1, true);
+        SetDsLine(s, lines, 21, true);
+        const DsRows rows =
+            BuildDsRows(s, lines, DsFactorTexts(t), {QStringLiteral("капота"), QString()}, ukr, dictionary);
+        const QStringList expectedLines =
+            ukr ? QStringList{"Фактори підвищення вартості:&&& &&&",
+                              "Відсутність пошкоджень лакофарбового покриття та слідів відновлювального ремонту "
+                              "кузова&&&5&&&5",
+                              "Фактори зниження вартості:&&& &&&", "КТЗ експлуатувався в режимі таксі&&&10&&&10",
+                              "ТС имеет следы восстановления менее 3 деталей кузова&&&4&&&4"}
+                : QStringList{"Факторы повышения стоимости:&&& &&&",
+                              "Отсутствие повреждений лакокрасочного покрытия и следов восстановительного ремонта "
+                              "кузова&&&5&&&5",
+                              "Факторы понижения стоимости:&&& &&&", "КТС эксплуатировалось в режиме такси&&&10&&&10",
+                              "ТС имеет следы восстановления менее 3 деталей кузова&&&4&&&4"};
+        QCOMPARE(rows.lines, expectedLines);
+        // Only the age halves the rows; the sum (7.5 quartered) is the truck's and the age's.
+        const QStringList expectedSummary = ukr ? QStringList{"Коррозионные повреждения:&&& &&& ", "капот&&&5&&& 10",
+                                                              "Пошкодження оббивки:&&& &&& ", "оббивка 21&&&2.5&&&  5"}
+                                                : QStringList{"Коррозионные повреждения:&&& &&& ", "капот&&&5&&& 10",
+                                                              "Повреждения обивки:&&& &&& ", "обивка 21&&&2.5&&&  5"};
+        QCOMPARE(rows.summary, expectedSummary);
+        QCOMPARE(s.corroziaValue, 3.75);
+        const QStringList expectedDamage =
+            ukr ? QStringList{"ТЗ має пошкодження кузова капот", "оббивка 21", "КТЗ має сліди відновлення капота"}
+                : QStringList{"ТС имеет повреждения кузова капот", "обивка 21",
+                              "КТС имеет следы восстановления капота"};
+        QCOMPARE(rows.damageList, expectedDamage);
+        QCOMPARE(DsTotalLabel(-12.5, ukr), ukr ? QStringLiteral("УСЬОГО: -12.5 %") : QStringLiteral("ИТОГО: -12.5 %"));
+    }
+}
+
+void TestKzDs::derivation_data()
+{
+    QTest::addColumn<QList<double>>("prices");
+    QTest::addColumn<QList<int>>("currencies");
+    QTest::addColumn<bool>("newPrice");
+    QTest::addColumn<double>("result");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("dollars at 8") << QList<double>{3000, 5000, 4000} << QList<int>{1, 1, 1} << false << 30000.0
+                                  << "24000 x 40000 / 32000 = 30000 грн.";
+    QTest::newRow("tie down to even") << QList<double>{5, 1, 2} << QList<int>{0, 0, 0} << false << 2.0
+                                      << "5 x 1 / 2 = 2 грн.";
+    QTest::newRow("tie up to even") << QList<double>{7, 1, 2} << QList<int>{0, 0, 0} << true << 4.0
+                                    << "7 x 1 / 2 = 4 грн.";
+    QTest::newRow("euro and roubles") << QList<double>{100, 1000, 50} << QList<int>{2, 3, 0} << true << 5000.0
+                                      << "1000 x 250 / 50 = 5000 грн.";
+    QTest::newRow("no Сда'") << QList<double>{3000, 5000, 0} << QList<int>{1, 1, 1} << false << -1.0
+                             << "Не установлено значение Сда'";
+    QTest::newRow("no Цна'") << QList<double>{3000, 5000, 0} << QList<int>{1, 1, 0} << true << -1.0
+                             << "Не установлено значение Цна'";
+}
+
+void TestKzDs::derivation()
+{
+    QFETCH(QList<double>, prices);
+    QFETCH(QList<int>, currencies);
+    QFETCH(bool, newPrice);
+    QFETCH(double, result);
+    QFETCH(QString, text);
+    CurrencyTable rates;
+    rates.USD = 8;
+    rates.EURO = 10;
+    rates.RR = 0.25;
+    std::array<AnalogPrice, 3> in;
+    for (int i = 0; i < 3; ++i) {
+        in[i] = {prices[i], currencies[i]};
+    }
+    const AnalogDerivation d = DeriveAnalogPrice(in, rates, newPrice, false);
+    if (result < 0) {
+        QVERIFY(!d.result);
+        QCOMPARE(d.message, text);
+        QVERIFY(d.label.isEmpty());
+        const AnalogDerivation u = DeriveAnalogPrice(in, rates, newPrice, true);
+        QVERIFY(u.message.startsWith(QStringLiteral("Не встановлено значення ")));
+    } else {
+        QCOMPARE(static_cast<double>(*d.result), result);
+        QCOMPARE(d.label, text);
+    }
+}
+
+void TestKzDs::rates_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<double>("rate");
+
+    QTest::newRow("point") << QByteArray("USD:7.99; x\r\n") << QByteArray("USD:") << 7.99;
+    // The users' decimal comma reads as written.
+    QTest::newRow("comma") << QByteArray("USD:7,99\r\n") << QByteArray("USD:") << 7.99;
+    QTest::newRow("comment cut") << QByteArray("EURO:10.5//11\r\n") << QByteArray("EURO:") << 10.5;
+    QTest::newRow("CR alone") << QByteArray("RR:0.26\r") << QByteArray("RR:") << 0.26;
+    QTest::newRow("missing key") << QByteArray("USD:8\r\n") << QByteArray("RR:") << 0.0;
+    QTest::newRow("not a number") << QByteArray("USD:abc\r\n") << QByteArray("USD:") << 0.0;
+}
+
+void TestKzDs::rates()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, key);
+    QFETCH(double, rate);
+    QCOMPARE(ReadRate(file, key), rate);
+}
+
+void TestKzDs::ratesWrittenForm()
+{
+    CurrencyTable rates;
+    rates.USD = 8;
+    rates.DM = 4.0000004;
+    rates.RR = 0.2634567;
+    rates.EURO = 10.85;
+    const QByteArray text = CurrencyRatesText(rates);
+    const QStringList lines = fromCp866(text).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(1), QStringLiteral("USD:8; Доллар США"));
+    QCOMPARE(lines.value(2), QStringLiteral("DM:4; Марка Германии"));
+    QCOMPARE(lines.value(3), QStringLiteral("RR:0.263457; Рос. рубль"));
+    QVERIFY(text.contains(toCp866(QStringLiteral("Доллар США"))));
+    // Back to the same values to six decimals, through the file in a folder of the test's own.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("valuta.txt"));
+    QVERIFY(SaveCurrencyRates(path, rates, false));
+    CurrencyTable back;
+    QVERIFY(LoadCurrencyRates(path, back));
+    QCOMPARE(back.USD, 8.0);
+    QCOMPARE(back.DM, 4.0);
+    QCOMPARE(back.RR, 0.263457);
+    QCOMPARE(back.EURO, 10.85);
+}
+
+// Nothing of one vehicle's Дз, parts, derivations or bulletin category reaches the next case; a case read back
+// has its Дз rows as "Установить" wrote them.
+void TestKzDs::newCaseAndReload()
+{
+    const BodyDamageLines lines = ReadBodyDamageLines(bodyDamageFile(), nullptr);
+    const DsReference reference{lines, DsFactorTexts(nullptr), true};
+    CaseState c;
+    c.TrSredstvo.aiGodVyp = 2000;
+    // As the dialog opened it: a car made before 2004 has its damage halved.
+    DsState s = defaultState();
+    ActivateDs(s, c.Vopros.dss, 2000, true, 2011);
+    s.down1 = 1;
+    s.down2 = 0b10;
+    SetDsLine(s, lines, 24, true);
+    SetDsLine(s, lines, 28, true);
+    const DsTotal total = ComputeDsTotal(s, lines);
+    SaveTotal(s, c.Vopros.dss);
+    c.Vopros.aiDs = static_cast<double>(total.total) + 0.5; // typed over in the calculation window: kept
+    c.Calc.DsCorroziaChecked = 1;
+    c.Sources.DamageParts = {QStringLiteral("капота")};
+    const DsRows rows = BuildDsRows(s, lines, reference.texts, c.Sources.DamageParts, false, {});
+    c.Vopros.DsLines = rows.lines;
+    c.Vopros.DsSummary = rows.summary;
+    c.Sources.DamageList = rows.damageList;
+    c.Sources.UsedPriceDerivation.Label2 = QStringLiteral("1 x 2 / 2 = 1 грн.");
+    c.Calc.AnalogDerivedPrice = 1;
+    c.Sources.Formula5Analog.usedPrice = 4000;
+    c.TrSredstvo.aiBulletinCategory = 27;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ds.exp"));
+    QVERIFY(WriteCase(path, c, nullptr, QStringLiteral("key"), false));
+
+    CaseState fresh = c;
+    NewCase(fresh, false);
+    QVERIFY(fresh.Vopros.DsLines.isEmpty());
+    QVERIFY(fresh.Vopros.DsSummary.isEmpty());
+    QVERIFY(fresh.Sources.DamageList.isEmpty());
+    QVERIFY(fresh.Sources.DamageParts.isEmpty());
+    QVERIFY(fresh.Sources.UsedPriceDerivation.Label2.isEmpty());
+    QCOMPARE(fresh.Calc.AnalogDerivedPrice, 0.0);
+    QCOMPARE(fresh.Sources.Formula5Analog.usedPrice, 0.0);
+    QCOMPARE(fresh.TrSredstvo.aiBulletinCategory, 0);
+    QCOMPARE(fresh.Calc.DsCorroziaChecked, -1);
+    QCOMPARE(fresh.Vopros.dss.aiCbCorrozia, 0);
+
+    // Read into the fresh case: the rows come back from the settings, the typed Дз stays.
+    QVERIFY(ReadCase(path, QStringLiteral("key"), false, fresh, nullptr, nullptr));
+    RebuildDsAfterLoad(fresh, reference, false, {}, 2011);
+    QCOMPARE(fresh.Vopros.DsLines, rows.lines);
+    QCOMPARE(fresh.Vopros.DsSummary, rows.summary);
+    QCOMPARE(fresh.Sources.DamageList, rows.damageList);
+    QCOMPARE(fresh.Vopros.aiDsCorrozia, s.corroziaValue);
+    QCOMPARE(fresh.Vopros.aiDs, c.Vopros.aiDs);
+    QCOMPARE(fresh.TrSredstvo.aiBulletinCategory, 27);
+    QCOMPARE(fresh.Sources.UsedPriceDerivation.Label2, c.Sources.UsedPriceDerivation.Label2);
+}
+
+QTEST_GUILESS_MAIN(TestKzDs)
+#include "tst_kz_ds.moc"
