@@ -42,6 +42,10 @@ int runCaseReport(QStringList args, const QString& key);
 int runBulletin(QStringList args);
 int runVehicle(QStringList args);
 int runCoeff(QStringList args);
+int runExperts(QStringList args);
+int runLiterature(QStringList args);
+// "case question": the key options are taken; an empty key is the one of the program folder read.
+int runCaseQuestion(QStringList args, const QString& key);
 
 // The application object for the command in argv[1]: a GUI one (on the offscreen platform unless another is
 // chosen) for the commands that lay out documents, else a core one.

@@ -12,16 +12,18 @@ namespace qvx::cli {
 
 namespace {
 
-const QString kCaseHelp =
-    QStringLiteral("Usage: quorvex-cli case show FILE.exp\n"
-                   "       quorvex-cli case value FILE.exp\n"
-                   "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf [--kind 0..4]\n\n"
-                   "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
-                   "        the names and sizes of the file's other streams\n"
-                   "value   recomputes the valuation from the case's stored inputs as the calculation window\n"
-                   "        would, and prints inputs and results as \"name: value\" lines\n"
-                   "report  builds the conclusion as the program would, with the given document kind\n\n"
-                   "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
+const QString kCaseHelp = QStringLiteral(
+    "Usage: quorvex-cli case show FILE.exp\n"
+    "       quorvex-cli case value FILE.exp\n"
+    "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf [--kind 0..4]\n"
+    "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n\n"
+    "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
+    "        the names and sizes of the file's other streams\n"
+    "value   recomputes the valuation from the case's stored inputs as the calculation window\n"
+    "        would, and prints inputs and results as \"name: value\" lines\n"
+    "report  builds the conclusion as the program would, with the given document kind\n"
+    "question composes question 1 as the introduction does (see 'case question --help')\n\n"
+    "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
 
 struct LoadedCase {
     CaseState data;
@@ -152,6 +154,10 @@ int runCase(QStringList args)
     }
     if (!keys.unreadable.isEmpty()) {
         return failed(keys.unreadable);
+    }
+    if (sub == u"question") {
+        // The key of the program folder --data names, unless given.
+        return runCaseQuestion(args, keys.key.value_or(QString()));
     }
     QString key;
     if (keys.key) {
