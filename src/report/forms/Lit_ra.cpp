@@ -264,13 +264,13 @@ void TfrmLit_ra::build()
     litLayout->addWidget(cbSaveLitRa);
     litLayout->addLayout(litButtons);
 
-    btnNext = button(this, "btnNext", QString(), "go-next");
+    btnNext = button(this, "btnNext", QStringLiteral(">>"), "go-next");
     lblNext = label(this, "lblNext", QStringLiteral("Перейти к расчетам согласно вопроса"));
-    btnPrev = button(this, "btnPrev", QString(), "go-previous");
+    btnPrev = button(this, "btnPrev", QStringLiteral("<<"), "go-previous");
     lblPrev = label(this, "lblPrev", QStringLiteral("Вернуться к метрическим данным ТС"));
-    btnExit = button(this, "btnExit", QString(), "window-close");
+    btnExit = button(this, "btnExit", QStringLiteral("Закрыть"), "window-close");
     btnExit->setToolTip(QStringLiteral("Закрыть окно (Esc)"));
-    btnCalk = button(this, "btnCalk", QString(), "accessories-calculator");
+    btnCalk = button(this, "btnCalk", QStringLiteral("Калькулятор"), "accessories-calculator");
     btnCalk->setToolTip(QStringLiteral("Калькулятор (F12)"));
     for (QLabel* l : {lblNext, lblPrev}) {
         l->setCursor(Qt::PointingHandCursor);
@@ -389,6 +389,7 @@ void TfrmLit_ra::applyUkrainianTexts()
     miDelete->setText(ua(kDelete, QStringLiteral("Видалити")));
     lblNext->setText(ua(kNext, QStringLiteral("Перейти до розрахунків згідно з питанням")));
     lblPrev->setText(ua(kBack, QStringLiteral("Повернутися до метричних даних ТЗ")));
+    btnExit->setText(QStringLiteral("Закрити"));
     btnExit->setToolTip(ua(kCloseHint, QStringLiteral("Закрити вікно (Esc)")));
     btnCalk->setToolTip(ua(kCalculator, QStringLiteral("Калькулятор (F12)")));
 }
