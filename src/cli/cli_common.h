@@ -8,6 +8,11 @@
 #include <optional>
 
 class QCoreApplication;
+class QTextDocument;
+
+namespace qvx {
+class StyleCatalogue;
+}
 
 namespace qvx::cli {
 
@@ -46,6 +51,14 @@ int runExperts(QStringList args);
 int runLiterature(QStringList args);
 // "case question": the key options are taken; an empty key is the one of the program folder read.
 int runCaseQuestion(QStringList args, const QString& key);
+
+// The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
+bool isDocumentOutput(const QString& path);
+inline constexpr const char* kDocumentOutputs = ".rtf, .txt, .pdf, .docx or .odt";
+// Writes the document as the extension of path says: our RTF, plain text (UTF-8), PDF/A with the page header
+// (Ukrainian with ukr), DOCX or ODT through LibreOffice; false with *error (in Russian or, with ukr, Ukrainian).
+bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
+                         QString* error);
 
 // The application object for the command in argv[1]: a GUI one (on the offscreen platform unless another is
 // chosen) for the commands that lay out documents, else a core one.

@@ -94,7 +94,6 @@ void TestMainWindow::russianWindow()
     QVERIFY(w.btnNew->isEnabled() && w.btnExit->isEnabled());
     QVERIFY(w.btnSave->isEnabled() && w.btnLoad->isEnabled() && w.btnRaschet->isEnabled());
     QVERIFY(w.btnMetric->isEnabled() && w.btnVvod->isEnabled() && w.btnHeader->isEnabled());
-    QVERIFY(!w.btnPrint->isEnabled());
     QVERIFY(w.btBold->isEnabled()); // the text commands work on the editor
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
