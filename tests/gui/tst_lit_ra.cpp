@@ -107,6 +107,7 @@ private slots:
     void loadedListLeavesTheFileAlone();
     void unwritableListIsTold();
     void ownerOnlyOverTheSample();
+    void datesOfTheIntroduction();
     void questionDialog();
     void entryEditor();
     void expertsDialog();
@@ -398,6 +399,35 @@ void TestLitRa::ownerOnlyOverTheSample()
     TfrmLit_ra d(c, m_run->Reference, m_run->Settings);
     d.show();
     QCOMPARE(d.edtGrazh->text(), QStringLiteral("Суд Киевского района"));
+}
+
+// "Дата оценки" is the valuation date: a change counts the service life anew. The first date of drawing up the run
+// confirms is also the appendix's date, once.
+void TestLitRa::datesOfTheIntroduction()
+{
+    CaseState& c = m_run->Case;
+    c.Vopros.aiDateMade = DaysFromDate(QDate(2005, 1, 1));
+    c.Sources.ValuationDate = DaysFromDate(QDate(2011, 1, 1));
+    c.aiFullYear = 3; // typed in the vehicle window: stays while the date does
+    c.Flags.AppendixDateOnce = true;
+    {
+        TfrmLit_ra d(c, m_run->Reference, m_run->Settings);
+        d.show();
+        QCOMPARE(d.DateTimePicker1->date(), QDate(2011, 1, 1));
+        d.next();
+        QCOMPARE(c.aiFullYear, 3);
+        QCOMPARE(c.Vopros.aiP_Ot, DaysFromDate(QDate(2026, 3, 17)));
+    }
+    TfrmLit_ra d(c, m_run->Reference, m_run->Settings);
+    d.show();
+    d.DateTimePicker1->setDate(QDate(2011, 7, 1));
+    QCOMPARE(c.Sources.ValuationDate, DaysFromDate(QDate(2011, 7, 1)));
+    QCOMPARE(c.aiFullYear, 6);
+    QCOMPARE(c.aiFullMonth, 6.0);
+    d.dtSostav->setDate(QDate(2026, 3, 20));
+    d.next();
+    QCOMPARE(c.ai_Sostav, DaysFromDate(QDate(2026, 3, 20)));
+    QCOMPARE(c.Vopros.aiP_Ot, DaysFromDate(QDate(2026, 3, 17)));
 }
 
 // The question dialog: its state from the case, the preview follows the checked button and each item; OK gives

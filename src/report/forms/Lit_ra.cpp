@@ -273,6 +273,7 @@ void TfrmLit_ra::build()
     btnCalk = button(this, "btnCalk", QStringLiteral("Калькулятор"), "accessories-calculator");
     btnCalk->setToolTip(QStringLiteral("Калькулятор (F12)"));
     for (QLabel* l : {lblNext, lblPrev}) {
+        l->setWordWrap(true); // two lines rather than a window wider than its 792 points
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
     }
