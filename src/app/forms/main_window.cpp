@@ -2,6 +2,9 @@
 #include "app/forms/main_window.h"
 
 #include "case/run_state.h"
+#include "app/forms/about_program.h"
+#include "app/forms/action_icons.h"
+#include "app/forms/case_opening.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/Metric.h"
 #include "app/forms/message_box.h"
@@ -26,6 +29,7 @@
 #include "app/forms/splash.h"
 #include "app/program_info.h"
 #include "app/program_paths.h"
+#include "app/user_settings.h"
 #include "language/ui_text_table.h"
 #include "valuation/forms/osmotr.h"
 #include "valuation/forms/raschet.h"
@@ -160,6 +164,8 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
         applyUkrainianTexts();
     }
     buildOutputCommands();
+    ApplyActionIcons(this);
+    AcceptCaseDrops(*this);
     markSaved();
 }
 
@@ -339,7 +345,7 @@ void TfrmMain::buildNavigationToolbar()
 {
     tbNavigation = new QToolBar(QStringLiteral("Навигация по программе"), this);
     tbNavigation->setObjectName(QStringLiteral("tbNavigation"));
-    tbNavigation->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbNavigation->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, tbNavigation);
 
     btnNew = addNavigationAction(QStringLiteral("btnNew"), QStringLiteral("Новое"),
@@ -665,9 +671,13 @@ QString caseFilter(bool ukr)
     return ukr ? QStringLiteral("Збережені висновки (*.exp)") : QStringLiteral("Сохраненные заключения (*.exp)");
 }
 
-// The folder of the user's case files; on first use it receives the sample cases of the program folder.
+// The folder the case-file dialogs start in: the one last used, else the user's case files folder, which on
+// first use receives the sample cases of the program folder.
 QString caseFolder()
 {
+    if (const QString last = LastCaseFolder(); !last.isEmpty()) {
+        return last;
+    }
     const QString folder = ProgramPaths::resolveForWrite(QStringLiteral("ARC"));
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);
@@ -753,6 +763,8 @@ bool TfrmMain::saveCase()
             return false;
         }
         markSaved();
+        RememberCaseFolder(path);
+        emit caseSaved(path);
         return true;
     }
 }
@@ -769,6 +781,7 @@ bool TfrmMain::loadCase()
     if (path.isEmpty()) {
         return false;
     }
+    RememberCaseFolder(path);
     return loadCaseFile(path);
 }
 
@@ -852,7 +865,8 @@ void TfrmMain::openHelp()
                         QStringLiteral("Для просмотра данного файла необходимо установить Adobe Acrobat Reader 7.0\n"
                                        "    Если у вас версия позже 50, то инсталлятор может находится \n"
                                        "    на оригинальном компакт-диске в директории \\Distrib\\\n"
-                                       "    Иначе скачайте Acrobat Reader 7.0 из интернета."));
+                                       "    Иначе скачайте Acrobat Reader 7.0 из интернета.\n\n") +
+                            ProgramFactsText(m_run.Settings.Ukr));
 }
 
 } // namespace qvx

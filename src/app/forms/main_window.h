@@ -72,6 +72,8 @@ public:
     bool isModified() const;
     // Remembers the case and the document as saved.
     void markSaved();
+    // Counts the case and the document as changes no file holds (a case brought back from the recovery file).
+    void markUnsaved() { m_savedSnapshot.clear(); }
     // Asks "Сохранить изменения?" when something changed; false when the user cancels (or the save fails).
     bool maybeSaveChanges();
 
@@ -148,6 +150,10 @@ public:
     // The context menu of the toolbars and the side panels.
     QAction* miTextTools = nullptr;
     QAction* miProgramTools = nullptr;
+
+signals:
+    // A case file was written by "Сохранить".
+    void caseSaved(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,9 @@
 // Start-up of the desktop program: the screen check, the splash, the reference data, the main window.
 #include "app/forms/startup.h"
 
+#include "app/forms/action_icons.h"
+#include "app/forms/autosave.h"
+#include "app/forms/case_opening.h"
 #include "app/forms/main_window.h"
 #include "app/forms/message_box.h"
 #include "app/forms/number_box.h"
@@ -10,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
@@ -82,6 +86,11 @@ int runDesktop(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationVersion(QStringLiteral(QVX_VERSION));
+    // The launcher the desktop shows for the window (the package installs it under this name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvex.Quorvex"));
+    InstallIconTheme();
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("quorvex"), QIcon(QStringLiteral(":/icons/quorvex.svg"))));
     // Qt has set the C library's locale from the environment: numbers go back to "." at once.
     applyProgramLocale(false);
 
@@ -132,14 +141,37 @@ int runDesktop(int argc, char** argv)
     splash.setProgress(150);
     window.showMaximized();
 
+    // Work a run that did not end cleanly left unsaved comes back first; then the case file the program was
+    // started with (its unsaved-changes question then covers the restored work).
+    CaseAutosave autosave(window);
+    bool keepRecovery = false;
+    if (autosave.start()) {
+        autosave.offerRecovery();
+        OnTerminationRequest(&window, [&] {
+            // The machine or the session is going: no questions, the unsaved work stays in the recovery file.
+            autosave.writeNow();
+            keepRecovery = true;
+            QApplication::exit(0);
+        });
+    }
+    if (const QString path = CaseFileFromArguments(QApplication::arguments()); !path.isEmpty()) {
+        OpenCaseFromOutside(window, path);
+    }
+
     if (quitWhenIdle) {
         QTimer::singleShot(0, &window, [&] {
             std::printf("main window idle after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::printf("case: %s | document: %lld characters\n", qPrintable(run.Case.TrSredstvo.aiMarka.str()),
+                        static_cast<long long>(window.editor()->document()->characterCount()));
             std::fflush(stdout);
-            QApplication::quit();
+            // Leaves without the window's questions, as a clean exit.
+            QApplication::exit(0);
         });
     }
     const int code = app.exec();
+    if (!keepRecovery) {
+        autosave.discard();
+    }
     SaveProgramDataAtExit(run);
     return code;
 }

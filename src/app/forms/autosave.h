@@ -1,0 +1,64 @@
+// Autosave of unsaved work into the recovery file, and its offer back at the next start.
+#pragma once
+
+#include "app/recovery_file.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace qvx {
+
+class TfrmMain;
+
+class CaseAutosave : public QObject {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<QDateTime()>;
+    // How often unsaved work is written.
+    static constexpr qint64 kIntervalSeconds = 120;
+
+    // Watches the window's case and document; the recovery file is `store`'s.
+    explicit CaseAutosave(TfrmMain& window, const QString& recoveryPath = RecoveryFilePath(),
+                          QObject* parent = nullptr);
+
+    // The clock the interval is measured with (the system's by default).
+    void setClock(Clock clock);
+    // Starts watching: a timer that looks at the clock, the end of the desktop session, the window's saves.
+    // False when another running program keeps the recovery file: this one then neither writes nor offers it.
+    bool start();
+
+    // Looks at the clock: once the interval has passed, writes the case when it has unsaved changes (and
+    // removes the recovery file when it has none).
+    void tick();
+    // Writes the case now when it has unsaved changes (the session or the machine is ending).
+    void writeNow();
+    // At start-up: offers the recovery file left by a run that did not end cleanly. Yes loads it as an unsaved
+    // case (the file stays until the work is saved), No deletes it. True when a case was restored.
+    bool offerRecovery();
+    // The work is saved or deliberately left: the recovery file goes.
+    void discard();
+
+    const RecoveryStore& store() const { return m_store; }
+
+private:
+    void write();
+
+    TfrmMain& m_window;
+    RecoveryStore m_store;
+    Clock m_clock;
+    QDateTime m_due;
+    QTimer m_timer;
+    QByteArray m_written;        // what the recovery file holds, so an unchanged case is not written again
+    bool m_failureShown = false; // a failing write is told once, not every two minutes
+    bool m_offering = false;     // the recovery question is open: the file it offers stays as it is
+};
+
+// Calls `handler` on the event loop when the process is asked to end (SIGTERM, SIGHUP: the machine shuts down or
+// the session goes) instead of dying at once; the handler decides what to save and ends the program.
+void OnTerminationRequest(QObject* context, std::function<void()> handler);
+
+} // namespace qvx

@@ -1,0 +1,86 @@
+// The recovery file of unsaved work: the whole case as "Сохранить" writes it, kept in the user's data folder
+// while the case has changes no case file holds, and offered back at the next start after a crash.
+#include "app/recovery_file.h"
+
+#include "app/program_paths.h"
+#include "app/save_file.h"
+#include "case/saveload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+namespace qvx {
+
+QString RecoveryFilePath()
+{
+    return QDir(ProgramPaths::userDataDir()).filePath(QStringLiteral("recovery.exp"));
+}
+
+QString RecoveryQuestion(const QDateTime& written, bool ukr)
+{
+    const QString when = written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return ukr ? QStringLiteral("Відновити незбережений висновок від %1?").arg(when)
+               : QStringLiteral("Восстановить несохраненное заключение от %1?").arg(when);
+}
+
+RecoveryStore::RecoveryStore(const QString& path) : m_path(path) {}
+
+RecoveryStore::~RecoveryStore() = default;
+
+bool RecoveryStore::claim()
+{
+    if (claimed()) {
+        return true;
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    // A lock is stale only when its program is gone, however long that program has been running.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        return false;
+    }
+    m_lock = std::move(lock);
+    return true;
+}
+
+bool RecoveryStore::claimed() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+bool RecoveryStore::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+QDateTime RecoveryStore::written() const
+{
+    return QFileInfo(m_path).lastModified();
+}
+
+bool RecoveryStore::write(const CaseState& c, const QByteArray& document, const QString& key, bool ukr,
+                          QString* error) const
+{
+    QString why;
+    if (saveFileAtomically(m_path, CaseFileBytes(c, &document, key), ukr, &why)) {
+        return true;
+    }
+    if (error) {
+        *error = ukr ? QStringLiteral("Не вдалося записати файл відновлення \"%1\".\n%2\nНезбережена робота не "
+                                      "захищена від збою: збережіть висновок.")
+                           .arg(QDir::toNativeSeparators(m_path), why)
+                     : QStringLiteral("Не удалось записать файл восстановления \"%1\".\n%2\nНесохраненная работа "
+                                      "не защищена от сбоя: сохраните заключение.")
+                           .arg(QDir::toNativeSeparators(m_path), why);
+    }
+    return false;
+}
+
+void RecoveryStore::remove() const
+{
+    QFile::remove(m_path);
+}
+
+} // namespace qvx

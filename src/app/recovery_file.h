@@ -1,0 +1,52 @@
+// The recovery file of unsaved work: the whole case as "Сохранить" writes it, kept in the user's data folder
+// while the case has changes no case file holds, and offered back at the next start after a crash.
+#pragma once
+
+#include "case/datadata.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+namespace qvx {
+
+// Where the recovery file lives: "recovery.exp" in the user's data folder (never a file the user chose).
+QString RecoveryFilePath();
+
+// "Восстановить несохраненное заключение от dd.mm.yyyy hh:mm?" (Ukrainian with `ukr`), `written` in local time.
+QString RecoveryQuestion(const QDateTime& written, bool ukr);
+
+class RecoveryStore {
+public:
+    explicit RecoveryStore(const QString& path = RecoveryFilePath());
+    ~RecoveryStore();
+    RecoveryStore(const RecoveryStore&) = delete;
+    RecoveryStore& operator=(const RecoveryStore&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Takes the recovery file for this program: only one running program keeps it (a lock beside it, which a
+    // program that died leaves stale). False when another running program holds it.
+    bool claim();
+    bool claimed() const;
+
+    // Whether a recovery file is there, and when it was written.
+    bool exists() const;
+    QDateTime written() const;
+
+    // Writes the case with its document (a case file under `key`) atomically: the previous recovery file stays
+    // whole until the new one is complete. False with *error in the run's language (`ukr`).
+    bool write(const CaseState& c, const QByteArray& document, const QString& key, bool ukr, QString* error) const;
+    // Deletes the recovery file (nothing when there is none).
+    void remove() const;
+
+private:
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+} // namespace qvx
