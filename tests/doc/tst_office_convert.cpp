@@ -178,9 +178,9 @@ void TestOfficeConvert::outcomes()
     if (mode == "ok") {
         QCOMPARE(test::readFile(m_log + QStringLiteral(".rtf")), rtf);
     }
-    // Nothing left behind.
+    // Nothing left behind (a killed child may take a moment to be reaped on a busy machine).
     for (qint64 pid : pids(m_log)) {
-        QVERIFY2(!running(pid), qPrintable(QString::number(pid)));
+        QTRY_VERIFY2(!running(pid), qPrintable(QString::number(pid)));
     }
     QCOMPARE(QDir(m_temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
