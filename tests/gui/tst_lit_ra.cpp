@@ -105,6 +105,7 @@ private slots:
     void contractAndTicksReachTheCaseOnEsc();
     void literatureEdits();
     void loadedListLeavesTheFileAlone();
+    void listOfThirtyOneEntries();
     void unwritableListIsTold();
     void ownerOnlyOverTheSample();
     void datesOfTheIntroduction();
@@ -364,6 +365,33 @@ void TestLitRa::loadedListLeavesTheFileAlone()
     driver.stop();
     const LiteratureList written = ParseLiteratureFile(test::readFile(userFile(QStringLiteral("data/literature.txt"))));
     QCOMPARE(written.Short.size(), loaded.size() + 1);
+}
+
+// The mask holds 31 entries: a loaded list of 32 shows its last entry but cannot tick it, and "Добавить" says
+// why it adds nothing.
+void TestLitRa::listOfThirtyOneEntries()
+{
+    CaseState& c = m_run->Case;
+    c.Flags.AktNDefault = false;
+    c.LiteratureShort.clear();
+    c.LiteratureFull.clear();
+    for (int i = 0; i < 32; ++i) {
+        c.LiteratureShort << QStringLiteral("Источник %1").arg(i);
+        c.LiteratureFull << QStringLiteral("Полное название %1").arg(i);
+    }
+    c.ai_Litra = 1 << 30;
+    TfrmLit_ra d(c, m_run->Reference, m_run->Settings);
+    d.show();
+    QCOMPARE(d.LitraListBox->count(), 32);
+    QCOMPARE(d.LitraListBox->item(30)->checkState(), Qt::Checked);
+    QVERIFY(d.LitraListBox->item(30)->flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(!(d.LitraListBox->item(31)->flags() & Qt::ItemIsUserCheckable));
+    m_shown.clear();
+    d.addEntry();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Список литературы вмещает не более 31 элемента."));
+    QCOMPARE(d.LitraListBox->count(), 32);
+    QVERIFY(!QFile::exists(userFile(QStringLiteral("data/literature.txt"))));
 }
 
 // A list that cannot be written (the user's "data" is a file, not a folder): a message; the program's list stays
