@@ -5,6 +5,7 @@
 #include "case/run_state.h"
 #include "app/program_paths.h"
 #include "container/named_streams.h"
+#include "report/introduction.h"
 #include "report/report_writer.h"
 #include "text/dates.h"
 #include "text/float_format.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <iterator>
@@ -305,12 +305,7 @@ void ReportWriter::question(bool appendix)
     justify(T("На исследование поставлен вопрос:"));
     justify(QStringLiteral("1. ") + m_q.aiVopros);
     if (!appendix) {
-        QString commission = ExpertsParagraph(m_in.experts, m_case.Signers, m_in.ukrainian);
-        const qsizetype cut = commission.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-        if (cut >= 0) {
-            commission.truncate(cut);
-        }
-        para(commission, ts::NormalPro, ps::ProJust);
+        para(CommissionText(m_in.experts, m_case.Signers, m_in.ukrainian), ts::NormalPro, ps::ProJust);
     }
     if (m_o.CriminalWarning) {
         justify(T("Об уголовной ответственности по ст. 384, 385 УК Украины эксперт предупрежден:"));
@@ -511,7 +506,8 @@ ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettin
     in.categories = reference.Categories;
     in.institutionName = reference.InstitutionName.str();
     in.experts = reference.ExpertTable;
-    in.letterhead = ReadLetterhead(ProgramPaths::resolve(QStringLiteral("data\\data.dat")), settings.Keys.data);
+    // The letterhead edited in the program lives in the user's copy of the file.
+    in.letterhead = ReadLetterhead(ProgramPaths::resolveForRead(QStringLiteral("data\\data.dat")), settings.Keys.data);
     in.stylesPath = ProgramPaths::resolveForWrite(QStringLiteral("Data\\Current.ini"));
     // The catalogue is kept there around the letterhead; the folder may not exist yet in the user's data.
     QDir().mkpath(QFileInfo(in.stylesPath).absolutePath());

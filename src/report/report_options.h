@@ -38,10 +38,15 @@ struct DocumentParameters {
 };
 
 // Takes the dialog's choices into the options: VatNote however the dialog was closed; the other four check
-// boxes, no template, and the criminal-liability warning for "Заключение эксперта" only when it was accepted.
+// boxes and no template only when it was accepted. The criminal-liability warning follows the kind of document
+// chosen, however the dialog was closed: "Заключение эксперта" writes it, another kind does not (a rebuild as
+// another kind must not keep it); with no kind chosen it stays as it was.
 inline void AcceptDocumentParameters(ReportOptions& options, const DocumentParameters& chosen, bool accepted)
 {
     options.VatNote = chosen.VatNote;
+    if (chosen.titleKind != kNoTitle) {
+        options.CriminalWarning = chosen.titleKind == kKindExpertConclusion;
+    }
     if (!accepted) {
         return;
     }
@@ -51,9 +56,6 @@ inline void AcceptDocumentParameters(ReportOptions& options, const DocumentParam
     options.SecondExpertApproves = chosen.SecondExpertApproves;
     options.TemplateChoice = -1;
     options.TemplatePath.clear();
-    if (chosen.titleKind == kKindExpertConclusion) {
-        options.CriminalWarning = true;
-    }
 }
 
 } // namespace qvx

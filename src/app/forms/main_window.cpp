@@ -15,9 +15,12 @@
 #include "document/document_model.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/letterhead.h"
 #include "editor/forms/document_output.h"
 #include "app/forms/Option.h"
 #include "report/forms/report_commands.h"
+#include "report/forms/Lit_ra.h"
+#include "report/introduction.h"
 #include "report/forms/vyvod.h"
 #include "case/saveload.h"
 #include "document/rtf_reader.h"
@@ -408,13 +411,15 @@ void TfrmMain::buildNavigationToolbar()
         }
     }
     // Commands of the later steps of the work are present but not yet available.
-    for (QAction* a : {btnVvod, btnPrint, btnHeader, btnExport}) {
+    for (QAction* a : {btnPrint, btnExport}) {
         a->setEnabled(false);
     }
     connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
     connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(btnMetric, &QAction::triggered, this, &TfrmMain::vehicleData);
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
+    connect(btnVvod, &QAction::triggered, this, &TfrmMain::introduction);
+    connect(btnHeader, &QAction::triggered, this, [this] { OpenLetterheadEditor(this, m_run.Settings); });
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
     connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
     connect(btnOptions, &QAction::triggered, this,
@@ -595,8 +600,10 @@ int TfrmMain::openWizardStep(WizardStep step)
         TfrmMetric dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
         return dialog.exec();
     }
-    case WizardStep::Introduction:
-        return -1;
+    case WizardStep::Introduction: {
+        TfrmLit_ra dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        return dialog.exec();
+    }
     case WizardStep::Calculation: {
         TfrmRaschet dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
         connect(&dialog, &TfrmRaschet::currencyRatesEdited, this,
@@ -811,6 +818,8 @@ bool TfrmMain::loadCaseFile(const QString& path)
     AfterCaseLoaded(m_run.Case);
     // The Дз rows are not in the file: they come back from the settings as the Дз dialog would write them.
     RebuildDsAfterLoad(m_run.Case, LoadDsReference(ukr), ukr, m_run.Reference.Dictionary, QDate::currentDate().year());
+    // The first signer is the case's expert, within the experts listed.
+    TakeLoadedExpert(m_run.Case, m_run.Reference.ExpertTable);
     m_catalogue = catalogue;
     if (result.hasDocument && !foreignDocument) {
         // The editor drops the document it made itself; the ones given to it are its children, and the one
