@@ -42,6 +42,7 @@ int runCaseReport(QStringList args, const QString& key);
 int runBulletin(QStringList args);
 int runVehicle(QStringList args);
 int runCoeff(QStringList args);
+int runCalc(QStringList args);
 
 // The application object for the command in argv[1]: a GUI one (on the offscreen platform unless another is
 // chosen) for the commands that lay out documents, else a core one.

@@ -27,6 +27,8 @@ void printHelp(bool onError)
                        "                      take-over of a bulletin choice\n"
                        "  coeff g|gk|mileage-norm [OPTIONS]\n"
                        "                      a coefficient (Г, Гк, normative mileage) as its dialog computes it\n"
+                       "  calc [--lang ru|uk] EXPRESSION...\n"
+                       "                      evaluate a line as the calculator does\n"
                        "\n"
                        "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
                        "read or written, 2 wrong usage."));
@@ -73,6 +75,9 @@ int main(int argc, char** argv)
     }
     if (command == u"coeff") {
         return runCoeff(args);
+    }
+    if (command == u"calc") {
+        return runCalc(args);
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));

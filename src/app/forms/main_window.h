@@ -130,6 +130,7 @@ public:
     QMenu* pmDefault = nullptr;
     QAction* miResearch = nullptr;
     QAction* miConclusions = nullptr;
+    QAction* miNotebook = nullptr; // "Наборы заготовок": the snippet notebook
     QMenu* pmPrint = nullptr;
     QMenu* pmExport = nullptr;
 

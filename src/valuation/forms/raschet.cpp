@@ -7,6 +7,7 @@
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
 #include "bulletin/valuta.h"
+#include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
@@ -347,7 +348,7 @@ void TfrmRaschet::build()
     layout->addLayout(nav);
 
     // Commands of the coefficient dialogs and the calculator come with those dialogs.
-    for (QPushButton* b : {btnInsertNewPrice, btnSetKz, btnSetDs, btnRates, btnCalc}) {
+    for (QPushButton* b : {btnInsertNewPrice, btnSetKz, btnSetDs, btnRates}) {
         b->setEnabled(false);
     }
     // The analog formulas need the derivation dialogs of Сд and Цн.
@@ -429,6 +430,7 @@ void TfrmRaschet::build()
     connect(btnSetGk, &QPushButton::clicked, this, &TfrmRaschet::openMileageDialog);
     connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
     connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
+    connect(btnCalc, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
 
     if (m_ukr) {
         applyUkrainianTexts();
@@ -813,6 +815,7 @@ void TfrmRaschet::openPercentageDialog()
         return;
     }
     TfmGG dialog(m_case, m_reference, m_settings, this);
+    connect(&dialog, &TfmGG::calculatorRequested, &dialog, [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() != QDialog::Accepted) {
         RefreshCalculation();
         return;
@@ -841,6 +844,7 @@ void TfrmRaschet::openMileageDialog()
         return;
     }
     TfrmGk dialog(m_case, m_reference, m_settings, this);
+    connect(&dialog, &TfrmGk::calculatorRequested, &dialog, [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -972,6 +976,9 @@ void TfrmRaschet::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_F9:
         openMileageDialog();
+        return;
+    case Qt::Key_F12:
+        OpenCalculator(this, m_settings);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
