@@ -8,6 +8,11 @@
 #include <optional>
 
 class QCoreApplication;
+class QTextDocument;
+
+namespace qvx {
+class StyleCatalogue;
+}
 
 namespace qvx::cli {
 
@@ -43,6 +48,14 @@ int runBulletin(QStringList args);
 int runVehicle(QStringList args);
 int runCoeff(QStringList args);
 int runCalc(QStringList args);
+
+// The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
+bool isDocumentOutput(const QString& path);
+inline constexpr const char* kDocumentOutputs = ".rtf, .txt, .pdf, .docx or .odt";
+// Writes the document as the extension of path says: our RTF, plain text (UTF-8), PDF/A with the page header
+// (Ukrainian with ukr), DOCX or ODT through LibreOffice; false with *error (in Russian or, with ukr, Ukrainian).
+bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
+                         QString* error);
 
 // The application object for the command in argv[1]: a GUI one (on the offscreen platform unless another is
 // chosen) for the commands that lay out documents, else a core one.

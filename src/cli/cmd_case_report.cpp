@@ -74,11 +74,11 @@ int runCaseReport(QStringList args, const QString& key)
         }
     }
     if (args.size() != 1 || args[0].startsWith(u'-') || output.isEmpty()) {
-        return usage(QStringLiteral("case"), QStringLiteral("expected FILE.exp -o OUT.rtf|.txt|.pdf"));
+        return usage(QStringLiteral("case"), QStringLiteral("expected FILE.exp -o OUT.rtf|.txt|.pdf|.docx|.odt"));
     }
-    const QString suffix = QFileInfo(output).suffix().toLower();
-    if (suffix != u"rtf" && suffix != u"txt" && suffix != u"pdf") {
-        return usage(QStringLiteral("case"), QStringLiteral("OUT must end in .rtf, .txt or .pdf"));
+    if (!isDocumentOutput(output)) {
+        return usage(QStringLiteral("case"),
+                     QStringLiteral("OUT must end in %1").arg(QString::fromLatin1(kDocumentOutputs)));
     }
 
     // The reference data the program reads at start-up (the bulletin aside).
@@ -138,15 +138,7 @@ int runCaseReport(QStringList args, const QString& key)
     }
 
     QString error;
-    bool ok = false;
-    if (suffix == u"pdf") {
-        ok = exportPdf(document, output, run.Settings.Ukr, &error);
-    } else if (suffix == u"txt") {
-        ok = saveFileAtomically(output, documentPlainText(document).toUtf8(), run.Settings.Ukr, &error);
-    } else {
-        ok = saveFileAtomically(output, documentToRtf(document, catalogue), run.Settings.Ukr, &error);
-    }
-    if (!ok) {
+    if (!writeDocumentOutput(document, catalogue, output, run.Settings.Ukr, &error)) {
         return failed(error);
     }
     return kOk;

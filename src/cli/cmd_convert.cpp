@@ -1,7 +1,8 @@
-// quorvex-cli convert: an RTF document through the program's document model to RTF, plain text or PDF.
+// quorvex-cli convert: an RTF document through the program's document model to RTF, text, PDF, DOCX or ODT.
 #include "app/save_file.h"
 #include "cli/cli_common.h"
 #include "document/document_export.h"
+#include "document/office_convert.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/style_catalogue.h"
@@ -44,14 +45,59 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv)
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+bool isDocumentOutput(const QString& path)
+{
+    static const QStringList kinds = {QStringLiteral("rtf"), QStringLiteral("txt"), QStringLiteral("pdf"),
+                                      QStringLiteral("docx"), QStringLiteral("odt")};
+    return kinds.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
+                         QString* error)
+{
+    const QString format = QFileInfo(path).suffix().toLower();
+    if (format == u"rtf") {
+        return saveFileAtomically(path, documentToRtf(document, catalogue), ukr, error);
+    }
+    if (format == u"txt") {
+        return saveFileAtomically(path, documentPlainText(document).toUtf8(), ukr, error);
+    }
+    if (format == u"pdf") {
+        return exportPdf(document, catalogue, path, ukr, error);
+    }
+    // DOCX and ODT: the exported RTF, with the page header, turned by LibreOffice.
+    QByteArray converted;
+    if (!OfficeConversion::convert(documentToExportRtf(document, catalogue, ukr),
+                                   format == u"docx" ? OfficeFormat::Docx : OfficeFormat::Odt, ukr, &converted,
+                                   error)) {
+        return false;
+    }
+    return saveFileAtomically(path, converted, ukr, error);
+}
+
 int runConvert(QStringList args)
 {
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out(QStringLiteral("Usage: quorvex-cli convert IN OUT\n\n"
+        out(QStringLiteral("Usage: quorvex-cli convert IN OUT [--lang ru|uk]\n\n"
                            "Reads the RTF document IN into the program's document model and writes it to OUT,\n"
                            "as the extension of OUT says: .rtf the program's RTF, .txt plain text (UTF-8), .pdf\n"
-                           "A4 pages with the program's print margins."));
+                           "PDF/A-1b pages as the program prints them (A4, the program's margins, the page header\n"
+                           "\"- 2 из 3 -\" from page 2 on), .docx and .odt through LibreOffice (package\n"
+                           "libreoffice-writer) with the same page header. --lang uk writes the header in Ukrainian\n"
+                           "(\"- 2 з 3 -\") and the messages too; ru is the default."));
         return kOk;
+    }
+    bool ukr = false;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == u"--lang") {
+            if (i + 1 >= args.size() || (args[i + 1] != u"ru" && args[i + 1] != u"uk")) {
+                return usage(QStringLiteral("convert"), QStringLiteral("--lang takes ru or uk"));
+            }
+            ukr = args[i + 1] == u"uk";
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
     }
     for (const QString& a : args) {
         if (a.startsWith(u'-') && a.size() > 1) {
@@ -61,30 +107,22 @@ int runConvert(QStringList args)
     if (args.size() != 2) {
         return usage(QStringLiteral("convert"), QStringLiteral("expected IN and OUT"));
     }
-    const QString format = QFileInfo(args[1]).suffix().toLower();
-    if (format != u"rtf" && format != u"txt" && format != u"pdf") {
-        return usage(QStringLiteral("convert"), QStringLiteral("OUT must end in .rtf, .txt or .pdf"));
+    if (!isDocumentOutput(args[1])) {
+        return usage(QStringLiteral("convert"),
+                     QStringLiteral("OUT must end in %1").arg(QString::fromLatin1(kDocumentOutputs)));
     }
     QFile in(args[0]);
     if (!in.open(QIODevice::ReadOnly)) {
-        return failed(CannotReadFileText(args[0], in.error(), false));
+        return failed(CannotReadFileText(args[0], in.error(), ukr));
     }
     const QByteArray rtf = in.readAll();
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QString error;
-    if (!documentFromRtf(rtf, &document, &catalogue, RtfStyles::Replace, false, &error)) {
+    if (!documentFromRtf(rtf, &document, &catalogue, RtfStyles::Replace, ukr, &error)) {
         return failed(QStringLiteral("%1: %2").arg(args[0], error));
     }
-    bool written = false;
-    if (format == u"rtf") {
-        written = saveFileAtomically(args[1], documentToRtf(document, catalogue), false, &error);
-    } else if (format == u"txt") {
-        written = saveFileAtomically(args[1], documentPlainText(document).toUtf8(), false, &error);
-    } else {
-        written = exportPdf(document, args[1], false, &error);
-    }
-    return written ? kOk : failed(error);
+    return writeDocumentOutput(document, catalogue, args[1], ukr, &error) ? kOk : failed(error);
 }
 
 } // namespace qvx::cli

@@ -2,10 +2,12 @@
 #include "document/document_export.h"
 
 #include "app/save_file.h"
+#include "document/page_painter.h"
 #include "document/style_formats.h"
 
 #include <QBuffer>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -81,7 +83,8 @@ void frameText(const QTextFrame* frame, bool root, QString* out)
 
 QPageLayout documentPageLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 15, 10, 18),
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMarginLeftMm, kMarginTopMm, kMarginRightMm, kMarginBottomMm),
                        QPageLayout::Millimeter);
 }
 
@@ -92,23 +95,38 @@ QString documentPlainText(const QTextDocument& document)
     return out;
 }
 
-bool exportPdf(const QTextDocument& document, const QString& path, bool ukr, QString* error)
+QByteArray pdfBytes(const PagePainter& pages)
 {
+    // Dots fine enough that no position of the layout is rounded visibly.
+    constexpr int kPdfDpi = 1200;
     QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(documentPageLayout());
-        writer.setResolution(300);
-        writer.setCreator(QStringLiteral("Quorvex"));
-        const std::unique_ptr<QTextDocument> copy(document.clone());
-        // Laid out on pages of the paint area, in the document's pixels; print() scales them onto the pages.
-        const QRectF area = writer.pageLayout().paintRect(QPageLayout::Point);
-        copy->setDocumentMargin(0);
-        copy->setPageSize(QSizeF(area.width() * kPixelsPerPoint, area.height() * kPixelsPerPoint));
-        copy->print(&writer);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setResolution(kPdfDpi);
+    writer.setCreator(QStringLiteral("Quorvex"));
+    writer.setTitle(QStringLiteral("Quorvex"));
+    // The painter's origin is the paper's corner: the page painter places the print area itself.
+    writer.setPageLayout(QPageLayout(pages.paper(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return QByteArray();
     }
+    for (int page = 1; page <= pages.pageCount(); ++page) {
+        if (page > 1) {
+            writer.newPage();
+        }
+        pages.paintPage(&painter, page, kPdfDpi);
+    }
+    painter.end();
+    buffer.close();
+    return pdf;
+}
+
+bool exportPdf(const PagePainter& pages, const QString& path, bool ukr, QString* error)
+{
+    const QByteArray pdf = pdfBytes(pages);
     if (pdf.isEmpty()) {
         if (error) {
             *error = ukr ? QStringLiteral("Документ не вдалося вивести в PDF.")
@@ -117,6 +135,13 @@ bool exportPdf(const QTextDocument& document, const QString& path, bool ukr, QSt
         return false;
     }
     return saveFileAtomically(path, pdf, ukr, error);
+}
+
+bool exportPdf(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
+               QString* error)
+{
+    const PagePainter pages(document, catalogue, ukr);
+    return exportPdf(pages, path, ukr, error);
 }
 
 } // namespace qvx

@@ -112,6 +112,13 @@ public:
         : m_document(document), m_catalogue(catalogue)
     {}
 
+    // The page header of printing, as fields, for the exported file (Russian or Ukrainian text).
+    void setPageHeader(bool ukr)
+    {
+        m_pageHeader = true;
+        m_ukr = ukr;
+    }
+
     QByteArray write();
 
 private:
@@ -138,6 +145,7 @@ private:
     }
     void text(const QString& text, bool symbolFont);
     void writeHeader();
+    void writePageHeader();
     void writeFrame(const QTextFrame* frame, bool root);
     void writeParagraph(const QTextBlock& block, bool inTable, bool lastInCell);
     void writePicture(const QTextImageFormat& format);
@@ -150,6 +158,8 @@ private:
     qsizetype m_lineStart = 0;
     QList<QString> m_fonts;
     QList<Rgb> m_colors;
+    bool m_pageHeader = false;
+    bool m_ukr = false;
 };
 
 int Writer::fontIndex(const QString& name)
@@ -459,6 +469,39 @@ void Writer::writeHeader()
     newLine();
     put(kPageSetup);
     newLine();
+    if (m_pageHeader) {
+        writePageHeader();
+    }
+}
+
+void Writer::writePageHeader()
+{
+    // As printing draws it: "- n из N -" centred in the font of text style 0, its bottom 10 dots of a 600-dpi
+    // printer (24 twips) above the text, nothing on the first page (\titlepg). Word puts the header's top at
+    // \headery and gives a line 1.15 times the font size.
+    const TextStyle& normal = m_catalogue.textStyle(ts::Normal);
+    const int size = normal.size > 0 ? normal.size : 10;
+    const int headerY = 850 - 24 - static_cast<int>(std::lround(size * 1.15 * kTwipsPerPoint));
+    put("\\sectd\\titlepg\\headery" + number(headerY));
+    newLine();
+    const QByteArray font = textProperties(normal);
+    // Each run: its properties, the blank that ends them, then the text with its own blanks.
+    auto run = [&](const QString& t) {
+        put("{" + font + " ");
+        text(t, false);
+        put("}");
+    };
+    auto field = [&](const char* instruction) {
+        put("{\\field{\\*\\fldinst{" + font + " " + instruction + " }}{\\fldrslt{" + font + " 1}}}");
+    };
+    put("{\\header\\pard\\plain\\qc");
+    run(QStringLiteral("- "));
+    field("PAGE");
+    run(m_ukr ? QStringLiteral(" з ") : QStringLiteral(" из "));
+    field("NUMPAGES");
+    run(QStringLiteral(" -"));
+    put("\\par}");
+    newLine();
 }
 
 QList<QTextBlock> Writer::cellBlocks(const QTextTableCell& cell) const
@@ -713,6 +756,13 @@ QByteArray Writer::write()
 QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& catalogue)
 {
     return Writer(document, catalogue).write();
+}
+
+QByteArray documentToExportRtf(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr)
+{
+    Writer writer(document, catalogue);
+    writer.setPageHeader(ukr);
+    return writer.write();
 }
 
 } // namespace qvx

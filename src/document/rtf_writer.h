@@ -19,6 +19,11 @@ namespace qvx {
 // The output is plain ASCII and depends only on the document and the catalogue.
 QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& catalogue);
 
+// The document as exported for other word processors: documentToRtf with the page header of printing as fields
+// ("- PAGE из NUMPAGES -", Ukrainian "з" with `ukr`) on every page but the first, so that they print it as we do.
+// Our reader skips the header.
+QByteArray documentToExportRtf(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr);
+
 // The width of the text on the page, in twips (A4 less the margins of 14 and 10 mm): what percentages of the
 // available width mean in the RTF.
 inline constexpr int kRtfTextWidthTwips = 10545;

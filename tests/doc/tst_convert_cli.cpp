@@ -17,12 +17,27 @@ struct Run {
     QString err;
 };
 
-Run cli(const QStringList& args)
+// A stand-in for LibreOffice that writes what a conversion would: "PK" and the format.
+const char* const kFakeOffice = R"(#!/bin/sh
+outdir=; prev=; last=; ext=
+for a in "$@"; do
+    [ "$prev" = "--outdir" ] && outdir="$a"
+    case "$a" in docx|odt) ext="$a";; esac
+    prev="$a"; last="$a"
+done
+printf "PK $ext" > "$outdir/$(basename "$last" .rtf).$ext"
+)";
+
+// The tool, with LibreOffice as `office` names it (empty: where the system has it).
+Run cli(const QStringList& args, const QString& office = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool must not need a display of its own
     env.remove(QStringLiteral("DISPLAY"));
+    if (!office.isEmpty()) {
+        env.insert(QStringLiteral("QVX_SOFFICE"), office);
+    }
     p.setProcessEnvironment(env);
     p.start(test::cliPath(), args);
     if (!p.waitForFinished(120000)) {
@@ -53,10 +68,19 @@ void TestConvertCli::outputs()
     const QString rtf = m_dir.filePath(QStringLiteral("out.rtf"));
     const QString txt = m_dir.filePath(QStringLiteral("out.TXT"));
     const QString pdf = m_dir.filePath(QStringLiteral("out.pdf"));
-    for (const QString& out : {rtf, txt, pdf}) {
-        const Run r = cli({QStringLiteral("convert"), in, out});
+    const QString docx = m_dir.filePath(QStringLiteral("out.docx"));
+    const QString odt = m_dir.filePath(QStringLiteral("out.odt"));
+    const QString office = m_dir.filePath(QStringLiteral("soffice"));
+    test::writeFile(office, kFakeOffice);
+    QFile::setPermissions(office, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& out : {rtf, txt, pdf, docx, odt}) {
+        const Run r = cli({QStringLiteral("convert"), in, out, QStringLiteral("--lang"), QStringLiteral("uk")}, office);
         QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     }
+    // DOCX and ODT: what LibreOffice made of the exported RTF.
+    QCOMPARE(test::readFile(docx), QByteArray("PK docx"));
+    QCOMPARE(test::readFile(odt), QByteArray("PK odt"));
     // Our RTF comes back as it went in; the text is UTF-8, the letterhead's table a row of tab-separated cells.
     QCOMPARE(test::readFile(rtf), test::readFile(in));
     const QString text = QString::fromUtf8(test::readFile(txt));
@@ -77,26 +101,34 @@ void TestConvertCli::failures_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("office");
 
     const QString hut = QDir(test::refdataDocumentDir()).filePath(QStringLiteral("hut.rtf"));
-    QTest::newRow("no arguments") << QStringList{} << 2 << "expected IN and OUT";
+    QTest::newRow("no arguments") << QStringList{} << 2 << "expected IN and OUT" << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("-x"), hut, QStringLiteral("a.rtf")} << 2
-                                    << "unknown option -x";
+                                    << "unknown option -x" << QString();
     QTest::newRow("unknown output kind") << QStringList{hut, QStringLiteral("a.doc")} << 2
-                                         << "OUT must end in .rtf, .txt or .pdf";
+                                         << "OUT must end in .rtf, .txt, .pdf, .docx or .odt" << QString();
     QTest::newRow("missing input") << QStringList{QStringLiteral("/nonexistent/in.rtf"), QStringLiteral("a.txt")} << 1
-                                   << "Не удается прочитать файл \"/nonexistent/in.rtf\"";
+                                   << "Не удается прочитать файл \"/nonexistent/in.rtf\"" << QString();
     QTest::newRow("not RTF") << QStringList{QStringLiteral(QVX_SELF_SOURCE), QStringLiteral("a.txt")} << 1
-                             << "Документ не в формате RTF.";
+                             << "Документ не в формате RTF." << QString();
     QTest::newRow("unwritable output") << QStringList{hut, QStringLiteral("/proc/nonexistent/a.rtf")} << 1
-                                       << "/proc/nonexistent";
+                                       << "/proc/nonexistent" << QString();
+    QTest::newRow("wrong language") << QStringList{hut, QStringLiteral("a.pdf"), QStringLiteral("--lang"),
+                                                   QStringLiteral("en")}
+                                    << 2 << "--lang takes ru or uk" << QString();
+    QTest::newRow("no LibreOffice") << QStringList{hut, QStringLiteral("a.docx")} << 1
+                                    << "нужен LibreOffice (пакет libreoffice-writer)"
+                                    << "/nonexistent/soffice";
 }
 
 void TestConvertCli::failures()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run r = cli(QStringList{QStringLiteral("convert")} + args);
+    QFETCH(QString, office);
+    const Run r = cli(QStringList{QStringLiteral("convert")} + args, office);
     QTEST(r.code, "code");
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.err.count(u'\n'), r.code == 2 ? 2 : 1);

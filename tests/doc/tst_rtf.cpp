@@ -58,6 +58,8 @@ class TestRtf : public QObject {
 
 private slots:
     void roundTrip();
+    void exportedRtf_data();
+    void exportedRtf();
     void mergeIntoAnotherCatalogue();
     void text_data();
     void text();
@@ -101,6 +103,42 @@ void TestRtf::roundTrip()
     QVERIFY(table);
     QCOMPARE(table->format().columnWidthConstraints().value(1), QTextLength(QTextLength::FixedLength, 35));
     QCOMPARE(documentToRtf(back, read), rtf);
+}
+
+void TestRtf::exportedRtf_data()
+{
+    QTest::addColumn<bool>("ukr");
+    QTest::addColumn<QByteArray>("word");
+    QTest::newRow("Russian") << false << QByteArray(" \\'e8\\'e7 ");
+    QTest::newRow("Ukrainian") << true << QByteArray(" \\'e7 ");
+}
+
+void TestRtf::exportedRtf()
+{
+    QFETCH(bool, ukr);
+    QFETCH(QByteArray, word);
+    QTextDocument doc;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    test::buildRichDocument(&doc, &catalogue);
+    const QByteArray rtf = documentToExportRtf(doc, catalogue, ukr);
+    // The page set-up and, on every page but the first, "- PAGE из NUMPAGES -" in the font of Normal.
+    QVERIFY(rtf.contains("\\paperw11906\\paperh16838\\margl794\\margr567\\margt850\\margb1020"));
+    QVERIFY(rtf.contains("\\titlepg"));
+    const qsizetype header = rtf.indexOf("{\\header\\pard\\plain\\qc");
+    QVERIFY(header > 0);
+    // (Line ends inside RTF are nothing.)
+    const QByteArray fields = rtf.mid(header, rtf.indexOf("\\par}", header) - header).replace("\r\n", "");
+    QVERIFY(fields.contains("{\\f0\\fs22\\cf1 - }"));
+    QVERIFY(fields.indexOf(" PAGE ") < fields.indexOf(word));
+    QVERIFY(fields.indexOf(word) < fields.indexOf(" NUMPAGES "));
+    QVERIFY(fields.endsWith(" -}"));
+    // Our reader leaves the header out: the document reads back as the program's own RTF does.
+    QTextDocument back;
+    StyleCatalogue read = StyleCatalogue::defaults();
+    QVERIFY(documentFromRtf(rtf, &back, &read, RtfStyles::Replace));
+    QCOMPARE(test::outline(back), test::outline(doc));
+    QCOMPARE(documentPlainText(back), documentPlainText(doc));
+    QCOMPARE(documentToRtf(back, read), documentToRtf(doc, catalogue));
 }
 
 void TestRtf::mergeIntoAnotherCatalogue()

@@ -125,7 +125,7 @@ const QList<Case>& cases()
              QTextDocument doc(QStringLiteral("текст"));
              QString error;
              // The folder itself cannot be replaced by a file.
-             return exportPdf(doc, dir, ukr, &error) ? QStringLiteral("(written)") : error;
+             return exportPdf(doc, StyleCatalogue::defaults(), dir, ukr, &error) ? QStringLiteral("(written)") : error;
          }},
         {"case file missing",
          [](bool ukr, const QString& dir) {

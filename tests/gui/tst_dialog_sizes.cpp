@@ -15,6 +15,8 @@
 #include "editor/forms/document_editor.h"
 #include "editor/forms/find_replace.h"
 #include "editor/forms/insert_table.h"
+#include "editor/forms/preview.h"
+#include "document/page_painter.h"
 #include "editor/forms/symbol.h"
 #include "language/forms/Vocabulary.h"
 #include "report/forms/lastQuestion.h"
@@ -41,6 +43,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -224,6 +228,24 @@ const QList<DialogRow>& dialogs()
              auto* d = new TFmReplace(editor.get());
              d->start(QStringLiteral("стоимость"));
              return Opened{editor, d};
+         }},
+        {"TfrmPreview", false,
+         [](Env& e) {
+             // The preview of a few pages of text; the window goes before its pages and their document.
+             struct Pages : QObject {
+                 QTextDocument document;
+                 std::unique_ptr<PagePainter> painter;
+                 std::unique_ptr<TfrmPreview> window;
+             };
+             auto pages = std::make_shared<Pages>();
+             QTextCursor cursor(&pages->document);
+             for (int i = 0; i < 150; ++i) {
+                 cursor.insertText(QStringLiteral("Рыночная стоимость транспортного средства, абзац %1.").arg(i));
+                 cursor.insertBlock();
+             }
+             pages->painter = std::make_unique<PagePainter>(pages->document, e.catalogue, e.run.Settings.Ukr);
+             pages->window = std::make_unique<TfrmPreview>(*pages->painter, e.run.Settings.Ukr);
+             return Opened{pages, pages->window.get()};
          }},
         {"TFmInsertTable", false, [](Env&) { return own(new TFmInsertTable); }},
         {"TFmSymbol", false,
@@ -496,17 +518,17 @@ void TestDialogSizes::fitsLaptopScreen()
 
     const Opened opened = row.open(env);
     QWidget* window = opened.window;
-    const bool mainWindow = qobject_cast<TfrmMain*>(window) != nullptr;
-    if (mainWindow) {
-        // The program shows its main window maximised: the captions are judged at that size.
+    // The main window and the preview are shown maximised: the captions are judged at that size.
+    const bool maximised = qobject_cast<TfrmMain*>(window) || window->windowState().testFlag(Qt::WindowMaximized);
+    if (maximised) {
         window->resize(kLaptop.shrunkBy(kDecoration));
     }
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QApplication::processEvents();
 
-    // The main window is maximised, so what must fit is the least size its layout allows.
-    const QSize client = mainWindow ? window->minimumSizeHint().expandedTo(window->minimumSize()) : window->size();
+    // A maximised window takes the screen, so what must fit is the least size its layout allows.
+    const QSize client = maximised ? window->minimumSizeHint().expandedTo(window->minimumSize()) : window->size();
     const QSize frame = framed(window, client);
     QStringList problems;
     if (frame.width() > kLaptop.width() || frame.height() > kLaptop.height()) {

@@ -491,7 +491,7 @@ void TfrmMetric::applyUkrainianTexts()
             ++russian;
         }
         cmbColor->addItem(
-            m_reference.Texts.line(kBaseVehicle + kColours + i, QString::fromUtf8(kColoursRussian[russian])));
+            m_reference.Texts.line(kBaseVehicle + int(kColours) + i, QString::fromUtf8(kColoursRussian[russian])));
     }
     const struct {
         QWidget* w;

@@ -13,6 +13,7 @@
 #include "document/document_model.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/document_output.h"
 #include "app/forms/Option.h"
 #include "report/forms/notebook.h"
 #include "report/forms/report_commands.h"
@@ -157,7 +158,56 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
     if (m_run.Settings.Ukr) {
         applyUkrainianTexts();
     }
+    buildOutputCommands();
     markSaved();
+}
+
+void TfrmMain::buildOutputCommands()
+{
+    const bool ukr = m_run.Settings.Ukr;
+    m_output =
+        new TDocumentOutput(m_editor, this, [this] { return ProposedCaseFileName(m_run.Case, m_run.Settings.Ukr); });
+
+    miPrint = pmPrint->actions().value(0);
+    miPrinterSetup = pmPrint->actions().value(1);
+    miPrint->setObjectName(QStringLiteral("miPrint"));
+    miPrinterSetup->setObjectName(QStringLiteral("miPrinterSetup"));
+    for (QAction* a : {btnPrint, miPrint, miPrinterSetup, btPreview, btnExport}) {
+        a->setEnabled(true);
+    }
+    connect(btnPrint, &QAction::triggered, m_output, &TDocumentOutput::print);
+    connect(miPrint, &QAction::triggered, m_output, &TDocumentOutput::print);
+    connect(miPrinterSetup, &QAction::triggered, m_output, &TDocumentOutput::printerSetup);
+    connect(btPreview, &QAction::triggered, m_output, &TDocumentOutput::preview);
+
+    // "В Excel" of the system this program replaces is not offered.
+    pmExport->clear();
+    const struct {
+        QAction** action;
+        const char* name;
+        const char* russian;
+        const char* ukrainian;
+        TDocumentOutput::ExportKind kind;
+    } items[] = {
+        {&miExportDocx, "miExportDocx", "В Word", "У Word", TDocumentOutput::ExportKind::Docx},
+        {&miExportOdt, "miExportOdt", "В OpenDocument (ODT)", "В OpenDocument (ODT)", TDocumentOutput::ExportKind::Odt},
+        {&miExportRtf, "miExportRtf", "В RTF", "У RTF", TDocumentOutput::ExportKind::Rtf},
+        {&miExportPdf, "miExportPdf", "Сохранить как PDF…", "Зберегти як PDF…", TDocumentOutput::ExportKind::Pdf},
+    };
+    for (const auto& item : items) {
+        *item.action = pmExport->addAction(QString::fromUtf8(ukr ? item.ukrainian : item.russian));
+        (*item.action)->setObjectName(QString::fromLatin1(item.name));
+        const TDocumentOutput::ExportKind kind = item.kind;
+        connect(*item.action, &QAction::triggered, m_output, [this, kind] { m_output->exportDocument(kind); });
+    }
+    // The button has no command of its own: a click opens its drop-down.
+    if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(btnExport))) {
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    if (ukr) {
+        btnExport->setText(QStringLiteral("Експорт"));
+        btnExport->setToolTip(QStringLiteral("Експорт звіту в Word"));
+    }
 }
 
 QString TfrmMain::problemTitle() const

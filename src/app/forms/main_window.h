@@ -26,6 +26,7 @@ class QToolButton;
 namespace qvx {
 
 class TDocumentEditor;
+class TDocumentOutput;
 class TfrmSplash;
 struct RunState;
 
@@ -132,7 +133,16 @@ public:
     QAction* miConclusions = nullptr;
     QAction* miNotebook = nullptr; // "Наборы заготовок": the snippet notebook
     QMenu* pmPrint = nullptr;
+    QAction* miPrint = nullptr;
+    QAction* miPrinterSetup = nullptr;
     QMenu* pmExport = nullptr;
+    QAction* miExportDocx = nullptr;
+    QAction* miExportOdt = nullptr;
+    QAction* miExportRtf = nullptr;
+    QAction* miExportPdf = nullptr;
+
+    // Printing, the preview and the export of the document.
+    TDocumentOutput* output() const { return m_output; }
 
     // The context menu of the toolbars and the side panels.
     QAction* miTextTools = nullptr;
@@ -157,6 +167,8 @@ private:
     void openHelp();
     // Opens the dialog of one step and returns how it closed; -1 for a step the program does not have yet.
     int openWizardStep(WizardStep step);
+    // "Печать" with its drop-down, btPreview and "Экспорт" with its drop-down, on the document output.
+    void buildOutputCommands();
     // "Исследование" and "Вывод" of the defaults drop-down: the research-part form.
     void showResearchForm(TfrmVyvod::Start start);
 
@@ -166,6 +178,7 @@ private:
 
     RunState& m_run;
     TDocumentEditor* m_editor = nullptr;
+    TDocumentOutput* m_output = nullptr;
     QFrame* m_leftPanel = nullptr;
     QFrame* m_rightPanel = nullptr;
     TfrmSplash* m_splash = nullptr;

@@ -1,6 +1,7 @@
 // Message boxes of the program: one place that shows them, so that tests can answer them in advance.
 #include "app/forms/message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace qvx {
@@ -30,6 +31,29 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, QMessageBox::Ico
     QMessageBox box(icon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton MessageBoxes::ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                              const QString& text,
+                                              const QList<std::pair<QMessageBox::StandardButton, QString>>& buttons)
+{
+    QMessageBox::StandardButtons standard;
+    QStringList texts;
+    for (const auto& [button, caption] : buttons) {
+        standard |= button;
+        texts << caption;
+    }
+    if (answerer()) {
+        return answerer()({icon, title, text, standard, texts});
+    }
+    QMessageBox box(icon, title, text, standard, parent);
+    for (const auto& [button, caption] : buttons) {
+        box.button(button)->setText(caption);
+    }
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(buttons.first().first);
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

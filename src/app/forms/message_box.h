@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,7 @@ struct ShownMessage {
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    QStringList buttonTexts; // the texts of buttons that carry their own
 };
 
 class MessageBoxes {
@@ -24,6 +26,11 @@ public:
     static QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                             const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // A box whose buttons carry texts of their own ("Сохранить в RTF"): each a standard button with its text. The
+    // answer is the standard button pressed.
+    static QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                           const QString& text,
+                                           const QList<std::pair<QMessageBox::StandardButton, QString>>& buttons);
     static void error(QWidget* parent, const QString& title, const QString& text);
     static void warning(QWidget* parent, const QString& title, const QString& text);
     static void information(QWidget* parent, const QString& title, const QString& text);

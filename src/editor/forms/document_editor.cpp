@@ -6,6 +6,7 @@
 #include "app/program_paths.h"
 #include "app/save_file.h"
 #include "document/document_model.h"
+#include "document/page_painter.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/style_formats.h"
@@ -665,6 +666,13 @@ void TDocumentEditor::paintEvent(QPaintEvent* event)
         if (frame->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
             line(layout->frameBoundingRect(frame).top());
         }
+    }
+    // The borders of bordered paragraph styles, as the printed pages show them.
+    const QList<ParagraphBorder> borders = paragraphBorders(*document(), *m_catalogue);
+    if (!borders.isEmpty()) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(offset);
+        paintParagraphBorders(&p, borders);
     }
 }
 

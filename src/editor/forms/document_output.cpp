@@ -1,0 +1,451 @@
+// Printing, the printer set-up, the print preview and the export of the editor's document.
+#include "editor/forms/document_output.h"
+
+#include "app/forms/file_dialog.h"
+#include "app/forms/message_box.h"
+#include "app/save_file.h"
+#include "document/document_export.h"
+#include "document/office_convert.h"
+#include "document/page_painter.h"
+#include "document/rtf_writer.h"
+#include "editor/forms/document_editor.h"
+#include "editor/forms/preview.h"
+#include "editor/forms/print_dialog.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QScopedValueRollback>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace qvx {
+
+namespace {
+
+// The title of the print job, as the system's queue shows it.
+constexpr const char* kJobTitle = "Quorvex printing...";
+
+QString extension(TDocumentOutput::ExportKind kind)
+{
+    switch (kind) {
+    case TDocumentOutput::ExportKind::Docx:
+        return QStringLiteral("docx");
+    case TDocumentOutput::ExportKind::Odt:
+        return QStringLiteral("odt");
+    case TDocumentOutput::ExportKind::Rtf:
+        return QStringLiteral("rtf");
+    case TDocumentOutput::ExportKind::Pdf:
+        break;
+    }
+    return QStringLiteral("pdf");
+}
+
+bool sameSize(const QPageSize& a, const QPageSize& b)
+{
+    return a.sizePoints() == b.sizePoints();
+}
+
+} // namespace
+
+TDocumentOutput::TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedName)
+    : QObject(window), m_editor(editor), m_window(window), m_proposedName(std::move(proposedName)),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    // The program's paper until the user chooses another.
+    m_printer->setPageSize(QPageSize(QPageSize::A4));
+    m_printer->setPageOrientation(QPageLayout::Portrait);
+    m_printer->setFullPage(true);
+    m_printer->setDocName(QString::fromLatin1(kJobTitle));
+}
+
+TDocumentOutput::~TDocumentOutput() = default;
+
+QString TDocumentOutput::say(const char* russian, const char* ukrainian) const
+{
+    return QString::fromUtf8(m_editor->ukrainian() ? ukrainian : russian);
+}
+
+QString TDocumentOutput::problemTitle() const
+{
+    return say("Возникла проблема...", "Виникла проблема...");
+}
+
+// ---- Printing ----
+
+void TDocumentOutput::print()
+{
+    printFrom(m_window, nullptr);
+}
+
+void TDocumentOutput::printFrom(QWidget* parent, const PagePainter* laidOut)
+{
+    if (!PrintDialogs::hasPrinter()) {
+        MessageBoxes::error(parent, problemTitle(),
+                            say("В системе не установлено ни одного принтера.\nРаспечатка невозможна.",
+                                "В системі не встановлено жодного принтера.\nДрук неможливий."));
+        return;
+    }
+    const QTextDocument& document = *m_editor->document();
+    std::unique_ptr<PagePainter> own;
+    const QPageSize paper = m_printer->pageLayout().pageSize();
+    if (!laidOut || !sameSize(laidOut->paper(), paper)) {
+        own = std::make_unique<PagePainter>(document, *m_editor->catalogue(), m_editor->ukrainian(), paper);
+        laidOut = own.get();
+    }
+    // A document without pages prints nothing, silently.
+    if (laidOut->pageCount() == 0) {
+        return;
+    }
+    // Each print starts from one copy of all pages; the printer and the rest stay as last chosen.
+    m_printer->setCopyCount(1);
+    m_printer->setCollateCopies(false);
+    m_printer->setPrintRange(QPrinter::AllPages);
+    m_printer->setFromTo(0, 0);
+    if (!PrintDialogs::exec(parent, m_printer.get(), laidOut->pageCount(), false)) {
+        return;
+    }
+    // Another paper chosen in the dialog: the pages are laid out on it.
+    if (!sameSize(laidOut->paper(), m_printer->pageLayout().pageSize())) {
+        own = std::make_unique<PagePainter>(document, *m_editor->catalogue(), m_editor->ukrainian(),
+                                            m_printer->pageLayout().pageSize());
+        laidOut = own.get();
+        if (laidOut->pageCount() == 0) {
+            return;
+        }
+    }
+    printPages(*laidOut, parent);
+}
+
+void TDocumentOutput::printerSetup()
+{
+    // The page count is unknown here: the dialog offers every page.
+    PrintDialogs::exec(m_window, m_printer.get(), 0, true);
+}
+
+bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
+{
+    const int count = pages.pageCount();
+    int from = 1;
+    int to = count;
+    if (m_printer->printRange() == QPrinter::PageRange) {
+        from = std::max(1, m_printer->fromPage());
+        to = m_printer->toPage() > 0 ? std::min(count, m_printer->toPage()) : count;
+    }
+    if (from > to) {
+        return true;
+    }
+    // Margins are the program's whatever the dialog said: the painter places the print area itself.
+    m_printer->setFullPage(true);
+    m_printer->setDocName(QString::fromLatin1(kJobTitle));
+    // Copies the printer cannot make itself are printed one after another.
+    const int copies = m_printer->supportsMultipleCopies() ? 1 : std::max(1, m_printer->copyCount());
+    QList<int> sequence;
+    if (m_printer->collateCopies()) {
+        for (int c = 0; c < copies; ++c) {
+            for (int p = from; p <= to; ++p) {
+                sequence << p;
+            }
+        }
+    } else {
+        for (int p = from; p <= to; ++p) {
+            for (int c = 0; c < copies; ++c) {
+                sequence << p;
+            }
+        }
+    }
+
+    // A file as the printer's output is written beside it under another name and put in its place when the job is
+    // complete: a failed or cancelled job leaves no half-written file, and a file of that name stays as it was.
+    const QString target = m_printer->outputFileName();
+    QString partial;
+    auto failed = [&] {
+        const QString reason = !target.isEmpty()
+                                   ? say("Не удается записать файл \"%1\".", "Не вдається записати файл \"%1\".")
+                                         .arg(QDir::toNativeSeparators(target))
+                                   : say("Принтер \"%1\" сообщил об ошибке.", "Принтер \"%1\" повідомив про помилку.")
+                                         .arg(m_printer->printerName());
+        MessageBoxes::error(parent, problemTitle(),
+                            say("Не удалось напечатать документ.", "Не вдалося надрукувати документ.") + u'\n' +
+                                reason);
+        return false;
+    };
+    const auto restore = qScopeGuard([&] {
+        if (!target.isEmpty()) {
+            m_printer->setOutputFileName(target);
+            if (!partial.isEmpty()) {
+                QFile::remove(partial);
+            }
+        }
+    });
+    if (!target.isEmpty()) {
+        const QFileInfo info(target);
+        QTemporaryFile file(info.dir().filePath(QStringLiteral(".%1.XXXXXX.pdf").arg(info.fileName())));
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            return failed();
+        }
+        partial = file.fileName();
+        m_printer->setOutputFileName(partial);
+    }
+    // A job for the system's printer is spooled by Qt into a file of the temporary folder and handed over when the
+    // painting ends; this job's goes into a folder of its own, so that a cancelled job is withdrawn before that.
+    QTemporaryDir spool;
+    const bool ownSpool = target.isEmpty() && spool.isValid();
+    const QByteArray temp = qgetenv("TMPDIR");
+    const bool tempSet = qEnvironmentVariableIsSet("TMPDIR");
+    if (ownSpool) {
+        qputenv("TMPDIR", QFile::encodeName(spool.path()));
+    }
+    QPainter painter;
+    const bool begun = painter.begin(m_printer.get());
+    if (ownSpool) {
+        if (tempSet) {
+            qputenv("TMPDIR", temp);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+    }
+    if (!begun) {
+        return failed();
+    }
+    const double dpi = m_printer->resolution();
+    // A long job shows its progress and can be stopped.
+    QProgressDialog progress(say("Печать документа…", "Друк документа…"), say("Отмена", "Скасувати"), 0,
+                             int(sequence.size()), parent);
+    progress.setObjectName(QStringLiteral("dlgPrintProgress"));
+    progress.setWindowTitle(QString::fromLatin1(kJobTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0); // the clock of "over half a second" starts
+    for (qsizetype i = 0; i < sequence.size(); ++i) {
+        if (i > 0 && !m_printer->newPage()) {
+            painter.end();
+            return failed();
+        }
+        pages.paintPage(&painter, sequence[i], dpi);
+        progress.setValue(int(i + 1));
+        if (progress.wasCanceled()) {
+            // Qt's engines for files and for CUPS cannot abort a job: its spool file goes before the job ends.
+            if (!m_printer->abort() && ownSpool) {
+                for (const QFileInfo& f : QDir(spool.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+                    QFile::remove(f.filePath());
+                }
+            }
+            painter.end();
+            return false;
+        }
+    }
+    if (!painter.end() || m_printer->printerState() == QPrinter::Error) {
+        return failed();
+    }
+    if (!partial.isEmpty()) {
+        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+            return failed();
+        }
+        partial.clear();
+    }
+    return true;
+}
+
+// ---- Preview ----
+
+void TDocumentOutput::preview()
+{
+    const PagePainter pages(*m_editor->document(), *m_editor->catalogue(), m_editor->ukrainian(),
+                            m_printer->pageLayout().pageSize());
+    if (pages.pageCount() == 0) {
+        return;
+    }
+    TfrmPreview form(pages, m_editor->ukrainian(), m_window);
+    m_preview = &form;
+    connect(&form, &TfrmPreview::printRequested, this, [this, &form, &pages] { printFrom(&form, &pages); });
+    connect(&form, &TfrmPreview::savePdfRequested, this,
+            [this, &form, &pages] { exportFrom(ExportKind::Pdf, &form, &pages); });
+    form.exec();
+}
+
+// ---- Export ----
+
+void TDocumentOutput::exportDocument(ExportKind kind)
+{
+    exportFrom(kind, m_window, nullptr);
+}
+
+QString TDocumentOutput::askPath(ExportKind kind, QWidget* parent, const QString& proposed)
+{
+    QString caption;
+    QString filter;
+    switch (kind) {
+    case ExportKind::Docx:
+        caption = say("Экспорт в Word", "Експорт у Word");
+        filter = say("Документ Word (*.docx)", "Документ Word (*.docx)");
+        break;
+    case ExportKind::Odt:
+        caption = say("Экспорт в OpenDocument", "Експорт в OpenDocument");
+        filter = say("Документ OpenDocument (*.odt)", "Документ OpenDocument (*.odt)");
+        break;
+    case ExportKind::Rtf:
+        caption = say("Экспорт в RTF", "Експорт у RTF");
+        filter = say("Документ RTF (*.rtf)", "Документ RTF (*.rtf)");
+        break;
+    case ExportKind::Pdf:
+        caption = say("Сохранить как PDF", "Зберегти як PDF");
+        filter = say("Документ PDF (*.pdf)", "Документ PDF (*.pdf)");
+        break;
+    }
+    QString folder = m_lastFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir()) {
+            folder = QDir::homePath();
+        }
+    }
+    const QString ext = extension(kind);
+    QString name = proposed + u'.' + ext;
+    for (;;) {
+        QString path = FileDialogs::saveFile(parent, caption, folder, filter, QDir(folder).filePath(name), ext);
+        if (path.isEmpty()) {
+            return QString();
+        }
+        if (QFileInfo(path).suffix().isEmpty()) {
+            path += u'.' + ext;
+        }
+        if (QFileInfo::exists(path)) {
+            // The question of the case files.
+            const QMessageBox::StandardButton answer =
+                MessageBoxes::show(parent, QMessageBox::Information, say("Возникла проблема...", "Запитання"),
+                                   say("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?",
+                                       "Файл з ТАКИМ ім'ям вже існує.\nПЕРЕЗАПИСАТИ?"),
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (answer == QMessageBox::No) {
+                folder = QFileInfo(path).absolutePath();
+                name = QFileInfo(path).fileName();
+                continue;
+            }
+            if (answer != QMessageBox::Yes) {
+                return QString();
+            }
+        }
+        return path;
+    }
+}
+
+void TDocumentOutput::exportFrom(ExportKind kind, QWidget* parent, const PagePainter* laidOut)
+{
+    // One export at a time: a second waits for nothing, it is refused.
+    if (m_exporting) {
+        return;
+    }
+    const QScopedValueRollback<bool> busy(m_exporting, true);
+    const QString proposed = m_proposedName ? m_proposedName() : QString();
+    const QString path = askPath(kind, parent, proposed);
+    if (path.isEmpty()) {
+        return;
+    }
+    bool offerRtf = false;
+    if (writeExport(kind, path, parent, laidOut, &offerRtf)) {
+        m_lastFolder = QFileInfo(path).absolutePath();
+        openResult(path, parent);
+        return;
+    }
+    if (!offerRtf) {
+        return;
+    }
+    // LibreOffice could not do it: the same document as RTF, which every word processor opens.
+    const QString rtfPath = askPath(ExportKind::Rtf, parent, QFileInfo(path).completeBaseName());
+    if (rtfPath.isEmpty()) {
+        return;
+    }
+    if (writeExport(ExportKind::Rtf, rtfPath, parent, laidOut, nullptr)) {
+        m_lastFolder = QFileInfo(rtfPath).absolutePath();
+        openResult(rtfPath, parent);
+    }
+}
+
+bool TDocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget* parent, const PagePainter* laidOut,
+                                  bool* offerRtf)
+{
+    const bool ukr = m_editor->ukrainian();
+    const QTextDocument& document = *m_editor->document();
+    const StyleCatalogue& catalogue = *m_editor->catalogue();
+    QString error;
+    bool written = false;
+    if (kind == ExportKind::Rtf) {
+        written = saveFileAtomically(path, documentToExportRtf(document, catalogue, ukr), ukr, &error);
+    } else if (kind == ExportKind::Pdf) {
+        // PDF pages are A4, whatever paper the printer has.
+        if (laidOut && sameSize(laidOut->paper(), QPageSize(QPageSize::A4))) {
+            written = exportPdf(*laidOut, path, ukr, &error);
+        } else {
+            written = exportPdf(document, catalogue, path, ukr, &error);
+        }
+    } else {
+        const QString format = kind == ExportKind::Docx ? QStringLiteral("DOCX") : QStringLiteral("ODT");
+        OfficeConversion conversion;
+        if (!m_officeProgram.isEmpty()) {
+            conversion.setProgram(m_officeProgram);
+        }
+        conversion.setTimeoutMs(m_officeTimeoutMs);
+        QProgressDialog progress(say("Сохранение в %1…", "Збереження у %1…").arg(format), say("Отмена", "Скасувати"), 0,
+                                 0, parent);
+        progress.setObjectName(QStringLiteral("dlgExportProgress"));
+        progress.setWindowTitle(say("Экспорт", "Експорт"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        QEventLoop loop;
+        connect(&conversion, &OfficeConversion::finished, &loop, &QEventLoop::quit);
+        connect(&progress, &QProgressDialog::canceled, &conversion, &OfficeConversion::cancel);
+        // The window goes on repainting while LibreOffice works.
+        if (conversion.start(documentToExportRtf(document, catalogue, ukr),
+                             kind == ExportKind::Docx ? OfficeFormat::Docx : OfficeFormat::Odt, ukr) &&
+            conversion.isRunning()) {
+            progress.show();
+            loop.exec();
+        }
+        progress.hide();
+        if (conversion.outcome() == OfficeConversion::Outcome::Done) {
+            written = saveFileAtomically(path, conversion.result(), ukr, &error);
+        } else {
+            if (offerRtf) {
+                const QMessageBox::StandardButton answer = MessageBoxes::ask(
+                    parent, QMessageBox::Warning, problemTitle(),
+                    conversion.errorString() + u'\n' +
+                        say("Документ можно сохранить в RTF: его откроет любой текстовый редактор.",
+                            "Документ можна зберегти в RTF: його відкриє будь-який текстовий редактор."),
+                    {{QMessageBox::Save, say("Сохранить в RTF", "Зберегти в RTF")},
+                     {QMessageBox::Cancel, say("Отмена", "Скасувати")}});
+                *offerRtf = answer == QMessageBox::Save;
+            }
+            return false;
+        }
+    }
+    if (!written) {
+        MessageBoxes::error(parent, problemTitle(), error);
+    }
+    return written;
+}
+
+void TDocumentOutput::openResult(const QString& path, QWidget* parent)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        return;
+    }
+    MessageBoxes::information(parent, say("Экспорт", "Експорт"),
+                              say("Документ сохранен в файл \"%1\", но открыть его не удалось.",
+                                  "Документ збережено у файл \"%1\", але відкрити його не вдалося.")
+                                  .arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace qvx

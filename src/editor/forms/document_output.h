@@ -1,0 +1,76 @@
+// Printing, the printer set-up, the print preview and the export of the editor's document.
+#pragma once
+
+#include "editor/forms/preview.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace qvx {
+
+class PagePainter;
+class TDocumentEditor;
+
+// The commands of "Печать" (F9) with "Печать" and "Настройка", of btPreview and of "Экспорт". They work on the
+// editor's document and catalogue in the editor's language; the printer and its settings are kept for the run.
+class TDocumentOutput : public QObject {
+    Q_OBJECT
+
+public:
+    enum class ExportKind { Docx, Odt, Rtf, Pdf };
+
+    // window: the parent of the dialogs; proposedName: the file name the save dialog proposes (no extension).
+    TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedName);
+    ~TDocumentOutput() override;
+
+    // "Печать": the printer check, the print dialog (1 copy, all pages), the pages with the header.
+    void print();
+    // "Настройка": the print dialog confirming with "OK"; its choices stay for later printing.
+    void printerSetup();
+    // btPreview: the preview window, modal, when the document has pages.
+    void preview();
+    // "В Word", "В OpenDocument (ODT)", "В RTF", "Сохранить как PDF…": the save dialog, the file, then the file
+    // opened in the user's program.
+    void exportDocument(ExportKind kind);
+
+    // The run's printer.
+    QPrinter* printer() const { return m_printer.get(); }
+    // The preview window while it is open.
+    TfrmPreview* previewWindow() const { return m_preview; }
+    bool isExporting() const { return m_exporting; }
+    // The folder of the last export (the next save dialog opens there).
+    QString lastExportFolder() const { return m_lastFolder; }
+
+    // LibreOffice for DOCX and ODT (default: the one found) and its time limit (default 120 s).
+    void setOfficeProgram(const QString& program) { m_officeProgram = program; }
+    void setOfficeTimeoutMs(int ms) { m_officeTimeoutMs = ms; }
+
+private:
+    void printFrom(QWidget* parent, const PagePainter* laidOut);
+    bool printPages(const PagePainter& pages, QWidget* parent);
+    void exportFrom(ExportKind kind, QWidget* parent, const PagePainter* laidOut);
+    QString askPath(ExportKind kind, QWidget* parent, const QString& proposed);
+    bool writeExport(ExportKind kind, const QString& path, QWidget* parent, const PagePainter* laidOut, bool* offerRtf);
+    void openResult(const QString& path, QWidget* parent);
+    QString say(const char* russian, const char* ukrainian) const;
+    QString problemTitle() const;
+
+    TDocumentEditor* m_editor;
+    QPointer<QWidget> m_window;
+    std::function<QString()> m_proposedName;
+    std::unique_ptr<QPrinter> m_printer;
+    QPointer<TfrmPreview> m_preview;
+    QString m_lastFolder;
+    QString m_officeProgram;
+    int m_officeTimeoutMs = 120000;
+    bool m_exporting = false;
+};
+
+} // namespace qvx
