@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace qvx {
@@ -32,14 +33,25 @@ protected:
         QPlainTextEdit::paintEvent(event);
         QPainter painter(viewport());
         painter.setPen(QColor(0xC0, 0xC0, 0xC0));
-        const qreal step = fontMetrics().lineSpacing();
-        qreal y = blockBoundingGeometry(firstVisibleBlock()).translated(contentOffset()).top();
-        // Rule from the first visible line's top downwards (and the lines above it that still show).
-        while (y > 0) {
-            y -= step;
+        const qreal width = viewport()->width();
+        // Under every laid-out line of the visible blocks, then on down the empty paper at the same pitch.
+        qreal y = 0;
+        qreal step = fontMetrics().lineSpacing();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+            if (top > viewport()->height()) {
+                break;
+            }
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                y = top + line.y() + line.height();
+                step = line.height();
+                painter.drawLine(QPointF(0, y - 0.5), QPointF(width, y - 0.5));
+            }
         }
-        for (y += step; y < viewport()->height(); y += step) {
-            painter.drawLine(QPointF(0, y - 0.5), QPointF(viewport()->width(), y - 0.5));
+        for (y += step; step > 0 && y < viewport()->height(); y += step) {
+            painter.drawLine(QPointF(0, y - 0.5), QPointF(width, y - 0.5));
         }
     }
 };
