@@ -51,6 +51,7 @@ int runExperts(QStringList args);
 int runLiterature(QStringList args);
 // "case question": the key options are taken; an empty key is the one of the program folder read.
 int runCaseQuestion(QStringList args, const QString& key);
+int runCalc(QStringList args);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
 bool isDocumentOutput(const QString& path);

@@ -30,6 +30,8 @@ void printHelp(bool onError)
                        "  experts [OPTIONS]   the listed experts, or the paragraph about one or two of them\n"
                        "  literature [OPTIONS]\n"
                        "                      the literature list with its ticks and mask\n"
+                       "  calc [--lang ru|uk] EXPRESSION...\n"
+                       "                      evaluate a line as the calculator does\n"
                        "\n"
                        "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
                        "read or written, 2 wrong usage."));
@@ -82,6 +84,9 @@ int main(int argc, char** argv)
     }
     if (command == u"literature") {
         return runLiterature(args);
+    }
+    if (command == u"calc") {
+        return runCalc(args);
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));

@@ -397,8 +397,14 @@ void ReportWriter::termsAndPrinciples()
     }
 }
 
-// Step 14: the identification table "TbVin1", labels and values looked up, "Нет данных" for empty values.
+// Step 14: the identification table "TbVin1".
 void ReportWriter::identificationTable()
+{
+    m_sink.InsertTable(QStringLiteral("TbVin1"), buildIdentificationTable());
+}
+
+// The identification table, labels and values looked up, "Нет данных" for empty values.
+DocumentSink::TableId ReportWriter::buildIdentificationTable()
 {
     const DocumentSink::TableId t = m_sink.CreateTable(18, 2);
     QString marka = m_v.aiMarka.str();
@@ -436,7 +442,7 @@ void ReportWriter::identificationTable()
         m_sink.CellAdd(t, r, 0, rows[r].label, ts::Normal, DocumentSink::Continue);
         m_sink.CellAdd(t, r, 1, rows[r].value, ts::Normal, DocumentSink::Continue);
     }
-    m_sink.InsertTable(QStringLiteral("TbVin1"), t);
+    return t;
 }
 
 // Step 18: one or two signature lines, the name moved to the right by blanks.

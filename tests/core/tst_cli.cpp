@@ -166,7 +166,7 @@ void TestCli::usageErrors()
 
 void TestCli::helpForEachCommand()
 {
-    for (const char* command : {"pack", "unpack", "list", "build-data", "coeff"}) {
+    for (const char* command : {"pack", "unpack", "list", "build-data", "coeff", "calc"}) {
         const Run r = cli({QString::fromLatin1(command), "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.startsWith(QStringLiteral("Usage: quorvex-cli ") + QString::fromLatin1(command)));

@@ -1,6 +1,8 @@
 // Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
 // real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
 #include "app/forms/CoExp.h"
+#include "calculator/forms/kalkula.h"
+#include "report/forms/notebook.h"
 #include "app/forms/Metric.h"
 #include "app/forms/Option.h"
 #include "app/forms/file_dialog.h"
@@ -183,6 +185,14 @@ const QList<DialogRow>& dialogs()
              c.Vopros.dateOsmotr = DaysFromDate(QDate(2011, 9, 28));
              return own(new TfrmOsmotr(c, e.run.Reference, e.run.Settings));
          }},
+        {"TfrmKalkula", false,
+         [](Env& e) {
+             auto* d = new TfrmKalkula(e.run.Settings);
+             d->edtLine->setText(QStringLiteral("ARSINH(NEG1E10)*(2+3)^2"));
+             d->calculate();
+             return own(d);
+         }},
+        {"TfrmNotebook", false, [](Env& e) { return own(new TfrmNotebook(e.run.Settings)); }},
         {"TfrmKatego", false,
          [](Env& e) {
              e.run.Case.kat0i = QStringLiteral("сельскохозяйственный квадроцикл");

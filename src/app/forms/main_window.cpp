@@ -11,6 +11,7 @@
 #include "app/forms/modal_result.h"
 #include "app/reference_data.h"
 #include "bulletin/forms/bullet.h"
+#include "calculator/forms/kalkula.h"
 #include "case/forms/saveload.h"
 #include "document/document_model.h"
 #include "document/text_document_sink.h"
@@ -18,8 +19,10 @@
 #include "editor/forms/letterhead.h"
 #include "editor/forms/document_output.h"
 #include "app/forms/Option.h"
+#include "report/forms/notebook.h"
 #include "report/forms/report_commands.h"
 #include "report/forms/Lit_ra.h"
+#include "report/forms/setQuest.h"
 #include "report/introduction.h"
 #include "report/forms/vyvod.h"
 #include "case/saveload.h"
@@ -370,7 +373,8 @@ void TfrmMain::buildNavigationToolbar()
     miResearch->setObjectName(QStringLiteral("miResearch"));
     miConclusions = pmDefault->addAction(QStringLiteral("Вывод"));
     miConclusions->setObjectName(QStringLiteral("miConclusions"));
-    pmDefault->addAction(QStringLiteral("Наборы заготовок"))->setEnabled(false);
+    miNotebook = pmDefault->addAction(QStringLiteral("Наборы заготовок"));
+    miNotebook->setObjectName(QStringLiteral("miNotebook"));
     btnDefault->setMenu(pmDefault);
     btnPrint = addNavigationAction(QStringLiteral("btnPrint"), QStringLiteral("Печать"),
                                    QStringLiteral("Печать документа\n(F9)"), QKeySequence(Qt::Key_F9));
@@ -428,6 +432,9 @@ void TfrmMain::buildNavigationToolbar()
             [this] { OpenBulletinBrowser(this, m_run.Case, m_run.Reference, m_run.Settings); });
     connect(miResearch, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Research); });
     connect(miConclusions, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Conclusions); });
+    connect(miNotebook, &QAction::triggered, this, [this] { OpenNotebook(this, m_run.Settings); });
+    connect(btCalk, &QAction::triggered, this, [this] { OpenCalculator(this, m_run.Settings); });
+    btCalk->setEnabled(true);
     connect(btnLoad, &QAction::triggered, this, &TfrmMain::loadCase);
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
     connect(debug, &QShortcut::activated, this, &TfrmMain::showDebugInfo);
@@ -598,10 +605,22 @@ int TfrmMain::openWizardStep(WizardStep step)
     switch (step) {
     case WizardStep::Vehicle: {
         TfrmMetric dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &TfrmMetric::calculatorRequested, &dialog,
+                [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
+        connect(&dialog, &TfrmMetric::bulletinOpening, &dialog, [this](TfrmBullet* browser) {
+            connect(browser, &TfrmBullet::calculatorRequested, browser,
+                    [this, browser] { OpenCalculator(browser, m_run.Settings); });
+        });
         return dialog.exec();
     }
     case WizardStep::Introduction: {
         TfrmLit_ra dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &TfrmLit_ra::calculatorRequested, &dialog,
+                [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
+        connect(&dialog, &TfrmLit_ra::questionDialogOpening, &dialog, [this](TfrmSetQuest* question) {
+            connect(question, &TfrmSetQuest::calculatorRequested, question,
+                    [this, question] { OpenCalculator(question, m_run.Settings); });
+        });
         return dialog.exec();
     }
     case WizardStep::Calculation: {
@@ -649,6 +668,8 @@ bool TfrmMain::rebuildReport()
 void TfrmMain::showResearchForm(TfrmVyvod::Start start)
 {
     TfrmVyvod form(start, m_run.Case, m_run.Reference, m_run.Settings, this);
+    connect(&form, &TfrmVyvod::notebookRequested, &form, [this, &form] { OpenNotebook(&form, m_run.Settings); });
+    connect(&form, &TfrmVyvod::calculatorRequested, &form, [this, &form] { OpenCalculator(&form, m_run.Settings); });
     connect(&form, &TfrmVyvod::inspectionRequested, &form, [this, &form] {
         TfrmOsmotr dialog(m_run.Case, m_run.Reference, m_run.Settings, &form);
         if (dialog.exec() == QDialog::Accepted) {

@@ -135,6 +135,7 @@ public:
     QMenu* pmDefault = nullptr;
     QAction* miResearch = nullptr;
     QAction* miConclusions = nullptr;
+    QAction* miNotebook = nullptr; // "Наборы заготовок": the snippet notebook
     QMenu* pmPrint = nullptr;
     QAction* miPrint = nullptr;
     QAction* miPrinterSetup = nullptr;

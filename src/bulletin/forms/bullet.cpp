@@ -8,6 +8,7 @@
 #include "bulletin/equipment.h"
 #include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
+#include "calculator/forms/kalkula.h"
 #include "language/ui_text_table.h"
 #include "text/extended.h"
 #include "text/float_format.h"
@@ -887,6 +888,8 @@ void OpenBulletinBrowser(QWidget* parent, const CaseState& c, const ReferenceDat
 {
     CaseState browsing = c;
     TfrmBullet browser(browsing, reference, settings, parent);
+    QObject::connect(&browser, &TfrmBullet::calculatorRequested, &browser,
+                     [&browser, &settings] { OpenCalculator(&browser, settings); });
     browser.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "app/forms/number_box.h"
 #include "bulletin/bulletin_record.h"
 #include "bulletin/forms/bullet.h"
+#include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
@@ -547,6 +548,8 @@ void TfmGG::insertUsedPrice()
     // selection, the normative mileage, the new-vehicle and first-year marks) does not belong to the analog.
     CaseState browsing = m_case;
     TfrmBullet browser(browsing, m_reference, m_settings, this);
+    connect(&browser, &TfrmBullet::calculatorRequested, &browser,
+            [this, &browser] { OpenCalculator(&browser, m_settings); });
     const int result = browser.exec();
     if (result == kResultBulletinPrice) {
         const QString description =
