@@ -400,7 +400,7 @@ void TestKalkula::openersOfTheMainWindow()
     }
 }
 
-// "Калькулятор" and F12 of the calculation window, and of the Г and Гк dialogs it opens (F8, F9).
+// "Калькулятор" and F12 of the calculation window, and of the dialogs it opens: Г and Гк (F8, F9), Кз, Дз, rates.
 void TestKalkula::openersOfTheCalculationWindow()
 {
     usedCar();
@@ -435,6 +435,25 @@ void TestKalkula::openersOfTheCalculationWindow()
             .then("qvx::TfrmKalkula", closeCalculator)
             .then("qvx::TfrmGk", reject);
         QTest::keyClick(&w, Qt::Key_F9);
+        QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
+    }
+    // Кз and Дз by their button and F12, the rates dialog by F12.
+    for (const auto& [dialog, button] : {std::pair{"qvx::TzForm9", w.btnSetKz}, std::pair{"qvx::TfmDs", w.btnSetDs}}) {
+        ModalScript script;
+        script.then(dialog, clickCalk)
+            .then("qvx::TfrmKalkula", closeCalculator)
+            .then(dialog, pressF12)
+            .then("qvx::TfrmKalkula", closeCalculator)
+            .then(dialog, reject);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(script.finished(), qPrintable(QStringLiteral("%1: %2").arg(dialog, script.waitingFor())));
+    }
+    {
+        ModalScript script;
+        script.then("qvx::TfmValuta", pressF12)
+            .then("qvx::TfrmKalkula", closeCalculator)
+            .then("qvx::TfmValuta", reject);
+        QTest::mouseClick(w.btnRates, Qt::LeftButton);
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
 }
