@@ -21,6 +21,29 @@ namespace qvx {
 
 namespace {
 
+// RTF text with every character beyond ASCII escaped: Windows-1251 ones as \'xx, others as \uN with "?" for
+// readers that do not know \u.
+QByteArray escapeRtf(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            out.append(static_cast<char>(c.unicode()));
+            continue;
+        }
+        if (isCp1251Encodable(QStringView(&c, 1))) {
+            out.append(QStringLiteral("\\'%1")
+                           .arg(static_cast<uint>(static_cast<uchar>(toCp1251(QStringView(&c, 1)).at(0))), 2, 16,
+                                QLatin1Char('0'))
+                           .toLatin1());
+        } else {
+            out.append("\\u" + QByteArray::number(static_cast<qint16>(c.unicode())) + '?');
+        }
+    }
+    return out;
+}
+
 QString crlf(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -308,6 +331,22 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
                 data = toCp866(text);
             } else {
                 return fail(QStringLiteral("unknown encoding %1").arg(w[2]));
+            }
+            QString error;
+            if (!writeIfChanged(outDir.filePath(w[1]), data, &error)) {
+                return fail(error);
+            }
+            m_outputs << w[1];
+        } else if (verb == u"rtf" && w.size() == 3) {
+            QByteArray utf8;
+            if (!readSource(w[2], &utf8)) {
+                return fail(QStringLiteral("cannot read %1").arg(w[2]));
+            }
+            const QByteArray data = escapeRtf(QString::fromUtf8(utf8));
+            QString why;
+            if (!data.trimmed().startsWith("{\\rtf") || (rtfCheck && !rtfCheck(data, &why))) {
+                return fail(QStringLiteral("%1 is not an RTF document the program reads%2")
+                                .arg(w[2], why.isEmpty() ? QString() : QStringLiteral(": ") + why));
             }
             QString error;
             if (!writeIfChanged(outDir.filePath(w[1]), data, &error)) {

@@ -2,8 +2,11 @@
 // text files with CR LF line ends, and named-stream containers under their keys.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace qvx {
 
@@ -16,6 +19,9 @@ namespace qvx {
 //   folder OUT                       an empty folder
 //   copy OUT SOURCE                  a file copied byte for byte
 //   text OUT cp1251|cp866 SOURCE     a text file re-encoded, line ends made CR LF
+//   rtf OUT SOURCE                   an RTF document written with readable UTF-8 text: every character
+//                                    beyond ASCII becomes \'xx (Windows-1251) or \uN? (beyond it); a
+//                                    document the program's RTF reader refuses is refused
 //   container OUT KEYNAME            a container (compressed; enciphered unless KEYNAME is "none");
 //                                    the "stream" lines that follow fill it
 //   stream NAME KIND SOURCE|=VALUE   KIND: short (a length byte and up to 255 bytes of text),
@@ -29,6 +35,10 @@ namespace qvx {
 // Unchanged outputs are not rewritten, so the build stays incremental.
 class RefdataPacker {
 public:
+    // Judges an "rtf" output: false (with *why) when the program would not read it. Without one every RTF
+    // that begins like RTF passes.
+    std::function<bool(const QByteArray& rtf, QString* why)> rtfCheck;
+
     bool run(const QString& manifestPath, const QString& outputDir);
     QString errorString() const { return m_error; }
     // Outputs written or found up to date, relative to the output folder.

@@ -4,7 +4,9 @@
 
 #include "app/program_paths.h"
 #include "bulletin/valuta.h"
+#include "app/save_file.h"
 #include "language/dictionary.h"
+#include "report/literature.h"
 
 #include <QDir>
 
@@ -33,7 +35,8 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
 
     // Reference data: institution, experts, language.
     bool ukr = false;
-    const QString dataPath = ProgramPaths::resolve(QStringLiteral("data\\data.dat"));
+    // The user's copy first: the letterhead edited in the program is saved there with the rest of the file.
+    const QString dataPath = ProgramPaths::resolveForRead(QStringLiteral("data\\data.dat"));
     switch (LoadReferenceData(dataPath, settings.Keys.data, ref, &ukr)) {
     case ReferenceLoad::Missing:
         tell(StartupMessage::Kind::Fatal, QStringLiteral("Ошибка при инициализации начальных значений..."),
@@ -95,6 +98,21 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
                  : QStringLiteral("Почему-то нельзя найти файл \"data\\valuta.txt\".\nБудете вводить курсы валют "
                                   "самостоятельно"));
     }
+    // The literature list of the introduction: the user's copy (the one the introduction writes) first.
+    LiteratureList literature;
+    const QString literaturePath = ProgramPaths::resolveForRead(LiteratureFileName(ukr));
+    switch (ReadLiteratureFile(literaturePath, &literature)) {
+    case LiteratureRead::Missing:
+        tell(StartupMessage::Kind::Error, LiteratureMessageTitle(), LiteratureMissingMessage(ukr));
+        break;
+    case LiteratureRead::Unreadable:
+        tell(StartupMessage::Kind::Error, problem, CannotReadFileText(literaturePath, QFileDevice::OpenError, ukr));
+        break;
+    case LiteratureRead::Ok:
+        break;
+    }
+    c.LiteratureShort = literature.Short;
+    c.LiteratureFull = literature.Full;
     // The bulletin and its translation files; what does not read is told when the browser opens.
     if (bulletin == BulletinLoading::AtOnce) {
         ref.Bulletin = LoadBulletin(ukr, settings.Keys.bulletin);

@@ -31,7 +31,9 @@ enum class BulletinLoading {
 
 // Reads what start-up reads, in its order: "data\data.dat" (institution, experts, the language into
 // settings.Ukr), the VIN year table, in Ukrainian mode the dictionary and the interface text table, the
-// currency rates into the case, and the bulletin as `bulletin` says. The case's records are started as at
+// currency rates and the literature list of the language into the case, and the bulletin as `bulletin` says.
+// The files the program writes ("data\data.dat", the literature list) are read from the user's data folder when
+// they are there. The case's records are started as at
 // creation (the Ukrainian request text, aiTag 1). Returns the problems in the order met; a missing
 // "data\data.dat" is fatal, and nothing more is read after it. `progress` hears 15, 20 and 30 as the
 // splash counts them. What the bulletin could not read is told when the browser opens.

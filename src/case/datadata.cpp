@@ -121,7 +121,9 @@ void NewCase(CaseState& c, bool ukr)
     c.Vopros.aiDateMade = Now();
     c.Flags.MetricRefresh = true;
     c.Flags.DatesUnset = true;
-    c.Flags.AktNDefault = false;
+    // The next case gets the proposals the first one got (number, dates, sample person, literature selection).
+    c.ai_AktN.clear();
+    c.Flags.AktNDefault = true;
     c.Flags.IntroFromModel = true;
     c.Flags.FirstActivation = true;
     c.Flags.CalcRefresh = false;
@@ -135,6 +137,7 @@ void NewCase(CaseState& c, bool ukr)
     c.Sources = ReportSources();
     c.Calc = CalculationState();
     c.Handover = c.Handover.afresh();
+    c.Intro = IntroductionState();
 }
 
 } // namespace qvx

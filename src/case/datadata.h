@@ -4,6 +4,7 @@
 #include "bulletin/bulletin_handover.h"
 #include "case/bounded_text.h"
 #include "report/experts.h"
+#include "report/introduction_state.h"
 #include "report/report_options.h"
 #include "report/report_sources.h"
 #include "valuation/calculation_state.h"
@@ -247,6 +248,7 @@ struct CaseState {
     // Working values of the dialogs; not saved (but for the calculation's two analog-derived prices).
     CalculationState Calc;
     BulletinHandover Handover;
+    IntroductionState Intro;
 
     CaseState();
 };
@@ -258,7 +260,8 @@ struct CaseState {
 // bulletin category code), so that nothing of the previous vehicle reaches
 // the next conclusion. What the case model keeps across New stays: the inspection texts and date, the
 // literature lists, the currency rates, the bulletin selection, the service life and the normative mileages
-// (the vehicle dialog sets them anew). `ukr` chooses the wording of ai_Zayava.
+// (the vehicle dialog sets them anew). `ukr` chooses the wording of ai_Zayava. The conclusion number is emptied
+// and the introduction proposes number, dates, request, sample person and literature selection again.
 void NewCase(CaseState& c, bool ukr);
 
 } // namespace qvx

@@ -5,6 +5,7 @@
 #include "app/save_file.h"
 #include "case/case_extras.h"
 #include "container/named_streams.h"
+#include "report/introduction.h"
 #include "text/codepage.h"
 #include "text/dates.h"
 #include "text/float_format.h"
@@ -689,6 +690,19 @@ void AfterCaseLoaded(CaseState& c)
     c.BulletinNormMileage = c.Vopros.n_probeg / 1000;
     // The mileage boxes show the loaded mileage, not the bulletin's default.
     c.Calc.MileageBoxFilled = true;
+    // ai_Expert of the case text and the first signer are one value; the case text's holds.
+    c.Signers.FirstExpert = c.ai_Expert;
+    // The request kind decides the contract paragraph, whatever the extra stream said.
+    c.Sources.IsContract = IsContractRequest(c.ai_Zayava);
+    // Lists of unequal length pair by position.
+    const qsizetype entries = std::max(c.LiteratureShort.size(), c.LiteratureFull.size());
+    while (c.LiteratureShort.size() < entries) {
+        c.LiteratureShort << QString();
+    }
+    while (c.LiteratureFull.size() < entries) {
+        c.LiteratureFull << QString();
+    }
+    c.Intro = IntroductionState();
 }
 
 } // namespace qvx

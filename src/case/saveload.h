@@ -59,7 +59,8 @@ bool ReadCaseText(const QStringList& lines, CaseState& into, QString* error);
 QString ProposedCaseFileName(const CaseState& c, bool ukr);
 
 // The refresh flags and working values after a successful load (the calculation's mileage mark set); a case with
-// its dates gives the report its registration date as text.
+// its dates gives the report its registration date as text. The first signer is ai_Expert, the contract mark
+// follows the request kind, and literature lists of unequal length are made equal by empty entries.
 void AfterCaseLoaded(CaseState& c);
 
 } // namespace qvx

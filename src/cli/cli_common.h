@@ -47,6 +47,11 @@ int runCaseReport(QStringList args, const QString& key);
 int runBulletin(QStringList args);
 int runVehicle(QStringList args);
 int runCoeff(QStringList args);
+int runExperts(QStringList args);
+int runLiterature(QStringList args);
+// "case question": the key options are taken; an empty key is the one of the program folder read.
+int runCaseQuestion(QStringList args, const QString& key);
+int runCalc(QStringList args);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
 bool isDocumentOutput(const QString& path);

@@ -19,14 +19,19 @@ void printHelp(bool onError)
                        "  build-data MANIFEST DIR\n"
                        "                      pack readable reference data into a program folder\n"
                        "  convert IN OUT      read the RTF document IN and write it as RTF, text or PDF\n"
-                       "  case show|value|report FILE.exp\n"
-                       "                      a case file's values, its valuation, its conclusion\n"
+                       "  case show|value|report|question FILE.exp\n"
+                       "                      a case file's values, its valuation, its conclusion, question 1\n"
                        "  bulletin [OPTIONS]  the bulletin's categories, makes, models and prices, or --new\n"
                        "  vehicle life|vin|displacement|take ...\n"
                        "                      the service life, the VIN's year, the displacement, the\n"
                        "                      take-over of a bulletin choice\n"
                        "  coeff g|gk|mileage-norm [OPTIONS]\n"
                        "                      a coefficient (Г, Гк, normative mileage) as its dialog computes it\n"
+                       "  experts [OPTIONS]   the listed experts, or the paragraph about one or two of them\n"
+                       "  literature [OPTIONS]\n"
+                       "                      the literature list with its ticks and mask\n"
+                       "  calc [--lang ru|uk] EXPRESSION...\n"
+                       "                      evaluate a line as the calculator does\n"
                        "\n"
                        "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
                        "read or written, 2 wrong usage."));
@@ -73,6 +78,15 @@ int main(int argc, char** argv)
     }
     if (command == u"coeff") {
         return runCoeff(args);
+    }
+    if (command == u"experts") {
+        return runExperts(args);
+    }
+    if (command == u"literature") {
+        return runLiterature(args);
+    }
+    if (command == u"calc") {
+        return runCalc(args);
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));

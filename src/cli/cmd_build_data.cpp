@@ -1,6 +1,10 @@
 // quorvex-cli build-data: packs the readable reference data into a program folder.
 #include "app/refdata_packer.h"
 #include "cli/cli_common.h"
+#include "document/rtf_reader.h"
+#include "document/style_catalogue.h"
+
+#include <QTextDocument>
 
 namespace qvx::cli {
 
@@ -17,6 +21,12 @@ int runBuildData(QStringList args)
         return usage(QStringLiteral("build-data"), QStringLiteral("expected MANIFEST and DIR"));
     }
     RefdataPacker packer;
+    // A demo template must read as the program reads templates.
+    packer.rtfCheck = [](const QByteArray& rtf, QString* why) {
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        return documentFromRtf(rtf, &document, &catalogue, RtfStyles::Merge, false, why);
+    };
     if (!packer.run(args[0], args[1])) {
         return failed(packer.errorString());
     }

@@ -12,19 +12,24 @@ namespace qvx::cli {
 
 namespace {
 
-const QString kCaseHelp =
-    QStringLiteral("Usage: quorvex-cli case show FILE.exp\n"
-                   "       quorvex-cli case value FILE.exp\n"
-                   "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf|.docx|.odt [--kind 0..4]\n\n"
-                   "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
-                   "        the names and sizes of the file's other streams\n"
-                   "value   recomputes the valuation from the case's stored inputs as the calculation window\n"
-                   "        would, and prints inputs and results as \"name: value\" lines\n"
-                   "report  builds the conclusion as the program would, with the given document kind, and\n"
-                   "        writes it as OUT's extension says: the program's RTF, text (UTF-8), PDF/A-1b as the\n"
-                   "        program prints it (with the page header from page 2), or DOCX and ODT through\n"
-                   "        LibreOffice; the header is in the language of the program's reference data\n\n"
-                   "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
+const QString kCaseHelp = QStringLiteral(
+    "Usage: quorvex-cli case show FILE.exp\n"
+    "       quorvex-cli case value FILE.exp\n"
+    "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf|.docx|.odt [--kind 0..4] [--template NAME|PATH]\n"
+    "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n\n"
+    "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
+    "        the names and sizes of the file's other streams\n"
+    "value   recomputes the valuation from the case's stored inputs as the calculation window\n"
+    "        would, and prints inputs and results as \"name: value\" lines\n"
+    "report  builds the conclusion as the program would, with the given document kind, and\n"
+    "        writes it as OUT's extension says: the program's RTF, text (UTF-8), PDF/A-1b as the\n"
+    "        program prints it (with the page header from page 2), or DOCX and ODT through\n"
+    "        LibreOffice; the header is in the language of the program's reference data. With\n"
+    "        --template it fills a template instead: NAME is an entry of the template list (\".rtf\"\n"
+    "        may be left out, letter case is ignored), a PATH (with \"/\") any other RTF file. A\n"
+    "        template that cannot be read exits 1; each marker left in the result is named on stderr\n"
+    "question composes question 1 as the introduction does (see 'case question --help')\n\n"
+    "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
 
 struct LoadedCase {
     CaseState data;
@@ -155,6 +160,10 @@ int runCase(QStringList args)
     }
     if (!keys.unreadable.isEmpty()) {
         return failed(keys.unreadable);
+    }
+    if (sub == u"question") {
+        // The key of the program folder --data names, unless given.
+        return runCaseQuestion(args, keys.key.value_or(QString()));
     }
     QString key;
     if (keys.key) {

@@ -9,20 +9,55 @@
 #include "report/report_builder.h"
 #include "report/report_options.h"
 #include "valuation/increase_decrease.h"
+#include "report/template_list.h"
+#include "app/program_paths.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace qvx::cli {
 
+namespace {
+
+// Names each distinct "<<…>>" the filled template still holds, telling the known ones from the others.
+void reportLeftMarkers(const QString& text)
+{
+    QStringList known;
+    for (const TemplateMarker& m : TemplateMarkers()) {
+        known.append(m.name.toLower());
+    }
+    QStringList seen;
+    static const QRegularExpression marker(QStringLiteral("<<([^<>\\r\\n]*)>>"));
+    for (auto it = marker.globalMatch(text); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (seen.contains(name, Qt::CaseInsensitive)) {
+            continue;
+        }
+        seen.append(name);
+        err(QStringLiteral("quorvex-cli: marker left in the template: <<%1>>%2")
+                .arg(name,
+                     known.contains(name.toLower()) ? QString() : QStringLiteral(" (not a marker the report fills)")));
+    }
+}
+
+} // namespace
+
 int runCaseReport(QStringList args, const QString& key)
 {
     QString output;
+    QString templateName;
     int kind = -1;
     for (qsizetype i = 0; i < args.size();) {
-        if (args[i] == u"-o" || args[i] == u"--kind") {
+        if (args[i] == u"--template") {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+                return usage(QStringLiteral("case"), QStringLiteral("--template needs a name or a path"));
+            }
+            templateName = args[i + 1];
+            args.remove(i, 2);
+        } else if (args[i] == u"-o" || args[i] == u"--kind") {
             if (i + 1 >= args.size()) {
                 return usage(QStringLiteral("case"), QStringLiteral("%1 needs a value").arg(args[i]));
             }
@@ -85,9 +120,25 @@ int runCaseReport(QStringList args, const QString& key)
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     TextDocumentSink sink(&document, &catalogue);
     sink.setUkrainian(run.Settings.Ukr);
-    const ReportOutcome outcome = BuildReport(sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind));
-    if (outcome.letterheadMissing) {
-        err(QStringLiteral("quorvex-cli: ") + LetterheadMissingMessage(run.Settings.Ukr));
+    if (templateName.isEmpty()) {
+        const ReportOutcome outcome =
+            BuildReport(sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind));
+        if (outcome.letterheadMissing) {
+            err(QStringLiteral("quorvex-cli: ") + LetterheadMissingMessage(run.Settings.Ukr));
+        }
+    } else {
+        // A path (with "/") is "another template"; a name is an entry of the template list.
+        QString path = templateName;
+        if (!templateName.contains(u'/')) {
+            const std::optional<TemplateEntry> entry = FindTemplate(templateName);
+            path = entry ? entry->path : ProgramPaths::resolve(QStringLiteral("Templates\\") + templateName);
+        }
+        const TemplateOutcome outcome = BuildTemplateReport(
+            sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind), QFileInfo(path).absoluteFilePath());
+        if (!outcome.loaded) {
+            return failed(outcome.error);
+        }
+        reportLeftMarkers(documentPlainText(document));
     }
 
     QString error;

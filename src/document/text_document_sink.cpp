@@ -295,6 +295,15 @@ void TextDocumentSink::InsertTableAtCaret(const QString& name, TableId table)
     }
     QTextCursor c = m_caret;
     c.removeSelectedText();
+    // Our documents hold no table inside a table: a caret in a cell puts the table after the outermost one.
+    QTextTable* outer = nullptr;
+    for (QTextTable* in = c.currentTable(); in;
+         in = in->parentFrame() ? qobject_cast<QTextTable*>(in->parentFrame()) : nullptr) {
+        outer = in;
+    }
+    if (outer) {
+        c.setPosition(outer->lastPosition() + 1);
+    }
     DocumentAppender::insertTable(c, t, *m_catalogue);
     m_caret = c;
 }

@@ -1,22 +1,37 @@
 // The experts who sign the conclusion: the selection, the titles and the paragraph about them.
 #include "report/experts.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace qvx {
 
 namespace {
 
-// A character kept at the end of the first paragraph: printable ASCII, or a letter of Windows-1251 codes
-// 192 ... 255 (А ... я).
+// The Cyrillic letters outside А ... я that Windows-1251 has and the paragraphs use: capitals Ё Є І Ї Ґ and
+// small ё є і ї ґ.
+constexpr char16_t kOtherCapitals[] = {u'\u0401', u'\u0404', u'\u0406', u'\u0407', u'\u0490'};
+constexpr char16_t kOtherSmall[] = {u'\u0451', u'\u0454', u'\u0456', u'\u0457', u'\u0491'};
+
+bool among(char16_t u, const char16_t (&set)[5])
+{
+    return std::find(std::begin(set), std::end(set), u) != std::end(set);
+}
+
+// A capital letter: А ... Я (Windows-1251 codes 192 ... 223) or Ё Є І Ї Ґ.
+bool capitalCyrillic(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'\u0410' && u <= u'\u042f') || among(u, kOtherCapitals);
+}
+
+// A character kept at the end of the first paragraph: printable ASCII, or a Cyrillic letter of Windows-1251
+// (А ... я, codes 192 ... 255, and Ё ё Є є І і Ї ї Ґ ґ).
 bool keptAtEnd(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'!' && u <= u'~') || (u >= u'\u0410' && u <= u'\u044f');
-}
-
-// A capital letter of Windows-1251 codes 192 ... 223 (А ... Я).
-bool capitalCyrillic(QChar c)
-{
-    return c.unicode() >= u'\u0410' && c.unicode() <= u'\u042f';
+    return (u >= u'!' && u <= u'~') || (u >= u'\u0410' && u <= u'\u044f') || among(u, kOtherCapitals) ||
+           among(u, kOtherSmall);
 }
 
 } // namespace

@@ -23,10 +23,10 @@ struct ExpertSelection {
 const TExpert& ExpertRecord(const ExpertRecords& table, int record);
 
 // The paragraph about the expert or experts for the introduction: the first expert's paragraph without its
-// trailing line breaks, blanks and other characters that are neither printable ASCII nor Cyrillic letters;
-// with a second, different expert it loses its final " ", "!", "." and ";" and is joined by " и " (" та ") to
-// the second paragraph from after the word "поручено" ("доручено") and the character following it, or from
-// its first capital Cyrillic letter.
+// trailing line breaks, blanks and other characters that are neither printable ASCII nor Cyrillic letters
+// (А ... я and Ё ё Є є І і Ї ї Ґ ґ); with a second, different expert it loses its final " ", "!", "." and ";" and
+// is joined by " и " (" та ") to the second paragraph from after the word "поручено" ("доручено") and the
+// character following it, or from its first capital Cyrillic letter (А ... Я, Ё, Є, І, Ї, Ґ).
 QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& selection, bool ukrainian);
 
 } // namespace qvx

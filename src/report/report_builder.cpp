@@ -5,6 +5,7 @@
 #include "case/run_state.h"
 #include "app/program_paths.h"
 #include "container/named_streams.h"
+#include "report/introduction.h"
 #include "report/report_writer.h"
 #include "text/dates.h"
 #include "text/float_format.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <iterator>
@@ -305,12 +305,7 @@ void ReportWriter::question(bool appendix)
     justify(T("На исследование поставлен вопрос:"));
     justify(QStringLiteral("1. ") + m_q.aiVopros);
     if (!appendix) {
-        QString commission = ExpertsParagraph(m_in.experts, m_case.Signers, m_in.ukrainian);
-        const qsizetype cut = commission.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-        if (cut >= 0) {
-            commission.truncate(cut);
-        }
-        para(commission, ts::NormalPro, ps::ProJust);
+        para(CommissionText(m_in.experts, m_case.Signers, m_in.ukrainian), ts::NormalPro, ps::ProJust);
     }
     if (m_o.CriminalWarning) {
         justify(T("Об уголовной ответственности по ст. 384, 385 УК Украины эксперт предупрежден:"));
@@ -402,8 +397,14 @@ void ReportWriter::termsAndPrinciples()
     }
 }
 
-// Step 14: the identification table "TbVin1", labels and values looked up, "Нет данных" for empty values.
+// Step 14: the identification table "TbVin1".
 void ReportWriter::identificationTable()
+{
+    m_sink.InsertTable(QStringLiteral("TbVin1"), buildIdentificationTable());
+}
+
+// The identification table, labels and values looked up, "Нет данных" for empty values.
+DocumentSink::TableId ReportWriter::buildIdentificationTable()
 {
     const DocumentSink::TableId t = m_sink.CreateTable(18, 2);
     QString marka = m_v.aiMarka.str();
@@ -441,7 +442,7 @@ void ReportWriter::identificationTable()
         m_sink.CellAdd(t, r, 0, rows[r].label, ts::Normal, DocumentSink::Continue);
         m_sink.CellAdd(t, r, 1, rows[r].value, ts::Normal, DocumentSink::Continue);
     }
-    m_sink.InsertTable(QStringLiteral("TbVin1"), t);
+    return t;
 }
 
 // Step 18: one or two signature lines, the name moved to the right by blanks.
@@ -511,7 +512,8 @@ ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettin
     in.categories = reference.Categories;
     in.institutionName = reference.InstitutionName.str();
     in.experts = reference.ExpertTable;
-    in.letterhead = ReadLetterhead(ProgramPaths::resolve(QStringLiteral("data\\data.dat")), settings.Keys.data);
+    // The letterhead edited in the program lives in the user's copy of the file.
+    in.letterhead = ReadLetterhead(ProgramPaths::resolveForRead(QStringLiteral("data\\data.dat")), settings.Keys.data);
     in.stylesPath = ProgramPaths::resolveForWrite(QStringLiteral("Data\\Current.ini"));
     // The catalogue is kept there around the letterhead; the folder may not exist yet in the user's data.
     QDir().mkpath(QFileInfo(in.stylesPath).absolutePath());

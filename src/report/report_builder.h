@@ -53,6 +53,32 @@ struct ReportOutcome {
 // missing or does not load leaves the report without it and is reported in the outcome.
 ReportOutcome BuildReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs);
 
+// What a template's markers are: a text put in its place, a table placed at its last occurrence, or a marker
+// only taken out (the equipment block's). One list for the build, the demo templates' check and the command line.
+enum class TemplateMarkerKind { Text, Table, Removed };
+struct TemplateMarker {
+    QString name;
+    TemplateMarkerKind kind;
+};
+QList<TemplateMarker> TemplateMarkers();
+
+struct TemplateOutcome {
+    bool loaded = false;
+    QString error;             // the message for the user when the template could not be read
+    bool HasEquipment = false; // the equipment block with prices found items
+    EquipmentTexts equipment;
+};
+
+// Fills the RTF template at templatePath into the sink (which it replaces), as the template report does: the
+// title, the identification, indicator, performer, parameters and both Дз tables at their markers and every
+// text marker. Stores С as aiFinalValue. A template that cannot be read (missing, not RTF) is reported in the
+// outcome before the sink is touched; the case keeps its aiFinalValue.
+TemplateOutcome BuildTemplateReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs,
+                                    const QString& templatePath);
+
+// "Не удалось прочитать шаблон «name»: why" (Ukrainian "Не вдалося прочитати шаблон «name»: why").
+QString TemplateUnreadableMessage(const QString& path, const QString& why, bool ukrainian);
+
 // The research-part blocks on their own, for the research-part form's scratch editor.
 void WriteInspectionBlock(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
 void WriteConclusions(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);

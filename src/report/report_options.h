@@ -35,14 +35,30 @@ struct DocumentParameters {
     bool IntroHeading = false;
     bool AtOwnersDeath = false;
     bool SecondExpertApproves = false;
+    // The template chosen: -1 none, 0 another file, n > 0 the n-th entry of the template list; its full path.
+    int templateChoice = -1;
+    QString templatePath;
 };
 
-// Takes the dialog's choices into the options: VatNote however the dialog was closed; the other four check
-// boxes, no template, and the criminal-liability warning for "Заключение эксперта" only when it was accepted.
+// Takes the dialog's choices into the options: VatNote however the dialog was closed; when it was accepted, with
+// a template the template and WithoutExplanations, else the other four check boxes and no template. The
+// criminal-liability warning follows the kind of document chosen, however the dialog was closed: "Заключение
+// эксперта" writes it, another kind does not (a rebuild as another kind must not keep it); with no kind chosen it
+// stays as it was.
 inline void AcceptDocumentParameters(ReportOptions& options, const DocumentParameters& chosen, bool accepted)
 {
     options.VatNote = chosen.VatNote;
+    if (chosen.titleKind != kNoTitle) {
+        options.CriminalWarning = chosen.titleKind == kKindExpertConclusion;
+    }
     if (!accepted) {
+        return;
+    }
+    if (chosen.templateChoice >= 0) {
+        // A template keeps the three options it has no use for.
+        options.WithoutExplanations = chosen.WithoutExplanations;
+        options.TemplateChoice = chosen.templateChoice;
+        options.TemplatePath = chosen.templatePath;
         return;
     }
     options.WithoutExplanations = chosen.WithoutExplanations;
@@ -51,9 +67,6 @@ inline void AcceptDocumentParameters(ReportOptions& options, const DocumentParam
     options.SecondExpertApproves = chosen.SecondExpertApproves;
     options.TemplateChoice = -1;
     options.TemplatePath.clear();
-    if (chosen.titleKind == kKindExpertConclusion) {
-        options.CriminalWarning = true;
-    }
 }
 
 } // namespace qvx

@@ -28,6 +28,9 @@ public:
 
     const EquipmentTexts& equipment() const { return m_equipment; }
 
+    // The template report, steps 1 ... 10: the template at path filled into the sink.
+    TemplateOutcome templateBuild(TTrSredstvo& vehicle, const QString& path);
+
     // Number formats of the report; a value that is not finite prints as 0.
     static QString D2(Extended x);         // two decimals
     static QString amountText(Extended x); // two decimals without all-zero kopecks
@@ -54,6 +57,7 @@ private:
     void researchIntroduction();
     void termsAndPrinciples();
     void identificationTable();
+    DocumentSink::TableId buildIdentificationTable();
     void signatures();
     QString numberPhrase() const;
 
@@ -72,10 +76,22 @@ private:
     void dsTables();
     void dsTable(const QString& name, int capacity, const char* header, const char* firstColumn,
                  const QStringList& entries, bool corrosionTotals);
+    DocumentSink::TableId buildDsTable(int capacity, const char* header, const char* firstColumn,
+                                       const QStringList& entries, bool corrosionTotals, bool templateWidths);
     void sdodSection();
     QString currencyPhrase(int currency, bool roubleTrailingBlank) const;
     QString regionCoefficientText() const;
     Extended shownG() const;
+
+    // The template report.
+    bool placeTable(const char* marker, const char* tableName, DocumentSink::TableId table);
+    QString templatePriceText() const;
+    QString commissionText() const;
+    QString templateTitle() const;
+    Extended indicatorTable(DocumentSink::TableId* table);
+    DocumentSink::TableId performerTable();
+    DocumentSink::TableId parametersTable();
+    QString textMarkerValue(const QString& name, bool hasEquipment) const;
 
     // The research blocks.
     QString identificationPhrase() const;
@@ -92,6 +108,7 @@ private:
     EquipmentTexts m_equipment;
     Extended m_ccp = 0;
     Extended m_dsFactorsTotal = 0;
+    Extended m_finalValue = 0;
 };
 
 } // namespace qvx

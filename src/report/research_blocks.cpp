@@ -78,7 +78,8 @@ QString ReportWriter::equipmentPrice(const QString& value) const
     return D2(price * m_case.CurrencyRates.USD);
 }
 
-// Mode 1 without prices, 2 with prices; purpose 5 only collects the texts.
+// Mode 1 without prices, 2 with prices; purpose 5 (the template report) only collects the texts and writes
+// nothing: a template's paragraphs are its own.
 bool ReportWriter::equipmentBlock(int mode, int purpose)
 {
     m_equipment = {};
@@ -91,7 +92,9 @@ bool ReportWriter::equipmentBlock(int mode, int purpose)
     }
     const bool collectOnly = purpose == 5;
     auto write = [&](const QString& text, int paraStyle) {
-        para(collectOnly ? QString() : text, ts::Normal, paraStyle);
+        if (!collectOnly) {
+            para(text, ts::Normal, paraStyle);
+        }
     };
     write(mode == 1 ? T("Транспортное средство имеет следующую комплектность:")
                     : T("В результате наличия следующих опций:"),
@@ -142,8 +145,8 @@ bool ReportWriter::equipmentBlock(int mode, int purpose)
                        : priced(item) + u' ',
              &m_equipment.OtherMakerEquipmentText);
     }
-    if (!marked) {
-        run(collectOnly ? QString() : T(" оборудования, не влияющего на стоимость"), ts::Normal);
+    if (!marked && !collectOnly) {
+        run(T(" оборудования, не влияющего на стоимость"), ts::Normal);
     }
     if (!missing.isEmpty()) {
         write(mode == 1 ? T(" Изготовителем транспортного средства предусмотрено следующее оборудование, "

@@ -564,6 +564,13 @@ void ReportWriter::dsTables()
 void ReportWriter::dsTable(const QString& name, int capacity, const char* header, const char* firstColumn,
                            const QStringList& entries, bool corrosionTotals)
 {
+    m_sink.InsertTable(name, buildDsTable(capacity, header, firstColumn, entries, corrosionTotals, false));
+}
+
+// The table itself, detached; `templateWidths` gives every cell of the heading row a preferred width.
+DocumentSink::TableId ReportWriter::buildDsTable(int capacity, const char* header, const char* firstColumn,
+                                                 const QStringList& entries, bool corrosionTotals, bool templateWidths)
+{
     QList<DsRow> rows;
     for (const QString& entry : entries) {
         DsRow row = splitDsRow(entry);
@@ -583,6 +590,10 @@ void ReportWriter::dsTable(const QString& name, int capacity, const char* header
     m_sink.CellAdd(t, 1, 2, T("Принятый процент корректировки стоимости, %"), ts::CustomTableStyle,
                    DocumentSink::Continue);
     m_sink.CellAdd(t, 1, 3, T("Подтверждающий документ"), ts::CustomTableStyle, DocumentSink::Continue);
+    if (templateWidths) {
+        m_sink.SetCellWidthPercent(t, 1, 0, 35);
+        m_sink.SetCellWidthPercent(t, 1, 3, 20);
+    }
     m_sink.SetCellWidthPercent(t, 1, 1, 20);
     m_sink.SetCellWidthPercent(t, 1, 2, 20);
     int r = 2;
@@ -607,7 +618,7 @@ void ReportWriter::dsTable(const QString& name, int capacity, const char* header
         ++r;
     }
     m_sink.SetRowCount(t, r);
-    m_sink.InsertTable(name, t);
+    return t;
 }
 
 // Сдод = Св1 + Св2 − Свр − ВТВ and its terms.

@@ -21,10 +21,13 @@
 #include "language/forms/Vocabulary.h"
 #include "support/test_support.h"
 #include "text/extended.h"
+#include "valuation/forms/Unit2.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +105,7 @@ private slots:
     void ukrainianTexts();
     void translationOfNewVehicles();
     void throughTheVehicleWindow();
+    void newVehicleForAnAnalog();
 
 private:
     void load(bool ukr);
@@ -578,6 +582,31 @@ void TestBrowserDialogs::throughTheVehicleWindow()
     QCOMPARE(c.Vopros.aiValuta, 2);
     QCOMPARE(c.TrSredstvo.aiPriceBu, 32500);
     QVERIFY(c.TrSredstvo.aiFromNewList);
+}
+
+// The analog derivation's browser has the new-vehicle list too: its price and currency go into the analog's row.
+void TestBrowserDialogs::newVehicleForAnAnalog()
+{
+    TForm2 analogs(m_run->Case, m_run->Reference, m_run->Settings);
+    analogs.show();
+    bool listed = false;
+    whenShown<TfrmBullet>([&listed](TfrmBullet* b) {
+        whenShown<TfrmNewAuto>(
+            [](TfrmNewAuto* n) {
+                n->lbxMarka->setCurrentRow(2);
+                n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
+                n->btnOk->click();
+            },
+            &listed);
+        b->btnNewAuto->trigger();
+        if (!listed) {
+            b->reject();
+        }
+    });
+    analogs.rowButton[0]->click();
+    QVERIFY(listed);
+    QCOMPARE(analogs.rowPrice[0]->value(), 32500.0);
+    QCOMPARE(analogs.rowValuta[0]->currentIndex(), 2);
 }
 
 QTEST_MAIN(TestBrowserDialogs)

@@ -117,7 +117,9 @@ void TestCaseModel::newCaseDefaults()
     // The refresh flags as New leaves them.
     QVERIFY(c.Flags.MetricRefresh);
     QVERIFY(c.Flags.DatesUnset);
-    QVERIFY(!c.Flags.AktNDefault);
+    // The introduction proposes number, dates and literature selection again, as for the run's first case.
+    QVERIFY(c.Flags.AktNDefault);
+    QCOMPARE(c.ai_AktN.str(), QString());
     QVERIFY(c.Flags.IntroFromModel);
     QVERIFY(c.Flags.FirstActivation);
     QVERIFY(!c.Flags.CalcRefresh);

@@ -38,6 +38,8 @@ private slots:
     void demoDataUkrainian();
     void sampleCasesInTheUsersLocales();
     void missingKeysFail();
+    void templateReports_data();
+    void templateReports();
 
 private:
     Run cli(const QStringList& args, const QString& locale = QString(), const QString& tool = QString());
@@ -166,7 +168,7 @@ void TestCli::usageErrors()
 
 void TestCli::helpForEachCommand()
 {
-    for (const char* command : {"pack", "unpack", "list", "build-data", "coeff"}) {
+    for (const char* command : {"pack", "unpack", "list", "build-data", "coeff", "calc"}) {
         const Run r = cli({QString::fromLatin1(command), "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.startsWith(QStringLiteral("Usage: quorvex-cli ") + QString::fromLatin1(command)));
@@ -301,6 +303,54 @@ void TestCli::missingKeysFail()
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(settings), qPrintable(r.err));
         QCOMPARE(r.err.count(u'\n'), 1);
+    }
+}
+
+// case report --template: a list entry by name (".rtf" optional, letter case ignored) or any RTF by its path; a
+// template that cannot be read exits 1 with the dialog's message and writes nothing; each distinct marker left is
+// named on stderr.
+void TestCli::templateReports_data()
+{
+    QTest::addColumn<QString>("name"); // "@" stands for the work folder
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("errLines"); // each must appear on stderr; none: stderr empty
+    const QString fixture = QStringLiteral("@/own.rtf");
+    QTest::newRow("list entry") << "Заключение.rtf" << 0 << QStringList();
+    QTest::newRow("without .rtf, other case") << "заключение" << 0 << QStringList();
+    QTest::newRow("a path") << fixture << 0
+                            << QStringList{"marker left in the template: <<Nonsense>> (not a marker the report fills)"};
+    QTest::newRow("no such entry") << "Нет такого" << 1 << QStringList{"Не удалось прочитать шаблон"};
+    QTest::newRow("not RTF") << "@/plain.rtf" << 1 << QStringList{"Не удалось прочитать шаблон"};
+    QTest::newRow("no name") << "" << 2 << QStringList{"--template needs a name or a path"};
+}
+
+void TestCli::templateReports()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QFETCH(QStringList, errLines);
+    // Our own template: a known marker filled, an unknown one left twice, named once.
+    test::writeFile(m_work.filePath(QStringLiteral("own.rtf")),
+                    "{\\rtf1\\ansi\\ansicpg1251 <<Marka>> <<Nonsense>> <<nonsense>>\\par}");
+    test::writeFile(m_work.filePath(QStringLiteral("plain.rtf")), "plain text, not a document");
+    name.replace(u'@', m_work.path());
+    const QString out = m_work.filePath(QStringLiteral("template-out.txt"));
+    QFile::remove(out);
+    const QString sample = test::programDir() + QStringLiteral("/ARC/market-value.exp");
+    const Run r = cli({"case", "report", sample, "-o", out, "--template", name});
+    QVERIFY2(r.code == code, qPrintable(r.err));
+    for (const QString& line : errLines) {
+        QVERIFY2(r.err.contains(line), qPrintable(r.err));
+    }
+    if (errLines.isEmpty()) {
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    }
+    QCOMPARE(r.err.count(QStringLiteral("Nonsense"), Qt::CaseInsensitive), errLines.join(u' ').count(u"Nonsense"));
+    QCOMPARE(QFile::exists(out), code == 0);
+    if (code == 0) {
+        const QString text = QString::fromUtf8(test::readFile(out));
+        QVERIFY2(!text.contains(QStringLiteral("<<Marka>>")), qPrintable(text.left(200)));
+        QVERIFY2(!text.isEmpty(), qPrintable(name));
     }
 }
 

@@ -180,6 +180,9 @@ void TestCaseCommands::brokenFileLeavesEverything()
     // (The registration date's text follows the file's date.)
     CaseState fresh;
     fresh.Sources.RegistrationDocumentDate = QStringLiteral("20.05.2004");
+    // The case text's ai_Expert is the first signer.
+    QCOMPARE(c.ai_Expert, 1);
+    fresh.Signers.FirstExpert = 1;
     QCOMPARE(CaseExtraLines(c), CaseExtraLines(fresh));
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 }

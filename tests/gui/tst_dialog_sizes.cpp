@@ -1,5 +1,8 @@
 // Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
 // real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
+#include "app/forms/CoExp.h"
+#include "calculator/forms/kalkula.h"
+#include "report/forms/notebook.h"
 #include "app/forms/Metric.h"
 #include "app/forms/Option.h"
 #include "app/forms/file_dialog.h"
@@ -18,11 +21,14 @@
 #include "editor/forms/document_editor.h"
 #include "editor/forms/find_replace.h"
 #include "editor/forms/insert_table.h"
+#include "editor/forms/letterhead.h"
 #include "editor/forms/preview.h"
 #include "document/page_painter.h"
 #include "editor/forms/symbol.h"
 #include "language/forms/Vocabulary.h"
+#include "report/forms/Lit_ra.h"
 #include "report/forms/lastQuestion.h"
+#include "report/forms/setQuest.h"
 #include "report/forms/vyvod.h"
 #include "support/demo_cases.h"
 #include "support/test_support.h"
@@ -137,6 +143,19 @@ const QList<DialogRow>& dialogs()
              e.run.Case.TrSredstvo.aiVladel = QString(60, u'Ш');
              return own(new TfrmMetric(e.run.Case, e.run.Reference, e.run.Settings));
          }},
+        {"TfrmLit_ra", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             e.run.Case.Vopros.aiVopros = QString(400, u'В');
+             return own(new TfrmLit_ra(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmSetQuest", false,
+         [](Env& e) { return own(new TfrmSetQuest(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"TfrmLit_raItem", false,
+         [](Env& e) { return own(new TfrmLit_raItem(QString(), e.run.Reference, e.run.Settings)); }},
+        {"TfrmCoExp", false,
+         [](Env& e) { return own(new TfrmCoExp(e.run.Case.Signers, e.run.Reference, e.run.Settings)); }},
+        {"TfrmLetterhead", false, [](Env& e) { return own(new TfrmLetterhead(QByteArray(), e.run.Settings)); }},
         {"TfmYear", false,
          [](Env& e) { return own(new TfmYear(e.run.Case.TrSredstvo, e.run.Reference, e.run.Settings)); }},
         {"TfmYearDateReg", false,
@@ -172,6 +191,14 @@ const QList<DialogRow>& dialogs()
              c.Vopros.dateOsmotr = DaysFromDate(QDate(2011, 9, 28));
              return own(new TfrmOsmotr(c, e.run.Reference, e.run.Settings));
          }},
+        {"TfrmKalkula", false,
+         [](Env& e) {
+             auto* d = new TfrmKalkula(e.run.Settings);
+             d->edtLine->setText(QStringLiteral("ARSINH(NEG1E10)*(2+3)^2"));
+             d->calculate();
+             return own(d);
+         }},
+        {"TfrmNotebook", false, [](Env& e) { return own(new TfrmNotebook(e.run.Settings)); }},
         {"TfrmKatego", false,
          [](Env& e) {
              e.run.Case.kat0i = QStringLiteral("сельскохозяйственный квадроцикл");

@@ -93,7 +93,7 @@ void TestMainWindow::russianWindow()
     // Commands of later steps are there but not pretending to work.
     QVERIFY(w.btnNew->isEnabled() && w.btnExit->isEnabled());
     QVERIFY(w.btnSave->isEnabled() && w.btnLoad->isEnabled() && w.btnRaschet->isEnabled());
-    QVERIFY(w.btnMetric->isEnabled() && !w.btnVvod->isEnabled());
+    QVERIFY(w.btnMetric->isEnabled() && w.btnVvod->isEnabled() && w.btnHeader->isEnabled());
     QVERIFY(w.btBold->isEnabled()); // the text commands work on the editor
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -213,11 +213,17 @@ void TestMainWindow::damagedReferenceData()
 
     QVERIFY(LoadProgramData(*m_run, nullptr));
     QVERIFY(!m_run->Settings.Ukr);
-    QCOMPARE(m_shown.size(), 3);
+    QCOMPARE(m_shown.size(), 4);
     QVERIFY(m_shown[0].text.contains(QStringLiteral("поврежден")));
     QVERIFY(m_shown[1].text.contains(QStringLiteral("VINyear.txt")));
     QCOMPARE(m_shown[2].title, QStringLiteral("Возникла проблема..."));
     QVERIFY(m_shown[2].text.startsWith(QStringLiteral("Почему-то нельзя найти файл \"data\\valuta.txt\"")));
+    // The literature list of the introduction: the program's title, the error icon, the list starts empty.
+    QCOMPARE(m_shown[3].title, QStringLiteral("Quorvex"));
+    QCOMPARE(m_shown[3].icon, QMessageBox::Critical);
+    QCOMPARE(m_shown[3].text, QStringLiteral("Файл \"data\\literature.txt\" не найден.\rБудете создавать список "
+                                             "литературы самостоятельно."));
+    QVERIFY(m_run->Case.LiteratureShort.isEmpty());
 }
 
 void TestMainWindow::ukrainianWindow()

@@ -11,6 +11,7 @@
 #include "bulletin/forms/bullet.h"
 #include "case/run_state.h"
 #include "case/saveload.h"
+#include "report/forms/Lit_ra.h"
 #include "report/forms/lastQuestion.h"
 #include "report/forms/vyvod.h"
 #include "support/test_support.h"
@@ -144,8 +145,8 @@ void TestMetric::loadProgram(bool ukr)
     NewCase(m_run->Case, ukr);
 }
 
-// F5 in the main window: fields typed, an own category, the inspection's persons, Next; the introduction is not
-// there yet, so the walk ends with the conclusion, which holds what was typed.
+// F5 in the main window: fields typed, an own category, the inspection's persons, Next; the introduction closed
+// ends the walk with the conclusion, which holds what was typed.
 void TestMetric::typedFieldsReachTheConclusion()
 {
     CaseState& c = m_run->Case;
@@ -157,6 +158,7 @@ void TestMetric::typedFieldsReachTheConclusion()
 
     bool metricSeen = false;
     bool parametersSeen = false;
+    bool introductionSeen = false;
     int categories = 0;
     ModalDriver driver([&](QWidget* modal) {
         if (auto* m = qobject_cast<TfrmMetric*>(modal)) {
@@ -191,6 +193,11 @@ void TestMetric::typedFieldsReachTheConclusion()
             o->btnSet->click();
             return true;
         }
+        if (auto* intro = qobject_cast<TfrmLit_ra*>(modal)) {
+            introductionSeen = true;
+            intro->btnExit->click();
+            return true;
+        }
         if (auto* p = qobject_cast<TfrmLastQuestion*>(modal)) {
             parametersSeen = true;
             p->btnOk->click();
@@ -204,6 +211,7 @@ void TestMetric::typedFieldsReachTheConclusion()
     driver.stop();
 
     QVERIFY(metricSeen);
+    QVERIFY(introductionSeen);
     QCOMPARE(categories, 12);
     QVERIFY(parametersSeen);
     const TTrSredstvo& t = c.TrSredstvo;

@@ -544,6 +544,13 @@ void TestReportBuilder::expertsParagraph_data()
         << a << QStringLiteral("без заглавных") << 2 << false << QStringLiteral("Производство поручено эксперту А и ");
     QTest::newRow("closing quote lost") << QStringLiteral("Бюро «Мерида»") << QString() << 0 << false
                                         << QStringLiteral("Бюро «Мерида");
+    QTest::newRow("Ukrainian second from its first capital І")
+        << QStringLiteral("Проведення доручено експерту А.") << QStringLiteral("  (досвід) Інженер Б.") << 2 << true
+        << QStringLiteral("Проведення доручено експерту А та Інженер Б.");
+    QTest::newRow("final ї kept") << QStringLiteral("Експерт Бондаренко, досвід у галузі транспортної\r\n") << QString()
+                                  << 0 << true << QStringLiteral("Експерт Бондаренко, досвід у галузі транспортної");
+    QTest::newRow("second beyond the list")
+        << a << QString() << 25 << false << QStringLiteral("Производство поручено эксперту А и ");
     QTest::newRow("Ukrainian") << QStringLiteral("Проведення доручено експерту А;")
                                << QStringLiteral("Проведення доручено експерту Б.") << 2 << true
                                << QStringLiteral("Проведення доручено експерту А та експерту Б.");

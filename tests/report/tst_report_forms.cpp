@@ -75,9 +75,12 @@ void TestReportForms::parametersDialog()
     QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbMomentSmerti"))->isChecked());
     QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("chbVvodnaya"))->isChecked());
     QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("rbAkt"))->isChecked());
-    for (const char* name : {"chbUseSelectedTemplate", "lbxTemplates", "chbUseTemplate", "edtTemplateName"}) {
-        QVERIFY2(!dialog.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), name);
+    // No template chosen before: both template boxes are offered, unticked; the other file's name waits for its box.
+    for (const char* name : {"chbUseSelectedTemplate", "chbUseTemplate"}) {
+        auto* box = dialog.findChild<QCheckBox*>(QString::fromLatin1(name));
+        QVERIFY2(box->isEnabled() && !box->isChecked(), name);
     }
+    QVERIFY(!dialog.findChild<QWidget*>(QStringLiteral("edtTemplateName"))->isEnabled());
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

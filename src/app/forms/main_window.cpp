@@ -12,13 +12,19 @@
 #include "app/forms/modal_result.h"
 #include "app/reference_data.h"
 #include "bulletin/forms/bullet.h"
+#include "calculator/forms/kalkula.h"
 #include "case/forms/saveload.h"
 #include "document/document_model.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/letterhead.h"
 #include "editor/forms/document_output.h"
 #include "app/forms/Option.h"
+#include "report/forms/notebook.h"
 #include "report/forms/report_commands.h"
+#include "report/forms/Lit_ra.h"
+#include "report/forms/setQuest.h"
+#include "report/introduction.h"
 #include "report/forms/vyvod.h"
 #include "case/saveload.h"
 #include "document/rtf_reader.h"
@@ -368,7 +374,8 @@ void TfrmMain::buildNavigationToolbar()
     miResearch->setObjectName(QStringLiteral("miResearch"));
     miConclusions = pmDefault->addAction(QStringLiteral("Вывод"));
     miConclusions->setObjectName(QStringLiteral("miConclusions"));
-    pmDefault->addAction(QStringLiteral("Наборы заготовок"))->setEnabled(false);
+    miNotebook = pmDefault->addAction(QStringLiteral("Наборы заготовок"));
+    miNotebook->setObjectName(QStringLiteral("miNotebook"));
     btnDefault->setMenu(pmDefault);
     btnPrint = addNavigationAction(QStringLiteral("btnPrint"), QStringLiteral("Печать"),
                                    QStringLiteral("Печать документа\n(F9)"), QKeySequence(Qt::Key_F9));
@@ -409,13 +416,15 @@ void TfrmMain::buildNavigationToolbar()
         }
     }
     // Commands of the later steps of the work are present but not yet available.
-    for (QAction* a : {btnVvod, btnPrint, btnHeader, btnExport}) {
+    for (QAction* a : {btnPrint, btnExport}) {
         a->setEnabled(false);
     }
     connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
     connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(btnMetric, &QAction::triggered, this, &TfrmMain::vehicleData);
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
+    connect(btnVvod, &QAction::triggered, this, &TfrmMain::introduction);
+    connect(btnHeader, &QAction::triggered, this, [this] { OpenLetterheadEditor(this, m_run.Settings); });
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
     connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
     connect(btnOptions, &QAction::triggered, this,
@@ -424,6 +433,9 @@ void TfrmMain::buildNavigationToolbar()
             [this] { OpenBulletinBrowser(this, m_run.Case, m_run.Reference, m_run.Settings); });
     connect(miResearch, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Research); });
     connect(miConclusions, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Conclusions); });
+    connect(miNotebook, &QAction::triggered, this, [this] { OpenNotebook(this, m_run.Settings); });
+    connect(btCalk, &QAction::triggered, this, [this] { OpenCalculator(this, m_run.Settings); });
+    btCalk->setEnabled(true);
     connect(btnLoad, &QAction::triggered, this, &TfrmMain::loadCase);
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
     connect(debug, &QShortcut::activated, this, &TfrmMain::showDebugInfo);
@@ -594,13 +606,25 @@ int TfrmMain::openWizardStep(WizardStep step)
     switch (step) {
     case WizardStep::Vehicle: {
         TfrmMetric dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
-        connect(&dialog, &TfrmMetric::bulletinOpening, this, [this](TfrmBullet* browser) {
+        connect(&dialog, &TfrmMetric::calculatorRequested, &dialog,
+                [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
+        connect(&dialog, &TfrmMetric::bulletinOpening, &dialog, [this](TfrmBullet* browser) {
             ConnectBrowserDialogs(browser, m_run.Case, m_run.Reference, m_run.Settings);
+            connect(browser, &TfrmBullet::calculatorRequested, browser,
+                    [this, browser] { OpenCalculator(browser, m_run.Settings); });
         });
         return dialog.exec();
     }
-    case WizardStep::Introduction:
-        return -1;
+    case WizardStep::Introduction: {
+        TfrmLit_ra dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &TfrmLit_ra::calculatorRequested, &dialog,
+                [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
+        connect(&dialog, &TfrmLit_ra::questionDialogOpening, &dialog, [this](TfrmSetQuest* question) {
+            connect(question, &TfrmSetQuest::calculatorRequested, question,
+                    [this, question] { OpenCalculator(question, m_run.Settings); });
+        });
+        return dialog.exec();
+    }
     case WizardStep::Calculation: {
         TfrmRaschet dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
         connect(&dialog, &TfrmRaschet::currencyRatesEdited, this,
@@ -646,6 +670,8 @@ bool TfrmMain::rebuildReport()
 void TfrmMain::showResearchForm(TfrmVyvod::Start start)
 {
     TfrmVyvod form(start, m_run.Case, m_run.Reference, m_run.Settings, this);
+    connect(&form, &TfrmVyvod::notebookRequested, &form, [this, &form] { OpenNotebook(&form, m_run.Settings); });
+    connect(&form, &TfrmVyvod::calculatorRequested, &form, [this, &form] { OpenCalculator(&form, m_run.Settings); });
     connect(&form, &TfrmVyvod::inspectionRequested, &form, [this, &form] {
         TfrmOsmotr dialog(m_run.Case, m_run.Reference, m_run.Settings, &form);
         if (dialog.exec() == QDialog::Accepted) {
@@ -815,6 +841,8 @@ bool TfrmMain::loadCaseFile(const QString& path)
     AfterCaseLoaded(m_run.Case);
     // The Дз rows are not in the file: they come back from the settings as the Дз dialog would write them.
     RebuildDsAfterLoad(m_run.Case, LoadDsReference(ukr), ukr, m_run.Reference.Dictionary, QDate::currentDate().year());
+    // The first signer is the case's expert, within the experts listed.
+    TakeLoadedExpert(m_run.Case, m_run.Reference.ExpertTable);
     m_catalogue = catalogue;
     if (result.hasDocument && !foreignDocument) {
         // The editor drops the document it made itself; the ones given to it are its children, and the one

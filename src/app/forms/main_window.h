@@ -50,6 +50,8 @@ public:
     void runWizard(WizardStep first);
     // "Метрики" (F5): the walk from the vehicle window.
     void vehicleData() { runWizard(WizardStep::Vehicle); }
+    // "Вводная" (F6): the walk from the introduction.
+    void introduction() { runWizard(WizardStep::Introduction); }
     // "Расчеты" (F7): the walk from the calculation window.
     void calculations() { runWizard(WizardStep::Calculation); }
     // Runs "Перестроить": the parameters dialog and the conclusion built into the editor.
@@ -133,6 +135,7 @@ public:
     QMenu* pmDefault = nullptr;
     QAction* miResearch = nullptr;
     QAction* miConclusions = nullptr;
+    QAction* miNotebook = nullptr; // "Наборы заготовок": the snippet notebook
     QMenu* pmPrint = nullptr;
     QAction* miPrint = nullptr;
     QAction* miPrinterSetup = nullptr;

@@ -9,6 +9,7 @@
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
+#include "calculator/forms/kalkula.h"
 #include "language/ui_text_table.h"
 #include "text/extended.h"
 #include "text/float_format.h"
@@ -895,6 +896,8 @@ void OpenBulletinBrowser(QWidget* parent, const CaseState& c, const ReferenceDat
     CaseState browsing = c;
     TfrmBullet browser(browsing, reference, settings, parent);
     ConnectBrowserDialogs(&browser, browsing, reference, settings);
+    QObject::connect(&browser, &TfrmBullet::calculatorRequested, &browser,
+                     [&browser, &settings] { OpenCalculator(&browser, settings); });
     browser.exec();
 }
 

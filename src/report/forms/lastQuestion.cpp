@@ -1,13 +1,17 @@
 // The dialog "Параметры документа" before every build: the kind of document and the options of the conclusion.
 #include "report/forms/lastQuestion.h"
 
+#include "app/forms/file_dialog.h"
+#include "app/forms/message_box.h"
 #include "app/program_paths.h"
 #include "case/run_state.h"
 #include "case/datadata.h"
 #include "language/forms/translate_form.h"
+#include "report/template_list.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +19,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QListWidgetItem>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qvx {
@@ -62,18 +69,16 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
         named(new QCheckBox(QStringLiteral("Писать в выводах о утверждении вторым экспертом работы первого"), this),
               "chbUtvergden");
 
-    // The template report is not offered: its controls stay, disabled.
+    // The template report: a template of the list, or another file.
     chbUseSelectedTemplate =
         named(new QCheckBox(QStringLiteral("Использовать шаблон"), this), "chbUseSelectedTemplate");
     lbxTemplates = named(new QListWidget(this), "lbxTemplates");
-    const QDir templates(ProgramPaths::resolve(QStringLiteral("Templates")));
-    lbxTemplates->addItems(templates.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name));
+    for (const TemplateEntry& e : TemplateList()) {
+        auto* item = new QListWidgetItem(e.name, lbxTemplates);
+        item->setData(Qt::UserRole, e.path);
+    }
     chbUseTemplate = named(new QCheckBox(QStringLiteral("Использовать другой шаблон"), this), "chbUseTemplate");
     edtTemplateName = named(new QLineEdit(this), "edtTemplateName");
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{chbUseSelectedTemplate, lbxTemplates, chbUseTemplate, edtTemplateName}) {
-        w->setEnabled(false);
-    }
 
     btnOk = named(new QPushButton(QStringLiteral("Ок"), this), "btnOk");
     btnOk->setDefault(true);
@@ -104,6 +109,34 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
     for (int kind = kKindResearchConclusion; kind <= kKindValuationAct; ++kind) {
         connect(radioOfKind(kind), &QRadioButton::clicked, this, [this, kind] { m_case.Vopros.aiNazvaOtcheta = kind; });
     }
+
+    connect(chbUseSelectedTemplate, &QCheckBox::toggled, this, &TfrmLastQuestion::useSelectedTemplate);
+    connect(chbUseTemplate, &QCheckBox::toggled, this, &TfrmLastQuestion::useOtherTemplate);
+    connect(lbxTemplates, &QListWidget::itemClicked, this, [this] { chbUseSelectedTemplate->setChecked(true); });
+    connect(lbxTemplates, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        chbUseSelectedTemplate->setChecked(true);
+        lbxTemplates->setCurrentItem(item);
+        accept();
+    });
+    connect(lbxTemplates, &QListWidget::currentRowChanged, this, &TfrmLastQuestion::updateOk);
+    connect(edtTemplateName, &QLineEdit::textChanged, this, &TfrmLastQuestion::updateOk);
+    m_ukr = settings.Ukr;
+    // The previous choice: another file, or the list's entry of the remembered file name (the list may have
+    // changed since, so not its position).
+    if (o.TemplateChoice == 0) {
+        // "Another template" is ticked as the dialog shows, and its file dialog comes at once.
+        edtTemplateName->setText(o.TemplatePath);
+        m_askFileOnShow = true;
+    } else if (o.TemplateChoice > 0) {
+        chbUseSelectedTemplate->setChecked(true);
+        const QString remembered = QFileInfo(o.TemplatePath).fileName();
+        for (int i = 0; i < lbxTemplates->count(); ++i) {
+            if (lbxTemplates->item(i)->text().compare(remembered, Qt::CaseInsensitive) == 0) {
+                lbxTemplates->setCurrentRow(i);
+            }
+        }
+    }
+    useSelectedTemplate(chbUseSelectedTemplate->isChecked());
 
     TranslateFormIfUkrainian(this, QStringLiteral("DATA\\lastQuestion.lng"), TLanguageLoader::lofTrimSpaces,
                              settings.Ukr);
@@ -139,6 +172,100 @@ int TfrmLastQuestion::selectedKind() const
     return kNoTitle;
 }
 
+void TfrmLastQuestion::useSelectedTemplate(bool on)
+{
+    if (on) {
+        // The folder is read again: a file added since the dialog opened is offered too.
+        const QString current = lbxTemplates->currentItem() ? lbxTemplates->currentItem()->text() : QString();
+        const QSignalBlocker quiet(lbxTemplates);
+        lbxTemplates->clear();
+        for (const TemplateEntry& e : TemplateList()) {
+            auto* item = new QListWidgetItem(e.name, lbxTemplates);
+            item->setData(Qt::UserRole, e.path);
+            if (e.name == current) {
+                lbxTemplates->setCurrentItem(item);
+            }
+        }
+        if (!lbxTemplates->currentItem() && lbxTemplates->count() > 0) {
+            lbxTemplates->setCurrentRow(0);
+        }
+    }
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chbVvodnaya, chbMomentSmerti, chbUtvergden, edtTemplateName, chbUseTemplate}) {
+        w->setEnabled(!on);
+    }
+    if (!on) {
+        edtTemplateName->setEnabled(chbUseTemplate->isChecked());
+    }
+    updateOk();
+}
+
+void TfrmLastQuestion::useOtherTemplate(bool on)
+{
+    if (on) {
+        const QString chosen =
+            FileDialogs::openFile(this, windowTitle(), ProgramPaths::resolve(QStringLiteral("Templates")),
+                                  QStringLiteral("файлы rtf (*.rtf *.RTF)"));
+        if (chosen.isEmpty()) {
+            chbUseTemplate->setChecked(false);
+            return;
+        }
+        edtTemplateName->setText(chosen);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{chbVvodnaya, chbMomentSmerti, chbUtvergden,
+                                                      chbUseSelectedTemplate, lbxTemplates}) {
+        w->setEnabled(!on);
+    }
+    edtTemplateName->setEnabled(on);
+    updateOk();
+}
+
+// "Ок" waits for a file while a template box is ticked.
+void TfrmLastQuestion::updateOk()
+{
+    bool ready = true;
+    if (chbUseTemplate->isChecked()) {
+        ready = !edtTemplateName->text().trimmed().isEmpty();
+    } else if (chbUseSelectedTemplate->isChecked()) {
+        ready = lbxTemplates->currentItem() != nullptr;
+    }
+    btnOk->setEnabled(ready);
+}
+
+void TfrmLastQuestion::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_askFileOnShow) {
+        m_askFileOnShow = false;
+        QTimer::singleShot(0, this, [this] { chbUseTemplate->setChecked(true); });
+    }
+}
+
+void TfrmLastQuestion::accept()
+{
+    if (!btnOk->isEnabled()) {
+        return;
+    }
+    m_templateChoice = -1;
+    m_templatePath.clear();
+    if (chbUseTemplate->isChecked()) {
+        const QString path = edtTemplateName->text().trimmed();
+        if (!QFileInfo(path).isFile()) {
+            MessageBoxes::error(
+                this, windowTitle(),
+                (m_ukr ? QStringLiteral("Файл шаблону не знайдено: ") : QStringLiteral("Файл шаблона не найден: ")) +
+                    path);
+            return;
+        }
+        m_templateChoice = 0;
+        m_templatePath = path;
+    } else if (chbUseSelectedTemplate->isChecked()) {
+        m_templateChoice = lbxTemplates->currentRow() + 1;
+        m_templatePath = lbxTemplates->currentItem()->data(Qt::UserRole).toString();
+    }
+    QDialog::accept();
+}
+
 DocumentParameters TfrmLastQuestion::parameters() const
 {
     DocumentParameters p;
@@ -148,6 +275,8 @@ DocumentParameters TfrmLastQuestion::parameters() const
     p.IntroHeading = chbVvodnaya->isChecked();
     p.AtOwnersDeath = chbMomentSmerti->isChecked();
     p.SecondExpertApproves = chbUtvergden->isChecked();
+    p.templateChoice = m_templateChoice;
+    p.templatePath = m_templatePath;
     return p;
 }
 

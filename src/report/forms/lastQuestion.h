@@ -25,8 +25,9 @@ public:
     // radio button sets the case's document kind at once.
     TfrmLastQuestion(CaseState& c, const RunSettings& settings, QWidget* parent = nullptr);
 
-    // The choices as they stand.
+    // The choices as they stand, the template's included once "Ок" accepted them.
     DocumentParameters parameters() const;
+    void accept() override;
 
     QGroupBox* gbNazva = nullptr;
     QRadioButton* rbZaklIssled = nullptr; // kind 0
@@ -48,9 +49,19 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
+    void showEvent(QShowEvent* event) override;
+
 private:
     QRadioButton* radioOfKind(int kind) const;
     int selectedKind() const;
+    void useSelectedTemplate(bool on);
+    void useOtherTemplate(bool on);
+    void updateOk();
+
+    bool m_ukr = false;
+    bool m_askFileOnShow = false; // the dialog opened on "another template": its file dialog comes at once
+    int m_templateChoice = -1;    // what "Ок" accepted
+    QString m_templatePath;
 
     CaseState& m_case;
 };

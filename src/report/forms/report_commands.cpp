@@ -19,6 +19,16 @@ bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const Refe
         chosen = dialog.parameters();
     }
     AcceptDocumentParameters(c.Options, chosen, accepted);
+    if (accepted && chosen.templateChoice >= 0) {
+        const TemplateOutcome filled = BuildTemplateReport(
+            sink, c, ProgramReportInputs(reference, settings, chosen.titleKind), chosen.templatePath);
+        if (!filled.loaded) {
+            MessageBoxes::error(parent, settings.Ukr ? QStringLiteral("Помилка") : QStringLiteral("Ошибка"),
+                                filled.error);
+            return false;
+        }
+        return true;
+    }
     const ReportOutcome outcome = BuildReport(sink, c, ProgramReportInputs(reference, settings, chosen.titleKind));
     if (outcome.letterheadMissing) {
         MessageBoxes::warning(parent, settings.Ukr ? QStringLiteral("Увага") : QStringLiteral("Внимание"),

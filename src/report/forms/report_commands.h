@@ -12,7 +12,8 @@ struct RunSettings;
 
 // Shows "Параметры документа", takes its choices into the case's report options and builds the conclusion of
 // the case into the sink (which the build clears). Closing the dialog without "Ок" still builds, keeping the
-// previous options except the VAT note. A letterhead that cannot be read is told once in a message box. Returns
+// previous options except the VAT note. "Ок" with a template fills the template instead; one that cannot be
+// read is told and builds nothing. A letterhead that cannot be read is told once in a message box. Returns
 // true when the document was rebuilt.
 bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const ReferenceData& reference,
                    const RunSettings& settings);

@@ -10,6 +10,7 @@
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/new_vehicles.h"
+#include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
@@ -550,6 +551,8 @@ void TfmGG::insertUsedPrice()
     CaseState browsing = m_case;
     TfrmBullet browser(browsing, m_reference, m_settings, this);
     ConnectBrowserDialogs(&browser, browsing, m_reference, m_settings);
+    connect(&browser, &TfrmBullet::calculatorRequested, &browser,
+            [this, &browser] { OpenCalculator(&browser, m_settings); });
     const int result = browser.exec();
     if (result == kResultBulletinPrice) {
         const QString description =

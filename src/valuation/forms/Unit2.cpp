@@ -5,6 +5,7 @@
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
 #include "bulletin/bulletin_record.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/new_vehicles.h"
 #include "case/run_state.h"
@@ -235,6 +236,7 @@ void TForm2::chooseRow(int row)
     // The browser works on a copy: its selection and the marks it sets belong to the vehicle, not the analog.
     CaseState browsing = m_case;
     TfrmBullet browser(browsing, m_reference, m_settings, this);
+    ConnectBrowserDialogs(&browser, browsing, m_reference, m_settings);
     const int result = browser.exec();
     if (result == kResultBulletinPrice) {
         if (takePrice(row, browser.selectedPrice(), 1)) {

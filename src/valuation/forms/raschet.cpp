@@ -7,6 +7,7 @@
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
 #include "bulletin/valuta.h"
+#include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
@@ -351,8 +352,8 @@ void TfrmRaschet::build()
     layout->addWidget(gbUts, 1);
     layout->addLayout(nav);
 
-    // The new-vehicle list and the calculator come with their windows.
-    for (QPushButton* b : {btnInsertNewPrice, btnCalc}) {
+    // The new-vehicle list comes with its window.
+    for (QPushButton* b : {btnInsertNewPrice}) {
         b->setEnabled(false);
     }
 
@@ -434,6 +435,7 @@ void TfrmRaschet::build()
     connect(btnRates, &QPushButton::clicked, this, &TfrmRaschet::openRatesDialog);
     connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
     connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
+    connect(btnCalc, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
 
     if (m_ukr) {
         applyUkrainianTexts();
@@ -848,6 +850,7 @@ void TfrmRaschet::openPercentageDialog()
         return;
     }
     TfmGG dialog(m_case, m_reference, m_settings, this);
+    connect(&dialog, &TfmGG::calculatorRequested, &dialog, [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() != QDialog::Accepted) {
         RefreshCalculation();
         return;
@@ -876,6 +879,7 @@ void TfrmRaschet::openMileageDialog()
         return;
     }
     TfrmGk dialog(m_case, m_reference, m_settings, this);
+    connect(&dialog, &TfrmGk::calculatorRequested, &dialog, [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -895,6 +899,7 @@ void TfrmRaschet::openReductionDialog()
         return;
     }
     TzForm9 dialog(m_case, m_reference, m_settings, this);
+    connect(&dialog, &TzForm9::calculatorRequested, &dialog, [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (!dialog.isLoaded()) {
         MessageBoxes::error(this, dialog.windowTitle(), dialog.loadError());
         return;
@@ -917,6 +922,7 @@ void TfrmRaschet::openIncreaseDialog()
         return;
     }
     TfmDs dialog(m_case, m_reference, m_settings, this);
+    connect(&dialog, &TfmDs::calculatorRequested, &dialog, [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -945,6 +951,8 @@ void TfrmRaschet::openRatesDialog()
     }
     TfmValuta dialog(m_case, m_reference, m_settings, this);
     connect(&dialog, &TfmValuta::ratesSet, this, &TfrmRaschet::currencyRatesEdited);
+    connect(&dialog, &TfmValuta::calculatorRequested, &dialog,
+            [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() == TfmValuta::kSet) {
         markDone(btnRates);
         btnRates->setToolTip(RatesSummary(c.CurrencyRates));
@@ -1080,6 +1088,9 @@ void TfrmRaschet::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_F9:
         openMileageDialog();
+        return;
+    case Qt::Key_F12:
+        OpenCalculator(this, m_settings);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -1,0 +1,273 @@
+// The letterhead editor "Шапка для отчета": the block that heads every conclusion, edited inside the program and
+// saved into the user's copy of "data\data.dat".
+#include "editor/forms/letterhead.h"
+
+#include "app/forms/file_dialog.h"
+#include "app/forms/message_box.h"
+#include "app/program_paths.h"
+#include "app/save_file.h"
+#include "case/run_state.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
+#include "editor/forms/document_editor.h"
+#include "report/letterhead.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+namespace {
+
+const QString kDataFile = QStringLiteral("data\\data.dat");
+
+} // namespace
+
+QString TfrmLetterhead::say(const char* russian, const char* ukrainian) const
+{
+    return QString::fromUtf8(m_ukr ? ukrainian : russian);
+}
+
+TfrmLetterhead::TfrmLetterhead(const QByteArray& letterhead, const RunSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_ukr(settings.Ukr)
+{
+    setObjectName(QStringLiteral("frmLetterhead"));
+    setWindowTitle(say("Шапка для отчета", "Шапка для звіту"));
+
+    tbFormat = new QToolBar(this);
+    tbFormat->setObjectName(QStringLiteral("tbFormat"));
+    tbFormat->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cbFontName = new QFontComboBox(tbFormat);
+    cbFontName->setObjectName(QStringLiteral("cbFontName"));
+    cbFontName->setToolTip(say("Название шрифта", "Назва шрифту"));
+    tbFormat->addWidget(cbFontName);
+    cbFontSize = new QComboBox(tbFormat);
+    cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
+    cbFontSize->setToolTip(say("Размер шрифта", "Розмір шрифту"));
+    cbFontSize->setEditable(true);
+    cbFontSize->setValidator(new QIntValidator(1, 999, cbFontSize));
+    for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 32, 48, 64, 96}) {
+        cbFontSize->addItem(QString::number(size));
+    }
+    tbFormat->addWidget(cbFontSize);
+    const auto action = [this](const char* name, const QString& text, const QString& hint,
+                               const QKeySequence& key = QKeySequence()) {
+        QAction* a = tbFormat->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        return a;
+    };
+    btBold = action("btBold", QStringLiteral("Ж"), say("Жирный (Ctrl-b)", "Жирний (Ctrl-b)"),
+                    QKeySequence(Qt::CTRL | Qt::Key_B));
+    btItal = action("btItal", QStringLiteral("К"), say("Наклонный (Ctrl-k)", "Похилий (Ctrl-k)"),
+                    QKeySequence(Qt::CTRL | Qt::Key_K));
+    btUnderl = action("btUnderl", QStringLiteral("Ч"), say("Подчеркнутый (Ctrl-u)", "Підкреслений (Ctrl-u)"),
+                      QKeySequence(Qt::CTRL | Qt::Key_U));
+    tbFormat->addSeparator();
+    btLeft = action("btLeft", QStringLiteral("⇤"), say("Выровнять влево", "Вирівняти ліворуч"));
+    btCenter = action("btCenter", QStringLiteral("↔"), say("Выровнять по середине", "Вирівняти по центру"));
+    btRight = action("btRight", QStringLiteral("⇥"), say("Выровнять вправо", "Вирівняти праворуч"));
+    btJustify = action("btJustify", QStringLiteral("☰"), say("Выровнять по ширине", "Вирівняти по ширині"));
+    for (QAction* a : {btBold, btItal, btUnderl, btLeft, btCenter, btRight, btJustify}) {
+        a->setCheckable(true);
+    }
+    tbFormat->addSeparator();
+    btUndo = action("btUndo", QStringLiteral("↶"), say("Отменить", "Скасувати"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    btRedo =
+        action("btRedo", QStringLiteral("↷"), say("Откат", "Повернути"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    tbFormat->addSeparator();
+    btTable = action("btTable", QStringLiteral("▦"), say("Вставить таблицу", "Вставити таблицю"));
+    btPicture = action("btPicture", QStringLiteral("▣"), say("Вставить картинку из файла", "Вставити малюнок з файлу"));
+    btLine = action("btLine", QStringLiteral("—"), say("Вставить разделитель", "Вставити роздільник"));
+
+    editor = new TDocumentEditor(&m_catalogue, this);
+    editor->setObjectName(QStringLiteral("editor"));
+    editor->setUkrainian(m_ukr);
+    FormatActions actions;
+    actions.cbFontName = cbFontName;
+    actions.cbFontSize = cbFontSize;
+    actions.btBold = btBold;
+    actions.btItal = btItal;
+    actions.btUnderl = btUnderl;
+    actions.btLeft = btLeft;
+    actions.btCenter = btCenter;
+    actions.btRight = btRight;
+    actions.btJustify = btJustify;
+    actions.btUndo = btUndo;
+    actions.btRedo = btRedo;
+    actions.btPicture = btPicture;
+    actions.btTable = btTable;
+    actions.btBreak = btLine;
+    editor->bindFormatActions(actions);
+
+    const auto button = [this](const char* name, const QString& text, const char* icon) {
+        auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnSave = button("btnSave", say("Сохранить", "Зберегти"), "document-save");
+    btnFromFile = button("btnFromFile", say("Из файла…", "З файлу…"), "document-open");
+    btnToFile = button("btnToFile", say("В файл…", "У файл…"), "document-save-as");
+    btnOriginal = button("btnOriginal", say("Исходная", "Початкова"), "edit-undo");
+    btnExit = button("btnExit", say("Выйти", "Вийти"), "window-close");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnSave, btnFromFile, btnToFile, btnOriginal}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tbFormat);
+    layout->addWidget(editor, 1);
+    layout->addLayout(buttons);
+    resize(900, 620);
+
+    connect(btnSave, &QPushButton::clicked, this, &TfrmLetterhead::save);
+    connect(btnFromFile, &QPushButton::clicked, this, &TfrmLetterhead::loadFromFile);
+    connect(btnToFile, &QPushButton::clicked, this, &TfrmLetterhead::saveToFile);
+    connect(btnOriginal, &QPushButton::clicked, this, &TfrmLetterhead::original);
+    connect(btnExit, &QPushButton::clicked, this, &TfrmLetterhead::reject);
+
+    showLetterhead(letterhead);
+}
+
+bool TfrmLetterhead::showLetterhead(const QByteArray& rtf)
+{
+    auto* document = new QTextDocument(editor);
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    QString error;
+    if (!rtf.isEmpty() && !documentFromRtf(rtf, document, &catalogue, RtfStyles::Merge, m_ukr, &error)) {
+        delete document;
+        MessageBoxes::error(this, windowTitle(), error);
+        return false;
+    }
+    m_catalogue = catalogue;
+    // The editor drops only the document it made itself; the one shown before, if ours, goes here.
+    QPointer<QTextDocument> previous = m_document;
+    editor->setDocument(document);
+    m_document = document;
+    if (previous) {
+        previous->deleteLater();
+    }
+    editor->document()->setModified(false);
+    return true;
+}
+
+QByteArray TfrmLetterhead::rtf() const
+{
+    return documentToRtf(*editor->document(), m_catalogue);
+}
+
+bool TfrmLetterhead::isChanged() const
+{
+    return editor->document()->isModified();
+}
+
+bool TfrmLetterhead::save()
+{
+    QString error;
+    const QString readPath = ProgramPaths::resolveForRead(kDataFile);
+    const QString writePath = ProgramPaths::resolveForWrite(kDataFile);
+    if (!ReplaceLetterhead(readPath, writePath, m_settings.Keys.data, rtf(), m_ukr, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+        return false;
+    }
+    editor->document()->setModified(false);
+    return true;
+}
+
+void TfrmLetterhead::loadFromFile()
+{
+    const QString path = FileDialogs::openFile(this, say("Шапка из файла", "Шапка з файлу"), ProgramPaths::programDir(),
+                                               say("Файлы RTF (*.rtf)", "Файли RTF (*.rtf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MessageBoxes::error(this, windowTitle(), CannotReadFileText(path, file.error(), m_ukr));
+        return;
+    }
+    if (showLetterhead(file.readAll())) {
+        editor->document()->setModified(true);
+    }
+}
+
+void TfrmLetterhead::saveToFile()
+{
+    const QString path = FileDialogs::saveFile(this, say("Шапка в файл", "Шапка у файл"), ProgramPaths::programDir(),
+                                               say("Файлы RTF (*.rtf)", "Файли RTF (*.rtf)"), QStringLiteral("hut.rtf"),
+                                               QStringLiteral("rtf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!saveFileAtomically(path, rtf(), m_ukr, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+    }
+}
+
+void TfrmLetterhead::original()
+{
+    QByteArray letterhead;
+    QString error;
+    if (!ReadLetterheadFile(ProgramPaths::resolve(kDataFile), m_settings.Keys.data, m_ukr, &letterhead, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+        return;
+    }
+    if (showLetterhead(letterhead)) {
+        editor->document()->setModified(true);
+    }
+}
+
+void TfrmLetterhead::reject()
+{
+    if (isChanged()) {
+        const QMessageBox::StandardButton answer =
+            MessageBoxes::show(this, QMessageBox::Question, windowTitle(),
+                               say("Шапка изменена. Сохранить изменения?", "Шапку змінено. Зберегти зміни?"),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel) {
+            return;
+        }
+        if (answer == QMessageBox::Yes && !save()) {
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
+void OpenLetterheadEditor(QWidget* parent, const RunSettings& settings)
+{
+    QByteArray letterhead;
+    QString error;
+    const QString path = ProgramPaths::resolveForRead(kDataFile);
+    if (!ReadLetterheadFile(path, settings.Keys.data, settings.Ukr, &letterhead, &error)) {
+        MessageBoxes::error(parent,
+                            settings.Ukr ? QStringLiteral("Шапка для звіту") : QStringLiteral("Шапка для отчета"),
+                            error + u'\n' +
+                                (settings.Ukr ? QStringLiteral("Шапку не можна змінити: збереження втратило б назву "
+                                                               "установи та список експертів.")
+                                              : QStringLiteral("Шапку нельзя изменить: сохранение потеряло бы название "
+                                                               "учреждения и список экспертов.")));
+        return;
+    }
+    TfrmLetterhead dialog(letterhead, settings, parent);
+    dialog.exec();
+}
+
+} // namespace qvx

@@ -1,0 +1,156 @@
+// The introductory part of the conclusion as the introduction step composes it.
+#include "report/introduction.h"
+
+#include "case/datadata.h"
+#include "language/dictionary.h"
+#include "text/codepage.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace qvx {
+
+QuestionLanguage QuestionLanguageOf(const ReferenceData& reference, bool ukr)
+{
+    QuestionLanguage language;
+    language.ukrainian = ukr;
+    language.dictionary = reference.Dictionary;
+    language.categories = reference.Categories;
+    return language;
+}
+
+ComposedQuestion ComposeQuestion(const CaseState& c, int kind, const QuestionItems& items,
+                                 const QuestionLanguage& language)
+{
+    const TTrSredstvo& v = c.TrSredstvo;
+    auto T = [&](const QString& phrase) { return Translate(phrase, language.ukrainian, language.dictionary); };
+    ComposedQuestion q;
+    q.items = items;
+    // The identification number is either the VIN or the body number, never both.
+    if (v.aiKuzov == 1) {
+        q.items[kItemBody] = true;
+        q.items[kItemVin] = false;
+    } else if (v.aiKuzov == 0) {
+        q.items[kItemBody] = false;
+        q.items[kItemVin] = true;
+    }
+    QString p;
+    if (q.items[kItemPlate]) {
+        const QString number = c.Sources.PlateKind == 0 ? T(QStringLiteral("транзитный номер "))
+                                                        : T(QStringLiteral("регистрационный номер "));
+        p = T(QStringLiteral(", ") + number) + v.aiGosNomer.str();
+    }
+    const struct {
+        QuestionItem item;
+        const char* phrase;
+        QString value;
+    } numbers[] = {
+        {kItemVin, "идентификационный номер (VIN) ", v.aiVin},
+        {kItemBody, "номер кузова ", v.aiVin},
+        {kItemEngine, "номер двигателя ", v.aiNomDv},
+        {kItemChassis, "номер шасси ", v.aiNomSh},
+        {kItemFrame, "номер рамы ", v.aiNomRa},
+        {kItemCertificate, "свидетельство о регистрации ", v.aiTehPas},
+        {kItemPassport, "технический паспорт ", v.aiTehPas},
+    };
+    for (const auto& n : numbers) {
+        if (!q.items[n.item]) {
+            continue;
+        }
+        if (!p.isEmpty()) {
+            p += QStringLiteral(", ");
+        }
+        p += T(QString::fromUtf8(n.phrase)) + n.value;
+    }
+    if (q.items[kItemOwner]) {
+        p += QStringLiteral(", ") + T(QStringLiteral("владелец ")) + v.aiVladel.str();
+    }
+    if (q.items[kItemYear]) {
+        p += QStringLiteral(", ") + T(QStringLiteral("год выпуска ")) + QString::number(v.aiGodVyp);
+    }
+    const QString opening = kind == kQuestionLossOfValue
+                                ? T(QStringLiteral("Какова величина утери товарной стоимости (ВТВ) представленного "))
+                                : T(QStringLiteral("Какова рыночная стоимость представленного "));
+    // A phrase without the plate starts with its first number: a blank keeps it off the make.
+    if (!p.isEmpty() && !p.startsWith(u',')) {
+        p.prepend(u' ');
+    }
+    q.text = opening + language.categories.genitiveOf(v.aiKategoria, c.kat0r) + u' ' + v.aiMarka.str() + p + u'?';
+    return q;
+}
+
+bool IsContractRequest(const QString& requestKind)
+{
+    const QString kind = requestKind.trimmed().toLower();
+    return kind == QStringLiteral("договор") || kind == QStringLiteral("договір");
+}
+
+QString ProposedConclusionNumber(const QDate& today)
+{
+    return QStringLiteral("01/%1").arg(today.month(), 2, 10, QLatin1Char('0'));
+}
+
+QString FirstParagraph(const QString& paragraph)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList kept;
+    for (const QString& line : paragraph.split(lineEnd)) {
+        const QString text = line.trimmed();
+        if (text.isEmpty()) {
+            // Blank lines before the paragraph are skipped; one after it ends it.
+            if (kept.isEmpty()) {
+                continue;
+            }
+            break;
+        }
+        kept << text;
+    }
+    return kept.join(u' ');
+}
+
+QString CommissionText(const ExpertRecords& table, const ExpertSelection& selection, bool ukrainian)
+{
+    ExpertRecords firstParagraphs = table;
+    for (TExpert& e : firstParagraphs) {
+        e.Paragraph = FirstParagraph(e.Paragraph);
+    }
+    QString text = ExpertsParagraph(firstParagraphs, selection, ukrainian);
+    static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+    const qsizetype cut = text.indexOf(lineBreak);
+    if (cut >= 0) {
+        text.truncate(cut);
+    }
+    return text;
+}
+
+void TakeLoadedExpert(CaseState& c, const ExpertRecords& table)
+{
+    const int listed = static_cast<int>(ExpertNames(table).size());
+    c.ai_Expert = std::clamp(c.ai_Expert, 0, std::max(listed - 1, 0));
+    c.Signers.FirstExpert = c.ai_Expert;
+}
+
+QString TypedForCp1251(const QString& text, bool* refused)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'\u20b4') {
+            result += QStringLiteral("грн");
+        } else if (ch == u'\u02bc') {
+            result += u'\'';
+        } else if (ch.isHighSurrogate() && i + 1 < text.size()) {
+            ++i; // a character beyond the basic plane: no code page has it
+            *refused = true;
+        } else if (isCp1251Encodable(QStringView(&ch, 1)) && ch != u'\ufffd') {
+            result += ch;
+        } else {
+            *refused = true;
+        }
+    }
+    return result;
+}
+
+} // namespace qvx

@@ -1,0 +1,172 @@
+// The literature of the conclusion: the list files, the bit mask of the ticked entries and the default selection.
+#include "report/literature.h"
+
+#include "app/save_file.h"
+#include "text/codepage.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace qvx {
+
+namespace {
+
+const char* const kHeader1 = "Краткое название                  Полное название";
+
+QString header2()
+{
+    return QStringLiteral("================================  ===============================================") +
+           QString(3 * 81, u'=');
+}
+
+// The lines of a text with CR LF, LF or CR ends; a final line end adds no line.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'\r' || ch == u'\n') {
+            lines << current;
+            current.clear();
+            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++i;
+            }
+            continue;
+        }
+        current += ch;
+    }
+    if (!current.isEmpty()) {
+        lines << current;
+    }
+    return lines;
+}
+
+} // namespace
+
+QString LiteratureFileName(bool ukr)
+{
+    return ukr ? QStringLiteral("data\\uliterature.txt") : QStringLiteral("data\\literature.txt");
+}
+
+QString DefaultSelectionFileName()
+{
+    return QStringLiteral("DATA\\Savelitra.txt");
+}
+
+LiteratureList ParseLiteratureFile(const QByteArray& bytes)
+{
+    LiteratureList list;
+    const QStringList lines = splitLines(fromCp1251(bytes));
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        list.Short << lines[i].left(kLiteratureShortWidth);
+        list.Full << lines[i].mid(kLiteratureShortWidth);
+    }
+    return list;
+}
+
+QByteArray LiteratureFileBytes(const LiteratureList& list)
+{
+    QString text = QString::fromUtf8(kHeader1) + QStringLiteral("\r\n") + header2() + QStringLiteral("\r\n");
+    const qsizetype count = std::max(list.Short.size(), list.Full.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        // A line break inside an entry would split it into two entries on the next reading.
+        QString shortName = list.Short.value(i).left(kLiteratureShortWidth);
+        QString full = list.Full.value(i);
+        for (QString* s : {&shortName, &full}) {
+            s->replace(u'\r', u' ');
+            s->replace(u'\n', u' ');
+        }
+        text += shortName.leftJustified(kLiteratureShortWidth, u' ') + full + QStringLiteral("\r\n");
+    }
+    return toCp1251(text);
+}
+
+LiteratureRead ReadLiteratureFile(const QString& path, LiteratureList* list)
+{
+    *list = LiteratureList();
+    QFile file(path);
+    if (!file.exists()) {
+        return LiteratureRead::Missing;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return LiteratureRead::Unreadable;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return LiteratureRead::Unreadable;
+    }
+    *list = ParseLiteratureFile(bytes);
+    return LiteratureRead::Ok;
+}
+
+bool WriteLiteratureFile(const QString& path, const LiteratureList& list, bool ukr, QString* error)
+{
+    return saveFileAtomically(path, LiteratureFileBytes(list), ukr, error);
+}
+
+QString LiteratureMissingMessage(bool ukr)
+{
+    const QString name = LiteratureFileName(ukr).mid(5);
+    if (ukr) {
+        return QStringLiteral("Файл \"data\\%1\" не знайдено.\rБудете створювати список літератури самостійно.")
+            .arg(name);
+    }
+    return QStringLiteral("Файл \"data\\%1\" не найден.\rБудете создавать список литературы самостоятельно.").arg(name);
+}
+
+QString LiteratureMessageTitle()
+{
+    return QStringLiteral("Quorvex");
+}
+
+QList<bool> TicksOfMask(int mask, int count)
+{
+    QList<bool> ticks;
+    for (int i = 0; i < count; ++i) {
+        ticks << (i < kLiteratureAlwaysTicked || (i < kLiteratureMaskEntries && (mask & (1 << i)) != 0));
+    }
+    return ticks;
+}
+
+int MaskOfTicks(const QList<bool>& ticks)
+{
+    int mask = 0;
+    for (int i = 0; i < ticks.size() && i < kLiteratureMaskEntries; ++i) {
+        if (ticks[i]) {
+            mask |= 1 << i;
+        }
+    }
+    return mask;
+}
+
+int ReadDefaultSelection(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QStringList lines = splitLines(fromCp1251(file.readAll()));
+    if (lines.isEmpty()) {
+        return 0;
+    }
+    bool ok = false;
+    const int value = lines.first().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+bool WriteDefaultSelection(const QString& path, int value, bool ukr, QString* error)
+{
+    return saveFileAtomically(path, QByteArray::number(value) + "\r\n", ukr, error);
+}
+
+DefaultSelection SelectionOfSaved(int saved)
+{
+    if (saved <= 0) {
+        return {1, false};
+    }
+    return {saved, true};
+}
+
+} // namespace qvx

@@ -1,0 +1,429 @@
+// Tests of the snippet notebook: its file read and written as a table of cases (no file, LF, CR LF, the code
+// page, an unreadable file, a folder that cannot be written), and the window from its three places in both
+// languages, with F12 and the edits kept per language.
+#include "app/forms/file_dialog.h"
+#include "app/forms/main_window.h"
+#include "app/forms/message_box.h"
+#include "app/forms/startup.h"
+#include "app/program_paths.h"
+#include "calculator/forms/kalkula.h"
+#include "case/run_state.h"
+#include "report/forms/notebook.h"
+#include "report/forms/vyvod.h"
+#include "report/notebook.h"
+#include "support/test_support.h"
+#include "text/codepage.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace qvx;
+
+namespace {
+
+// Runs each act when the active modal window is of its class (a fresh single-shot timer each, so a window an act
+// opens is driven too).
+class ModalScript {
+public:
+    using Act = std::function<void(QWidget*)>;
+    ModalScript& then(const char* className, Act act)
+    {
+        m_steps.append({QString::fromLatin1(className), std::move(act)});
+        return *this;
+    }
+    ModalScript() { schedule(); }
+    ~ModalScript() { *m_alive = false; }
+    bool finished() const { return m_steps.isEmpty(); }
+    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.front().first; }
+
+private:
+    void schedule()
+    {
+        QTimer::singleShot(10, [this, alive = m_alive] {
+            if (!*alive) {
+                return;
+            }
+            schedule();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (m_steps.isEmpty() || !modal || !modal->isVisible() || modal == m_acting ||
+                QString::fromLatin1(modal->metaObject()->className()) != m_steps.front().first) {
+                return;
+            }
+            Act act = m_steps.takeFirst().second;
+            m_acting = modal;
+            QTimer::singleShot(0, modal, [this, alive = m_alive, modal, act] {
+                act(modal);
+                if (*alive) {
+                    m_acting = nullptr;
+                }
+            });
+        });
+    }
+
+    QList<QPair<QString, Act>> m_steps;
+    QPointer<QWidget> m_acting;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+QByteArray cp1251(const QString& text)
+{
+    return toCp1251(text);
+}
+
+// Types the text key by key, Cyrillic letters included.
+void type(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestNotebook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void reading_data();
+    void reading();
+    void unreadableFile();
+    void writing_data();
+    void writing();
+    void writeRefused();
+    void unchangedMemoLeavesTheFile();
+    void editsKeptPerLanguage_data();
+    void editsKeptPerLanguage();
+    void threeEntryPoints_data();
+    void threeEntryPoints();
+    void f12SavesFirstAndKeepsTheCaret();
+    void failedWriteAsksBeforeClosing();
+    void unreadableFileGivesReadOnlyMemo();
+
+private:
+    QString programFile(bool ukr) const
+    {
+        return m_program->filePath(ukr ? "data/unotebook.txt" : "data/notebook.txt");
+    }
+    QString userFile(bool ukr) const { return m_user->filePath(ukr ? "data/unotebook.txt" : "data/notebook.txt"); }
+
+    QList<ShownMessage> m_shown;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_user;
+    std::unique_ptr<RunState> m_run;
+};
+
+void TestNotebook::init()
+{
+    m_shown.clear();
+    m_answer = QMessageBox::Ok;
+    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
+        m_shown << m;
+        return m.buttons.testFlag(m_answer) ? m_answer : QMessageBox::Ok;
+    });
+    FileDialogs::setAnswerer(
+        [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
+    m_program = std::make_unique<QTemporaryDir>();
+    m_user = std::make_unique<QTemporaryDir>();
+    QDir(m_program->path()).mkpath(QStringLiteral("data"));
+    ProgramPaths::setRoots(m_program->path(), m_user->path());
+    m_run = std::make_unique<RunState>();
+}
+
+void TestNotebook::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    FileDialogs::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+    m_run.reset();
+}
+
+void TestNotebook::reading_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // nothing: no file
+    QTest::addColumn<bool>("inUserFolder");
+    QTest::addColumn<QString>("memo");
+
+    QTest::newRow("no file") << QByteArray() << false << "";
+    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << false << "one\ntwo";
+    QTest::newRow("LF") << QByteArray("one\ntwo\n") << false << "one\ntwo";
+    QTest::newRow("no last line end") << QByteArray("one\r\ntwo") << false << "one\ntwo";
+    QTest::newRow("empty lines kept") << QByteArray("one\r\n\r\n\r\ntwo\r\n\r\n") << false << "one\n\n\ntwo\n";
+    QTest::newRow("Windows-1251") << cp1251(QStringLiteral("«№ 5» і ї є ґ Ґ\r\n")) << false
+                                  << QStringLiteral("«№ 5» і ї є ґ Ґ");
+    QTest::newRow("the user's copy wins") << QByteArray("mine\r\n") << true << "mine";
+}
+
+void TestNotebook::reading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, inUserFolder);
+    QFETCH(QString, memo);
+    test::writeFile(programFile(false), "shipped\r\n");
+    if (bytes.isEmpty()) {
+        QFile::remove(programFile(false));
+    } else if (inUserFolder) {
+        QDir(m_user->path()).mkpath(QStringLiteral("data"));
+        test::writeFile(userFile(false), bytes);
+    } else {
+        test::writeFile(programFile(false), bytes);
+    }
+    const NotebookFile f = ReadNotebook(false);
+    QCOMPARE(f.state, bytes.isEmpty() ? NotebookFile::State::Missing : NotebookFile::State::Read);
+    QCOMPARE(f.text, memo);
+    // The other language's file is another file.
+    QCOMPARE(ReadNotebook(true).state, NotebookFile::State::Missing);
+}
+
+void TestNotebook::unreadableFile()
+{
+    QDir(m_program->path()).mkpath(QStringLiteral("data/notebook.txt")); // a folder where the file should be
+    const NotebookFile f = ReadNotebook(false);
+    QCOMPARE(f.state, NotebookFile::State::Unreadable);
+    QVERIFY(f.error.contains(QStringLiteral("notebook.txt")));
+}
+
+void TestNotebook::writing_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty memo, empty file") << "" << QByteArray();
+    QTest::newRow("each line ends in CR LF") << "one\n\ntwo" << QByteArray("one\r\n\r\ntwo\r\n");
+    QTest::newRow("quotes and number sign") << QStringLiteral("«№»") << QByteArray("\xAB\xB9\xBB\r\n");
+    QTest::newRow("hryvnia sign as its abbreviation")
+        << QStringLiteral("100 ₴") << cp1251(QStringLiteral("100 грн\r\n"));
+}
+
+void TestNotebook::writing()
+{
+    QFETCH(QString, memo);
+    QFETCH(QByteArray, bytes);
+    QString error;
+    QVERIFY2(WriteNotebook(memo, true, &error), qPrintable(error));
+    QCOMPARE(test::readFile(userFile(true)), bytes);
+    QVERIFY(!QFile::exists(programFile(true))); // the program folder is never written
+    QVERIFY(!QFile::exists(userFile(false)));
+    QCOMPARE(ReadNotebook(true).text, memo.replace(QChar(0x20B4), QStringLiteral("грн")));
+}
+
+void TestNotebook::writeRefused()
+{
+    test::writeFile(programFile(false), "old\r\n");
+    QString error;
+    QVERIFY(!WriteNotebook(QStringLiteral("ok ✓ ☺"), false, &error));
+    QVERIFY2(error.contains(QStringLiteral("«✓☺»")), qPrintable(error));
+    // A folder that cannot take the file: the old text stays.
+    QVERIFY(!WriteNotebook(QStringLiteral("ok ✓"), true, &error));
+    test::writeFile(m_user->filePath(QStringLiteral("data")), "a file where the folder should be");
+    QVERIFY(!WriteNotebook(QStringLiteral("new"), false, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReadNotebook(false).text, QStringLiteral("old"));
+}
+
+// Opening and closing the window without an edit writes nothing: the file keeps its time and stays the program
+// folder's.
+void TestNotebook::unchangedMemoLeavesTheFile()
+{
+    test::writeFile(programFile(false), "one\ntwo\n");
+    const QDateTime before = QFileInfo(programFile(false)).lastModified();
+    {
+        TfrmNotebook d(m_run->Settings);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.mZag->toPlainText(), QStringLiteral("one\ntwo"));
+        QTest::keyClick(d.mZag, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+    }
+    QVERIFY(!QFile::exists(userFile(false)));
+    QCOMPARE(QFileInfo(programFile(false)).lastModified(), before);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestNotebook::editsKeptPerLanguage_data()
+{
+    QTest::addColumn<bool>("ukr");
+    QTest::newRow("Russian") << false;
+    QTest::newRow("Ukrainian") << true;
+}
+
+// An edit reaches the language's own file in the user's folder and is there at the next opening (as after a
+// restart); the other language's notebook never sees it.
+void TestNotebook::editsKeptPerLanguage()
+{
+    QFETCH(bool, ukr);
+    test::writeFile(programFile(false), cp1251(QStringLiteral("русская строка\r\n")));
+    test::writeFile(programFile(true), cp1251(QStringLiteral("український рядок\r\n")));
+    m_run->Settings.Ukr = ukr;
+    {
+        TfrmNotebook d(m_run->Settings);
+        QCOMPARE(d.windowTitle(), ukr ? QStringLiteral("«Записна книжка» для заготівок")
+                                      : QStringLiteral("«Записная книжка» для заготовок"));
+        QCOMPARE(d.btnCancel->text(), ukr ? QStringLiteral("Вихід") : QStringLiteral("Выйти"));
+        QCOMPARE(d.size(), QSize(688, 446));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.mZag->toPlainText(), ukr ? QStringLiteral("український рядок") : QStringLiteral("русская строка"));
+        d.mZag->moveCursor(QTextCursor::End);
+        QTest::keyClick(d.mZag, Qt::Key_Return);
+        type(d.mZag, QStringLiteral("№ 7 ї"));
+        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+    }
+    QCOMPARE(test::readFile(userFile(ukr)), cp1251(ukr ? QStringLiteral("український рядок\r\n№ 7 ї\r\n")
+                                                       : QStringLiteral("русская строка\r\n№ 7 ї\r\n")));
+    QVERIFY(!QFile::exists(userFile(!ukr)));
+    TfrmNotebook again(m_run->Settings);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QVERIFY(again.mZag->toPlainText().endsWith(QStringLiteral("\n№ 7 ї")));
+}
+
+void TestNotebook::threeEntryPoints_data()
+{
+    QTest::addColumn<bool>("ukr");
+    QTest::addColumn<QString>("place");
+    for (const bool ukr : {false, true}) {
+        for (const char* place : {"menu", "context menu", "research form button", "research form F10"}) {
+            QTest::addRow("%s, %s", ukr ? "Ukrainian" : "Russian", place) << ukr << QString::fromLatin1(place);
+        }
+    }
+}
+
+// "Наборы заготовок" of "По умолч." (the same menu is the editor's own), and the research-part form's button
+// and F10: each opens the notebook of the program's language.
+void TestNotebook::threeEntryPoints()
+{
+    QFETCH(bool, ukr);
+    QFETCH(QString, place);
+    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
+                               : test::programDir(),
+                           m_user->path());
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    QCOMPARE(m_run->Settings.Ukr, ukr);
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.miNotebook->text(), ukr ? QStringLiteral("Заготівки") : QStringLiteral("Наборы заготовок"));
+
+    QString shown;
+    const auto readAndClose = [&](QWidget* d) {
+        auto* notebook = qobject_cast<TfrmNotebook*>(d);
+        shown = notebook->mZag->toPlainText();
+        notebook->reject();
+    };
+    ModalScript script;
+    if (place.startsWith(u"research")) {
+        script.then("qvx::TfrmVyvod", [&](QWidget* d) {
+            auto* form = qobject_cast<TfrmVyvod*>(d);
+            if (place.endsWith(u"F10")) {
+                QTest::keyClick(form, Qt::Key_F10);
+            } else {
+                QTest::mouseClick(form->btnNotebook, Qt::LeftButton);
+            }
+        });
+        script.then("qvx::TfrmNotebook", readAndClose);
+        script.then("qvx::TfrmVyvod", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
+        w.miResearch->trigger();
+    } else {
+        script.then("qvx::TfrmNotebook", readAndClose);
+        if (place == u"menu") {
+            w.miNotebook->trigger();
+        } else {
+            auto* editor = w.findChild<QWidget*>(QStringLiteral("reEditor"));
+            QVERIFY(editor);
+            QMenu* menu = w.miNotebook->associatedObjects().isEmpty()
+                              ? nullptr
+                              : qobject_cast<QMenu*>(w.miNotebook->associatedObjects().first());
+            QVERIFY(menu);
+            QTimer::singleShot(0, menu, [menu, &w] {
+                menu->setActiveAction(w.miNotebook);
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10), editor->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(editor, &event);
+            QTRY_VERIFY(script.finished());
+        }
+    }
+    QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
+    QVERIFY(
+        shown.startsWith(ukr ? QStringLiteral("Автомобіль представлено") : QStringLiteral("Автомобиль представлен")));
+    QVERIFY(shown.contains(QStringLiteral("\n\n"))); // the empty line
+}
+
+// F12 writes the memo before the calculator opens; when it closes the memo is the same, caret and all.
+void TestNotebook::f12SavesFirstAndKeepsTheCaret()
+{
+    test::writeFile(programFile(false), "first\r\nsecond\r\n");
+    TfrmNotebook d(m_run->Settings);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.mZag->moveCursor(QTextCursor::End);
+    QTest::keyClicks(d.mZag, QStringLiteral(" line"));
+    QTextCursor caret = d.mZag->textCursor();
+    caret.setPosition(3);
+    d.mZag->setTextCursor(caret);
+    QByteArray onDisk;
+    ModalScript script;
+    script.then("qvx::TfrmKalkula", [&](QWidget* k) {
+        onDisk = test::readFile(userFile(false));
+        qobject_cast<QDialog*>(k)->reject();
+    });
+    QTest::keyClick(d.mZag, Qt::Key_F12);
+    QVERIFY(script.finished());
+    QCOMPARE(onDisk, QByteArray("first\r\nsecond line\r\n"));
+    QCOMPARE(d.mZag->toPlainText(), QStringLiteral("first\nsecond line"));
+    QCOMPARE(d.mZag->textCursor().position(), 3);
+    QVERIFY(m_shown.isEmpty());
+}
+
+// A write that fails is told, and closing asks first: "No" keeps the window and the edit.
+void TestNotebook::failedWriteAsksBeforeClosing()
+{
+    test::writeFile(programFile(false), "old\r\n");
+    test::writeFile(m_user->filePath(QStringLiteral("data")), "a file where the folder should be");
+    TfrmNotebook d(m_run->Settings);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.mZag->moveCursor(QTextCursor::End);
+    QTest::keyClicks(d.mZag, QStringLiteral(" new"));
+    m_answer = QMessageBox::No;
+    QTest::keyClick(d.mZag, Qt::Key_Escape);
+    QVERIFY(d.isVisible());
+    QVERIFY(m_shown.size() >= 2);
+    QCOMPARE(m_shown.last().text, QStringLiteral("Закрыть без сохранения?"));
+    QCOMPARE(d.mZag->toPlainText(), QStringLiteral("old new"));
+    m_answer = QMessageBox::Yes;
+    QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(test::readFile(programFile(false)), QByteArray("old\r\n"));
+}
+
+void TestNotebook::unreadableFileGivesReadOnlyMemo()
+{
+    QDir(m_program->path()).mkpath(QStringLiteral("data/notebook.txt"));
+    TfrmNotebook d(m_run->Settings);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].text.contains(QStringLiteral("notebook.txt")));
+    QVERIFY(d.mZag->isReadOnly());
+    d.reject();
+    QCOMPARE(m_shown.size(), 1);
+}
+
+QTEST_MAIN(TestNotebook)
+#include "tst_notebook.moc"

@@ -1,0 +1,237 @@
+// Tests of the template controls of "Параметры документа" under the offscreen platform (file dialog and message
+// boxes answered in advance): the boxes and the list, "Ок" with a template, the choice remembered by file name,
+// and the template filled into the main window's editor, then a plain build again.
+#include "app/forms/file_dialog.h"
+#include "app/forms/main_window.h"
+#include "app/forms/message_box.h"
+#include "app/forms/startup.h"
+#include "app/program_paths.h"
+#include "case/run_state.h"
+#include "report/forms/lastQuestion.h"
+#include "support/test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace qvx;
+
+class TestTemplateGui : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void selectedTemplateBox();
+    void otherTemplateBox();
+    void okWaitsForAFile();
+    void missingTypedPathKeepsTheDialog();
+    void choiceRememberedByName();
+    void otherTemplateAsksAtOnce();
+    void templateIntoTheEditorThenPlainBuild();
+
+private:
+    QList<ShownMessage> m_shown;
+    QStringList m_fileDialogs; // the folders the file dialogs opened in
+    QString m_fileAnswer;
+    std::unique_ptr<QTemporaryDir> m_user;
+    std::unique_ptr<RunState> m_run;
+};
+
+void TestTemplateGui::init()
+{
+    m_shown.clear();
+    m_fileDialogs.clear();
+    m_fileAnswer.clear();
+    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
+        m_shown << m;
+        return QMessageBox::Ok;
+    });
+    FileDialogs::setAnswerer([this](FileDialogs::Mode, const QString&, const QString& folder, const QString&) {
+        m_fileDialogs << folder;
+        return m_fileAnswer;
+    });
+    m_user = std::make_unique<QTemporaryDir>();
+    ProgramPaths::setRoots(test::programDir(), m_user->path());
+    m_run = std::make_unique<RunState>();
+}
+
+void TestTemplateGui::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    FileDialogs::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+    m_run.reset();
+}
+
+void TestTemplateGui::selectedTemplateBox()
+{
+    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    d.show();
+    QCOMPARE(d.lbxTemplates->count(), 2);
+    QCOMPARE(d.lbxTemplates->item(0)->text(), QStringLiteral("Заключение.rtf"));
+    QVERIFY(d.chbVvodnaya->isEnabled());
+    d.chbUseSelectedTemplate->setChecked(true);
+    QCOMPARE(d.lbxTemplates->currentRow(), 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{d.chbVvodnaya, d.chbMomentSmerti, d.chbUtvergden,
+                                                      d.edtTemplateName, d.chbUseTemplate}) {
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    }
+    d.chbUseSelectedTemplate->setChecked(false);
+    QVERIFY(d.chbVvodnaya->isEnabled() && d.chbUseTemplate->isEnabled());
+    // A click on an entry ticks the box; a double click accepts with that entry.
+    QListWidgetItem* second = d.lbxTemplates->item(1);
+    QTest::mouseClick(d.lbxTemplates->viewport(), Qt::LeftButton, {}, d.lbxTemplates->visualItemRect(second).center());
+    QVERIFY(d.chbUseSelectedTemplate->isChecked());
+    emit d.lbxTemplates->itemDoubleClicked(d.lbxTemplates->item(1));
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.parameters().templateChoice, 2);
+    QCOMPARE(QFileInfo(d.parameters().templatePath).fileName(), QStringLiteral("Справка.rtf"));
+}
+
+void TestTemplateGui::otherTemplateBox()
+{
+    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    d.show();
+    m_fileAnswer.clear();
+    d.chbUseTemplate->setChecked(true); // the file dialog, cancelled
+    QCOMPARE(m_fileDialogs.size(), 1);
+    QVERIFY(m_fileDialogs[0].endsWith(QStringLiteral("Templates")));
+    QVERIFY(!d.chbUseTemplate->isChecked());
+    QVERIFY(d.lbxTemplates->isEnabled());
+
+    const QString other = m_user->filePath(QStringLiteral("мой.rtf"));
+    test::writeFile(other, "{\\rtf1 <<Marka>>}");
+    m_fileAnswer = other;
+    d.chbUseTemplate->setChecked(true);
+    QCOMPARE(d.edtTemplateName->text(), other);
+    QVERIFY(d.edtTemplateName->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{d.chbVvodnaya, d.chbMomentSmerti, d.chbUtvergden,
+                                                      d.chbUseSelectedTemplate, d.lbxTemplates}) {
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    }
+    d.chbPrintWithoutComment->setChecked(true);
+    QTest::keyClick(&d, Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    const DocumentParameters p = d.parameters();
+    QCOMPARE(p.templateChoice, 0);
+    QCOMPARE(p.templatePath, other);
+    ReportOptions o;
+    o.IntroHeading = true;
+    AcceptDocumentParameters(o, p, true);
+    QCOMPARE(o.TemplateChoice, 0);
+    QVERIFY(o.WithoutExplanations);
+    QVERIFY(o.IntroHeading); // kept: the template has no use for it
+}
+
+// With a template box ticked and no file for it, "Ок" waits.
+void TestTemplateGui::okWaitsForAFile()
+{
+    QTemporaryDir empty;
+    ProgramPaths::setRoots(empty.path(), m_user->path());
+    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    d.show();
+    QVERIFY(d.btnOk->isEnabled());
+    d.chbUseSelectedTemplate->setChecked(true);
+    QCOMPARE(d.lbxTemplates->count(), 0);
+    QVERIFY(!d.btnOk->isEnabled());
+    QTest::keyClick(&d, Qt::Key_Return);
+    QVERIFY(d.isVisible());
+    d.chbUseSelectedTemplate->setChecked(false);
+    QVERIFY(d.btnOk->isEnabled());
+}
+
+void TestTemplateGui::missingTypedPathKeepsTheDialog()
+{
+    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    d.show();
+    m_fileAnswer = m_user->filePath(QStringLiteral("gone.rtf"));
+    d.chbUseTemplate->setChecked(true);
+    QTest::mouseClick(d.btnOk, Qt::LeftButton);
+    QVERIFY(d.isVisible());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Файл шаблона не найден: ") + m_fileAnswer);
+}
+
+// A file added to the folder moves the entries; the dialog still selects the file chosen last time.
+void TestTemplateGui::choiceRememberedByName()
+{
+    m_run->Case.Options.TemplateChoice = 2;
+    m_run->Case.Options.TemplatePath = QDir(test::programDir()).filePath(QStringLiteral("Templates/Справка.rtf"));
+    QDir(m_user->path()).mkpath(QStringLiteral("Templates"));
+    test::writeFile(m_user->filePath(QStringLiteral("Templates/Акт.rtf")), "{\\rtf1 a}");
+    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    d.show();
+    QVERIFY(d.chbUseSelectedTemplate->isChecked());
+    QCOMPARE(d.lbxTemplates->count(), 3);
+    QCOMPARE(d.lbxTemplates->currentItem()->text(), QStringLiteral("Справка.rtf"));
+    // Ticking again reads the folder again.
+    test::writeFile(m_user->filePath(QStringLiteral("Templates/Бланк.rtf")), "{\\rtf1 b}");
+    d.chbUseSelectedTemplate->setChecked(false);
+    d.chbUseSelectedTemplate->setChecked(true);
+    QCOMPARE(d.lbxTemplates->count(), 4);
+    QCOMPARE(d.lbxTemplates->currentItem()->text(), QStringLiteral("Справка.rtf"));
+}
+
+void TestTemplateGui::otherTemplateAsksAtOnce()
+{
+    m_run->Case.Options.TemplateChoice = 0;
+    m_run->Case.Options.TemplatePath = QStringLiteral("/old/path.rtf");
+    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    d.show();
+    QTRY_COMPARE(m_fileDialogs.size(), 1);
+    QVERIFY(!d.chbUseTemplate->isChecked()); // cancelled
+}
+
+// "Перестроить" with a template fills it into the editor as one edit; Ctrl+Z brings the previous document back;
+// "Ок" without a template builds the conclusion again.
+void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
+{
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    m_run->Case.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.editor()->setPlainText(QStringLiteral("before"));
+    const auto answer = [](const std::function<void(TfrmLastQuestion*)>& act) {
+        QTimer::singleShot(50, [act] {
+            if (auto* d = qobject_cast<TfrmLastQuestion*>(QApplication::activeModalWidget())) {
+                act(d);
+            }
+        });
+    };
+    answer([](TfrmLastQuestion* d) {
+        d->chbUseSelectedTemplate->setChecked(true);
+        d->lbxTemplates->setCurrentRow(0);
+        d->btnOk->click();
+    });
+    w.btnRebuild->trigger();
+    const QString filled = w.editor()->toPlainText();
+    QVERIFY2(filled.contains(QStringLiteral("МЕРИДА")), qPrintable(filled.left(300)));
+    QVERIFY(filled.contains(QStringLiteral("Toyota Camry 2.4")));
+    QVERIFY(!filled.contains(QStringLiteral("<<")));
+    QCOMPARE(m_run->Case.Options.TemplateChoice, 1);
+    w.editor()->undo();
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("before"));
+
+    answer([](TfrmLastQuestion* d) {
+        QVERIFY(d->chbUseSelectedTemplate->isChecked());
+        d->chbUseSelectedTemplate->setChecked(false);
+        d->btnOk->click();
+    });
+    w.btnRebuild->trigger();
+    QCOMPARE(m_run->Case.Options.TemplateChoice, -1);
+    QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ИССЛЕДОВАНИЕ")));
+    QVERIFY(m_shown.isEmpty());
+}
+
+QTEST_MAIN(TestTemplateGui)
+#include "tst_template_gui.moc"

@@ -1,0 +1,750 @@
+// Tests of the template report: golden recording-sink logs of the demo cases in both languages, the text markers
+// and the indicator table as tables of cases, the demo templates and small fixtures filled through the document
+// sink, and the mended faults (unreadable templates, table markers anywhere, the equipment block, Кз and Г).
+#include "app/program_paths.h"
+#include "document/rtf_reader.h"
+#include "document/style_formats.h"
+#include "document/text_document_sink.h"
+#include "report/template_list.h"
+#include "report_test_support.h"
+#include "support/demo_cases.h"
+#include "support/recording_sink.h"
+#include "support/test_support.h"
+#include "valuation/market_value.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+#include <functional>
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace {
+
+DemoCase demoNamed(const QString& name, bool ukrainian = false)
+{
+    for (const DemoCase& d : DemoCases()) {
+        if (d.name == name) {
+            return ukrainian ? InUkrainian(d) : d;
+        }
+    }
+    return {};
+}
+
+QString programTemplate(const QString& name)
+{
+    return QDir(programDir()).filePath(QStringLiteral("Templates/") + name);
+}
+
+// A template build of a demo case into the recording sink; `finds` answers the FindNext calls (each table's
+// marker once by default).
+struct TemplateBuild {
+    DemoCase demo;
+    ReportInputs inputs;
+    QString path = programTemplate(QStringLiteral("Заключение.rtf"));
+    QList<bool> finds;
+    TemplateOutcome outcome;
+    explicit TemplateBuild(const QString& name, bool ukrainian = false) : demo(demoNamed(name, ukrainian))
+    {
+        demo.data.Vopros.aiNazvaOtcheta = kKindExpertConclusion;
+        inputs = DemoInputs(demo, kKindExpertConclusion);
+        if (ukrainian) {
+            inputs.dictionary = ukrainianDictionary();
+            inputs.categories = ukrainianCategoryNames();
+        }
+        for (int table = 0; table < 6; ++table) {
+            finds << true << false;
+        }
+    }
+    QStringList log()
+    {
+        RecordingSink sink;
+        sink.setFindResults(finds);
+        outcome = BuildTemplateReport(sink, demo.data, inputs, path);
+        return sink.lines();
+    }
+};
+
+QString replaced(const QString& marker, const QString& text)
+{
+    return QStringLiteral("ReplaceMarker %1 %2").arg(RecordingSink::quoted(marker), RecordingSink::quoted(text));
+}
+
+// The text the log gives the marker; a null string when the marker is never replaced.
+QString markerText(const QStringList& log, const QString& marker)
+{
+    const QString head = QStringLiteral("ReplaceMarker ") + RecordingSink::quoted(marker) + u' ';
+    for (const QString& line : log) {
+        if (line.startsWith(head)) {
+            return line.mid(head.size());
+        }
+    }
+    return {};
+}
+
+// The text of a cell of the table created with that many rows.
+QString cellText(const QStringList& log, int rows, int row, int col)
+{
+    const QRegularExpression create(QStringLiteral("^CreateTable %1 \\d+ -> (#\\d+)$").arg(rows));
+    QString id;
+    for (const QString& line : log) {
+        if (const auto m = create.match(line); m.hasMatch()) {
+            id = m.captured(1);
+        }
+    }
+    const QString head = QStringLiteral("CellAdd %1 %2 %3 ").arg(id).arg(row).arg(col);
+    for (const QString& line : log) {
+        if (line.startsWith(head)) {
+            // The quoted text, without the styles after it.
+            const QString rest = line.mid(head.size());
+            for (qsizetype i = 1; i < rest.size(); ++i) {
+                if (rest[i] == u'\\') {
+                    ++i;
+                } else if (rest[i] == u'"') {
+                    return rest.left(i + 1);
+                }
+            }
+            return rest;
+        }
+    }
+    return {};
+}
+
+// The template filled into a document; the plain text and the tables' names in document order.
+struct Filled {
+    QTextDocument document;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    TemplateOutcome outcome;
+    QString text() const { return document.toPlainText(); }
+    QStringList tables() const
+    {
+        QStringList names;
+        for (QTextFrame* f : document.rootFrame()->childFrames()) {
+            if (auto* t = qobject_cast<QTextTable*>(f)) {
+                names << t->format().property(kTableNameProperty).toString();
+            }
+        }
+        return names;
+    }
+};
+
+void fill(Filled& f, CaseState& c, const ReportInputs& inputs, const QString& path)
+{
+    TextDocumentSink sink(&f.document, &f.catalogue);
+    sink.setUkrainian(inputs.ukrainian);
+    f.outcome = BuildTemplateReport(sink, c, inputs, path);
+}
+
+} // namespace
+
+class TestTemplateReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void golden_data();
+    void golden();
+    void textMarkers_data();
+    void textMarkers();
+    void indicatorTable_data();
+    void indicatorTable();
+    void finalValue();
+    void titles_data();
+    void titles();
+    void unreadableTemplates_data();
+    void unreadableTemplates();
+    void tablesSearchedFromTheStart();
+    void equipmentWritesNothing();
+    void parametersTableJoinsTheDamage();
+    void demoTemplatesHoldEveryMarker();
+    void demoTemplatesFilled_data();
+    void demoTemplatesFilled();
+    void fixtures();
+    void templateList();
+    void dictionaryCoversEveryPhrase();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_user;
+};
+
+void TestTemplateReport::init()
+{
+    m_user = std::make_unique<QTemporaryDir>();
+    ProgramPaths::setRoots(programDir(), m_user->path());
+}
+
+void TestTemplateReport::cleanup()
+{
+    ProgramPaths::setRoots(QString(), QString());
+}
+
+void TestTemplateReport::golden_data()
+{
+    QTest::addColumn<QString>("demo");
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<bool>("found");
+    for (const char* demo : {"market", "new", "loss"}) {
+        for (const bool ukrainian : {false, true}) {
+            QTest::addRow("template_%s_%s", demo, ukrainian ? "uk" : "ru")
+                << QString::fromLatin1(demo) << ukrainian << true;
+        }
+    }
+    QTest::newRow("template_market_ru_no_tables") << QStringLiteral("market") << false << false;
+}
+
+// QVX_REGENERATE_GOLDEN=1 rewrites the files instead of comparing; review the changes before committing them.
+void TestTemplateReport::golden()
+{
+    QFETCH(QString, demo);
+    QFETCH(bool, ukrainian);
+    QFETCH(bool, found);
+    TemplateBuild b(demo, ukrainian);
+    if (!found) {
+        b.finds.clear();
+    }
+    const QString log = b.log().join(u'\n') + u'\n';
+    QVERIFY2(b.outcome.loaded, qPrintable(b.outcome.error));
+    const QString path = QStringLiteral(QVX_REPORT_GOLDEN_DIR "/") + QString::fromLatin1(QTest::currentDataTag()) +
+                         QStringLiteral(".log");
+    if (qEnvironmentVariableIsSet("QVX_REGENERATE_GOLDEN")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(log.toUtf8());
+        return;
+    }
+    QFile in(path);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(path));
+    const LineDiff d = diffLines(QString::fromUtf8(in.readAll()).split(u'\n'), log.split(u'\n'));
+    QVERIFY2(d.removed.isEmpty() && d.added.isEmpty(),
+             qPrintable(QStringLiteral("expected:\n%1\nactual:\n%2").arg(d.removed.join(u'\n'), d.added.join(u'\n'))));
+}
+
+void TestTemplateReport::textMarkers_data()
+{
+    using Change = std::function<void(CaseState&, ReportInputs&)>;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("value"); // quoted as the log writes it; empty: the marker is never replaced
+
+    const auto q = [](const QString& t) { return RecordingSink::quoted(t); };
+    QTest::newRow("NomSh empty") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiNomSh = ""; }) << "NomSh"
+                                 << q("");
+    QTest::newRow("NomSh") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiNomSh = "Ш123"; }) << "NomSh"
+                           << q(", номер шасси Ш123");
+    QTest::newRow("Color empty") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiColor = ""; }) << "Color"
+                                 << q("");
+    QTest::newRow("Color") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiColor = "синий"; }) << "Color"
+                           << q(", цвет автомобиля - синий");
+    QTest::newRow("VIN as VIN") << Change([](CaseState& c, ReportInputs&) {
+        c.TrSredstvo.aiVin = "XTA21070012345678";
+        c.TrSredstvo.aiKuzov = 0;
+    }) << "VIN" << q(", идентификационный номер (VIN) XTA21070012345678");
+    QTest::newRow("VIN as body number") << Change([](CaseState& c, ReportInputs&) {
+        c.TrSredstvo.aiVin = "K123";
+        c.TrSredstvo.aiKuzov = 1;
+    }) << "VIN" << q(", номер кузова K123");
+    QTest::newRow("VIN empty") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiVin = ""; }) << "VIN"
+                               << q("");
+    QTest::newRow("body type") << Change([](CaseState& c, ReportInputs&) {
+        c.aitKuz = QStringLiteral("седан");
+        c.TrSredstvo.aiKategoria = 0;
+    }) << "tKuz" << q(", тип кузова - седан");
+    QTest::newRow("mileage category") << Change([](CaseState& c, ReportInputs&) {
+        c.aitKuz = QStringLiteral("B");
+        c.TrSredstvo.aiKategoria = 2;
+    }) << "tKuz" << q(", категория по пробегу  - B");
+    QTest::newRow("passport") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiSvReg = 1; }) << "Soglasno"
+                              << q(" Согласно техническому паспорту данного автомобиля - ");
+    QTest::newRow("registration certificate")
+        << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiSvReg = 0; }) << "Soglasno"
+        << q(" Согласно свидетельству о регистрации данного автомобиля - ");
+    QTest::newRow("M computed") << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiMzbu = 1500; }) << "fullM"
+                                << q(",составляет 1500.00 грн.");
+    QTest::newRow("M not computed") << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiMzbu = 0; }) << "fullM"
+                                    << q(", грн.\rПоскольку используемое в расчетах значение Сд отражает среднюю "
+                                         "рыночную цену в Украине с учетом налогов и сборов, то величина М в "
+                                         "рассматриваемом случае не рассчитывается. [1, п.7.5];");
+    QTest::newRow("Sv1 0.05") << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiSv1 = 0.05; }) << "fullSv1"
+                              << q(" Значение принимается равным  нулю.");
+    QTest::newRow("Sv1") << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiSv1 = 250; }) << "fullSv1"
+                         << q(" Составляет 250.00 грн.");
+    QTest::newRow("Sv2 zero without equipment") << Change([](CaseState& c, ReportInputs&) {
+        c.Vopros.aiSv2 = 0;
+        c.Sources.PresentOptions.clear();
+        c.Sources.ModificationOptions.clear();
+        c.Sources.OtherMakerOptions.clear();
+    }) << "fullSv2" << q("Значение  принимается равным  нулю.");
+    QTest::newRow("Sv2 zero with equipment") << Change([](CaseState& c, ReportInputs&) {
+        c.Vopros.aiSv2 = 0;
+        c.Sources.PresentOptions = QStringList{QStringLiteral("Люк : 100 (2006)")};
+    }) << "fullSv2" << q("Составляет 0.00 грн.");
+    QTest::newRow("VAT") << Change([](CaseState& c, ReportInputs&) { c.Options.VatNote = true; }) << "NDS"
+                         << "(\" \\(в том числе НДС - [0-9.]+ грн\\.\\)\")";
+    QTest::newRow("no VAT") << Change([](CaseState& c, ReportInputs&) { c.Options.VatNote = false; }) << "NDS" << q("");
+    QTest::newRow("no second signer") << Change([](CaseState& c, ReportInputs&) { c.Signers.SecondExpert = 0; })
+                                      << "Podpis2" << q("");
+    QTest::newRow("no second signer's title")
+        << Change([](CaseState& c, ReportInputs&) { c.Signers.SecondExpert = 0; }) << "Dolgnost2" << q("");
+    QTest::newRow("second signer without title") << Change([](CaseState& c, ReportInputs&) {
+        c.Signers.SecondExpert = 2;
+        c.Signers.SecondTitle = "";
+    }) << "Dolgnost2" << q("Эксперт-оценщик");
+    QTest::newRow("damages of a market value") << Change([](CaseState& c, ReportInputs&) {
+        c.Vopros.aiN_Vopr = 0;
+        c.InsertStandardWording = false;
+    }) << "damages" << q("На основании внешнего визуального осмотра транспортного средства установлено следующее: ");
+    QTest::newRow("damages stay for a loss of value")
+        << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiN_Vopr = 1; }) << "damages" << QString();
+    QTest::newRow("price in hryvnias") << Change([](CaseState& c, ReportInputs&) {
+        c.Vopros.aiValuta = 0;
+        c.Vopros.aiPrice = 120000;
+    }) << "fullPrice" << q("120000.00 грн.");
+    QTest::newRow("price in dollars") << Change([](CaseState& c, ReportInputs&) {
+        c.Vopros.aiValuta = 1;
+        c.Vopros.aiPrice = 5000;
+        c.CurrencyRates.USD = 8;
+    }) << "fullPrice" << q("5000.00 долларов США, что при курсе НБУ  1:8, составляет 40000 грн; [2].");
+    QTest::newRow("price in roubles") << Change([](CaseState& c, ReportInputs&) {
+        c.Vopros.aiValuta = 3;
+        c.Vopros.aiPrice = 100000;
+        c.CurrencyRates.RR = 0.25;
+    }) << "fullPrice" << q("100000.00 российских рублей , что при курсе НБУ  1:0.25, составляет 25000 грн; [2].");
+    QTest::newRow("amount in Ukrainian words") << Change([](CaseState& c, ReportInputs& in) {
+        c.Vopros.aiValuta = 0;
+        c.Vopros.aiPrice = 1000;
+        c.Vopros.aiKr = 1;
+        c.Vopros.aiForm = 0;
+        c.Vopros.aiMzbu = 0;
+        c.Vopros.aiGk = 0;
+        c.Vopros.aiDs = 0;
+        c.Vopros.aiSdop = 0;
+        in.ukrainian = true;
+    }) << "WordPriceFinal" << q(" (одна тисяча ) грн. 00 коп.");
+}
+
+void TestTemplateReport::textMarkers()
+{
+    using Change = std::function<void(CaseState&, ReportInputs&)>;
+    QFETCH(Change, change);
+    QFETCH(QString, marker);
+    QFETCH(QString, value);
+    TemplateBuild b(QStringLiteral("market"));
+    change(b.demo.data, b.inputs);
+    const QStringList log = b.log();
+    const QString text = markerText(log, marker);
+    if (value.isEmpty()) {
+        QVERIFY2(text.isNull(), qPrintable(text));
+    } else if (value.startsWith(u'(')) {
+        QVERIFY2(QRegularExpression(u'^' + value + u'$').match(text).hasMatch(), qPrintable(text));
+    } else {
+        QCOMPARE(text, value);
+    }
+}
+
+void TestTemplateReport::indicatorTable_data()
+{
+    QTest::addColumn<int>("formula");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("symbol1"); // the first row's symbol
+    QTest::addColumn<QString>("ccp");     // the Сср cell's start
+    QTest::newRow("0: used price") << 0 << 17 << "Cд"
+                                   << "Сcр=Сд*К + М=";
+    QTest::newRow("1: new price") << 1 << 19 << "Цн"
+                                  << "Сcр=Цн*Кз*(Г/100)*К + М =";
+    QTest::newRow("2: derived used price") << 2 << 17 << "Сд"
+                                           << "Сcр=Сд*К + М=";
+    QTest::newRow("3: derived new price") << 3 << 19 << "Цн"
+                                          << "Сcр=Цн*Кз*(Г/100)*К + М =";
+}
+
+// The rows by formula, with Кз and Г of the case (1 for a Кз of 0), Св1 below 0.1 as "0" and Сдод's sum.
+void TestTemplateReport::indicatorTable()
+{
+    QFETCH(int, formula);
+    QFETCH(int, rows);
+    QFETCH(QString, symbol1);
+    QFETCH(QString, ccp);
+    TemplateBuild b(QStringLiteral("market"));
+    CaseState& c = b.demo.data;
+    c.Vopros.aiForm = formula;
+    c.Vopros.aiKpr = 0;
+    c.Vopros.aiGodn = 62.5;
+    c.Vopros.aiSv1 = 0.05;
+    c.Vopros.aiSvr = 30;
+    c.Vopros.aiUTS = 20;
+    const QStringList log = b.log();
+    const int m = rows - 17;
+    QVERIFY(log.contains(QStringLiteral("CreateTable %1 4 -> #2").arg(rows)));
+    QCOMPARE(cellText(log, rows, 1, 1), RecordingSink::quoted(symbol1));
+    if (m == 2) {
+        QCOMPARE(cellText(log, rows, 2, 2), RecordingSink::quoted(QStringLiteral("1.00")));
+        QCOMPARE(cellText(log, rows, 3, 2), RecordingSink::quoted(QStringLiteral("62.50")));
+    }
+    QVERIFY(cellText(log, rows, m + 10, 2).startsWith(u'"' + ccp));
+    QCOMPARE(cellText(log, rows, m + 11, 2), RecordingSink::quoted(QStringLiteral("0")));
+    QCOMPARE(cellText(log, rows, m + 15, 2), RecordingSink::quoted(QStringLiteral("Сдод=0+0-30.00-20.00=-50")));
+    QVERIFY(cellText(log, rows, m + 16, 0).startsWith(QStringLiteral("\"Рыночная стоимость, грн.\"")));
+    QVERIFY(cellText(log, rows, m + 17, 0).isEmpty());
+}
+
+// С = R2((1 + Гк/100 + Дз/100) · Сср + Сдоп) into the case, its line with the signs of the case.
+void TestTemplateReport::finalValue()
+{
+    struct Row {
+        double gk, ds, sdop;
+        QString line;
+        double value;
+    };
+    const Row rows[] = {
+        {-10, 5, -100, "10000.00 х (1 - (10.00/100)+ (5.00/100))-100.00 = 9400.00 грн.", 9400},
+        {3, -2, 50, "10000.00 х (1 + (3.00/100)- (2.00/100))+50.00 = 10150.00 грн.", 10150},
+        {0, 0, -0.00000001, "10000.00 х (1 + (0.00/100)+ (0.00/100))+0.00 = 10000.00 грн.", 10000},
+    };
+    for (const Row& r : rows) {
+        TemplateBuild b(QStringLiteral("market"));
+        CaseState& c = b.demo.data;
+        c.Vopros.aiForm = 0;
+        c.Vopros.aiValuta = 0;
+        c.Vopros.aiPrice = 10000;
+        c.Vopros.aiKr = 1;
+        c.Vopros.aiMzbu = 0;
+        c.Vopros.aiGk = r.gk;
+        c.Vopros.aiDs = r.ds;
+        c.Vopros.aiSdop = r.sdop;
+        const QStringList log = b.log();
+        QCOMPARE(markerText(log, QStringLiteral("fullPriceFinal")), RecordingSink::quoted(r.line));
+        QCOMPARE(c.TrSredstvo.aiFinalValue, r.value);
+        QCOMPARE(markerText(log, QStringLiteral("PriceFinal")), RecordingSink::quoted(TextOf(r.value)));
+    }
+}
+
+void TestTemplateReport::titles_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("expert") << int(kKindExpertConclusion)
+                            << "ЗАКЛЮЧЕНИЕ ЭКСПЕРТА\r № 125\rОБ ОЦЕНКЕ ТРАНСПОРТНОГО СРЕДСТВА";
+    QTest::newRow("research") << int(kKindResearchConclusion)
+                              << "ЗАКЛЮЧЕНИЕ ЭКСПЕРТНОГО АВТОТОВАРОВЕДЧЕСКОГО ИССЛЕДОВАНИЯ\r № 125\rОБ ОЦЕНКЕ "
+                                 "ТРАНСПОРТНОГО СРЕДСТВА ";
+    QTest::newRow("act") << int(kKindValuationAct) << "АКТ\r № 125\rОБ ОЦЕНКЕ ТРАНСПОРТНОГО СРЕДСТВА";
+    QTest::newRow("appendix") << int(kKindAppendix) << "ПРИЛОЖЕНИЕ\r № 125\rОБ ОЦЕНКЕ ТРАНСПОРТНОГО СРЕДСТВА";
+    QTest::newRow("none") << int(kNoTitle) << "";
+}
+
+void TestTemplateReport::titles()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    TemplateBuild b(QStringLiteral("market"));
+    b.demo.data.ai_AktN = "125";
+    b.inputs.titleKind = kind;
+    QCOMPARE(markerText(b.log(), QStringLiteral("Nazva")), RecordingSink::quoted(title));
+}
+
+void TestTemplateReport::unreadableTemplates_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // nothing: no file
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << false << "Не удалось прочитать шаблон «t.rtf»: ";
+    QTest::newRow("not RTF") << QByteArray("plain text") << false
+                             << "Не удалось прочитать шаблон «t.rtf»: это не документ RTF";
+    QTest::newRow("not RTF, Ukrainian") << QByteArray("PK\x03\x04") << true
+                                        << "Не вдалося прочитати шаблон «t.rtf»: це не документ RTF";
+}
+
+// A template that does not read leaves the sink untouched and the case's market value as it was.
+void TestTemplateReport::unreadableTemplates()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ukrainian);
+    QFETCH(QString, message);
+    TemplateBuild b(QStringLiteral("market"));
+    b.inputs.ukrainian = ukrainian;
+    b.path = m_user->filePath(QStringLiteral("t.rtf"));
+    if (!bytes.isEmpty()) {
+        writeFile(b.path, bytes);
+    }
+    b.demo.data.TrSredstvo.aiFinalValue = 1234.5;
+    QCOMPARE(b.log(), QStringList());
+    QVERIFY(!b.outcome.loaded);
+    QVERIFY2(b.outcome.error.startsWith(message), qPrintable(b.outcome.error));
+    QVERIFY(b.outcome.error.size() > message.size() || !bytes.isEmpty());
+    QCOMPARE(b.demo.data.TrSredstvo.aiFinalValue, 1234.5);
+}
+
+// Each table's marker is looked for from the top of the document, whatever the caret the text markers left.
+void TestTemplateReport::tablesSearchedFromTheStart()
+{
+    TemplateBuild b(QStringLiteral("market"));
+    const QStringList log = b.log();
+    for (const TemplateMarker& m : TemplateMarkers()) {
+        if (m.kind != TemplateMarkerKind::Table) {
+            continue;
+        }
+        const qsizetype find =
+            log.indexOf(QStringLiteral("FindNext %1 -> true")
+                            .arg(RecordingSink::quoted(QStringLiteral("<<") + m.name + QStringLiteral(">>"))));
+        QVERIFY2(find > 0, qPrintable(m.name));
+        QCOMPARE(log[find - 1], QStringLiteral("CaretToStart"));
+    }
+}
+
+// The equipment block collects its texts for the parameters table and writes nothing into the template.
+void TestTemplateReport::equipmentWritesNothing()
+{
+    TemplateBuild b(QStringLiteral("market"));
+    b.demo.data.Sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
+    b.demo.data.Sources.MissingOptions = QStringList{QStringLiteral("Кондиционер : 500 (2006)")};
+    const QStringList log = b.log();
+    for (const QString& line : log) {
+        QVERIFY2(!line.startsWith(QStringLiteral("AddItem \"- ")) && !line.contains(QStringLiteral("комплектность:")),
+                 qPrintable(line));
+    }
+    QVERIFY(log.contains(replaced(QStringLiteral("ComplectationWithoutPrices"), QString())));
+    QVERIFY(log.contains(replaced(QStringLiteral("ComplectationWithPrices"), QString())));
+    QVERIFY(cellText(log, 6, 2, 1).startsWith(QStringLiteral("\"- Люк - серийная комплектность ")));
+    QVERIFY(cellText(log, 6, 4, 1).startsWith(QStringLiteral("\"- Кондиционер")));
+}
+
+// The damage found and the sentence after it are two clauses, not glued words.
+void TestTemplateReport::parametersTableJoinsTheDamage()
+{
+    TemplateBuild b(QStringLiteral("market"));
+    b.demo.data.Vopros.DsSummary = QStringList{QStringLiteral("крыло&&&2&&&1-3"), QStringLiteral("дверь&&&0&&&1-3"),
+                                               QStringLiteral("капот&&&1&&&1-3")};
+    b.demo.data.Sources.OdometerReadingText = QStringLiteral("123456");
+    const QStringList log = b.log();
+    QCOMPARE(cellText(log, 6, 1, 1), RecordingSink::quoted(QStringLiteral(
+                                         "КТС имеет повреждения кузова: крыло, капот; КТC на ходу и его "
+                                         "техническое состояние соответствует сроку эксплуатации и пробегу.")));
+    QCOMPARE(cellText(log, 6, 5, 1), RecordingSink::quoted(QStringLiteral("123456")));
+}
+
+// The demo templates of both variants hold every marker the report fills, and only those.
+void TestTemplateReport::demoTemplatesHoldEveryMarker()
+{
+    QStringList known;
+    for (const TemplateMarker& m : TemplateMarkers()) {
+        known << m.name.toLower();
+    }
+    const QString ukr = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/Templates/");
+    const struct {
+        QString path;
+        bool everyMarker;
+    } templates[] = {
+        {programTemplate(QStringLiteral("Заключение.rtf")), true},
+        {programTemplate(QStringLiteral("Справка.rtf")), false},
+        {ukr + QStringLiteral("Висновок.rtf"), true},
+        {ukr + QStringLiteral("Довідка.rtf"), false},
+    };
+    for (const auto& t : templates) {
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        QVERIFY2(documentFromRtf(readFile(t.path), &document, &catalogue, RtfStyles::Merge), qPrintable(t.path));
+        QStringList found;
+        static const QRegularExpression marker(QStringLiteral("<<([^<>]*)>>"));
+        for (auto it = marker.globalMatch(document.toPlainText()); it.hasNext();) {
+            found << it.next().captured(1).toLower();
+        }
+        for (const QString& name : found) {
+            QVERIFY2(known.contains(name), qPrintable(t.path + u' ' + name));
+        }
+        if (t.everyMarker) {
+            for (const QString& name : known) {
+                QVERIFY2(found.contains(name), qPrintable(t.path + u' ' + name));
+            }
+        }
+    }
+}
+
+void TestTemplateReport::demoTemplatesFilled_data()
+{
+    QTest::addColumn<QString>("demo");
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("tables");
+    const QStringList all = {"TbVin", "TbVin", "TbVin", "TbVin", "TbDS", "TbDSCusov"};
+    QTest::newRow("conclusion, market value") << "market" << false << "Заключение.rtf" << all;
+    QTest::newRow("conclusion, loss of value") << "loss" << false << "Заключение.rtf" << all;
+    QTest::newRow("Ukrainian conclusion") << "new" << true << "Висновок.rtf" << all;
+    // "TbVin1" above the title, then the certificate's own table.
+    QTest::newRow("certificate") << "market" << false << "Справка.rtf" << QStringList{"TbVin", ""};
+    QTest::newRow("Ukrainian certificate") << "market" << true << "Довідка.rtf" << QStringList{"TbVin", ""};
+}
+
+// Every known marker is filled, the tables stand where their markers stood, a value with a line break makes two
+// paragraphs in the marker's style.
+void TestTemplateReport::demoTemplatesFilled()
+{
+    QFETCH(QString, demo);
+    QFETCH(bool, ukrainian);
+    QFETCH(QString, file);
+    QFETCH(QStringList, tables);
+    TemplateBuild b(demo, ukrainian);
+    if (ukrainian) {
+        ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
+    }
+    const std::optional<TemplateEntry> entry = FindTemplate(file.chopped(4).toUpper());
+    QVERIFY(entry);
+    b.demo.data.Vopros.aiMzbu = 0;
+    Filled f;
+    fill(f, b.demo.data, b.inputs, entry->path);
+    QVERIFY2(f.outcome.loaded, qPrintable(f.outcome.error));
+    const QString text = f.text();
+    const bool loss = b.demo.data.Vopros.aiN_Vopr == 1;
+    QCOMPARE(text.count(QStringLiteral("<<")), loss ? 1 : 0);
+    QCOMPARE(text.contains(QStringLiteral("<<damages>>")), loss);
+    QCOMPARE(f.tables(), tables);
+    QVERIFY(text.contains(b.demo.data.TrSredstvo.aiMarka.str()));
+    if (file != u"Справка.rtf" && file != u"Довідка.rtf") {
+        // "fullM" without M: its line break starts a paragraph of the marker's style.
+        QTextCursor at = f.document.find(ukrainian ? QStringLiteral("Оскільки") : QStringLiteral("Поскольку"));
+        QVERIFY(!at.isNull());
+        QCOMPARE(at.block().previous().text().right(6), QStringLiteral(", грн."));
+        // The table of the performer stands after its heading, where its marker's paragraph was.
+        const QString heading = ukrainian ? QStringLiteral("Виконавець:") : QStringLiteral("Исполнитель:");
+        QTextCursor h = f.document.find(heading);
+        QVERIFY(!h.isNull());
+        QTextTable* after = nullptr;
+        for (QTextFrame* frame : f.document.rootFrame()->childFrames()) {
+            if (frame->firstPosition() > h.position()) {
+                after = qobject_cast<QTextTable*>(frame);
+                break;
+            }
+        }
+        QVERIFY(after);
+        QCOMPARE(after->rows(), 3);
+        QTextCursor between(&f.document);
+        between.setPosition(h.position());
+        between.setPosition(after->firstPosition() - 1, QTextCursor::KeepAnchor);
+        QCOMPARE(between.selectedText().trimmed(), QString());
+    }
+}
+
+// Small templates that show the faults: unknown and malformed markers stay, a table marker twice gets one table
+// at its last place, a table marker in a table cell puts its table after that table.
+void TestTemplateReport::fixtures()
+{
+    const QString path = m_user->filePath(QStringLiteral("f.rtf"));
+    writeFile(path, "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Times New Roman;}}"
+                    "\\pard <<Unknown>> <<Marka> <<table2>>\\par"
+                    "\\pard {\\b <<MARKA>>}\\par"
+                    "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\cell\\pard\\intbl <<tablespez>>\\cell\\row"
+                    "\\pard end <<table2>>\\par}");
+    TemplateBuild b(QStringLiteral("market"));
+    Filled f;
+    fill(f, b.demo.data, b.inputs, path);
+    QVERIFY2(f.outcome.loaded, qPrintable(f.outcome.error));
+    const QString text = f.text();
+    QVERIFY(text.contains(QStringLiteral("<<Unknown>>")));
+    QVERIFY(text.contains(QStringLiteral("<<Marka>")));
+    QVERIFY(!text.contains(QStringLiteral("<<table2>>")) && !text.contains(QStringLiteral("<<tablespez>>")));
+    // The marker's bold stays on its value.
+    QTextCursor bold = f.document.find(b.demo.data.TrSredstvo.aiMarka.str());
+    QVERIFY(!bold.isNull());
+    QTextCursor inside(&f.document);
+    inside.setPosition(bold.selectionStart() + 1);
+    QCOMPARE(inside.charFormat().fontWeight(), int(QFont::Bold));
+    // The fixture's own table, the performer table after it, the indicator table at the second "<<table2>>".
+    const QList<QTextFrame*> frames = f.document.rootFrame()->childFrames();
+    QCOMPARE(frames.size(), 3);
+    QCOMPARE(f.tables(), (QStringList{QString(), QStringLiteral("TbVin"), QStringLiteral("TbVin")}));
+    QCOMPARE(qobject_cast<QTextTable*>(frames[2])->rows(), 17);
+    QCOMPARE(qobject_cast<QTextTable*>(frames[1])->rows(), 3);
+    QTextCursor end = f.document.find(QStringLiteral("end "));
+    QVERIFY(end.block().position() < frames[2]->firstPosition());
+}
+
+// The list joins the program's and the user's "Templates" folders by name, the user's file winning.
+void TestTemplateReport::templateList()
+{
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(QStringLiteral("Templates"));
+    QDir(m_user->path()).mkpath(QStringLiteral("Templates"));
+    writeFile(program.filePath(QStringLiteral("Templates/b.RTF")), "{\\rtf1 b}");
+    writeFile(program.filePath(QStringLiteral("Templates/A.rtf")), "{\\rtf1 a}");
+    writeFile(program.filePath(QStringLiteral("Templates/notes.txt")), "x");
+    writeFile(m_user->filePath(QStringLiteral("Templates/a.rtf")), "{\\rtf1 mine}");
+    writeFile(m_user->filePath(QStringLiteral("Templates/C.rtf")), "{\\rtf1 c}");
+    ProgramPaths::setRoots(program.path(), m_user->path());
+    QStringList names;
+    for (const TemplateEntry& e : TemplateList()) {
+        names << e.name;
+    }
+    QCOMPARE(names, (QStringList{"a.rtf", "b.RTF", "C.rtf"}));
+    QCOMPARE(readFile(FindTemplate(QStringLiteral("A"))->path), QByteArray("{\\rtf1 mine}"));
+    QVERIFY(FindTemplate(QStringLiteral("B.rtf")));
+    QVERIFY(!FindTemplate(QStringLiteral("notes")));
+}
+
+// Every fixed phrase the template report looks up has its Ukrainian wording in the packed dictionary.
+void TestTemplateReport::dictionaryCoversEveryPhrase()
+{
+    const QStringList dictionary = ukrainianDictionary();
+    QVERIFY(!dictionary.isEmpty());
+    QSet<QString> keys;
+    for (const QString& line : dictionary) {
+        const qsizetype sep = line.indexOf(QStringLiteral("=="));
+        if (sep > 0 && sep + 2 < line.size()) {
+            keys.insert(line.left(sep));
+        }
+    }
+    QSet<QString> seen;
+    for (const char* demo : {"market", "new", "loss"}) {
+        for (int kind = kNoTitle; kind <= kKindValuationAct; ++kind) {
+            for (int variant = 0; variant < 2; ++variant) {
+                TemplateBuild b(QString::fromLatin1(demo), true);
+                b.inputs.titleKind = kind;
+                b.inputs.phraseObserver = [&seen](const QString& phrase) { seen.insert(phrase.trimmed()); };
+                if (variant == 1) {
+                    CaseState& c = b.demo.data;
+                    c.Vopros.aiForm = c.Vopros.aiForm == 0 ? 1 : 0;
+                    c.Vopros.aiMzbu = c.Vopros.aiMzbu > 0 ? 0 : 900;
+                    c.Vopros.aiSv1 = c.Vopros.aiSv1 > 0.1 ? 0 : 300;
+                    c.Vopros.aiSv2 = c.Vopros.aiSv2 > 0.1 ? 0 : 300;
+                    c.Options.VatNote = !c.Options.VatNote;
+                    c.TrSredstvo.aiSvReg = c.TrSredstvo.aiSvReg == 0 ? 1 : 0;
+                    c.TrSredstvo.aiKuzov = c.TrSredstvo.aiKuzov == 0 ? 1 : 0;
+                    c.TrSredstvo.aiKategoria = c.TrSredstvo.aiKategoria == 0 ? 2 : 0;
+                    c.aitKuz = QStringLiteral("x");
+                    c.Signers.SecondExpert = c.Signers.SecondExpert == 0 ? 2 : 0;
+                    c.Signers.FirstTitle = "";
+                    c.Signers.SecondTitle = "";
+                    c.Vopros.DsSummary = QStringList{QStringLiteral("крыло&&&2&&&1-3")};
+                    c.Sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
+                    c.Sources.OtherMakerOptions = QStringList{QStringLiteral("Сигнализация : 200 (2006)")};
+                    c.Sources.MissingOptions = QStringList{QStringLiteral("Кондиционер : 500 (2006)")};
+                    for (int currency = 0; currency < 4; ++currency) {
+                        c.Vopros.aiValuta = currency;
+                        b.log();
+                    }
+                }
+                b.log();
+            }
+        }
+    }
+    QStringList gaps;
+    for (const QString& phrase : seen) {
+        if (!phrase.isEmpty() && !keys.contains(phrase)) {
+            gaps << phrase;
+        }
+    }
+    gaps.sort();
+    for (const QString& phrase : gaps) {
+        qWarning().noquote() << "no Ukrainian wording:" << phrase;
+    }
+    QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("%1 phrases without a Ukrainian wording").arg(gaps.size())));
+}
+
+QTEST_MAIN(TestTemplateReport)
+#include "tst_template_report.moc"
