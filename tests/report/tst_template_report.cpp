@@ -13,6 +13,9 @@
 #include "valuation/market_value.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -167,6 +170,7 @@ private slots:
     void demoTemplatesHoldEveryMarker();
     void demoTemplatesFilled_data();
     void demoTemplatesFilled();
+    void demoTemplateResavedByLibreOffice();
     void fixtures();
     void templateList();
     void dictionaryCoversEveryPhrase();
@@ -629,6 +633,51 @@ void TestTemplateReport::demoTemplatesFilled()
         between.setPosition(after->firstPosition() - 1, QTextCursor::KeepAnchor);
         QCOMPARE(between.selectedText().trimmed(), QString());
     }
+}
+
+// A user edits the demo template in a word processor and saves it: LibreOffice's RTF of it fills to the same text
+// and the same tables as ours.
+void TestTemplateReport::demoTemplateResavedByLibreOffice()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        QVX_PEER_MISSING("LibreOffice (soffice) is not installed");
+    }
+    QTemporaryDir dir;
+    QTemporaryDir profile;
+    QVERIFY(QFile::copy(programTemplate(QStringLiteral("Заключение.rtf")), dir.filePath(QStringLiteral("t.rtf"))));
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                      QStringLiteral("rtf"), QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")),
+                      dir.filePath(QStringLiteral("t.rtf"))});
+    QVERIFY(p.waitForFinished(300000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString resaved = dir.filePath(QStringLiteral("out/t.rtf"));
+    QVERIFY2(QFileInfo(resaved).size() > 0, qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
+
+    // Paragraph texts with their blanks evened out: LibreOffice may write a run's blanks differently.
+    const auto paragraphs = [](const QString& text) {
+        QStringList out;
+        for (QString line : text.split(QChar::ParagraphSeparator).join(u'\n').split(u'\n')) {
+            line = line.simplified();
+            if (!line.isEmpty()) {
+                out << line;
+            }
+        }
+        return out;
+    };
+    TemplateBuild ours(QStringLiteral("market"));
+    TemplateBuild theirs(QStringLiteral("market"));
+    Filled a;
+    Filled b;
+    fill(a, ours.demo.data, ours.inputs, programTemplate(QStringLiteral("Заключение.rtf")));
+    fill(b, theirs.demo.data, theirs.inputs, resaved);
+    QVERIFY2(a.outcome.loaded, qPrintable(a.outcome.error));
+    QVERIFY2(b.outcome.loaded, qPrintable(b.outcome.error));
+    QVERIFY(!b.text().contains(QStringLiteral("<<")));
+    QCOMPARE(b.tables(), a.tables());
+    QCOMPARE(paragraphs(b.text()), paragraphs(a.text()));
 }
 
 // Small templates that show the faults: unknown and malformed markers stay, a table marker twice gets one table
