@@ -4,6 +4,7 @@
 
 #include "app/vin_year_table.h"
 #include "bulletin/bulletin_source.h"
+#include "bulletin/equipment.h"
 #include "case/bounded_text.h"
 #include "language/category_names.h"
 #include "language/ui_text_table.h"
@@ -42,6 +43,8 @@ struct ReferenceData {
     // goes through the source, which waits for it (the dialogs with a progress indicator, bulletin/forms/
     // bulletin_wait.h).
     BulletinSource Bulletin;
+    // The equipment file's groups (EquipmentGroups); empty when the file is missing.
+    EquipmentData Equipment;
     // Set when the user changed the currency rates in this run: only then is the rates file written at exit.
     bool CurrencyRatesEdited = false;
 };

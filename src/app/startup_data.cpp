@@ -117,6 +117,18 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
     if (bulletin == BulletinLoading::AtOnce) {
         ref.Bulletin = LoadBulletin(ukr, settings.Keys.bulletin);
     }
+    // The equipment file goes with the bulletin, however that is read (it is small: read here at once).
+    if (bulletin != BulletinLoading::None) {
+        // A missing equipment file leaves the lists empty ("Компл." then says there are no data); an unreadable
+        // one is told here, once.
+        ref.Equipment = LoadEquipment(ukr, settings.Keys.dictionary);
+        if (!ref.Equipment.Error.isEmpty()) {
+            tell(StartupMessage::Kind::Warning, problem,
+                 (ukr ? QStringLiteral("Файл опцій \"%1\" не читається: %2\nКоригування за комплектністю недоступне.")
+                      : QStringLiteral("Файл опций \"%1\" не читается: %2\nКорректировка по комплектности недоступна."))
+                     .arg(EquipmentFile(ukr), ref.Equipment.Error));
+        }
+    }
     step(30);
     return messages;
 }

@@ -2,6 +2,7 @@
 // category uses, and the take-over of a bulletin choice into the case.
 #include "app/vehicle_data.h"
 
+#include "bulletin/new_vehicles.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_handover.h"
 #include "bulletin/bulletin_record.h"
@@ -303,17 +304,14 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
         t.aiGodVyp = currentYear;
         t.aiYearRegDate = DaysFromDate(QDate(currentYear, 1, 1));
         t.aiFromNewList = true;
-        const QString priceText = h.newVehiclePriceText.toLower();
-        q.aiValuta = priceText.contains(QStringLiteral("euro"))  ? 2
-                     : priceText.contains(QStringLiteral("грн")) ? 0
-                     : priceText.contains(QStringLiteral("р.р")) ? 3
-                                                                 : 1;
-        q.aiValuta2 = q.aiValuta;
         int price = 0;
-        if (!ReadBulletinWhole(firstWord(h.newVehiclePriceText), &price)) {
+        int currency = kCurrencyDollar;
+        if (!ReadNewVehiclePrice(h.newVehiclePriceText, &price, &currency)) {
             return fail(QStringLiteral("Цена нового КТС не является числом: \"%1\".").arg(h.newVehiclePriceText),
                         QStringLiteral("Ціна нового КТЗ не є числом: \"%1\".").arg(h.newVehiclePriceText));
         }
+        q.aiValuta = currency;
+        q.aiValuta2 = q.aiValuta;
         t.aiPriceBu = price;
         t.aiNewPrice = price;
         put("aiBulet", flagText(t.aiBulet));

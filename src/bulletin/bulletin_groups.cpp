@@ -856,6 +856,11 @@ BulletinGroups LoadBulletinFiles(const BulletinFiles& files, bool ukr, const QSt
 
     NewVehicleReading fresh;
     if (readBulletinFile(files.newVehicles, NewVehicleStream(), key, ukr, &text, &error)) {
+        if (ukr) {
+            // The file's own lines stay for a later translation with an edited table ("Переклад" of the
+            // new-vehicle list); the file is small, so it is read a second time untranslated.
+            groups.NewVehiclesRussian = ReadNewVehicleGroups(text).Groups;
+        }
         const auto translator = translatorFor(files.newCarsTable);
         fresh = ReadNewVehicleGroups(std::move(text), translator ? &*translator : nullptr);
     } else {

@@ -166,7 +166,11 @@ struct BulletinGroups {
     QList<PriceGroup> Passenger;
     QList<PriceGroup> Truck;
     QList<PriceGroup> Bus;
-    QList<PriceGroup> NewVehicles;
+    // The new-vehicle list's "Переклад" translates these again after the user edited their table, so they may
+    // change while the rest of the reference data is read-only; in Ukrainian mode NewVehiclesRussian keeps the
+    // file's own lines that the translation starts from.
+    mutable QList<PriceGroup> NewVehicles;
+    QList<PriceGroup> NewVehiclesRussian;
     BulletinLoadReport Load;
 
     // The list of a category (0 passenger, 1 trucks, 2 buses; anything else gives the passenger list).

@@ -18,6 +18,21 @@ struct BulletinHandover {
     QString NewVehicleName;
     QString NewVehiclePriceText;
     QString NewVehicleMileageText = QStringLiteral("0");
+    // The make and model rows last confirmed in the new-vehicle list, selected again at its next opening.
+    int NewVehicleMake = 0;
+    int NewVehicleModel = 0;
+    // The name of the execution variant last chosen, selected again at the variants dialog's next opening.
+    QString LastVariant;
+
+    // The values a new or loaded case starts with: all afresh except what the lists remember for the run.
+    BulletinHandover afresh() const
+    {
+        BulletinHandover h;
+        h.NewVehicleMake = NewVehicleMake;
+        h.NewVehicleModel = NewVehicleModel;
+        h.LastVariant = LastVariant;
+        return h;
+    }
 };
 
 } // namespace qvx

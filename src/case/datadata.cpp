@@ -136,7 +136,7 @@ void NewCase(CaseState& c, bool ukr)
     c.Signers = ExpertSelection();
     c.Sources = ReportSources();
     c.Calc = CalculationState();
-    c.Handover = BulletinHandover();
+    c.Handover = c.Handover.afresh();
     c.Intro = IntroductionState();
 }
 

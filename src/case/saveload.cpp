@@ -621,7 +621,7 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
     // The working values and hand-over values of the previous case do not carry over; a file without the extra
     // stream (an older file) gets the values a new case starts with.
     into.Calc = CalculationState();
-    into.Handover = BulletinHandover();
+    into.Handover = into.Handover.afresh();
     // The Дз dialog's rows are not kept by the file: those of the case before belong to another vehicle.
     into.Vopros.DsLines.clear();
     into.Vopros.DsSummary.clear();

@@ -437,29 +437,4 @@ double PercentageBoxValue(Extended g)
     return SpinBoxValue(static_cast<double>(g), 1, 0, 100);
 }
 
-bool ReadListedPrice(const QString& text, int* price, int* currency)
-{
-    const QString lower = text.toLower();
-    if (lower.contains(QStringLiteral("euro"))) {
-        *currency = 2;
-    } else if (lower.contains(QStringLiteral("грн"))) {
-        *currency = 0;
-    } else if (lower.contains(QStringLiteral("р.р"))) {
-        *currency = 3;
-    } else {
-        *currency = 1;
-    }
-    const QString head = text.trimmed().section(u' ', 0, 0);
-    bool ok = !head.isEmpty();
-    for (const QChar ch : head) {
-        ok = ok && ch.isDigit();
-    }
-    const int value = ok ? head.toInt(&ok) : 0;
-    if (!ok) {
-        return false;
-    }
-    *price = value;
-    return true;
-}
-
 } // namespace qvx

@@ -136,9 +136,4 @@ PercentageResult ComputePercentageIndicator(const PercentageInputs& in, bool ukr
 // Г as the dialog's box (one decimal, 0 to 100) holds it and hands it to the calculation window.
 double PercentageBoxValue(Extended g);
 
-// A price label of the price lists ("12345 долларов США", "9900 euro", ...): the whole number before the first
-// blank and the currency (2 with "euro", 0 with "грн", 3 with "р.р", else 1; case-insensitive). False when no
-// whole number stands before the first blank.
-bool ReadListedPrice(const QString& text, int* price, int* currency);
-
 } // namespace qvx

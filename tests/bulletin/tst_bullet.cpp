@@ -299,7 +299,8 @@ void TestBullet::equipmentFlag()
     w.show();
     // 13500 · 1 / 100 / 10 = 13.5 rounds to the even 14: 140.
     QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("140"));
-    QCOMPARE(c.Sources.PresentOptions[0], QStringLiteral("Фаркоп :140  (1% от 13500)"));
+    // While browsing the item is revalued on a copy: the case's list waits for the confirmed price.
+    QCOMPARE(c.Sources.PresentOptions[0], QStringLiteral("Фаркоп : 0 (1% от 0)"));
     QVERIFY(w.cb_Complect->isChecked());
     QVERIFY(w.cb_Complect->isHidden());
     w.rbpr2->click();
@@ -308,6 +309,7 @@ void TestBullet::equipmentFlag()
     QTest::keyClick(w.lbxYear, Qt::Key_Up);
     QCOMPARE(c.Handover.ComplectationSum, 110); // 2009: 11160
     w.btnOk->click();
+    QCOMPARE(c.Sources.PresentOptions[0], QStringLiteral("Фаркоп :110  (1% от 11160)"));
     // Seen once, the positive correction keeps the flag.
     QVERIFY(c.Handover.ComplectationSumApplies);
 

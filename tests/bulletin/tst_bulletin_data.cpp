@@ -535,7 +535,7 @@ void TestBulletinData::packedDemoBulletin()
     QVERIFY2(report.Unreadable == 0, qPrintable(report.Problems.join(u'\n')));
     QCOMPARE(BulletinLoadMessage(report, false), QString());
     QVERIFY(groups.Passenger.size() >= 5 && groups.Truck.size() >= 3 && groups.Bus.size() >= 2);
-    QCOMPARE(groups.NewVehicles.size(), 3);
+    QCOMPARE(groups.NewVehicles.size(), 4);
     int records = 0;
     QSet<QString> bodies;
     QSet<QString> categories;

@@ -1,6 +1,7 @@
 // Tests of the percentage indicator Г and the mileage correction Гк: the typed tables against the methodology's
 // shapes and row sums, their monotony, and the boundaries of every rule as data tables.
 #include "text/dates.h"
+#include "bulletin/new_vehicles.h"
 #include "valuation/mileage_correction.h"
 #include "valuation/percentage_indicator.h"
 
@@ -385,7 +386,7 @@ void TestCoefficients::listedPrices()
     QFETCH(int, currency);
     int p = -1;
     int c = -1;
-    QCOMPARE(ReadListedPrice(text, &p, &c), read);
+    QCOMPARE(ReadNewVehiclePrice(text, &p, &c), read);
     if (read) {
         QCOMPARE(p, price);
         QCOMPARE(c, currency);

@@ -43,6 +43,8 @@ private slots:
     void translateListAndMissingFile();
     void uiTextTable();
     void startupReading();
+    void equipmentGoesWithTheBulletin_data();
+    void equipmentGoesWithTheBulletin();
     void dictionary();
     void vinYears_data();
     void vinYears();
@@ -241,6 +243,39 @@ void TestReferenceData::startupReading()
     QCOMPARE(stop.size(), 1);
     QCOMPARE(stop[0].kind, StartupMessage::Kind::Fatal);
     QVERIFY(bare.Reference.Bulletin.groups().Passenger.isEmpty());
+}
+
+// However start-up reads the bulletin, the equipment file is read with it; in Ukrainian the new-vehicle groups keep
+// the file's Russian lines beside the translated ones.
+void TestReferenceData::equipmentGoesWithTheBulletin_data()
+{
+    QTest::addColumn<int>("loading");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at once") << int(BulletinLoading::AtOnce) << true;
+    QTest::newRow("on a worker") << int(BulletinLoading::OnWorker) << true;
+    QTest::newRow("none") << int(BulletinLoading::None) << false;
+}
+
+void TestReferenceData::equipmentGoesWithTheBulletin()
+{
+    QFETCH(int, loading);
+    QFETCH(bool, read);
+    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"),
+                           m_dir.filePath(QStringLiteral("user")));
+    RunState run;
+    QString error;
+    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
+    const QList<StartupMessage> messages = LoadReference(run, BulletinLoading(loading));
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    const BulletinGroups& groups = run.Reference.Bulletin.groups();
+    ProgramPaths::setRoots(QString(), QString());
+    QCOMPARE(!run.Reference.Equipment.Groups.isEmpty(), read);
+    QCOMPARE(groups.NewVehiclesRussian.size(), groups.NewVehicles.size());
+    if (read) {
+        QVERIFY(groups.NewVehicles.size() > 3);
+        QCOMPARE(groups.NewVehicles[3].at(0), QStringLiteral("Інші марки"));
+        QCOMPARE(groups.NewVehiclesRussian[3].at(0), QStringLiteral("Прочие марки"));
+    }
 }
 
 void TestReferenceData::dictionary()

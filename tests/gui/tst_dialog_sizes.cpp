@@ -11,7 +11,12 @@
 #include "app/forms/splash.h"
 #include "app/program_paths.h"
 #include "app/startup_data.h"
+#include "bulletin/forms/AddComplectation.h"
+#include "bulletin/forms/Complectation.h"
+#include "bulletin/forms/ShowComplectation.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/forms/f_VariantExecution.h"
+#include "bulletin/forms/newauto.h"
 #include "case/forms/saveload.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/find_replace.h"
@@ -49,6 +54,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -231,6 +237,41 @@ const QList<DialogRow>& dialogs()
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
              return own(new TfrmBullet(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfrmNewAuto", true,
+         [](Env& e) {
+             e.run.Case.Handover.NewVehicleMake = 3;
+             e.run.Case.Handover.NewVehicleModel = 4;
+             return own(new TfrmNewAuto(e.run.Case, e.run.Reference, e.run.Settings));
+         }},
+        {"TfmAddComplectation", true,
+         [](Env& e) {
+             e.run.Case.Sources.PresentOptions = {QStringLiteral("Кондиционер :   288 (нов. 650)")};
+             const EquipmentRequest request{QStringLiteral("ВАЗ"), QStringLiteral("2111"), 5000, 2010, 3};
+             auto* d = new TfmAddComplectation(e.run.Case, e.run.Reference, e.run.Settings, request);
+             d->lbxOptions->setCurrentRow(1);
+             return own(d);
+         }},
+        {"TFmShowComplectation", false,
+         [](Env& e) {
+             static QStringList options;
+             options = {QStringLiteral("Кондиционер :   288 (нов. 650)"),
+                        QStringLiteral("Окраска эмалью \"металлик\" :250  (5% от 5000)")};
+             return own(new TFmShowComplectation(options, e.run.Settings.Ukr, 100));
+         }},
+        {"TFmComplectation", true,
+         [](Env& e) {
+             const PriceGroup group = e.run.Reference.Bulletin.groups().Passenger.value(5);
+             const QString record = group.size() > 2 ? group[2] : QString();
+             return own(new TFmComplectation(ModificationRows(record), e.run.Reference, e.run.Settings.Ukr));
+         }},
+        {"Tform_VariantExecution", false,
+         [](Env& e) {
+             static QString remembered;
+             const QList<VariantRow> rows = ReadVariantTable(QStringLiteral(
+                 "Исполнение SE приведенные ценовые значения необходимо уменьшить на 5%. Исполнение SX приведенные "
+                 "ценовые значения необходимо увеличить на 3.5%."));
+             return own(new Tform_VariantExecution(rows, remembered, e.run.Reference, e.run.Settings.Ukr));
          }},
         {"TfrmLastQuestion", false, [](Env& e) { return own(new TfrmLastQuestion(e.run.Case, e.run.Settings)); }},
         {"TfrmVyvod", false,

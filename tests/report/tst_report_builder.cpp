@@ -97,15 +97,22 @@ void TestReportBuilder::golden_data()
     QTest::addColumn<QString>("demo");
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<bool>("equipment");
     for (const QString& demo : {QStringLiteral("market"), QStringLiteral("new"), QStringLiteral("loss")}) {
         for (int kind = 0; kind < 5; ++kind) {
             for (bool ukrainian : {false, true}) {
                 const QString name = demo + u'_' + QString::fromLatin1(kKindNames[kind]) +
                                      (ukrainian ? QStringLiteral("_uk") : QStringLiteral("_ru"));
-                QTest::newRow(qPrintable(name)) << demo << kind << ukrainian;
+                QTest::newRow(qPrintable(name)) << demo << kind << ukrainian << false;
             }
         }
     }
+    // The equipment block over options as the equipment dialog writes them: a priced one, a standard one, one
+    // the maker does not offer and a percentage of the vehicle price.
+    QTest::newRow("market_research_equipment_ru")
+        << QStringLiteral("market") << int(kKindResearchConclusion) << false << true;
+    QTest::newRow("market_research_equipment_uk")
+        << QStringLiteral("market") << int(kKindResearchConclusion) << true << true;
 }
 
 // QVX_REGENERATE_GOLDEN=1 rewrites the files instead of comparing; review the changes before committing them.
@@ -114,7 +121,17 @@ void TestReportBuilder::golden()
     QFETCH(QString, demo);
     QFETCH(int, kind);
     QFETCH(bool, ukrainian);
+    QFETCH(bool, equipment);
     Build b(demo, kind, ukrainian);
+    if (equipment) {
+        b.demo.data.Sources.PresentOptions =
+            ukrainian ? QStringList{QStringLiteral("Люк :   532 (нов. 1200)"),
+                                    QStringLiteral("Кондиціонер :   s (нов. s)"), QStringLiteral("ABS :   - (нов. -)"),
+                                    QStringLiteral("Фарбування емаллю \"металік\" :1230  (5% от 24600)")}
+                      : QStringList{QStringLiteral("Люк :   532 (нов. 1200)"),
+                                    QStringLiteral("Кондиционер :   s (нов. s)"), QStringLiteral("ABS :   - (нов. -)"),
+                                    QStringLiteral("Окраска эмалью \"металлик\" :1230  (5% от 24600)")};
+    }
     if (ukrainian) {
         b.inputs.categories = ukrainianCategoryNames();
         b.inputs.dictionary = ukrainianDictionary();

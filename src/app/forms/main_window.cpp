@@ -7,6 +7,7 @@
 #include "app/forms/case_opening.h"
 #include "app/forms/file_dialog.h"
 #include "app/forms/Metric.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/reference_data.h"
@@ -608,6 +609,7 @@ int TfrmMain::openWizardStep(WizardStep step)
         connect(&dialog, &TfrmMetric::calculatorRequested, &dialog,
                 [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
         connect(&dialog, &TfrmMetric::bulletinOpening, &dialog, [this](TfrmBullet* browser) {
+            ConnectBrowserDialogs(browser, m_run.Case, m_run.Reference, m_run.Settings);
             connect(browser, &TfrmBullet::calculatorRequested, browser,
                     [this, browser] { OpenCalculator(browser, m_run.Settings); });
         });

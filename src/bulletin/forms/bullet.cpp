@@ -6,6 +6,7 @@
 #include "app/program_info.h"
 #include "case/run_state.h"
 #include "bulletin/equipment.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
 #include "calculator/forms/kalkula.h"
@@ -632,7 +633,11 @@ void TfrmBullet::UpdateComplectation()
     int price = 0;
     int year = 0;
     if (!row.isEmpty() && ReadBulletinWhole(selectedPrice(), &price) && ReadBulletinWhole(YearRowYear(row), &year)) {
-        sum = ComplectationSum(m_case.Sources.PresentOptions, year, price);
+        // The percentage items are revalued on a copy: the case takes the rewrite only with the price confirmed.
+        m_revaluedOptions = m_case.Sources.PresentOptions;
+        sum = ComplectationSum(m_revaluedOptions, year, price);
+    } else {
+        m_revaluedOptions = m_case.Sources.PresentOptions;
     }
     edtAddComplectation->setText(QString::number(sum));
     m_case.Handover.ComplectationSum = sum;
@@ -704,6 +709,8 @@ void TfrmBullet::confirm()
     c.Handover.ComplectationSumApplies = cb_Complect->isChecked();
     c.Calc.MileageBoxFilled = false;
     c.Handover.VariantPercent = m_pendingPercent;
+    UpdateComplectation();
+    c.Sources.PresentOptions = m_revaluedOptions;
     done(kResultBulletinPrice);
 }
 
@@ -888,6 +895,7 @@ void OpenBulletinBrowser(QWidget* parent, const CaseState& c, const ReferenceDat
 {
     CaseState browsing = c;
     TfrmBullet browser(browsing, reference, settings, parent);
+    ConnectBrowserDialogs(&browser, browsing, reference, settings);
     QObject::connect(&browser, &TfrmBullet::calculatorRequested, &browser,
                      [&browser, &settings] { OpenCalculator(&browser, settings); });
     browser.exec();

@@ -192,6 +192,8 @@ private:
     bool m_activated = false;
     bool m_updating = false;
     bool m_hasModifications = false;
+    // The present options as the last recomputation revalued them (percentage items for the shown price).
+    QStringList m_revaluedOptions;
     double m_pendingPercent = 0;
     bool m_variantChosen = true;
 };

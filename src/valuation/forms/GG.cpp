@@ -7,7 +7,9 @@
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
 #include "bulletin/bulletin_record.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/new_vehicles.h"
 #include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
@@ -508,7 +510,7 @@ void TfmGG::takeNewVehicle(const QString& priceText, const QString& model)
 {
     int price = 0;
     int currency = 1;
-    if (!ReadListedPrice(priceText, &price, &currency)) {
+    if (!ReadNewVehiclePrice(priceText, &price, &currency)) {
         MessageBoxes::warning(this, windowTitle(),
                               (m_ukr ? QStringLiteral("Ціну не прочитано: ") : QStringLiteral("Цена не прочитана: ")) +
                                   priceText);
@@ -525,7 +527,7 @@ void TfmGG::takeUsedPrice(const QString& priceText, int currency, const QString&
     int listed = currency;
     bool read = false;
     if (currency < 0) {
-        read = ReadListedPrice(priceText, &price, &listed);
+        read = ReadNewVehiclePrice(priceText, &price, &listed);
     } else {
         read = ReadBulletinWhole(priceText.trimmed(), &price);
     }
@@ -548,6 +550,7 @@ void TfmGG::insertUsedPrice()
     // selection, the normative mileage, the new-vehicle and first-year marks) does not belong to the analog.
     CaseState browsing = m_case;
     TfrmBullet browser(browsing, m_reference, m_settings, this);
+    ConnectBrowserDialogs(&browser, browsing, m_reference, m_settings);
     connect(&browser, &TfrmBullet::calculatorRequested, &browser,
             [this, &browser] { OpenCalculator(&browser, m_settings); });
     const int result = browser.exec();

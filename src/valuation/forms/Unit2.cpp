@@ -5,7 +5,9 @@
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
 #include "bulletin/bulletin_record.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/new_vehicles.h"
 #include "case/run_state.h"
 #include "text/float_format.h"
 #include "valuation/market_value.h"
@@ -173,7 +175,7 @@ bool AnalogDerivationForm::takePrice(int row, const QString& priceText, int curr
     int price = 0;
     int listed = currency;
     const bool read =
-        currency < 0 ? ReadListedPrice(priceText, &price, &listed) : ReadBulletinWhole(priceText.trimmed(), &price);
+        currency < 0 ? ReadNewVehiclePrice(priceText, &price, &listed) : ReadBulletinWhole(priceText.trimmed(), &price);
     if (!read) {
         MessageBoxes::warning(this, windowTitle(),
                               (m_ukr ? QStringLiteral("Ціну не прочитано: ") : QStringLiteral("Цена не прочитана: ")) +
@@ -234,6 +236,7 @@ void TForm2::chooseRow(int row)
     // The browser works on a copy: its selection and the marks it sets belong to the vehicle, not the analog.
     CaseState browsing = m_case;
     TfrmBullet browser(browsing, m_reference, m_settings, this);
+    ConnectBrowserDialogs(&browser, browsing, m_reference, m_settings);
     const int result = browser.exec();
     if (result == kResultBulletinPrice) {
         if (takePrice(row, browser.selectedPrice(), 1)) {

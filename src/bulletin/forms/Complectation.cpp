@@ -1,0 +1,88 @@
+// The modification view "Опции модификации": the options a bulletin record lists for its modification.
+#include "bulletin/forms/Complectation.h"
+
+#include "app/forms/message_box.h"
+#include "app/program_info.h"
+#include "app/reference_data.h"
+#include "language/forms/translate_form.h"
+#include "language/translation_file.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+namespace {
+
+const QString kComplectationTable = QStringLiteral("DATA\\Complectation.lng");
+
+} // namespace
+
+TFmComplectation::TFmComplectation(const QList<ModificationRow>& rows, const ReferenceData& reference, bool ukr,
+                                   QWidget* parent)
+    : QDialog(parent), m_ukr(ukr)
+{
+    setObjectName(QStringLiteral("FmComplectation"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(ukr ? reference.Texts.line(kBaseBulletin, QStringLiteral("Tarvelin. Випуск №")) +
+                             QString::number(kBulletinIssue) + QStringLiteral(". Опції модификацiiї")
+                       : QStringLiteral("Tarvelin. Выпуск №%1. Опции модификации ").arg(kBulletinIssue));
+    grdOptions = new QTableWidget(static_cast<int>(rows.size()), 2, this);
+    grdOptions->setObjectName(QStringLiteral("grdOptions"));
+    grdOptions->verticalHeader()->hide();
+    grdOptions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdOptions->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdOptions->horizontalHeader()->setStretchLastSection(true);
+    TLanguageLoader translator(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
+    if (ukr) {
+        translator.load(TranslationFilePath(kComplectationTable));
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        grdOptions->setItem(r, 0, new QTableWidgetItem(rows[r].Code));
+        grdOptions->setItem(r, 1,
+                            new QTableWidgetItem(translator.isLoaded() ? translator.TranslateText(rows[r].Description)
+                                                                       : rows[r].Description));
+    }
+    grdOptions->resizeColumnToContents(0);
+    btnExit = new QPushButton(ukr ? QStringLiteral("Вийти") : QStringLiteral("Выйти"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdOptions, 1);
+    layout->addLayout(buttons);
+    resize(560, 420);
+}
+
+void TFmComplectation::showEvent(QShowEvent* event)
+{
+    if (!m_translated) {
+        m_translated = true;
+        TranslateFormIfUkrainian(this, kComplectationTable, TLanguageLoader::lofTrimSpaces, m_ukr);
+        // After the translation, which trims: the column captions keep their leading blank.
+        grdOptions->setHorizontalHeaderLabels(
+            {QStringLiteral("Код"),
+             m_ukr ? QStringLiteral(" Найменування обладнання") : QStringLiteral(" Наименование оборудования")});
+    }
+    QDialog::showEvent(event);
+}
+
+void ShowModifications(const QString& record, const ReferenceData& reference, bool ukr, QWidget* parent)
+{
+    const QList<ModificationRow> rows = ModificationRows(record);
+    if (rows.isEmpty()) {
+        MessageBoxes::information(parent, ukr ? QStringLiteral("Інформація") : QStringLiteral("Информация"),
+                                  ukr ? QStringLiteral("Перелік опцій модифікації не наводиться")
+                                      : QStringLiteral("Перечень опций модификации не приводится"));
+        return;
+    }
+    TFmComplectation view(rows, reference, ukr, parent);
+    view.exec();
+}
+
+} // namespace qvx

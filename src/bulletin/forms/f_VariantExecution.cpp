@@ -1,0 +1,113 @@
+// The execution variants dialog "Варианты исполнения КТС": the variants a record's remark lists, one to choose.
+#include "bulletin/forms/f_VariantExecution.h"
+
+#include "app/forms/message_box.h"
+#include "app/forms/modal_result.h"
+#include "app/reference_data.h"
+#include "bulletin/bulletin_data.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qvx {
+
+namespace {
+
+constexpr int kDialogWidth = 595;
+constexpr int kNameWidth = 300;
+constexpr int kValueWidth = 50;
+constexpr int kNameMargin = 77;
+
+} // namespace
+
+Tform_VariantExecution::Tform_VariantExecution(const QList<VariantRow>& rows, QString& remembered,
+                                               const ReferenceData& reference, bool ukr, QWidget* parent)
+    : QDialog(parent), m_rows(rows), m_remembered(remembered)
+{
+    setObjectName(QStringLiteral("form_VariantExecution"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // The Ukrainian title is written with a Latin "i", as the program always had it.
+    setWindowTitle(ukr ? QStringLiteral("Вар") + QChar(u'i') + QStringLiteral("анти виконання")
+                       : QStringLiteral("Варианты исполнения КТС"));
+
+    grdVariants = new QTableWidget(static_cast<int>(rows.size()), 2, this);
+    grdVariants->setObjectName(QStringLiteral("grdVariants"));
+    grdVariants->horizontalHeader()->hide();
+    grdVariants->verticalHeader()->hide();
+    grdVariants->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdVariants->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdVariants->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdVariants->setColumnWidth(0, kNameWidth);
+    grdVariants->setColumnWidth(1, kValueWidth);
+    int selected = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        grdVariants->setItem(r, 0, new QTableWidgetItem(rows[r].Name));
+        grdVariants->setItem(r, 1, new QTableWidgetItem(rows[r].Value));
+        if (!remembered.isEmpty() && rows[r].Name == remembered) {
+            selected = r;
+        }
+    }
+    grdVariants->setCurrentCell(selected, 0);
+
+    const auto line = [&](int n, const char* russian) {
+        return ukr ? reference.Texts.line(n, QString::fromUtf8(russian)) : QString::fromUtf8(russian);
+    };
+    btnOk = new QPushButton(line(146, "Установить"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnExit = new QPushButton(line(147, "Выйти"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    connect(btnOk, &QPushButton::clicked, this, &Tform_VariantExecution::confirm);
+    connect(btnExit, &QPushButton::clicked, this, [this] { done(kResultBulletinNothing); });
+    connect(grdVariants, &QTableWidget::cellDoubleClicked, this, &Tform_VariantExecution::confirm);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdVariants, 1);
+    layout->addLayout(buttons);
+    resize(kDialogWidth, VariantDialogHeight(static_cast<int>(rows.size())));
+}
+
+void Tform_VariantExecution::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    grdVariants->setColumnWidth(0, std::max(kValueWidth, width() - kNameMargin));
+}
+
+void Tform_VariantExecution::confirm()
+{
+    const int row = grdVariants->currentRow();
+    if (row < 0 || row >= m_rows.size()) {
+        return;
+    }
+    m_remembered = m_rows[row].Name;
+    m_percent = m_rows[row].Percent;
+    done(kResultBulletinPrice);
+}
+
+std::optional<double> ChooseVariant(const QString& remark, QString& remembered, const ReferenceData& reference,
+                                    bool ukr, QWidget* parent)
+{
+    if (!RemarkHasVariants(remark)) {
+        MessageBoxes::information(parent, ukr ? QStringLiteral("Інформація") : QStringLiteral("Информация"),
+                                  ukr ? QStringLiteral("У даного КТЗ не існує альтернативних варіантів виконання!")
+                                      : QStringLiteral("У данного КТС не существует альтернативных вариантов "
+                                                       "исполнения!"));
+        return std::nullopt;
+    }
+    Tform_VariantExecution dialog(ReadVariantTable(remark), remembered, reference, ukr, parent);
+    if (dialog.exec() != kResultBulletinPrice) {
+        return std::nullopt;
+    }
+    return dialog.percent();
+}
+
+} // namespace qvx

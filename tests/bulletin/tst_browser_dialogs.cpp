@@ -1,0 +1,613 @@
+// Tests of the dialogs the bulletin browser opens, under the offscreen platform on the demo data: the equipment
+// dialog and its lists, the new-vehicle list, the execution variants, the modification view, in both languages,
+// and the road of their results through the vehicle window into the case.
+#include "app/container_keys.h"
+#include "app/forms/Metric.h"
+#include "app/forms/message_box.h"
+#include "app/forms/modal_result.h"
+#include "app/program_paths.h"
+#include "app/startup_data.h"
+#include "app/vehicle_data.h"
+#include "bulletin/bulletin_record.h"
+#include "bulletin/equipment.h"
+#include "bulletin/forms/AddComplectation.h"
+#include "bulletin/forms/Complectation.h"
+#include "bulletin/forms/ShowComplectation.h"
+#include "bulletin/forms/browser_dialogs.h"
+#include "bulletin/forms/bullet.h"
+#include "bulletin/forms/f_VariantExecution.h"
+#include "bulletin/forms/newauto.h"
+#include "case/run_state.h"
+#include "language/forms/Vocabulary.h"
+#include "support/test_support.h"
+#include "text/extended.h"
+#include "valuation/forms/Unit2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QFile>
+#include <QtTest>
+
+#include <functional>
+
+using namespace qvx;
+
+namespace {
+
+// Runs `act` on the next modal dialog of type T once it is shown (the caller then starts the command that opens
+// it). Fails the test when no such dialog comes.
+template <typename T> void whenShown(std::function<void(T*)> act, bool* seen = nullptr)
+{
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll, seen] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            if (seen) {
+                *seen = true;
+            }
+            QPointer<QDialog> shown = d;
+            act(d);
+            // A failed check leaves the dialog open: close it, so that the test goes on to report.
+            if (shown && shown->isVisible() && QTest::currentTestFailed()) {
+                shown->done(0);
+            }
+            return;
+        }
+        if (++*tries < 200) {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+int row(const QListWidget* list, const QString& startsWith)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().startsWith(startsWith)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestBrowserDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void equipmentCorrection();
+    void leavingKeepsTheLists_data();
+    void leavingKeepsTheLists();
+    void clearAndView();
+    void noEquipmentData();
+    void variants();
+    void variantQuestionOfConfirm();
+    void newVehicleList();
+    void newVehicleFromEquipmentDialog();
+    void modifications();
+    void ukrainianTexts();
+    void translationOfNewVehicles();
+    void throughTheVehicleWindow();
+    void newVehicleForAnAnalog();
+
+private:
+    void load(bool ukr);
+    // The browser on a make and model of the passenger list, its last year row, the given price column.
+    std::unique_ptr<TfrmBullet> browser(int make, int model, bool offers = false);
+
+    std::unique_ptr<QTemporaryDir> m_user;
+    std::unique_ptr<RunState> m_run;
+    QList<ShownMessage> m_shown;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+};
+
+void TestBrowserDialogs::init()
+{
+    m_user = std::make_unique<QTemporaryDir>();
+    m_shown.clear();
+    m_answer = QMessageBox::Ok;
+    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
+        m_shown << m;
+        return m.buttons.testFlag(QMessageBox::Yes) ? (m_answer == QMessageBox::Ok ? QMessageBox::Yes : m_answer)
+                                                    : QMessageBox::Ok;
+    });
+    load(false);
+}
+
+void TestBrowserDialogs::cleanup()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+    m_run.reset();
+    m_user.reset();
+}
+
+void TestBrowserDialogs::load(bool ukr)
+{
+    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
+                               : test::programDir(),
+                           m_user->path());
+    m_run = std::make_unique<RunState>();
+    QString error;
+    QVERIFY2(LoadRunSettings(m_run->Settings, &error), qPrintable(error));
+    const QList<StartupMessage> messages = LoadReference(*m_run, true);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    QCOMPARE(m_run->Settings.Ukr, ukr);
+    m_run->Reference.Bulletin.groups().Load.Reported = true;
+}
+
+std::unique_ptr<TfrmBullet> TestBrowserDialogs::browser(int make, int model, bool offers)
+{
+    CaseState& c = m_run->Case;
+    c.bi00 = 0;
+    c.bi01 = make;
+    c.bi02 = model;
+    c.bi03 = 1000;
+    c.bi04 = offers;
+    auto w = std::make_unique<TfrmBullet>(c, m_run->Reference, m_run->Settings);
+    ConnectBrowserDialogs(w.get(), c, m_run->Reference, m_run->Settings);
+    w->show();
+    w->lbxYear->setCurrentRow(w->lbxYear->count() - 1);
+    return w;
+}
+
+// ВАЗ 2111: a priced option and a percentage added, confirmed; the browser's correction and flag follow, the price
+// radio recomputes the sum on a copy, and the confirmed price takes the rewritten items into the case.
+void TestBrowserDialogs::equipmentCorrection()
+{
+    CaseState& c = m_run->Case;
+    auto w = browser(0, 1);
+    QVERIFY(w->btnComplect->isEnabled());
+    const int year = YearRowYear(w->selectedYearRow()).toInt();
+    int price = 0;
+    QVERIFY(ReadBulletinWhole(w->selectedPrice(), &price));
+    bool seen = false;
+    whenShown<TfmAddComplectation>(
+        [](TfmAddComplectation* d) {
+            QCOMPARE(d->lbxModels->currentItem()->text(), QStringLiteral("2111"));
+            QCOMPARE(d->lbxExplanations->count(), 2);
+            d->lbxOptions->setCurrentRow(0); // AC for all
+            d->btnAdd->click();
+            d->lbxOptions->setCurrentRow(row(d->lbxOptions, QStringLiteral("Окраска")));
+            QVERIFY(d->lbxPrices->currentItem());
+            d->btnAdd->click();
+            d->btnAdd->click(); // the same item a second time
+            QCOMPARE(d->options().size(), 2);
+            d->btnOk->click();
+        },
+        &seen);
+    w->btnComplect->trigger();
+    QVERIFY(seen);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Эта опция уже есть в списке."));
+    QCOMPARE(c.Sources.PresentOptions.size(), 2);
+    QVERIFY2(c.Sources.PresentOptions[0].startsWith(QStringLiteral("Кондиционер :")) &&
+                 c.Sources.PresentOptions[0].endsWith(QStringLiteral(" (нов. 650)")),
+             qPrintable(c.Sources.PresentOptions[0]));
+    const int value = OptionValue(QStringLiteral("650"), year);
+    const int percent = static_cast<int>(PercentOptionValue(price, 5, PercentRounding::PresentOptions));
+    QCOMPARE(c.Sources.PresentOptions[1], QStringLiteral("Окраска эмалью \"металлик\" : %1 (5% от %2)")
+                                              .arg(PercentOptionValue(price, 5, PercentRounding::PriceList))
+                                              .arg(price));
+    QCOMPARE(w->edtAddComplectation->text(), QString::number(value + percent));
+    QCOMPARE(c.Handover.ComplectationSum, value + percent);
+    QVERIFY(w->cb_Complect->isChecked());
+
+    // The other price column: the sum follows, the case's items wait for the confirmation.
+    const QStringList before = c.Sources.PresentOptions;
+    w->rbPr1->click();
+    int offers = 0;
+    QVERIFY(ReadBulletinWhole(w->selectedPrice(), &offers));
+    QVERIFY(offers != price);
+    const int offersPercent = static_cast<int>(PercentOptionValue(offers, 5, PercentRounding::PresentOptions));
+    QCOMPARE(w->edtAddComplectation->text(), QString::number(value + offersPercent));
+    QCOMPARE(c.Sources.PresentOptions, before);
+    w->btnOk->click();
+    QCOMPARE(w->result(), int(kResultBulletinPrice));
+    QCOMPARE(c.Sources.PresentOptions[1],
+             QStringLiteral("Окраска эмалью \"металлик\" :%1  (5% от %2)").arg(offersPercent).arg(offers));
+    QVERIFY(c.Handover.ComplectationSumApplies);
+}
+
+void TestBrowserDialogs::leavingKeepsTheLists_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("Выйти") << 0;
+    QTest::newRow("Esc") << 1;
+}
+
+void TestBrowserDialogs::leavingKeepsTheLists()
+{
+    QFETCH(int, way);
+    CaseState& c = m_run->Case;
+    c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)")};
+    auto w = browser(0, 1);
+    int code = -1;
+    whenShown<TfmAddComplectation>([way](TfmAddComplectation* d) {
+        d->btnAdd->click();
+        QCOMPARE(d->options().size(), 2);
+        if (way == 0) {
+            d->btnExit->click();
+        } else {
+            QTest::keyClick(d, Qt::Key_Escape);
+        }
+    });
+    bool newVehicle = true;
+    const EquipmentRequest request{QStringLiteral("ВАЗ"), QStringLiteral("2111"), 5000, 2010, 3};
+    code = OpenEquipmentDialog(c, m_run->Reference, m_run->Settings, request, w.get(), &newVehicle);
+    QCOMPARE(code, int(kResultBulletinNothing));
+    QVERIFY(!newVehicle);
+    QCOMPARE(c.Sources.PresentOptions, QStringList{QStringLiteral("Люк :   399 (нов. 900)")});
+}
+
+void TestBrowserDialogs::clearAndView()
+{
+    CaseState& c = m_run->Case;
+    c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)"), QStringLiteral("ABS :   - (нов. -)"),
+                                QStringLiteral("Кондиционер :   s (нов. s)")};
+    const EquipmentRequest request{QStringLiteral("ВАЗ"), QStringLiteral("2111"), 5000, 2010, 3};
+    TfmAddComplectation d(c, m_run->Reference, m_run->Settings, request);
+    d.show();
+    // "Просмотр": the two selected items go, "Изменить цену" stays off.
+    whenShown<TFmShowComplectation>([](TFmShowComplectation* v) {
+        QVERIFY(!v->btnPrice->isEnabled());
+        QCOMPARE(v->lbxOptions->count(), 3);
+        v->lbxOptions->item(0)->setSelected(true);
+        v->lbxOptions->item(2)->setSelected(true);
+        v->btnDelete->click();
+        QCOMPARE(v->lbxOptions->count(), 1);
+        v->btnOk->click();
+    });
+    d.btnView->click();
+    QCOMPARE(d.options(), QStringList{QStringLiteral("ABS :   - (нов. -)")});
+    m_answer = QMessageBox::No;
+    d.btnClear->click();
+    QCOMPARE(m_shown.last().text, QStringLiteral("Вы уверены, что хотите удалить списки опций?"));
+    QCOMPARE(d.options().size(), 1);
+    m_answer = QMessageBox::Yes;
+    d.btnClear->click();
+    QVERIFY(d.options().isEmpty());
+    // Nothing reached the case before "Установить".
+    QCOMPARE(c.Sources.PresentOptions.size(), 3);
+    d.btnOk->click();
+    QVERIFY(c.Sources.PresentOptions.isEmpty());
+}
+
+// A make without equipment data, and a make whose lines name no model: the message and code 0.
+void TestBrowserDialogs::noEquipmentData()
+{
+    for (const QString& make : {QStringLiteral("Daewoo"), QStringLiteral("Volkswagen")}) {
+        m_shown.clear();
+        bool newVehicle = true;
+        const EquipmentRequest request{make, QStringLiteral("Lanos 1.5"), 5000, 2010, 7};
+        QCOMPARE(OpenEquipmentDialog(m_run->Case, m_run->Reference, m_run->Settings, request, nullptr, &newVehicle), 0);
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].text, QStringLiteral("Корректировка стоимости по фактору комплектности отсутствует"));
+    }
+}
+
+// ЗАЗ Sens lists two variants: the chosen one goes with the price; the next opening selects it again.
+void TestBrowserDialogs::variants()
+{
+    CaseState& c = m_run->Case;
+    {
+        auto w = browser(1, 0);
+        QVERIFY(w->btnIspoln->isEnabled());
+        whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Варианты исполнения КТС"));
+            QCOMPARE(d->grdVariants->rowCount(), 3);
+            QCOMPARE(d->grdVariants->item(2, 1)->text(), QStringLiteral("+3.5%"));
+            QCOMPARE(d->size(), QSize(595, 300));
+            QCOMPARE(d->grdVariants->columnWidth(0), 595 - 77);
+            QCOMPARE(d->grdVariants->currentRow(), 0);
+            d->grdVariants->setCurrentCell(2, 0);
+            d->btnOk->click();
+        });
+        w->btnIspoln->trigger();
+        QCOMPARE(w->pendingVariantPercent(), 3.5);
+        w->btnOk->click();
+        QVERIFY(m_shown.isEmpty()); // chosen: no question
+        QCOMPARE(c.Handover.VariantPercent, 3.5);
+    }
+    auto w = browser(1, 0);
+    whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+        QCOMPARE(d->grdVariants->currentRow(), 2);
+        d->btnExit->click();
+    });
+    w->btnIspoln->trigger();
+    QCOMPARE(w->pendingVariantPercent(), 0.0);
+    // A model without variants says so.
+    auto plain = browser(1, 1);
+    plain->btnIspoln->trigger();
+    QCOMPARE(m_shown.last().text, QStringLiteral("У данного КТС не существует альтернативных вариантов исполнения!"));
+}
+
+void TestBrowserDialogs::variantQuestionOfConfirm()
+{
+    CaseState& c = m_run->Case;
+    auto w = browser(1, 0);
+    m_answer = QMessageBox::Yes;
+    whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+        d->grdVariants->setCurrentCell(1, 0);
+        d->btnOk->click();
+    });
+    w->btnOk->click();
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].text.startsWith(QStringLiteral("У выбранного ТС существует несколько вариантов исполнения.")));
+    QCOMPARE(w->result(), int(kResultBulletinPrice));
+    QCOMPARE(c.Handover.VariantPercent, -5.0);
+}
+
+void TestBrowserDialogs::newVehicleList()
+{
+    CaseState& c = m_run->Case;
+    c.TrSredstvo.aiUnderOneYear = true;
+    auto w = browser(0, 0);
+    QVERIFY(w->btnNewAuto->isEnabled());
+    whenShown<TfrmNewAuto>([&c](TfrmNewAuto* d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Tarvelin. Выпуск №60. Новые автомобили "));
+        QCOMPARE(d->lbxMarka->count(), 4);
+        QCOMPARE(d->lbxMarka->item(3)->text(), QStringLiteral("Прочие марки"));
+        QVERIFY(d->chbUnderOneYear->isChecked());
+        d->chbUnderOneYear->click();
+        QVERIFY(!c.TrSredstvo.aiUnderOneYear);
+        // A caption row: nothing chosen, the window closes with 2 and the browser stays.
+        d->lbxMarka->setCurrentRow(3);
+        QCOMPARE(d->lblSupplier->text(), QStringLiteral("Поставщик информации:"));
+        d->lbxModel->setCurrentRow(1); // Priora, supplier 98
+        QCOMPARE(d->lblPrice->text(), QStringLiteral("289000 р.р"));
+        QCOMPARE(d->lblSupplier->text(), QStringLiteral("Поставщик информации: "));
+        d->lbxModel->setCurrentRow(3); // a price that is no number: the window stays open
+        d->btnOk->click();
+        QVERIFY(d->isVisible());
+        d->lbxMarka->setCurrentRow(2);
+        d->lbxModel->setCurrentRow(4); // Kodiaq, euro, supplier 1
+        QVERIFY(d->lblSupplier->text().startsWith(QStringLiteral("Поставщик информации: ")));
+        QVERIFY(d->lblSupplier->text().size() > QStringLiteral("Поставщик информации: ").size());
+        d->btnOk->click();
+    });
+    w->btnNewAuto->trigger();
+    QCOMPARE(m_shown.last().text, QStringLiteral("Цена этой модели не указана числом."));
+    QCOMPARE(w->result(), int(kResultBulletinNewPrice));
+    QCOMPARE(c.Handover.NewVehicleName, QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
+    QCOMPARE(c.Handover.NewVehiclePriceText, QStringLiteral("32500 euro"));
+    QCOMPARE(w->lblKoef->text(), QStringLiteral("1"));
+
+    // The next opening selects the chosen row; a caption row closes with 2.
+    auto again = browser(0, 0);
+    whenShown<TfrmNewAuto>([](TfrmNewAuto* d) {
+        QCOMPARE(d->lbxMarka->currentRow(), 2);
+        QCOMPARE(d->lbxModel->currentRow(), 4);
+        d->lbxModel->setCurrentRow(0);
+        d->btnOk->click();
+        QCOMPARE(d->result(), int(kResultBulletinNothing));
+    });
+    again->btnNewAuto->trigger();
+    QVERIFY(again->isVisible());
+    QCOMPARE(c.Handover.NewVehiclePriceText, QStringLiteral("32500 euro"));
+}
+
+void TestBrowserDialogs::newVehicleFromEquipmentDialog()
+{
+    CaseState& c = m_run->Case;
+    c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)")};
+    auto w = browser(0, 1);
+    whenShown<TfmAddComplectation>([](TfmAddComplectation* d) {
+        d->btnAdd->click();
+        whenShown<TfrmNewAuto>([](TfrmNewAuto* n) {
+            n->lbxMarka->setCurrentRow(0);
+            n->lbxModel->setCurrentRow(1);
+            n->btnOk->click();
+        });
+        QTest::keyClick(d, Qt::Key_F10);
+    });
+    w->btnComplect->trigger();
+    QCOMPARE(w->result(), int(kResultBulletinNewPrice));
+    QCOMPARE(c.Handover.NewVehiclePriceText, QStringLiteral("96500 грн"));
+    QCOMPARE(c.Sources.PresentOptions, QStringList{QStringLiteral("Люк :   399 (нов. 900)")});
+}
+
+void TestBrowserDialogs::modifications()
+{
+    // Volkswagen Scirocco: the repaired list without its excluded texts.
+    auto w = browser(5, 1);
+    QVERIFY(w->btnModific->isEnabled());
+    whenShown<TFmComplectation>([](TFmComplectation* d) {
+        QCOMPARE(d->grdOptions->rowCount(), 7);
+        QCOMPARE(d->grdOptions->item(3, 0)->text(), QStringLiteral("АС"));
+        QCOMPARE(d->grdOptions->item(3, 1)->text(), QStringLiteral("Кондиционер"));
+        QCOMPARE(d->grdOptions->horizontalHeaderItem(1)->text(), QStringLiteral(" Наименование оборудования"));
+        d->btnExit->click();
+    });
+    w->btnModific->trigger();
+    // Toyota MR2 lists excluded texts only.
+    auto mr2 = browser(4, 4);
+    QVERIFY(mr2->btnModific->isEnabled());
+    mr2->btnModific->trigger();
+    QCOMPARE(m_shown.last().text, QStringLiteral("Перечень опций модификации не приводится"));
+}
+
+void TestBrowserDialogs::ukrainianTexts()
+{
+    load(true);
+    CaseState& c = m_run->Case;
+    auto w = browser(0, 1);
+    whenShown<TfmAddComplectation>([](TfmAddComplectation* d) {
+        QCOMPARE(d->windowTitle(),
+                 QStringLiteral("Tarvelin. Випуск №60. Коригування вартості по комплектності або модификацii"));
+        QCOMPARE(d->lblModels->text(), QStringLiteral(" Моделі"));
+        QCOMPARE(d->btnAdd->text(), QStringLiteral("Додати"));
+        QCOMPARE(d->btnOk->text(), QStringLiteral("Установити"));
+        QCOMPARE(d->lbxOptions->item(0)->text(), QStringLiteral("Кондиціонер"));
+        QVERIFY2(d->lbxPrices->item(0)->text().startsWith(QStringLiteral("Всі ")),
+                 qPrintable(d->lbxPrices->item(0)->text()));
+        d->btnAdd->click();
+        d->btnAdd->click();
+        d->btnExit->click();
+    });
+    w->btnComplect->trigger();
+    QCOMPARE(m_shown.last().text, QStringLiteral("Ця опція вже є у списку."));
+    QVERIFY(c.Sources.PresentOptions.isEmpty());
+
+    auto sens = browser(1, 0);
+    whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+        // The title keeps its Latin "i".
+        QCOMPARE(d->windowTitle(), QStringLiteral("Вар") + QChar(u'i') + QStringLiteral("анти виконання"));
+        QCOMPARE(d->btnOk->text(), QStringLiteral("Установити"));
+        QCOMPARE(d->btnExit->text(), QStringLiteral("Вийти"));
+        d->btnExit->click();
+    });
+    sens->btnIspoln->trigger();
+
+    whenShown<TfrmNewAuto>([](TfrmNewAuto* d) {
+        QVERIFY2(d->windowTitle().startsWith(QStringLiteral("Tarvelin. Випуск №60. Нові автомобілі")),
+                 qPrintable(d->windowTitle()));
+        QCOMPARE(d->btnOk->text(), QStringLiteral("Установити"));
+        QCOMPARE(d->chbUnderOneYear->text(), QStringLiteral("Строк експлуатації менше 1 року"));
+        QVERIFY(d->btnTranslate);
+        QCOMPARE(d->lbxMarka->item(3)->text(), QStringLiteral("Інші марки"));
+        d->btnExit->click();
+    });
+    sens->btnNewAuto->trigger();
+
+    auto vw = browser(5, 1);
+    whenShown<TFmComplectation>([](TFmComplectation* d) {
+        QVERIFY2(d->windowTitle().endsWith(QStringLiteral(". Опції модификацiiї")), qPrintable(d->windowTitle()));
+        QCOMPARE(d->grdOptions->horizontalHeaderItem(1)->text(), QStringLiteral(" Найменування обладнання"));
+        QCOMPARE(d->grdOptions->item(3, 1)->text(), QStringLiteral("Кондиціонер"));
+        QCOMPARE(d->btnExit->text(), QStringLiteral("Вийти"));
+        d->btnExit->click();
+    });
+    vw->btnModific->trigger();
+}
+
+// "Переклад": the user's edit of the translation table is saved to the user's folder and the lists are
+// translated again at the same rows.
+void TestBrowserDialogs::translationOfNewVehicles()
+{
+    load(true);
+    TfrmNewAuto list(m_run->Case, m_run->Reference, m_run->Settings);
+    list.show();
+    list.lbxMarka->setCurrentRow(3);
+    list.lbxModel->setCurrentRow(2);
+    QCOMPARE(list.lbxMarka->item(3)->text(), QStringLiteral("Інші марки"));
+    whenShown<TfrmVocabulary>([](TfrmVocabulary* v) {
+        QString text = v->memVocabulary->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Прочие марки=Інші марки")));
+        text.replace(QStringLiteral("Прочие марки=Інші марки"), QStringLiteral("Прочие марки=Решта марок"));
+        v->memVocabulary->setPlainText(text);
+        v->btnOk->click();
+    });
+    list.btnTranslate->click();
+    QCOMPARE(list.lbxMarka->item(3)->text(), QStringLiteral("Решта марок"));
+    QCOMPARE(list.lbxMarka->currentRow(), 3);
+    QCOMPARE(list.lbxModel->currentRow(), 2);
+    const QString saved = ProgramPaths::resolveForWrite(QStringLiteral("DATA\\NewCars.lng"));
+    QVERIFY2(saved.startsWith(m_user->path()), qPrintable(saved));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(
+        QByteArray("=\xd0\xe5\xf8\xf2\xe0 \xec\xe0\xf0\xee\xea"))); // "=Решта марок", Windows-1251
+}
+
+// The vehicle window's F10 with the program's dialogs: a used price with its options and a variant, then a new
+// vehicle in euro, reach the case.
+void TestBrowserDialogs::throughTheVehicleWindow()
+{
+    CaseState& c = m_run->Case;
+    TfrmMetric metric(c, m_run->Reference, m_run->Settings);
+    QObject::connect(&metric, &TfrmMetric::bulletinOpening, &metric, [this](TfrmBullet* b) {
+        ConnectBrowserDialogs(b, m_run->Case, m_run->Reference, m_run->Settings);
+    });
+    metric.show();
+    c.bi00 = 0;
+    c.bi01 = 1; // ЗАЗ Sens: variants and equipment
+    c.bi02 = 0;
+    c.bi03 = 9; // 2011
+    c.bi04 = false;
+    int price = 0;
+    int year = 0;
+    whenShown<TfrmBullet>([&price, &year](TfrmBullet* b) {
+        ReadBulletinWhole(b->selectedPrice(), &price);
+        year = YearRowYear(b->selectedYearRow()).toInt();
+        whenShown<TfmAddComplectation>([](TfmAddComplectation* d) {
+            d->lbxExplanations->setCurrentRow(0); // SE
+            d->lbxOptions->setCurrentRow(0);      // AC, 4 500 for SE
+            d->btnAdd->click();
+            d->btnOk->click();
+        });
+        b->btnComplect->trigger();
+        whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+            d->grdVariants->setCurrentCell(1, 0); // -5 %
+            d->btnOk->click();
+        });
+        b->btnIspoln->trigger();
+        b->btnOk->click();
+    });
+    metric.btnBullet->click();
+    const int options = OptionValue(QStringLiteral("4500"), year);
+    QVERIFY(options > 0);
+    QCOMPARE(c.TrSredstvo.aiPriceBu,
+             static_cast<int>(roundHalfEven(Extended(price) * (1 + Extended(-5.0) / 100))) + options);
+    QCOMPARE(c.Vopros.aiSv2, double(roundHalfEven(Extended(options) * Extended(c.CurrencyRates.USD) * 100) / 100));
+    QVERIFY(c.TrSredstvo.aiMarka.str().startsWith(QStringLiteral("ЗАЗ Sens")));
+
+    whenShown<TfrmBullet>([](TfrmBullet* b) {
+        whenShown<TfrmNewAuto>([](TfrmNewAuto* n) {
+            n->lbxMarka->setCurrentRow(2);
+            n->lbxModel->setCurrentRow(4);
+            n->btnOk->click();
+        });
+        b->btnNewAuto->trigger();
+    });
+    metric.btnBullet->click();
+    QCOMPARE(c.TrSredstvo.aiMarka.str(), QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
+    QCOMPARE(c.Vopros.aiValuta, 2);
+    QCOMPARE(c.TrSredstvo.aiPriceBu, 32500);
+    QVERIFY(c.TrSredstvo.aiFromNewList);
+}
+
+// The analog derivation's browser has the new-vehicle list too: its price and currency go into the analog's row.
+void TestBrowserDialogs::newVehicleForAnAnalog()
+{
+    TForm2 analogs(m_run->Case, m_run->Reference, m_run->Settings);
+    analogs.show();
+    bool listed = false;
+    whenShown<TfrmBullet>([&listed](TfrmBullet* b) {
+        whenShown<TfrmNewAuto>(
+            [](TfrmNewAuto* n) {
+                n->lbxMarka->setCurrentRow(2);
+                n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
+                n->btnOk->click();
+            },
+            &listed);
+        b->btnNewAuto->trigger();
+        if (!listed) {
+            b->reject();
+        }
+    });
+    analogs.rowButton[0]->click();
+    QVERIFY(listed);
+    QCOMPARE(analogs.rowPrice[0]->value(), 32500.0);
+    QCOMPARE(analogs.rowValuta[0]->currentIndex(), 2);
+}
+
+QTEST_MAIN(TestBrowserDialogs)
+#include "tst_browser_dialogs.moc"
