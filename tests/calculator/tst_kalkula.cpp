@@ -7,6 +7,7 @@
 #include "app/forms/startup.h"
 #include "app/program_paths.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/forms/newauto.h"
 #include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 #include "report/forms/notebook.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -458,7 +460,7 @@ void TestKalkula::openersOfTheCalculationWindow()
     }
 }
 
-// The bulletin browser of the main window: "Калькулятор" and F12.
+// The bulletin browser of the main window: "Калькулятор" and F12, and those of the new-vehicle list it opens.
 void TestKalkula::openerOfTheBulletinBrowser()
 {
     ModalScript script;
@@ -472,6 +474,18 @@ void TestKalkula::openerOfTheBulletinBrowser()
         .then("qvx::TfrmKalkula", closeCalculator)
         .then("qvx::TfrmBullet", [](QWidget* d) { QTest::keyClick(d, Qt::Key_F12); })
         .then("qvx::TfrmKalkula", closeCalculator)
+        // The new-vehicle list the browser opens (F10): its button and F12.
+        .then("qvx::TfrmBullet", [](QWidget* d) { QTest::keyClick(d, Qt::Key_F10); })
+        .then("qvx::TfrmNewAuto",
+              [](QWidget* d) {
+                  auto* list = qobject_cast<TfrmNewAuto*>(d);
+                  QVERIFY(list->btnKalk->isEnabled());
+                  list->btnKalk->click();
+              })
+        .then("qvx::TfrmKalkula", closeCalculator)
+        .then("qvx::TfrmNewAuto", [](QWidget* d) { QTest::keyClick(d, Qt::Key_F12); })
+        .then("qvx::TfrmKalkula", closeCalculator)
+        .then("qvx::TfrmNewAuto", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); })
         .then("qvx::TfrmBullet", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
     OpenBulletinBrowser(nullptr, m_run->Case, m_run->Reference, m_run->Settings);
     QVERIFY2(script.finished(), qPrintable(script.waitingFor()));

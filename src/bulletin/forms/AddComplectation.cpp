@@ -8,6 +8,7 @@
 #include "app/reference_data.h"
 #include "bulletin/forms/ShowComplectation.h"
 #include "bulletin/forms/newauto.h"
+#include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 #include "language/translation_file.h"
 
@@ -272,6 +273,8 @@ int OpenEquipmentDialog(CaseState& c, const ReferenceData& reference, const RunS
 {
     *newVehicle = false;
     TfmAddComplectation dialog(c, reference, settings, request, parent);
+    QObject::connect(&dialog, &TfmAddComplectation::calculatorRequested, &dialog,
+                     [&dialog, &settings] { OpenCalculator(&dialog, settings); });
     if (!dialog.hasData()) {
         MessageBoxes::information(parent, settings.Ukr ? QStringLiteral("Інформація") : QStringLiteral("Информация"),
                                   noDataMessage(settings.Ukr));

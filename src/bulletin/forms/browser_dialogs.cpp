@@ -9,6 +9,7 @@
 #include "bulletin/forms/bullet.h"
 #include "bulletin/forms/f_VariantExecution.h"
 #include "bulletin/forms/newauto.h"
+#include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 
 namespace qvx {
@@ -18,6 +19,8 @@ void ConnectBrowserDialogs(TfrmBullet* browser, CaseState& c, const ReferenceDat
 {
     QObject::connect(browser, &TfrmBullet::newVehiclesRequested, browser, [browser, &c, &reference, &settings] {
         TfrmNewAuto list(c, reference, settings, browser);
+        QObject::connect(&list, &TfrmNewAuto::calculatorRequested, &list,
+                         [&list, &settings] { OpenCalculator(&list, settings); });
         if (list.exec() == kResultBulletinPrice) {
             browser->takeNewVehiclePrice();
         }

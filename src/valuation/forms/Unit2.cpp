@@ -8,6 +8,7 @@
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/new_vehicles.h"
+#include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
 #include "text/float_format.h"
 #include "valuation/market_value.h"
@@ -237,6 +238,8 @@ void TForm2::chooseRow(int row)
     CaseState browsing = m_case;
     TfrmBullet browser(browsing, m_reference, m_settings, this);
     ConnectBrowserDialogs(&browser, browsing, m_reference, m_settings);
+    connect(&browser, &TfrmBullet::calculatorRequested, &browser,
+            [this, &browser] { OpenCalculator(&browser, m_settings); });
     const int result = browser.exec();
     if (result == kResultBulletinPrice) {
         if (takePrice(row, browser.selectedPrice(), 1)) {
