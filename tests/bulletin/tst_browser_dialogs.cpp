@@ -22,6 +22,9 @@
 #include "support/test_support.h"
 #include "text/extended.h"
 #include "valuation/forms/Unit2.h"
+#include "valuation/forms/Unit3.h"
+#include "valuation/forms/raschet.h"
+#include "valuation/market_value.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,6 +109,7 @@ private slots:
     void translationOfNewVehicles();
     void throughTheVehicleWindow();
     void newVehicleForAnAnalog();
+    void newVehicleForTheNewPriceDerivation();
 
 private:
     void load(bool ukr);
@@ -607,6 +611,39 @@ void TestBrowserDialogs::newVehicleForAnAnalog()
     QVERIFY(listed);
     QCOMPARE(analogs.rowPrice[0]->value(), 32500.0);
     QCOMPARE(analogs.rowValuta[0]->currentIndex(), 2);
+}
+
+// "Выбор Цна" of the Цн derivation, opened from the calculation window: the new-vehicle list fills row 1 and the
+// vehicle's own new-vehicle hand-over stays as it was.
+void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
+{
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString before = m_run->Case.Handover.NewVehiclePriceText;
+    bool derivation = false;
+    bool listed = false;
+    whenShown<TForm3>([&](TForm3* d) {
+        derivation = true;
+        whenShown<TfrmNewAuto>(
+            [](TfrmNewAuto* n) {
+                n->lbxMarka->setCurrentRow(2);
+                n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
+                n->btnOk->click();
+            },
+            &listed);
+        QVERIFY(d->rowButton[0]->isEnabled());
+        d->rowButton[0]->click();
+        QCOMPARE(d->rowPrice[0]->value(), 32500.0);
+        QCOMPARE(d->rowValuta[0]->currentIndex(), 2);
+        QVERIFY2(d->CdA1->text().contains(QStringLiteral("Kodiaq")), qPrintable(d->CdA1->text()));
+        d->reject();
+    });
+    QVERIFY(w.rbFormula[kFormulaAnalogNew]->isEnabled());
+    w.rbFormula[kFormulaAnalogNew]->click();
+    QVERIFY(derivation);
+    QVERIFY(listed);
+    QCOMPARE(m_run->Case.Handover.NewVehiclePriceText, before);
 }
 
 QTEST_MAIN(TestBrowserDialogs)

@@ -11,6 +11,7 @@
 #include "case/run_state.h"
 #include "language/ui_text_table.h"
 #include "text/float_format.h"
+#include "bulletin/forms/newauto.h"
 #include "bulletin/forms/valuta.h"
 #include "valuation/forms/Ds.h"
 #include "valuation/forms/GG.h"
@@ -44,6 +45,23 @@
 namespace qvx {
 
 namespace {
+
+// "Выбор Цна" and "Вставить  Цна": the new-vehicle list over a copy of the case, so that the vehicle's own
+// hand-over values and marks stay; the chosen price label and name go to the dialog that asked.
+template <typename Dialog>
+void ConnectNewVehicleList(Dialog& dialog, const CaseState& c, const ReferenceData& reference,
+                           const RunSettings& settings)
+{
+    QObject::connect(&dialog, &Dialog::newVehiclesRequested, &dialog, [&dialog, &c, &reference, &settings] {
+        CaseState browsing = c;
+        TfrmNewAuto list(browsing, reference, settings, &dialog);
+        QObject::connect(&list, &TfrmNewAuto::calculatorRequested, &list,
+                         [&list, &settings] { OpenCalculator(&list, settings); });
+        if (list.exec() == kResultBulletinPrice) {
+            dialog.takeNewVehicle(browsing.Handover.NewVehiclePriceText, browsing.Handover.NewVehicleName);
+        }
+    });
+}
 
 const char* const kRulesRussian[10] = {
     "\tСогласно п. 4.2.2 Методики товароведческой экспертизы и оценки колесных транспортных средств",
@@ -784,6 +802,7 @@ void TfrmRaschet::formulaChanged(int formula)
             set = dialog.exec() == QDialog::Accepted;
         } else {
             TForm3 dialog(m_case, m_reference, m_settings, this);
+            ConnectNewVehicleList(dialog, m_case, m_reference, m_settings);
             set = dialog.exec() == QDialog::Accepted;
         }
         if (set) {
@@ -851,6 +870,7 @@ void TfrmRaschet::openPercentageDialog()
     }
     TfmGG dialog(m_case, m_reference, m_settings, this);
     connect(&dialog, &TfmGG::calculatorRequested, &dialog, [this, &dialog] { OpenCalculator(&dialog, m_settings); });
+    ConnectNewVehicleList(dialog, m_case, m_reference, m_settings);
     if (dialog.exec() != QDialog::Accepted) {
         RefreshCalculation();
         return;
