@@ -110,6 +110,7 @@ private slots:
     void throughTheVehicleWindow();
     void newVehicleForAnAnalog();
     void newVehicleForTheNewPriceDerivation();
+    void insertNewPrice();
 
 private:
     void load(bool ukr);
@@ -644,6 +645,39 @@ void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
     QVERIFY(derivation);
     QVERIFY(listed);
     QCOMPARE(m_run->Case.Handover.NewVehiclePriceText, before);
+}
+
+// "Вставить Цн": the new vehicle's price and currency become Цн, its name the base model; the button shows done.
+void TestBrowserDialogs::insertNewPrice()
+{
+    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.btnInsertNewPrice->isEnabled());
+    bool listed = false;
+    whenShown<TfrmNewAuto>(
+        [](TfrmNewAuto* n) {
+            n->lbxMarka->setCurrentRow(2);
+            n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
+            n->btnOk->click();
+        },
+        &listed);
+    QTest::mouseClick(w.btnInsertNewPrice, Qt::LeftButton);
+    QVERIFY(listed);
+    QCOMPARE(w.edtNewPrice->value(), 32500.0);
+    QCOMPARE(w.cbValuta2->currentIndex(), 2);
+    QCOMPARE(m_run->Case.TrSredstvo.aiNewPrice, 32500.0);
+    QCOMPARE(m_run->Case.Vopros.aiValuta2, 2);
+    QVERIFY2(w.edtBazM->text().contains(QStringLiteral("Kodiaq")), qPrintable(w.edtBazM->text()));
+    QCOMPARE(m_run->Case.Vopros.aiBaz, w.edtBazM->text());
+
+    // Closed without a choice: nothing changes.
+    whenShown<TfrmNewAuto>([](TfrmNewAuto* n) { n->btnExit->click(); });
+    w.edtBazM->setText(QStringLiteral("своя"));
+    m_run->Case.Vopros.aiBaz = QStringLiteral("своя");
+    QTest::mouseClick(w.btnInsertNewPrice, Qt::LeftButton);
+    QCOMPARE(m_run->Case.Vopros.aiBaz, QStringLiteral("своя"));
+    QCOMPARE(m_run->Case.TrSredstvo.aiNewPrice, 32500.0);
 }
 
 QTEST_MAIN(TestBrowserDialogs)

@@ -439,7 +439,8 @@ void TestKzDsDialogs::formula3AndZeroPrice()
     // No third price: the message, no result, the dialog stays; "Выйти" goes back to formula 0.
     QVERIFY(withDialog<TForm3>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
                                [this](TForm3* d) {
-                                   QVERIFY(!d->rowButton[0]->isEnabled());
+                                   // "Выбор Цна" opens the new-vehicle list; "Выбор Цна'" has none.
+                                   QVERIFY(d->rowButton[0]->isEnabled());
                                    QVERIFY(!d->rowButton[1]->isEnabled());
                                    d->rowPrice[0]->setValue(100);
                                    QTest::mouseClick(d->btnOk, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
+#include "bulletin/new_vehicles.h"
 #include "bulletin/valuta.h"
 #include "calculator/forms/kalkula.h"
 #include "case/run_state.h"
@@ -370,11 +371,6 @@ void TfrmRaschet::build()
     layout->addWidget(gbUts, 1);
     layout->addLayout(nav);
 
-    // The new-vehicle list comes with its window.
-    for (QPushButton* b : {btnInsertNewPrice}) {
-        b->setEnabled(false);
-    }
-
     cbValuta->addItems(currencyItems());
     // The second list keeps the Russian items as the window was designed.
     cbValuta2->addItems({QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
@@ -451,6 +447,7 @@ void TfrmRaschet::build()
     connect(btnSetKz, &QPushButton::clicked, this, &TfrmRaschet::openReductionDialog);
     connect(btnSetDs, &QPushButton::clicked, this, &TfrmRaschet::openIncreaseDialog);
     connect(btnRates, &QPushButton::clicked, this, &TfrmRaschet::openRatesDialog);
+    connect(btnInsertNewPrice, &QPushButton::clicked, this, &TfrmRaschet::insertNewPrice);
     connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
     connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
     connect(btnCalc, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
@@ -951,6 +948,31 @@ void TfrmRaschet::openIncreaseDialog()
     edtDs->setText(label.mid(7, label.size() - 9).trimmed());
     leaveNumberBox(edtDs);
     markDone(btnSetDs);
+}
+
+void TfrmRaschet::insertNewPrice()
+{
+    if (!btnInsertNewPrice->isEnabled() || !gbMarket->isVisible() || !CommitPendingEdits()) {
+        return;
+    }
+    TfrmNewAuto list(m_case, m_reference, m_settings, this);
+    connect(&list, &TfrmNewAuto::calculatorRequested, &list, [this, &list] { OpenCalculator(&list, m_settings); });
+    if (list.exec() != kResultBulletinPrice) {
+        return;
+    }
+    int price = 0;
+    int currency = 1;
+    // The list accepts only a price that reads as a number.
+    if (!ReadNewVehiclePrice(m_case.Handover.NewVehiclePriceText, &price, &currency)) {
+        return;
+    }
+    markDone(btnInsertNewPrice);
+    m_case.TrSredstvo.aiNewPrice = price;
+    m_case.Vopros.aiValuta2 = currency;
+    m_case.Vopros.aiBaz = m_case.Handover.NewVehicleName.left(30);
+    LoadFromCase();
+    applyFormulaControls(m_case.Vopros.aiForm);
+    RefreshCalculation();
 }
 
 void TfrmRaschet::openRatesDialog()

@@ -57,6 +57,8 @@ public:
     void openIncreaseDialog();
     // "Курсы валют..": Св2 back to dollars, the rates dialog, Св2 in hryvnias at the rate now in force.
     void openRatesDialog();
+    // "Вставить Цн": the new vehicle's price, currency and name from the new-vehicle list.
+    void insertNewPrice();
 
     // Leaving for the report (30) or back to the introduction (20).
     void goToReport();
