@@ -2,6 +2,7 @@
 // and a preview of the paragraph about them.
 #include "app/forms/CoExp.h"
 
+#include "app/forms/form_widgets.h"
 #include "app/reference_data.h"
 #include "case/run_state.h"
 #include "report/experts.h"
@@ -20,6 +21,8 @@
 namespace qvx {
 
 namespace {
+
+using forms::label;
 
 const char* const kTitlesRussian[] = {
     "Специалист-автотоваровед", "Специалист", "Эксперт-автотоваровед", "Эксперт", "Оценщик", "Оценщик-автотоваровед",
@@ -52,13 +55,6 @@ QComboBox* titleBox(QWidget* parent, const char* name, bool ukr)
     }
     box->setCurrentIndex(0);
     return box;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 } // namespace

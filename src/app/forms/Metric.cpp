@@ -3,6 +3,7 @@
 #include "app/forms/Metric.h"
 
 #include "app/forms/label_link.h"
+#include "app/forms/form_widgets.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
@@ -36,6 +37,9 @@
 namespace qvx {
 
 namespace {
+
+using forms::button;
+using forms::label;
 
 const char* const kCategoriesRussian[] = {"Легковой автомобиль",
                                           "Грузовой автомобиль",
@@ -122,13 +126,6 @@ enum Line : int {
     kPlateNumber = 88,
 };
 
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 QLineEdit* edit(QWidget* parent, const char* name, int maxLength)
 {
     auto* e = new QLineEdit(parent);
@@ -137,14 +134,6 @@ QLineEdit* edit(QWidget* parent, const char* name, int maxLength)
         e->setMaxLength(maxLength);
     }
     return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QRadioButton* radio(QWidget* parent, const char* name, const QString& text)

@@ -3,6 +3,7 @@
 #include "report/forms/Lit_ra.h"
 
 #include "app/forms/CoExp.h"
+#include "app/forms/form_widgets.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/program_paths.h"
@@ -42,6 +43,8 @@
 namespace qvx {
 
 namespace {
+
+using forms::label;
 
 // Lines of the interface text table: the introduction's section (its base 160) in the order of its controls,
 // then the words shared by several dialogs (base 195).
@@ -94,13 +97,6 @@ std::function<QDate()>& todaySource()
 QDate today()
 {
     return todaySource() ? todaySource()() : QDate::currentDate();
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* icon = nullptr)

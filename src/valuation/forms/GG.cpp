@@ -3,6 +3,7 @@
 #include "valuation/forms/GG.h"
 
 #include "app/forms/label_link.h"
+#include "app/forms/form_widgets.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
@@ -38,6 +39,10 @@ namespace qvx {
 
 namespace {
 
+using forms::button;
+using forms::label;
+using forms::spin;
+
 // Lines of the shared-words section of the interface text table (base 195).
 enum SharedWord : int {
     kWordCompute = 0,   // "Посчитать (F9)"
@@ -63,32 +68,6 @@ QStringList currencyItems()
 {
     return {QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
             QStringLiteral("рос. рублей")};
-}
-
-QDoubleSpinBox* spin(QWidget* parent, const char* name, int decimals, double minimum, double maximum, double step)
-{
-    auto* box = new DecimalSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDecimals(decimals);
-    box->setRange(minimum, maximum);
-    box->setSingleStep(step);
-    box->setKeyboardTracking(true);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 // A caption as a button shows it: the program's texts break lines with "\r\n".

@@ -1,6 +1,7 @@
 // The dialog "Расчет Сд" (Сд = Сда x Сд' / Сда') and the row-and-proportion form it shares with "Расчет Цн".
 #include "valuation/forms/Unit2.h"
 
+#include "app/forms/form_widgets.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
@@ -28,13 +29,7 @@ namespace qvx {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using forms::button;
 
 } // namespace
 

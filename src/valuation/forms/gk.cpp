@@ -2,6 +2,7 @@
 #include "valuation/forms/gk.h"
 
 #include "app/forms/label_link.h"
+#include "app/forms/form_widgets.h"
 #include "app/forms/message_box.h"
 #include "app/forms/number_box.h"
 #include "case/run_state.h"
@@ -32,6 +33,10 @@ namespace qvx {
 
 namespace {
 
+using forms::button;
+using forms::label;
+using forms::spin;
+
 // Lines of the shared-words section of the interface text table (base 195).
 enum SharedWord : int {
     kWordCompute = 0,
@@ -61,32 +66,6 @@ enum MileageLine : int {
     kLineBus = 13,         // "Категория автобуса"
     kLineBusText1 = 14,    // the five bus categories' descriptions, 14 ... 18
 };
-
-QDoubleSpinBox* spin(QWidget* parent, const char* name, int decimals, double minimum, double maximum, double step)
-{
-    auto* box = new DecimalSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDecimals(decimals);
-    box->setRange(minimum, maximum);
-    box->setSingleStep(step);
-    box->setKeyboardTracking(true);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QRadioButton* radio(QWidget* parent, const char* name, const QString& text)
 {

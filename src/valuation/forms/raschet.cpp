@@ -3,6 +3,7 @@
 #include "valuation/forms/raschet.h"
 
 #include "app/forms/label_link.h"
+#include "app/forms/form_widgets.h"
 #include "app/forms/message_box.h"
 #include "app/forms/modal_result.h"
 #include "app/forms/number_box.h"
@@ -46,6 +47,9 @@
 namespace qvx {
 
 namespace {
+
+using forms::button;
+using forms::label;
 
 // "Выбор Цна" and "Вставить  Цна": the new-vehicle list over a copy of the case, so that the vehicle's own
 // hand-over values and marks stay; the chosen price label and name go to the dialog that asked.
@@ -95,21 +99,6 @@ QLineEdit* edit(QWidget* parent, const char* name)
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 void setSpin(QDoubleSpinBox* box, double value)

@@ -1,0 +1,40 @@
+// Named controls for the dialogs that build their widgets in code: object names as the forms give them.
+#pragma once
+
+#include "app/forms/number_box.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace qvx::forms {
+
+inline QLabel* label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// A push button that Enter in the dialog's boxes does not press.
+inline QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A number box that reads what is typed at once.
+inline QDoubleSpinBox* spin(QWidget* parent, const char* name, int decimals, double minimum, double maximum,
+                            double step)
+{
+    auto* box = new DecimalSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDecimals(decimals);
+    box->setRange(minimum, maximum);
+    box->setSingleStep(step);
+    box->setKeyboardTracking(true);
+    return box;
+}
+
+} // namespace qvx::forms
