@@ -12,6 +12,7 @@
 #include "case/run_state.h"
 #include "report/forms/notebook.h"
 #include "report/forms/vyvod.h"
+#include "support/modal_driving.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/forms/GG.h"
@@ -34,54 +35,9 @@
 #include <memory>
 
 using namespace qvx;
+using qvx::test::ModalScript;
 
 namespace {
-
-// Drives the modal windows as they come up: each step waits until the active modal window is of its class and
-// then acts on it; its act runs from a fresh single-shot timer, so a window it opens is driven too.
-class ModalScript {
-public:
-    using Act = std::function<void(QWidget*)>;
-    ModalScript& then(const char* className, Act act)
-    {
-        m_steps.append({QString::fromLatin1(className), std::move(act)});
-        return *this;
-    }
-    ModalScript() { schedule(); }
-    ~ModalScript() { *m_alive = false; }
-    bool finished() const { return m_steps.isEmpty(); }
-    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.front().first; }
-
-private:
-    void schedule()
-    {
-        QTimer::singleShot(10, [this, alive = m_alive] {
-            if (!*alive) {
-                return;
-            }
-            schedule();
-            QWidget* modal = QApplication::activeModalWidget();
-            if (m_steps.isEmpty() || !modal || !modal->isVisible() || modal == m_acting) {
-                return;
-            }
-            if (QString::fromLatin1(modal->metaObject()->className()) != m_steps.front().first) {
-                return;
-            }
-            Act act = m_steps.takeFirst().second;
-            m_acting = modal;
-            QTimer::singleShot(0, modal, [this, alive = m_alive, modal, act] {
-                act(modal);
-                if (*alive) {
-                    m_acting = nullptr;
-                }
-            });
-        });
-    }
-
-    QList<QPair<QString, Act>> m_steps;
-    QPointer<QWidget> m_acting;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-};
 
 void closeCalculator(QWidget* w)
 {

@@ -17,6 +17,7 @@
 #include "report/forms/setQuest.h"
 #include "report/letterhead.h"
 #include "report/literature.h"
+#include "support/modal_driving.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "text/dates.h"
@@ -39,37 +40,9 @@
 #include <functional>
 
 using namespace qvx;
+using qvx::test::ModalDriver;
 
 namespace {
-
-// Drives the modal windows that come up while the test's action runs: `step` sees each active one and returns
-// true when it has finished its work there.
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<bool(QWidget*)> step) : m_step(std::move(step)) { schedule(); }
-    ~ModalDriver() { stop(); }
-    void stop() { *m_alive = false; }
-
-private:
-    void schedule()
-    {
-        QTimer::singleShot(20, [this, alive = m_alive] {
-            if (!*alive) {
-                return;
-            }
-            schedule();
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && !m_done.contains(modal)) {
-                if (m_step(modal)) {
-                    m_done.append(modal);
-                }
-            }
-        });
-    }
-
-    std::function<bool(QWidget*)> m_step;
-    QList<QPointer<QWidget>> m_done;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-};
 
 void typeInto(QWidget* box, const QString& text)
 {

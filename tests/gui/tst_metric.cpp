@@ -14,6 +14,7 @@
 #include "report/forms/Lit_ra.h"
 #include "report/forms/lastQuestion.h"
 #include "report/forms/vyvod.h"
+#include "support/modal_driving.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/forms/katego.h"
@@ -33,38 +34,9 @@
 #include <functional>
 
 using namespace qvx;
+using qvx::test::ModalDriver;
 
 namespace {
-
-// Drives the modal windows that come up while the test's action runs: `step` sees each one that is active and
-// returns true when it has finished its work there. Every call is a fresh single-shot timer, so a window opened
-// from within a step is driven too.
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<bool(QWidget*)> step) : m_step(std::move(step)) { schedule(); }
-    ~ModalDriver() { stop(); }
-    void stop() { *m_alive = false; }
-
-private:
-    void schedule()
-    {
-        QTimer::singleShot(20, [this, alive = m_alive] {
-            if (!*alive) {
-                return;
-            }
-            schedule();
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && !m_done.contains(modal)) {
-                if (m_step(modal)) {
-                    m_done.append(modal);
-                }
-            }
-        });
-    }
-
-    std::function<bool(QWidget*)> m_step;
-    QList<QPointer<QWidget>> m_done;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-};
 
 void typeInto(QWidget* box, const QString& text)
 {

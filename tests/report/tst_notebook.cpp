@@ -11,6 +11,7 @@
 #include "report/forms/notebook.h"
 #include "report/forms/vyvod.h"
 #include "report/notebook.h"
+#include "support/modal_driving.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 
@@ -30,52 +31,9 @@
 #include <memory>
 
 using namespace qvx;
+using qvx::test::ModalScript;
 
 namespace {
-
-// Runs each act when the active modal window is of its class (a fresh single-shot timer each, so a window an act
-// opens is driven too).
-class ModalScript {
-public:
-    using Act = std::function<void(QWidget*)>;
-    ModalScript& then(const char* className, Act act)
-    {
-        m_steps.append({QString::fromLatin1(className), std::move(act)});
-        return *this;
-    }
-    ModalScript() { schedule(); }
-    ~ModalScript() { *m_alive = false; }
-    bool finished() const { return m_steps.isEmpty(); }
-    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.front().first; }
-
-private:
-    void schedule()
-    {
-        QTimer::singleShot(10, [this, alive = m_alive] {
-            if (!*alive) {
-                return;
-            }
-            schedule();
-            QWidget* modal = QApplication::activeModalWidget();
-            if (m_steps.isEmpty() || !modal || !modal->isVisible() || modal == m_acting ||
-                QString::fromLatin1(modal->metaObject()->className()) != m_steps.front().first) {
-                return;
-            }
-            Act act = m_steps.takeFirst().second;
-            m_acting = modal;
-            QTimer::singleShot(0, modal, [this, alive = m_alive, modal, act] {
-                act(modal);
-                if (*alive) {
-                    m_acting = nullptr;
-                }
-            });
-        });
-    }
-
-    QList<QPair<QString, Act>> m_steps;
-    QPointer<QWidget> m_acting;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-};
 
 QByteArray cp1251(const QString& text)
 {
