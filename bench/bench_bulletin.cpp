@@ -1,17 +1,17 @@
 // Bulletin speed: a synthetic full-size bulletin read as start-up reads it, the memory it takes, and the browser's
 // list switching.
-#include "app/container_keys.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/forms/bullet.h"
-#include "case/run_state.h"
 #include "container/named_streams.h"
 #include "language/translation_table.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/synthetic_bulletin.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
+#include "widgets/message_box.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Equipment speed: a synthetic full-size equipment file read as start-up reads it, a price list with "&" code
 // look-ups over a full-size bulletin, and the modification view of a record.
-#include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/equipment.h"
 #include "container/named_streams.h"
+#include "platform/program_paths.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 

@@ -2,8 +2,8 @@
 // text files with CR LF line ends, and named-stream containers under their keys.
 #include "app/refdata_packer.h"
 
-#include "app/save_file.h"
 #include "container/named_streams.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 // run writes back at its end.
 #include "app/startup_data.h"
 
-#include "app/program_paths.h"
 #include "bulletin/valuta.h"
-#include "app/save_file.h"
 #include "language/dictionary.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "report/literature.h"
 
 #include <QDir>

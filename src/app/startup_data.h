@@ -2,7 +2,7 @@
 // run writes back at its end.
 #pragma once
 
-#include "case/run_state.h"
+#include "reference/run_state.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
 // The bulletin's price groups: reading the used-vehicle and new-vehicle files into the four group lists.
 #include "bulletin/bulletin_groups.h"
 
-#include "app/program_info.h"
-#include "app/program_paths.h"
 #include "bulletin/bulletin_record.h"
 #include "container/named_streams.h"
 #include "language/translation_file.h"
 #include "language/translation_table.h"
+#include "platform/program_info.h"
+#include "platform/program_paths.h"
 #include "text/codepage.h"
 
 #include <QDir>

@@ -169,7 +169,7 @@ struct BulletinGroups {
     // The new-vehicle list's "Переклад" translates these again after the user edited their table, so they may
     // change while the rest of the reference data is read-only; in Ukrainian mode NewVehiclesRussian keeps the
     // file's own lines that the translation starts from.
-    mutable QList<PriceGroup> NewVehicles;
+    QList<PriceGroup> NewVehicles;
     QList<PriceGroup> NewVehiclesRussian;
     BulletinLoadReport Load;
 

@@ -2,12 +2,12 @@
 // list of present options and its sum, the option vocabulary and the modification lists of bulletin records.
 #include "bulletin/equipment.h"
 
-#include "app/program_paths.h"
 #include "bulletin/bulletin_record.h"
 #include "bulletin/equipment_tables.h"
+#include "case/report_sources.h"
 #include "container/named_streams.h"
 #include "language/translation_file.h"
-#include "report/report_sources.h"
+#include "platform/program_paths.h"
 #include "text/codepage.h"
 #include "text/extended.h"
 

@@ -176,7 +176,7 @@ bool ReadNewVehiclePrice(const QString& text, int* price, int* currency)
     return true;
 }
 
-bool RetranslateNewVehicles(const BulletinGroups& groups, const QString& tablePath)
+bool RetranslateNewVehicles(BulletinGroups& groups, const QString& tablePath)
 {
     const std::optional<TranslationTable> table = TranslationTable::load(tablePath);
     if (!table) {

@@ -46,6 +46,6 @@ bool ReadNewVehiclePrice(const QString& text, int* price, int* currency);
 // The "Переклад" command of the list: the new-vehicle groups (the one part of the reference data that may
 // change) translated again from the file's Russian lines with the translation table at `tablePath`. False
 // (nothing changed) when the table cannot be read.
-bool RetranslateNewVehicles(const BulletinGroups& groups, const QString& tablePath);
+bool RetranslateNewVehicles(BulletinGroups& groups, const QString& tablePath);
 
 } // namespace qvx

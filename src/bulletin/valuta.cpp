@@ -1,7 +1,7 @@
 // Currency rates: hryvnias per US dollar, German mark, Russian rouble and euro; the rates file.
 #include "bulletin/valuta.h"
 
-#include "app/save_file.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 #include "text/float_format.h"
 #include "text/text_routines.h"

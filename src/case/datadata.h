@@ -1,13 +1,13 @@
 // The case: the question record, the vehicle record and every other value a case is made of, in one state.
 #pragma once
 
-#include "bulletin/bulletin_handover.h"
 #include "case/bounded_text.h"
-#include "report/experts.h"
-#include "report/introduction_state.h"
-#include "report/report_options.h"
-#include "report/report_sources.h"
-#include "valuation/calculation_state.h"
+#include "case/bulletin_handover.h"
+#include "case/calculation_state.h"
+#include "case/expert_selection.h"
+#include "case/introduction_state.h"
+#include "case/report_options.h"
+#include "case/report_sources.h"
 
 #include <QString>
 #include <QStringList>
@@ -184,7 +184,7 @@ struct RefreshFlags {
 
 // The case of the run: both records, the values of the case text, and the values the case file keeps in its
 // extra stream or that only live with the case. One instance, owned where the program starts and passed to
-// whoever uses it (see case/run_state.h).
+// whoever uses it (see reference/run_state.h).
 struct CaseState {
     TVopros Vopros;
     TTrSredstvo TrSredstvo;

@@ -1,11 +1,10 @@
 // Case files "*.exp": the case text "BigStr" of key-value lines, the document, the literature lists.
 #include "case/saveload.h"
 
-#include "app/program_info.h"
-#include "app/save_file.h"
 #include "case/case_extras.h"
 #include "container/named_streams.h"
-#include "report/introduction.h"
+#include "platform/program_info.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 #include "text/dates.h"
 #include "text/float_format.h"

@@ -1,7 +1,7 @@
 // Shared pieces of the command-line tool: exit codes, messages, key options.
 #include "cli/cli_common.h"
 
-#include "app/container_keys.h"
+#include "platform/container_keys.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 // quorvex-cli bulletin: the bulletin's categories, makes, models, details and year rows as the browser lists them.
-#include "app/container_keys.h"
-#include "app/program_paths.h"
-#include "app/reference_data.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "cli/cli_common.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
+#include "reference/reference_data.h"
 
 #include <array>
 #include <optional>

@@ -1,9 +1,9 @@
 // quorvex-cli calc: one calculation line evaluated as the calculator window evaluates it.
-#include "app/container_keys.h"
-#include "app/program_paths.h"
-#include "app/reference_data.h"
 #include "calculator/calculator.h"
 #include "cli/cli_common.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
+#include "reference/reference_data.h"
 
 namespace qvx::cli {
 

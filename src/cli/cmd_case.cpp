@@ -1,8 +1,8 @@
 // quorvex-cli case: the values of a case file, its valuation recomputed, its conclusion.
-#include "app/container_keys.h"
 #include "case/saveload.h"
 #include "cli/cli_common.h"
 #include "container/named_streams.h"
+#include "platform/container_keys.h"
 #include "text/float_format.h"
 #include "valuation/market_value.h"
 

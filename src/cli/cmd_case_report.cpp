@@ -1,16 +1,16 @@
 // quorvex-cli case report: the conclusion of a case file, built as the program builds it.
 #include "app/startup_data.h"
-#include "app/save_file.h"
+#include "case/report_options.h"
 #include "case/saveload.h"
 #include "cli/cli_common.h"
 #include "document/document_export.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "report/report_builder.h"
-#include "report/report_options.h"
-#include "valuation/increase_decrease.h"
 #include "report/template_list.h"
-#include "app/program_paths.h"
+#include "valuation/increase_decrease.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,11 +1,11 @@
 // quorvex-cli coeff: the coefficients of the valuation as their dialogs compute them (Г, Гк, the normative annual
 // mileage by displacement, Кз, Дз, the derivation of a price from analogs).
-#include "app/program_paths.h"
 #include "app/startup_data.h"
 #include "case/datadata.h"
-#include "case/run_state.h"
-#include "language/dictionary.h"
 #include "cli/cli_common.h"
+#include "language/dictionary.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "text/dates.h"
 #include "text/float_format.h"
 #include "valuation/analog_derivation.h"

@@ -1,8 +1,8 @@
 // quorvex-cli pack, unpack and list: named-stream containers from and to folders.
-#include "app/container_keys.h"
-#include "app/save_file.h"
 #include "cli/cli_common.h"
 #include "container/named_streams.h"
+#include "platform/container_keys.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 
 #include <QDir>

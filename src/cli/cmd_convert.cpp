@@ -1,11 +1,11 @@
 // quorvex-cli convert: an RTF document through the program's document model to RTF, text, PDF, DOCX or ODT.
-#include "app/save_file.h"
 #include "cli/cli_common.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/style_catalogue.h"
+#include "platform/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 // quorvex-cli case question, experts, literature: the introduction's question, the experts' paragraph and the
 // literature list as the program composes them.
-#include "app/container_keys.h"
-#include "app/program_paths.h"
-#include "app/reference_data.h"
 #include "app/startup_data.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
 #include "cli/cli_common.h"
 #include "language/dictionary.h"
 #include "language/ui_text_table.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
+#include "reference/reference_data.h"
+#include "reference/run_state.h"
 #include "report/experts.h"
 #include "report/introduction.h"
 #include "report/literature.h"

@@ -1,13 +1,13 @@
 // quorvex-cli vehicle: the vehicle window's routines: the service life, the VIN's year, the displacement by
 // measurement, and the take-over of a bulletin choice.
-#include "app/program_paths.h"
 #include "app/startup_data.h"
-#include "app/vehicle_data.h"
 #include "bulletin/bulletin_data.h"
 #include "cli/cli_common.h"
+#include "platform/program_paths.h"
 #include "text/dates.h"
 #include "text/float_format.h"
 #include "valuation/identification.h"
+#include "valuation/vehicle_data.h"
 
 #include <QDate>
 

@@ -2,9 +2,9 @@
 // with Blowfish as a whole.
 #include "container/named_streams.h"
 
-#include "app/save_file.h"
 #include "container/blowfish.h"
 #include "container/lh5.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 
 #include <QDir>

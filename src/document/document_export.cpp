@@ -1,9 +1,9 @@
 // The document as plain text and as PDF pages.
 #include "document/document_export.h"
 
-#include "app/save_file.h"
 #include "document/page_painter.h"
 #include "document/style_formats.h"
+#include "platform/save_file.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // The style table of the document in an INI file section: writing, reading, splicing one section into a file.
 #include "document/style_ini.h"
 
-#include "app/save_file.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 
 #include <QDir>

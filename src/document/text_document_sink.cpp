@@ -1,10 +1,10 @@
 // The document sink over a QTextDocument and its style catalogue.
 #include "document/text_document_sink.h"
 
-#include "app/save_file.h"
 #include "document/rtf_reader.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
+#include "platform/save_file.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // The phrase dictionary of the report "data\RusUkr.dat": Russian phrase, "==", Ukrainian phrase.
 #include "language/dictionary.h"
 
-#include "app/program_paths.h"
 #include "container/named_streams.h"
+#include "platform/program_paths.h"
 #include "text/codepage.h"
 
 namespace qvx {

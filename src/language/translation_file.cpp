@@ -1,7 +1,7 @@
 // Translation files ("lng"): Russian text, "=", Ukrainian text, applied to dialogs and lists.
 #include "language/translation_file.h"
 
-#include "app/program_paths.h"
+#include "platform/program_paths.h"
 #include "text/codepage.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The Ukrainian interface text table "data\02.dat": numbered lines in sections, one base per dialog.
 #include "language/ui_text_table.h"
 
-#include "app/program_paths.h"
 #include "container/named_streams.h"
+#include "platform/program_paths.h"
 #include "text/codepage.h"
 
 namespace qvx {

@@ -2,22 +2,12 @@
 // about them in the introduction.
 #pragma once
 
-#include "app/reference_data.h"
-#include "case/bounded_text.h"
+#include "case/expert_selection.h"
+#include "reference/reference_data.h"
 
 #include <QString>
 
-#include <array>
-
 namespace qvx {
-
-// Part of the case (its extra stream keeps it); FirstExpert also reaches the case text as ai_Expert.
-struct ExpertSelection {
-    int FirstExpert = 0;  // 0-based position in the expert list: record FirstExpert + 1
-    int SecondExpert = 0; // 0: none; else the 1-based record of the second expert
-    Text<30> FirstTitle;  // printed before the first signature
-    Text<30> SecondTitle; // printed before the second signature
-};
 
 // The record of a 1-based number; an empty record beyond the table.
 const TExpert& ExpertRecord(const ExpertRecords& table, int record);

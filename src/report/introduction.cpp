@@ -80,12 +80,6 @@ ComposedQuestion ComposeQuestion(const CaseState& c, int kind, const QuestionIte
     return q;
 }
 
-bool IsContractRequest(const QString& requestKind)
-{
-    const QString kind = requestKind.trimmed().toLower();
-    return kind == QStringLiteral("договор") || kind == QStringLiteral("договір");
-}
-
 QString ProposedConclusionNumber(const QDate& today)
 {
     return QStringLiteral("01/%1").arg(today.month(), 2, 10, QLatin1Char('0'));

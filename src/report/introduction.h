@@ -2,9 +2,9 @@
 // the request kind, the proposed conclusion number, the commission text, and texts typed for Windows-1251.
 #pragma once
 
+#include "case/introduction_state.h"
 #include "language/category_names.h"
 #include "report/experts.h"
-#include "report/introduction_state.h"
 
 #include <QDate>
 #include <QString>
@@ -60,9 +60,6 @@ QuestionLanguage QuestionLanguageOf(const ReferenceData& reference, bool ukr);
 // genitive (the own category by its own name) and the make. Every fixed phrase passes through Translate.
 ComposedQuestion ComposeQuestion(const CaseState& c, int kind, const QuestionItems& items,
                                  const QuestionLanguage& language);
-
-// Whether a request kind is the contract: "договор" or "договір", letter case and outer blanks ignored.
-bool IsContractRequest(const QString& requestKind);
 
 // The conclusion number proposed for a new case: "01/" and the month of the day as two digits.
 QString ProposedConclusionNumber(const QDate& today);

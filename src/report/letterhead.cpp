@@ -2,8 +2,8 @@
 // file kept.
 #include "report/letterhead.h"
 
-#include "app/save_file.h"
 #include "container/named_streams.h"
+#include "platform/save_file.h"
 
 namespace qvx {
 

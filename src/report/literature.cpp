@@ -1,7 +1,7 @@
 // The literature of the conclusion: the list files, the bit mask of the ticked entries and the default selection.
 #include "report/literature.h"
 
-#include "app/save_file.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 
 #include <QFile>

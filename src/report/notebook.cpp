@@ -1,8 +1,8 @@
 // The snippet notebook's file: read and written as whole Windows-1251 text, in the user's data folder.
 #include "report/notebook.h"
 
-#include "app/program_paths.h"
-#include "app/save_file.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 
 #include <QFile>

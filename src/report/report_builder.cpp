@@ -2,14 +2,14 @@
 // and signatures; the valuation narrative and the research blocks live in their own files.
 #include "report/report_builder.h"
 
-#include "case/run_state.h"
-#include "app/program_paths.h"
 #include "container/named_streams.h"
+#include "language/dictionary.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "report/introduction.h"
 #include "report/report_writer.h"
 #include "text/dates.h"
 #include "text/float_format.h"
-#include "language/dictionary.h"
 #include "text/number_words.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"

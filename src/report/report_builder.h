@@ -2,11 +2,11 @@
 // narrative with its formulas and tables, conclusions and signatures, written through a DocumentSink.
 #pragma once
 
+#include "case/report_options.h"
+#include "case/report_sources.h"
 #include "document/document_sink.h"
 #include "language/category_names.h"
 #include "report/experts.h"
-#include "report/report_options.h"
-#include "report/report_sources.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 // The research-part blocks of the conclusion: inspection and identification, equipment, the displacement and
 // manufacture-date notes, the odometer and condition table with the limits of validity, and the conclusions.
 #include "bulletin/valuta.h"
+#include "report/equipment_items.h"
 #include "report/report_writer.h"
 #include "text/float_format.h"
 #include "text/number_words.h"

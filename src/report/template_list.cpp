@@ -1,7 +1,7 @@
 // The list of report templates: the program's and the user's "Templates" folders merged by file name.
 #include "report/template_list.h"
 
-#include "app/program_paths.h"
+#include "platform/program_paths.h"
 
 #include <QDir>
 #include <QMap>

@@ -1,9 +1,9 @@
 // The template report: a user's RTF template whose "<<name>>" markers are filled with the case's values, computed
 // texts and five generated tables; everything else in the template stays as the user made it.
-#include "app/save_file.h"
 #include "bulletin/valuta.h"
 #include "case/datadata.h"
 #include "language/dictionary.h"
+#include "platform/save_file.h"
 #include "report/report_builder.h"
 #include "report/report_writer.h"
 #include "text/number_words.h"

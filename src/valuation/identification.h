@@ -2,9 +2,9 @@
 // category: the routines behind the year, displacement, inspection and category dialogs.
 #pragma once
 
-#include "app/vin_year_table.h"
 #include "case/datadata.h"
 #include "language/ui_text_table.h"
+#include "reference/vin_year_table.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 // the settings the case keeps ("dss." keys) and the rows the report prints from it.
 #include "valuation/increase_decrease.h"
 
-#include "app/program_paths.h"
-#include "app/save_file.h"
 #include "language/dictionary.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 #include "text/float_format.h"
 #include "valuation/market_value.h"

@@ -2,7 +2,7 @@
 // the coefficient and base model of a chosen entry.
 #include "valuation/reduction_coefficient.h"
 
-#include "app/save_file.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
 #include "text/float_format.h"
 

@@ -1,17 +1,17 @@
 // Tests of the bulletin browser under the offscreen platform: restoring and storing the selection, the variant
 // question, the model-change check, the equipment flag, the details, the close codes, the price sheet, and its lists
 // against list widgets.
-#include "app/container_keys.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/forms/bulletin_list_box.h"
 #include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
-#include "case/run_state.h"
 #include "language/ui_text_table.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/test_support.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Tests of quorvex-cli bulletin through the built tool: its lists against TBulletinData, Russian and Ukrainian.
-#include "app/container_keys.h"
-#include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 // Tests of the bulletin data: the record syntax, year rows and mileage, the group files with broken records,
 // the details of a record, the price sheet's table and the packed demo bulletin.
-#include "app/container_keys.h"
-#include "app/program_paths.h"
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/bulletin_record.h"
 #include "bulletin/equipment.h"
+#include "case/report_sources.h"
 #include "language/translation_table.h"
-#include "report/report_sources.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 

@@ -6,12 +6,12 @@
 // QVX_REGENERATE_GOLDEN=1 rewrites the golden files instead of comparing; review the changes before committing.
 #include "bulletin_listing.h"
 
-#include "app/container_keys.h"
-#include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
 #include "container/named_streams.h"
 #include "language/translation_file.h"
 #include "language/translation_table.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
 #include "support/synthetic_bulletin.h"
 #include "support/test_support.h"
 #include "text/codepage.h"

@@ -1,12 +1,12 @@
 // Tests of the new-vehicle lines, the equipment lines and their values, the option vocabulary, the modification
 // lists, the execution variants and the consistency of the demo equipment data with the demo bulletin.
-#include "app/container_keys.h"
-#include "app/program_paths.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/equipment.h"
 #include "bulletin/equipment_tables.h"
 #include "bulletin/new_vehicles.h"
 #include "bulletin/variants.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
 #include "support/test_support.h"
 
 #include <QDir>

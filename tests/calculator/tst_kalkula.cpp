@@ -1,15 +1,13 @@
 // Tests of the calculator window under the offscreen platform: the buttons at the caret, Enter, the refusals,
 // the clipboard, the line's limit; and every window that opens it, by its button and by F12.
-#include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
 #include "app/forms/Metric.h"
 #include "app/forms/startup.h"
-#include "app/program_paths.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/forms/newauto.h"
 #include "calculator/forms/kalkula.h"
-#include "case/run_state.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "report/forms/notebook.h"
 #include "report/forms/vyvod.h"
 #include "support/modal_driving.h"
@@ -19,6 +17,8 @@
 #include "valuation/forms/gk.h"
 #include "valuation/forms/raschet.h"
 #include "valuation/market_value.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // Tests of the program paths: case-insensitive resolution, the user's copies, the key settings.
-#include "app/container_keys.h"
-#include "app/program_paths.h"
-#include "app/save_file.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "support/test_support.h"
 
 #include <QDir>

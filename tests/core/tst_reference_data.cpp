@@ -1,13 +1,13 @@
 // Tests of the reference data read at start-up and of the language tables, the VIN years and the rates.
-#include "app/program_paths.h"
-#include "app/reference_data.h"
 #include "app/startup_data.h"
-#include "app/vin_year_table.h"
 #include "bulletin/valuta.h"
 #include "container/named_streams.h"
 #include "language/dictionary.h"
 #include "language/translation_file.h"
 #include "language/ui_text_table.h"
+#include "platform/program_paths.h"
+#include "reference/reference_data.h"
+#include "reference/vin_year_table.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 

@@ -1,8 +1,8 @@
 // Tests of the vehicle window's routines: the service life, the origin of a make, the fields of a category, the
 // category of a bulletin record and the take-over of a bulletin choice into the case.
-#include "app/vehicle_data.h"
 #include "case/datadata.h"
 #include "text/dates.h"
+#include "valuation/vehicle_data.h"
 
 #include <QtTest>
 

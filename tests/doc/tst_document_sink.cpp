@@ -1,14 +1,14 @@
 // Tests of the document sinks: the QTextDocument sink's operations, the letterhead, and the recording sink's log.
-#include "app/program_paths.h"
 #include "doc_test_support.h"
 #include "document/document_export.h"
 #include "document/document_model.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/style_formats.h"
-#include "document/text_document_sink.h"
-#include "support/recording_sink.h"
 #include "document/style_ini.h"
+#include "document/text_document_sink.h"
+#include "platform/program_paths.h"
+#include "support/recording_sink.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 

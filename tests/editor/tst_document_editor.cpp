@@ -1,18 +1,18 @@
 // Tests of the document editor under the offscreen platform: the style mapping through the toolbar, the size box,
 // protected text, find and replace, tables, pictures, inserted files, symbols, the clipboard, the welcome document.
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
 #include "document/document_model.h"
 #include "document/rtf_writer.h"
 #include "document/style_formats.h"
+#include "document/style_ini.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/find_replace.h"
 #include "editor/forms/insert_table.h"
 #include "editor/forms/symbol.h"
-#include "document/style_ini.h"
+#include "platform/program_paths.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QClipboard>

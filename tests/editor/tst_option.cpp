@@ -1,16 +1,16 @@
 // Tests of the options dialog under the offscreen platform: sections, font changes shown in the editor at once,
 // Cancel going back to "data\Default.ini", the style-table files and the Ukrainian captions.
 #include "app/forms/Option.h"
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
 #include "document/document_model.h"
 #include "document/style_formats.h"
-#include "editor/forms/document_editor.h"
 #include "document/style_ini.h"
+#include "editor/forms/document_editor.h"
+#include "platform/program_paths.h"
+#include "platform/run_settings.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,18 +1,18 @@
 // Tests of "Сохранить", "Загрузить", "Новое" and "Выход" with case files: the dialogs, the questions, the case
 // and the document coming back, broken files, and no work lost without a question.
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
+#include "app/forms/main_window.h"
 #include "app/forms/startup.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
 #include "case/case_extras.h"
-#include "container/named_streams.h"
-#include "document/rtf_reader.h"
 #include "case/forms/saveload.h"
 #include "case/saveload.h"
-#include "app/forms/main_window.h"
+#include "container/named_streams.h"
+#include "document/rtf_reader.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QPlainTextEdit>

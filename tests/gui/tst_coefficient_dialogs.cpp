@@ -1,13 +1,12 @@
 // Tests of the Г and Гк dialogs under the offscreen platform, from the calculation window: the keys and buttons
 // that open them, what OK hands over and Cancel keeps, the mileage check, the analog taken from the bulletin
 // browser, the Ukrainian captions, and the same inputs through a dialog and through quorvex-cli.
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
 #include "app/startup_data.h"
 #include "bulletin/forms/bullet.h"
 #include "case/case_extras.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "text/float_format.h"
@@ -15,6 +14,7 @@
 #include "valuation/forms/gk.h"
 #include "valuation/forms/raschet.h"
 #include "valuation/market_value.h"
+#include "widgets/message_box.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

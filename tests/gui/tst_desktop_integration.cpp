@@ -2,17 +2,17 @@
 // line, a drop), the folder the case dialogs start in, autosave with recovery after a crash, and "Справка".
 #include "app/forms/autosave.h"
 #include "app/forms/case_opening.h"
-#include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
 #include "app/forms/startup.h"
-#include "app/program_paths.h"
-#include "app/recovery_file.h"
 #include "case/case_extras.h"
-#include "case/run_state.h"
+#include "case/recovery_file.h"
 #include "case/saveload.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/demo_cases.h"
 #include "support/test_support.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QDir>

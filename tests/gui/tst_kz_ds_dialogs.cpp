@@ -1,22 +1,22 @@
 // Tests of the Кз, Дз, derivation and rates dialogs under the offscreen platform, from the calculation window: the
 // buttons that open them, what OK hands over and Cancel keeps, formulas 2 and 3 through to the saved case and the
 // conclusion, the Ukrainian captions, and the same inputs through a dialog and through quorvex-cli.
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
 #include "app/startup_data.h"
 #include "bulletin/forms/valuta.h"
 #include "bulletin/valuta.h"
 #include "case/case_extras.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/test_support.h"
 #include "text/float_format.h"
 #include "valuation/forms/Ds.h"
 #include "valuation/forms/KoeffPri.h"
+#include "valuation/forms/raschet.h"
 #include "valuation/forms/Unit2.h"
 #include "valuation/forms/Unit3.h"
-#include "valuation/forms/raschet.h"
 #include "valuation/market_value.h"
+#include "widgets/message_box.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,19 +1,16 @@
 // Tests of the introduction step: the dialog "Формулировка вопросов" with its question dialog, literature list and
 // entry editor, the experts dialog, the walk from F6 to the conclusion, and the letterhead editor.
-#include "app/forms/CoExp.h"
-#include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
 #include "app/forms/startup.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
 #include "container/named_streams.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/letterhead.h"
-#include "report/forms/Lit_ra.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
+#include "report/forms/CoExp.h"
 #include "report/forms/lastQuestion.h"
+#include "report/forms/Lit_ra.h"
 #include "report/forms/setQuest.h"
 #include "report/letterhead.h"
 #include "report/literature.h"
@@ -22,6 +19,9 @@
 #include "text/codepage.h"
 #include "text/dates.h"
 #include "valuation/forms/raschet.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // Tests of start-up and the main window under the offscreen platform: captions, New, Exit, Ukrainian mode,
 // damaged reference data, translation of a real dialog.
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/forms/startup.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
-#include "language/dictionary.h"
 #include "app/forms/main_window.h"
+#include "app/forms/startup.h"
+#include "language/dictionary.h"
 #include "language/forms/Vocabulary.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QLabel>

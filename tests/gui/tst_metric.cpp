@@ -1,24 +1,24 @@
 // Tests of the vehicle window on the offscreen platform, with the program folder's demo data: typing into the
 // real fields, the bulletin's take-over, the own category in both languages, the displacement field, the dates
 // and the service life, and F5 in the main window through to the conclusion.
-#include "app/forms/Metric.h"
-#include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
+#include "app/forms/Metric.h"
 #include "app/forms/startup.h"
-#include "app/program_paths.h"
 #include "bulletin/forms/bullet.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
-#include "report/forms/Lit_ra.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "report/forms/lastQuestion.h"
+#include "report/forms/Lit_ra.h"
 #include "report/forms/vyvod.h"
 #include "support/modal_driving.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/forms/katego.h"
 #include "valuation/forms/osmotr.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QComboBox>
 #include <QDateEdit>

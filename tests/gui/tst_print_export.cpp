@@ -1,12 +1,8 @@
 // Tests of "Печать" (F9) with "Печать" and "Настройка", of the preview window and of "Экспорт" in the running main
 // window: the printer and its dialog answered through their wrappers, a PDF-format printer, LibreOffice played by
 // a stand-in, the pages compared with what pdftoppm makes of the PDFs.
-#include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
 #include "app/forms/startup.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
@@ -15,8 +11,12 @@
 #include "editor/forms/document_output.h"
 #include "editor/forms/preview.h"
 #include "editor/forms/print_dialog.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/pdf_check.h"
 #include "support/test_support.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QComboBox>

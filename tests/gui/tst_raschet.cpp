@@ -1,10 +1,10 @@
 // Tests of the calculation window on prepared cases: typing into the real boxes, switching formulas, the
 // labels, the case fields, the number-field error, the navigation results and the Св1 dialog.
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "case/run_state.h"
-#include "valuation/forms/VvodCB1.h"
+#include "reference/run_state.h"
 #include "valuation/forms/raschet.h"
+#include "valuation/forms/VvodCB1.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // End to end in the running main window: a case typed in the calculation window, "К построению отчета",
 // the parameters dialog accepted, and the conclusion in the editor with the amount in figures and words and the
 // odometer sentence; "Перестроить" after a hand edit, undone with one Ctrl+Z.
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/forms/startup.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
 #include "app/forms/main_window.h"
+#include "app/forms/startup.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "report/forms/lastQuestion.h"
 #include "support/test_support.h"
 #include "valuation/forms/raschet.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

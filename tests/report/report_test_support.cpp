@@ -2,9 +2,9 @@
 // recording sink, and a line diff of two logs.
 #include "report_test_support.h"
 
-#include "app/container_keys.h"
 #include "language/dictionary.h"
 #include "language/ui_text_table.h"
+#include "platform/container_keys.h"
 #include "support/recording_sink.h"
 
 #include <vector>

@@ -1,19 +1,19 @@
 // Tests of the snippet notebook: its file read and written as a table of cases (no file, LF, CR LF, the code
 // page, an unreadable file, a folder that cannot be written), and the window from its three places in both
 // languages, with F12 and the edits kept per language.
-#include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
 #include "app/forms/startup.h"
-#include "app/program_paths.h"
 #include "calculator/forms/kalkula.h"
-#include "case/run_state.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "report/forms/notebook.h"
 #include "report/forms/vyvod.h"
 #include "report/notebook.h"
 #include "support/modal_driving.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,12 +1,12 @@
 // Tests of the report dialogs on the offscreen platform: the parameters dialog before a build, the rebuild
 // command with a missing letterhead, and the research-part form.
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "report/forms/lastQuestion.h"
 #include "report/forms/report_commands.h"
 #include "report/forms/vyvod.h"
 #include "support/recording_sink.h"
+#include "widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // Tests of the template controls of "Параметры документа" under the offscreen platform (file dialog and message
 // boxes answered in advance): the boxes and the list, "Ок" with a template, the choice remembered by file name,
 // and the template filled into the main window's editor, then a plain build again.
-#include "app/forms/file_dialog.h"
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
 #include "app/forms/startup.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "report/forms/lastQuestion.h"
 #include "support/test_support.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QDir>

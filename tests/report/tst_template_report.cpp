@@ -1,10 +1,10 @@
 // Tests of the template report: golden recording-sink logs of the demo cases in both languages, the text markers
 // and the indicator table as tables of cases, the demo templates and small fixtures filled through the document
 // sink, and the mended faults (unreadable templates, table markers anywhere, the equipment block, Кз and Г).
-#include "app/program_paths.h"
 #include "document/rtf_reader.h"
 #include "document/style_formats.h"
 #include "document/text_document_sink.h"
+#include "platform/program_paths.h"
 #include "report/template_list.h"
 #include "report_test_support.h"
 #include "support/demo_cases.h"

@@ -3,9 +3,9 @@
 // a loss of commodity value (built in code).
 #include "support/demo_cases.h"
 
-#include "app/program_paths.h"
 #include "case/case_extras.h"
 #include "case/saveload.h"
+#include "platform/program_paths.h"
 #include "text/dates.h"
 #include "valuation/market_value.h"
 

@@ -1,7 +1,7 @@
 // A document sink that writes one text line per operation, for the golden tests of the report builder.
 #include "support/recording_sink.h"
 
-#include "app/program_paths.h"
+#include "platform/program_paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Tests of the routines behind the year, displacement and inspection dialogs: the VIN's year, the displacement
 // from bore and stroke, the remembered document choices, what the dialogs store and the inspection texts.
-#include "app/program_paths.h"
 #include "app/startup_data.h"
+#include "platform/program_paths.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/identification.h"

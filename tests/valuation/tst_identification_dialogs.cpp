@@ -1,20 +1,20 @@
 // Tests of the year, displacement, inspection and own-category dialogs through their real controls: the methods
 // and their small dialogs, what is kept after OK and Cancel, the inspection's storing rules and first opening,
 // the own category's names, and the Ukrainian captions from the translation files and the text table.
-#include "app/forms/message_box.h"
-#include "app/forms/number_box.h"
-#include "app/program_paths.h"
 #include "app/startup_data.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "support/test_support.h"
 #include "text/dates.h"
-#include "valuation/forms/ObDv.h"
-#include "valuation/forms/Year.h"
 #include "valuation/forms/identification_widgets.h"
 #include "valuation/forms/katego.h"
+#include "valuation/forms/ObDv.h"
 #include "valuation/forms/osmotr.h"
+#include "valuation/forms/Year.h"
 #include "valuation/identification.h"
+#include "widgets/message_box.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

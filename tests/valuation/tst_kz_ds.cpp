@@ -1,8 +1,8 @@
 // Tests of the reduction coefficient Кз, the increase / decrease Дз, the derivation of prices from analogs and the
 // currency rates file: the readers of the outside files and the boundaries of every rule as data tables.
 #include "bulletin/valuta.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
+#include "reference/run_state.h"
 #include "text/codepage.h"
 #include "valuation/analog_derivation.h"
 #include "valuation/increase_decrease.h"

@@ -2,21 +2,21 @@
 // record of the case is filled by hand or from the bulletin.
 #include "app/forms/Metric.h"
 
-#include "app/forms/label_link.h"
-#include "app/forms/form_widgets.h"
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/forms/number_box.h"
-#include "app/reference_data.h"
-#include "app/vehicle_data.h"
 #include "bulletin/forms/bullet.h"
-#include "case/run_state.h"
 #include "language/ui_text_table.h"
+#include "reference/reference_data.h"
+#include "reference/run_state.h"
 #include "text/dates.h"
-#include "valuation/forms/ObDv.h"
-#include "valuation/forms/Year.h"
 #include "valuation/forms/katego.h"
+#include "valuation/forms/ObDv.h"
 #include "valuation/forms/osmotr.h"
+#include "valuation/forms/Year.h"
+#include "valuation/vehicle_data.h"
+#include "widgets/form_widgets.h"
+#include "widgets/label_link.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QButtonGroup>

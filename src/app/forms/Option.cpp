@@ -1,14 +1,14 @@
 // The options dialog "Опции": the fonts of the report's five text sections, and the files of the style table.
 #include "app/forms/Option.h"
 
-#include "case/run_state.h"
+#include "platform/run_settings.h"
 
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
+#include "document/style_ini.h"
 #include "editor/forms/document_editor.h"
 #include "language/forms/translate_form.h"
-#include "document/style_ini.h"
+#include "platform/program_paths.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

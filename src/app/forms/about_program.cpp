@@ -2,8 +2,8 @@
 // the user's data lives in.
 #include "app/forms/about_program.h"
 
-#include "app/program_info.h"
-#include "app/program_paths.h"
+#include "platform/program_info.h"
+#include "platform/program_paths.h"
 
 #include <QDir>
 

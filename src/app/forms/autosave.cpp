@@ -2,10 +2,10 @@
 #include "app/forms/autosave.h"
 
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
-#include "app/user_settings.h"
-#include "case/run_state.h"
 #include "case/saveload.h"
+#include "platform/user_settings.h"
+#include "reference/run_state.h"
+#include "widgets/message_box.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 // Autosave of unsaved work into the recovery file, and its offer back at the next start.
 #pragma once
 
-#include "app/recovery_file.h"
+#include "case/recovery_file.h"
 
 #include <QDateTime>
 #include <QObject>

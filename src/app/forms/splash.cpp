@@ -1,7 +1,7 @@
 // The splash window shown while the program loads: the program's name, the method, a progress bar.
 #include "app/forms/splash.h"
 
-#include "app/program_info.h"
+#include "platform/program_info.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // Start-up of the desktop program: the screen check, the splash, the reference data, the main window.
 #include "app/forms/startup.h"
 
-#include "app/forms/action_icons.h"
 #include "app/forms/autosave.h"
 #include "app/forms/case_opening.h"
 #include "app/forms/main_window.h"
-#include "app/forms/message_box.h"
-#include "app/forms/number_box.h"
 #include "app/forms/splash.h"
 #include "app/startup_data.h"
+#include "widgets/action_icons.h"
+#include "widgets/message_box.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,15 +2,16 @@
 // their values, added to the options the vehicle has.
 #include "bulletin/forms/AddComplectation.h"
 
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/program_info.h"
-#include "app/reference_data.h"
-#include "bulletin/forms/ShowComplectation.h"
+#include "bulletin/bulletin_reference.h"
 #include "bulletin/forms/newauto.h"
+#include "bulletin/forms/ShowComplectation.h"
 #include "calculator/forms/kalkula.h"
-#include "case/run_state.h"
+#include "case/datadata.h"
 #include "language/translation_file.h"
+#include "platform/program_info.h"
+#include "platform/run_settings.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -37,7 +38,7 @@ QString noDataMessage(bool ukr)
 
 } // namespace
 
-TfmAddComplectation::TfmAddComplectation(CaseState& c, const ReferenceData& reference, const RunSettings& settings,
+TfmAddComplectation::TfmAddComplectation(CaseState& c, BulletinReference& reference, const RunSettings& settings,
                                          const EquipmentRequest& request, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr), m_request(request),
       m_options(c.Sources.PresentOptions)
@@ -268,7 +269,7 @@ void TfmAddComplectation::keyPressEvent(QKeyEvent* event)
     }
 }
 
-int OpenEquipmentDialog(CaseState& c, const ReferenceData& reference, const RunSettings& settings,
+int OpenEquipmentDialog(CaseState& c, BulletinReference& reference, const RunSettings& settings,
                         const EquipmentRequest& request, QWidget* parent, bool* newVehicle)
 {
     *newVehicle = false;

@@ -17,7 +17,7 @@ class QToolButton;
 namespace qvx {
 
 struct CaseState;
-struct ReferenceData;
+struct BulletinReference;
 struct RunSettings;
 class TLanguageLoader;
 
@@ -35,7 +35,7 @@ class TfmAddComplectation : public QDialog {
 
 public:
     // Works on a copy of the case's present options; "Установить" puts the copy into the case.
-    TfmAddComplectation(CaseState& c, const ReferenceData& reference, const RunSettings& settings,
+    TfmAddComplectation(CaseState& c, BulletinReference& reference, const RunSettings& settings,
                         const EquipmentRequest& request, QWidget* parent = nullptr);
     ~TfmAddComplectation() override;
 
@@ -78,7 +78,7 @@ private:
     QString currentLine() const;
 
     CaseState& m_case;
-    const ReferenceData& m_reference;
+    BulletinReference& m_reference;
     const RunSettings& m_settings;
     bool m_ukr;
     EquipmentRequest m_request;
@@ -95,7 +95,7 @@ private:
 // The browser's "Компл.": the dialog's close code (1 "Установить", 2 "Выйти", Esc or F10), or 0 after the
 // message "Корректировка стоимости по фактору комплектности отсутствует" when the make has no equipment data.
 // *newVehicle tells that a new vehicle was chosen through F10.
-int OpenEquipmentDialog(CaseState& c, const ReferenceData& reference, const RunSettings& settings,
+int OpenEquipmentDialog(CaseState& c, BulletinReference& reference, const RunSettings& settings,
                         const EquipmentRequest& request, QWidget* parent, bool* newVehicle);
 
 } // namespace qvx

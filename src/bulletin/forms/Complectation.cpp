@@ -1,11 +1,11 @@
 // The modification view "Опции модификации": the options a bulletin record lists for its modification.
 #include "bulletin/forms/Complectation.h"
 
-#include "app/forms/message_box.h"
-#include "app/program_info.h"
-#include "app/reference_data.h"
+#include "bulletin/bulletin_reference.h"
 #include "language/forms/translate_form.h"
 #include "language/translation_file.h"
+#include "platform/program_info.h"
+#include "widgets/message_box.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,7 +21,7 @@ const QString kComplectationTable = QStringLiteral("DATA\\Complectation.lng");
 
 } // namespace
 
-TFmComplectation::TFmComplectation(const QList<ModificationRow>& rows, const ReferenceData& reference, bool ukr,
+TFmComplectation::TFmComplectation(const QList<ModificationRow>& rows, const BulletinReference& reference, bool ukr,
                                    QWidget* parent)
     : QDialog(parent), m_ukr(ukr)
 {
@@ -72,7 +72,7 @@ void TFmComplectation::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void ShowModifications(const QString& record, const ReferenceData& reference, bool ukr, QWidget* parent)
+void ShowModifications(const QString& record, const BulletinReference& reference, bool ukr, QWidget* parent)
 {
     const QList<ModificationRow> rows = ModificationRows(record);
     if (rows.isEmpty()) {

@@ -10,13 +10,13 @@ class QTableWidget;
 
 namespace qvx {
 
-struct ReferenceData;
+struct BulletinReference;
 
 class TFmComplectation : public QDialog {
     Q_OBJECT
 
 public:
-    TFmComplectation(const QList<ModificationRow>& rows, const ReferenceData& reference, bool ukr,
+    TFmComplectation(const QList<ModificationRow>& rows, const BulletinReference& reference, bool ukr,
                      QWidget* parent = nullptr);
 
     QTableWidget* grdOptions = nullptr;
@@ -32,6 +32,6 @@ private:
 
 // The browser's "Модифик." for the record text: the view, or the message "Перечень опций модификации не
 // приводится" when the list gives no rows.
-void ShowModifications(const QString& record, const ReferenceData& reference, bool ukr, QWidget* parent);
+void ShowModifications(const QString& record, const BulletinReference& reference, bool ukr, QWidget* parent);
 
 } // namespace qvx

@@ -2,20 +2,20 @@
 // the execution variants, connected to the browser's requests.
 #include "bulletin/forms/browser_dialogs.h"
 
-#include "app/forms/modal_result.h"
-#include "app/reference_data.h"
+#include "bulletin/bulletin_reference.h"
 #include "bulletin/forms/AddComplectation.h"
-#include "bulletin/forms/Complectation.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/forms/Complectation.h"
 #include "bulletin/forms/f_VariantExecution.h"
 #include "bulletin/forms/newauto.h"
 #include "calculator/forms/kalkula.h"
-#include "case/run_state.h"
+#include "case/datadata.h"
+#include "platform/run_settings.h"
+#include "widgets/modal_result.h"
 
 namespace qvx {
 
-void ConnectBrowserDialogs(TfrmBullet* browser, CaseState& c, const ReferenceData& reference,
-                           const RunSettings& settings)
+void ConnectBrowserDialogs(TfrmBullet* browser, CaseState& c, BulletinReference& reference, const RunSettings& settings)
 {
     QObject::connect(browser, &TfrmBullet::newVehiclesRequested, browser, [browser, &c, &reference, &settings] {
         TfrmNewAuto list(c, reference, settings, browser);

@@ -6,12 +6,12 @@ namespace qvx {
 
 class TfrmBullet;
 struct CaseState;
-struct ReferenceData;
+struct BulletinReference;
 struct RunSettings;
 
 // Connects the browser's new-vehicle, modification, equipment and variants requests to the real dialogs over
 // the case the browser edits. Call before the browser is shown; the references outlive it.
-void ConnectBrowserDialogs(TfrmBullet* browser, CaseState& c, const ReferenceData& reference,
+void ConnectBrowserDialogs(TfrmBullet* browser, CaseState& c, BulletinReference& reference,
                            const RunSettings& settings);
 
 } // namespace qvx

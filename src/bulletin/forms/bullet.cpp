@@ -1,18 +1,20 @@
 // The bulletin browser "Tarvelin. Выпуск №60. Выбор ценовых данных": category, make, model, year and price.
 #include "bulletin/forms/bullet.h"
 
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/program_info.h"
-#include "case/run_state.h"
+#include "bulletin/bulletin_reference.h"
 #include "bulletin/equipment.h"
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
 #include "calculator/forms/kalkula.h"
+#include "case/datadata.h"
 #include "language/ui_text_table.h"
+#include "platform/program_info.h"
+#include "platform/run_settings.h"
 #include "text/extended.h"
 #include "text/float_format.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +68,7 @@ void setTextColor(QWidget* w, const QColor& color)
 
 } // namespace
 
-TfrmBullet::TfrmBullet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+TfrmBullet::TfrmBullet(CaseState& c, const BulletinReference& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr),
       m_data(std::make_unique<TBulletinData>(WaitForBulletin(parent, reference.Bulletin, settings.Ukr), settings.Ukr))
 {
@@ -890,8 +892,7 @@ bool TfrmBullet::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OpenBulletinBrowser(QWidget* parent, const CaseState& c, const ReferenceData& reference,
-                         const RunSettings& settings)
+void OpenBulletinBrowser(QWidget* parent, const CaseState& c, BulletinReference& reference, const RunSettings& settings)
 {
     CaseState browsing = c;
     TfrmBullet browser(browsing, reference, settings, parent);

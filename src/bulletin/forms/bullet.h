@@ -21,7 +21,7 @@ class QToolBar;
 namespace qvx {
 
 struct CaseState;
-struct ReferenceData;
+struct BulletinReference;
 struct RunSettings;
 
 class TfrmBullet : public QDialog {
@@ -30,7 +30,8 @@ class TfrmBullet : public QDialog {
 public:
     // Edits the case's bulletin selection, normative mileage, hand-over values and equipment lists; reads the
     // bulletin of the reference data. The references outlive the dialog.
-    TfrmBullet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    TfrmBullet(CaseState& c, const BulletinReference& reference, const RunSettings& settings,
+               QWidget* parent = nullptr);
     ~TfrmBullet() override;
 
     // Rebuilds the make list.
@@ -185,7 +186,7 @@ private:
     }
 
     CaseState& m_case;
-    const ReferenceData& m_reference;
+    const BulletinReference& m_reference;
     bool m_ukr;
     std::unique_ptr<TBulletinData> m_data;
     QTimer* m_blink = nullptr;
@@ -199,7 +200,7 @@ private:
 };
 
 // The main window's "Бюллетень": the browser for looking only; nothing is taken into the case (it works on a copy).
-void OpenBulletinBrowser(QWidget* parent, const CaseState& c, const ReferenceData& reference,
+void OpenBulletinBrowser(QWidget* parent, const CaseState& c, BulletinReference& reference,
                          const RunSettings& settings);
 
 } // namespace qvx

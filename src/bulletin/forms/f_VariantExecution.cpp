@@ -1,10 +1,10 @@
 // The execution variants dialog "Варианты исполнения КТС": the variants a record's remark lists, one to choose.
 #include "bulletin/forms/f_VariantExecution.h"
 
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/reference_data.h"
 #include "bulletin/bulletin_data.h"
+#include "bulletin/bulletin_reference.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +26,7 @@ constexpr int kNameMargin = 77;
 } // namespace
 
 Tform_VariantExecution::Tform_VariantExecution(const QList<VariantRow>& rows, QString& remembered,
-                                               const ReferenceData& reference, bool ukr, QWidget* parent)
+                                               const BulletinReference& reference, bool ukr, QWidget* parent)
     : QDialog(parent), m_rows(rows), m_remembered(remembered)
 {
     setObjectName(QStringLiteral("form_VariantExecution"));
@@ -93,7 +93,7 @@ void Tform_VariantExecution::confirm()
     done(kResultBulletinPrice);
 }
 
-std::optional<double> ChooseVariant(const QString& remark, QString& remembered, const ReferenceData& reference,
+std::optional<double> ChooseVariant(const QString& remark, QString& remembered, const BulletinReference& reference,
                                     bool ukr, QWidget* parent)
 {
     if (!RemarkHasVariants(remark)) {

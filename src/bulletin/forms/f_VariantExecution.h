@@ -12,15 +12,15 @@ class QTableWidget;
 
 namespace qvx {
 
-struct ReferenceData;
+struct BulletinReference;
 
 class Tform_VariantExecution : public QDialog {
     Q_OBJECT
 
 public:
     // `remembered` is the name chosen last; "Установить" writes the chosen row's name into it.
-    Tform_VariantExecution(const QList<VariantRow>& rows, QString& remembered, const ReferenceData& reference, bool ukr,
-                           QWidget* parent = nullptr);
+    Tform_VariantExecution(const QList<VariantRow>& rows, QString& remembered, const BulletinReference& reference,
+                           bool ukr, QWidget* parent = nullptr);
 
     // The percentage of the row confirmed with "Установить".
     double percent() const { return m_percent; }
@@ -43,7 +43,7 @@ private:
 // The browser's "Исполнен.": the variants of the remark to choose from; the chosen percentage, or nothing when
 // the user left or the remark lists no variants (then "У данного КТС не существует альтернативных вариантов
 // исполнения!" is shown).
-std::optional<double> ChooseVariant(const QString& remark, QString& remembered, const ReferenceData& reference,
+std::optional<double> ChooseVariant(const QString& remark, QString& remembered, const BulletinReference& reference,
                                     bool ukr, QWidget* parent);
 
 } // namespace qvx

@@ -1,14 +1,15 @@
 // The new-vehicle list "Tarvelin. Выпуск №60. Новые автомобили": one new vehicle and its price.
 #include "bulletin/forms/newauto.h"
 
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/program_info.h"
-#include "app/program_paths.h"
-#include "app/reference_data.h"
+#include "bulletin/bulletin_reference.h"
 #include "bulletin/new_vehicles.h"
-#include "case/run_state.h"
+#include "case/datadata.h"
 #include "language/forms/Vocabulary.h"
+#include "platform/program_info.h"
+#include "platform/program_paths.h"
+#include "platform/run_settings.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -35,7 +36,7 @@ QString supplierCaption(bool ukr)
 
 } // namespace
 
-TfrmNewAuto::TfrmNewAuto(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+TfrmNewAuto::TfrmNewAuto(CaseState& c, BulletinReference& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmNewAuto"));

@@ -12,7 +12,7 @@ class QToolButton;
 namespace qvx {
 
 struct CaseState;
-struct ReferenceData;
+struct BulletinReference;
 struct RunSettings;
 
 class TfrmNewAuto : public QDialog {
@@ -21,7 +21,7 @@ class TfrmNewAuto : public QDialog {
 public:
     // Writes the case's new-vehicle hand-over values and its under-one-year flag; reads the new-vehicle groups of
     // the reference data (which "Переклад" translates again in Ukrainian mode).
-    TfrmNewAuto(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    TfrmNewAuto(CaseState& c, BulletinReference& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     QListWidget* lbxMarka = nullptr;
     QListWidget* lbxModel = nullptr;
@@ -52,7 +52,7 @@ private:
     QString text(int n, const QString& russian) const;
 
     CaseState& m_case;
-    const ReferenceData& m_reference;
+    BulletinReference& m_reference;
     const RunSettings& m_settings;
     bool m_ukr;
     bool m_activated = false;

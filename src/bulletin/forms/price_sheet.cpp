@@ -1,7 +1,7 @@
 // The printed price sheet of one model: the bulletin's heading, the make, the model line and the year table.
 #include "bulletin/forms/price_sheet.h"
 
-#include "app/program_info.h"
+#include "platform/program_info.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>

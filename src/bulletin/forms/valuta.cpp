@@ -1,13 +1,15 @@
 // The dialog "Курсы валют": hryvnias per US dollar, euro and Russian rouble, written back to the rates file.
 #include "bulletin/forms/valuta.h"
 
-#include "app/forms/label_link.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
+#include "bulletin/bulletin_reference.h"
 #include "bulletin/valuta.h"
-#include "case/run_state.h"
+#include "case/datadata.h"
 #include "language/ui_text_table.h"
+#include "platform/program_paths.h"
+#include "platform/run_settings.h"
 #include "text/float_format.h"
+#include "widgets/label_link.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -47,7 +49,7 @@ QString rateText(double rate)
 
 } // namespace
 
-TfmValuta::TfmValuta(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+TfmValuta::TfmValuta(CaseState& c, const BulletinReference& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("fmValuta"));

@@ -10,7 +10,7 @@ class QPushButton;
 namespace qvx {
 
 struct CaseState;
-struct ReferenceData;
+struct BulletinReference;
 struct RunSettings;
 
 class TfmValuta : public QDialog {
@@ -21,7 +21,7 @@ public:
     enum { kSet = 1, kExit = 2 };
 
     // Edits the case's rates; the Ukrainian texts come from the interface text table.
-    TfmValuta(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    TfmValuta(CaseState& c, const BulletinReference& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     // "Установить": all three fields must read (a field that does not is said and takes the focus); then the
     // rates are the case's, the rates file is written in the user's data folder, and the dialog closes with 1.
@@ -55,7 +55,7 @@ private:
     bool checkField(QLineEdit* box);
 
     CaseState& m_case;
-    const ReferenceData& m_reference;
+    const BulletinReference& m_reference;
     bool m_ukr;
     bool m_checking = false;
 };

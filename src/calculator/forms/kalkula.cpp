@@ -1,9 +1,9 @@
 // The calculator window "Калькулятор": the buttons insert at the caret of the line, "Расчет" (Enter) evaluates it.
 #include "calculator/forms/kalkula.h"
 
-#include "app/forms/message_box.h"
 #include "calculator/calculator.h"
-#include "case/run_state.h"
+#include "platform/run_settings.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QClipboard>

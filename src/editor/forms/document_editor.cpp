@@ -1,20 +1,20 @@
 // The report editor: the document in catalogue styles, its protected text and the commands of the formatting toolbar.
 #include "editor/forms/document_editor.h"
 
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
-#include "app/save_file.h"
 #include "document/document_model.h"
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/style_formats.h"
+#include "document/style_ini.h"
 #include "editor/forms/find_replace.h"
 #include "editor/forms/insert_table.h"
 #include "editor/forms/symbol.h"
-#include "document/style_ini.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -1,9 +1,6 @@
 // Printing, the printer set-up, the print preview and the export of the editor's document.
 #include "editor/forms/document_output.h"
 
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/save_file.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/page_painter.h"
@@ -11,6 +8,9 @@
 #include "editor/forms/document_editor.h"
 #include "editor/forms/preview.h"
 #include "editor/forms/print_dialog.h"
+#include "platform/save_file.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QDesktopServices>
 #include <QDir>

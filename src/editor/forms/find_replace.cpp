@@ -1,8 +1,8 @@
 // The editor's find and replace dialogs: what to look for, how, and the commands that run the search.
 #include "editor/forms/find_replace.h"
 
-#include "app/forms/message_box.h"
 #include "editor/forms/document_editor.h"
+#include "widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,15 +2,15 @@
 // saved into the user's copy of "data\data.dat".
 #include "editor/forms/letterhead.h"
 
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
-#include "app/save_file.h"
-#include "case/run_state.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "editor/forms/document_editor.h"
+#include "platform/program_paths.h"
+#include "platform/run_settings.h"
+#include "platform/save_file.h"
 #include "report/letterhead.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QComboBox>

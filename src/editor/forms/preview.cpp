@@ -1,8 +1,8 @@
 // The print preview "Просмотр перед печатью": the printed pages one under another, zoom and page navigation.
 #include "editor/forms/preview.h"
 
-#include "app/forms/message_box.h"
 #include "document/page_painter.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QComboBox>

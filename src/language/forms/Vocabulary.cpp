@@ -1,13 +1,13 @@
 // The dictionary editor "Словарь для перевода на украинский язык": one translation file as editable text.
 #include "language/forms/Vocabulary.h"
 
-#include "case/run_state.h"
+#include "platform/run_settings.h"
 
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
-#include "app/save_file.h"
 #include "language/forms/translate_form.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "text/codepage.h"
+#include "widgets/message_box.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

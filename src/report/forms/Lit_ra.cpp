@@ -2,19 +2,19 @@
 // the request came, the expert, question 1 and the literature; and the literature entry editor.
 #include "report/forms/Lit_ra.h"
 
-#include "app/forms/CoExp.h"
-#include "app/forms/form_widgets.h"
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/program_paths.h"
-#include "app/reference_data.h"
-#include "app/vehicle_data.h"
-#include "case/run_state.h"
 #include "language/ui_text_table.h"
+#include "platform/program_paths.h"
+#include "reference/reference_data.h"
+#include "reference/run_state.h"
+#include "report/forms/CoExp.h"
 #include "report/forms/setQuest.h"
 #include "report/introduction.h"
 #include "report/literature.h"
 #include "text/dates.h"
+#include "valuation/vehicle_data.h"
+#include "widgets/form_widgets.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QAction>
 #include <QApplication>

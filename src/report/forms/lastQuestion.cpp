@@ -1,13 +1,13 @@
 // The dialog "Параметры документа" before every build: the kind of document and the options of the conclusion.
 #include "report/forms/lastQuestion.h"
 
-#include "app/forms/file_dialog.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
 #include "case/datadata.h"
 #include "language/forms/translate_form.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
 #include "report/template_list.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QDir>

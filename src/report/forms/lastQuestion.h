@@ -1,7 +1,7 @@
 // The dialog "Параметры документа" before every build: the kind of document and the options of the conclusion.
 #pragma once
 
-#include "report/report_options.h"
+#include "case/report_options.h"
 
 #include <QDialog>
 

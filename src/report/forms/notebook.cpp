@@ -1,9 +1,9 @@
 // The snippet notebook window: the memo on ruled paper, loaded on activation and written back on deactivation.
 #include "report/forms/notebook.h"
 
-#include "app/forms/message_box.h"
 #include "calculator/forms/kalkula.h"
-#include "case/run_state.h"
+#include "platform/run_settings.h"
+#include "widgets/message_box.h"
 
 #include <QEvent>
 #include <QGuiApplication>

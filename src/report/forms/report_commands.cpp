@@ -1,10 +1,10 @@
 // The report commands of the main window: rebuilding the conclusion through the parameters dialog.
 #include "report/forms/report_commands.h"
 
-#include "app/forms/message_box.h"
-#include "case/run_state.h"
+#include "reference/run_state.h"
 #include "report/forms/lastQuestion.h"
 #include "report/report_builder.h"
+#include "widgets/message_box.h"
 
 namespace qvx {
 

@@ -2,8 +2,8 @@
 // and a preview of the question.
 #include "report/forms/setQuest.h"
 
-#include "app/reference_data.h"
-#include "case/run_state.h"
+#include "reference/reference_data.h"
+#include "reference/run_state.h"
 
 #include <QAction>
 #include <QGroupBox>

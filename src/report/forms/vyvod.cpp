@@ -2,9 +2,9 @@
 // conclusions written into a scratch editor, from which the user copies.
 #include "report/forms/vyvod.h"
 
-#include "case/run_state.h"
 #include "document/text_document_sink.h"
 #include "language/ui_text_table.h"
+#include "reference/run_state.h"
 #include "report/report_builder.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The dialog "Дополнительное увеличение / уменьшение  стоимости ТС (Дз)" and its parts-list dialog.
 #include "valuation/forms/Ds.h"
 
-#include "app/forms/message_box.h"
-#include "app/forms/number_box.h"
-#include "case/run_state.h"
 #include "language/forms/translate_form.h"
+#include "reference/run_state.h"
+#include "widgets/message_box.h"
+#include "widgets/number_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

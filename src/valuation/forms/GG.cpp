@@ -2,19 +2,19 @@
 // bulletin's tables (table 6 in the first year) or by appendix 5 of the methodology.
 #include "valuation/forms/GG.h"
 
-#include "app/forms/label_link.h"
-#include "app/forms/form_widgets.h"
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/forms/number_box.h"
 #include "bulletin/bulletin_record.h"
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/new_vehicles.h"
 #include "calculator/forms/kalkula.h"
-#include "case/run_state.h"
 #include "language/ui_text_table.h"
+#include "reference/run_state.h"
 #include "text/float_format.h"
+#include "widgets/form_widgets.h"
+#include "widgets/label_link.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
+#include "widgets/number_box.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -88,7 +88,7 @@ QString TfmGG::ua(int n, const char* russian) const
     return m_reference.Texts.line(kBasePercentage + n, QString::fromUtf8(russian));
 }
 
-TfmGG::TfmGG(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+TfmGG::TfmGG(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("fmGG"));

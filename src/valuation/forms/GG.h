@@ -33,7 +33,7 @@ public:
     // Reads the case for its start; writes the vehicle's kind, origin and first-year marks, the analog record
     // and the way Г came by only when "Установить" closes it (Г itself is the calculation window's to take).
     // The references outlive the dialog.
-    TfmGG(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    TfmGG(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     // Г as the box holds it: what the calculation window takes on OK.
     double result() const;
@@ -126,7 +126,7 @@ private:
     }
 
     CaseState& m_case;
-    const ReferenceData& m_reference;
+    ReferenceData& m_reference;
     const RunSettings& m_settings;
     bool m_ukr;
     bool m_loading = false;

@@ -1,11 +1,11 @@
 // The dialog "Коэффициент приведения": Кз and the base model chosen from the sections of "data\pr_koeff.txt".
 #include "valuation/forms/KoeffPri.h"
 
-#include "app/forms/label_link.h"
-#include "app/forms/message_box.h"
-#include "app/program_paths.h"
-#include "case/run_state.h"
 #include "language/forms/translate_form.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
+#include "widgets/label_link.h"
+#include "widgets/message_box.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

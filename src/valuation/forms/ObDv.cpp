@@ -2,11 +2,11 @@
 // determined (engine model, VIN, measurement, bore and stroke, or a document).
 #include "valuation/forms/ObDv.h"
 
-#include "app/forms/message_box.h"
-#include "case/run_state.h"
 #include "language/forms/translate_form.h"
+#include "platform/run_settings.h"
 #include "valuation/forms/identification_widgets.h"
 #include "valuation/identification.h"
+#include "widgets/message_box.h"
 
 #include <QFrame>
 #include <QGridLayout>

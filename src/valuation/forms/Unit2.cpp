@@ -1,19 +1,19 @@
 // The dialog "Расчет Сд" (Сд = Сда x Сд' / Сда') and the row-and-proportion form it shares with "Расчет Цн".
 #include "valuation/forms/Unit2.h"
 
-#include "app/forms/form_widgets.h"
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/forms/number_box.h"
 #include "bulletin/bulletin_record.h"
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/new_vehicles.h"
 #include "calculator/forms/kalkula.h"
-#include "case/run_state.h"
+#include "reference/run_state.h"
 #include "text/float_format.h"
 #include "valuation/market_value.h"
 #include "valuation/percentage_indicator.h"
+#include "widgets/form_widgets.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -33,7 +33,7 @@ using forms::button;
 
 } // namespace
 
-AnalogDerivationForm::AnalogDerivationForm(CaseState& c, const ReferenceData& reference, const RunSettings& settings,
+AnalogDerivationForm::AnalogDerivationForm(CaseState& c, ReferenceData& reference, const RunSettings& settings,
                                            bool newPrice, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr),
       m_newPrice(newPrice)
@@ -206,7 +206,7 @@ void AnalogDerivationForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-TForm2::TForm2(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+TForm2::TForm2(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent)
     : AnalogDerivationForm(c, reference, settings, false, parent)
 {
     setObjectName(QStringLiteral("Form2"));

@@ -1,7 +1,7 @@
 // The dialog "Расчет Сд" (Сд = Сда x Сд' / Сда') and the row-and-proportion form it shares with "Расчет Цн".
 #pragma once
 
-#include "report/report_sources.h"
+#include "case/report_sources.h"
 #include "valuation/analog_derivation.h"
 
 #include <QDialog>
@@ -47,7 +47,7 @@ public:
     QPushButton* btnExit = nullptr;
 
 protected:
-    AnalogDerivationForm(CaseState& c, const ReferenceData& reference, const RunSettings& settings, bool newPrice,
+    AnalogDerivationForm(CaseState& c, ReferenceData& reference, const RunSettings& settings, bool newPrice,
                          QWidget* parent);
     // Builds the controls; `textNames` are the object names of the rows' text boxes.
     void build(const std::array<const char*, 3>& buttons, const std::array<const char*, 3>& textNames,
@@ -64,7 +64,7 @@ protected:
     QGridLayout* m_rows = nullptr; // the rows, each under a caption line of its own
 
     CaseState& m_case;
-    const ReferenceData& m_reference;
+    ReferenceData& m_reference;
     const RunSettings& m_settings;
     const bool m_ukr;
     const bool m_newPrice;
@@ -76,7 +76,7 @@ class TForm2 : public AnalogDerivationForm {
 
 public:
     // The fields are the case's record of this derivation; the derived price starts as the case's.
-    TForm2(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    TForm2(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     // A row button: the bulletin browser (over a copy of the case, which the analog must not change); a used
     // price goes into the row in US dollars with make, model and body as its text, a new-vehicle price with its

@@ -1,7 +1,7 @@
 // The dialog "Расчет Цн": Цн = Цна x Цн' / Цна' from the price of an analogous new vehicle.
 #include "valuation/forms/Unit3.h"
 
-#include "case/run_state.h"
+#include "reference/run_state.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -12,7 +12,7 @@
 
 namespace qvx {
 
-TForm3::TForm3(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+TForm3::TForm3(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent)
     : AnalogDerivationForm(c, reference, settings, true, parent)
 {
     setObjectName(QStringLiteral("Form3"));

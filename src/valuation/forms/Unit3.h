@@ -10,7 +10,7 @@ class TForm3 : public AnalogDerivationForm {
 
 public:
     // The fields are the case's record of this derivation.
-    TForm3(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    TForm3(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     // What the receiver of newVehiclesRequested calls back with: the chosen new vehicle's price label ("price
     // currency") and name, for row 1.

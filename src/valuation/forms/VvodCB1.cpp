@@ -2,9 +2,9 @@
 // replaced parts.
 #include "valuation/forms/VvodCB1.h"
 
-#include "app/forms/message_box.h"
 #include "text/float_format.h"
 #include "valuation/market_value.h"
+#include "widgets/message_box.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,13 +2,13 @@
 // (from the VIN, a software product, the registration certificate's date or another document).
 #include "valuation/forms/Year.h"
 
-#include "app/forms/message_box.h"
-#include "app/forms/number_box.h"
-#include "case/run_state.h"
 #include "language/forms/translate_form.h"
+#include "reference/run_state.h"
 #include "text/dates.h"
 #include "valuation/forms/identification_widgets.h"
 #include "valuation/identification.h"
+#include "widgets/message_box.h"
+#include "widgets/number_box.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

@@ -1,14 +1,14 @@
 // The dialog "Расчет значения Гк": the mileage correction by the methodology's appendix or the bulletin's tables.
 #include "valuation/forms/gk.h"
 
-#include "app/forms/label_link.h"
-#include "app/forms/form_widgets.h"
-#include "app/forms/message_box.h"
-#include "app/forms/number_box.h"
-#include "case/run_state.h"
 #include "language/ui_text_table.h"
+#include "reference/run_state.h"
 #include "text/float_format.h"
 #include "valuation/percentage_indicator.h"
+#include "widgets/form_widgets.h"
+#include "widgets/label_link.h"
+#include "widgets/message_box.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 // The dialog "Другая категория ТС": the user's own vehicle category in the nominative and the genitive case.
 #include "valuation/forms/katego.h"
 
-#include "case/run_state.h"
+#include "reference/run_state.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

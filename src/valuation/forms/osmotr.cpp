@@ -2,10 +2,10 @@
 // lighting, place, persons present) and whether the report inserts it and the standard wording.
 #include "valuation/forms/osmotr.h"
 
-#include "app/forms/number_box.h"
-#include "case/run_state.h"
+#include "reference/run_state.h"
 #include "text/dates.h"
 #include "valuation/identification.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

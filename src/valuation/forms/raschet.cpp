@@ -2,27 +2,27 @@
 // commodity value, with every value stored in the case.
 #include "valuation/forms/raschet.h"
 
-#include "app/forms/label_link.h"
-#include "app/forms/form_widgets.h"
-#include "app/forms/message_box.h"
-#include "app/forms/modal_result.h"
-#include "app/forms/number_box.h"
+#include "bulletin/forms/newauto.h"
+#include "bulletin/forms/valuta.h"
 #include "bulletin/new_vehicles.h"
 #include "bulletin/valuta.h"
 #include "calculator/forms/kalkula.h"
-#include "case/run_state.h"
 #include "language/ui_text_table.h"
+#include "reference/run_state.h"
 #include "text/float_format.h"
-#include "bulletin/forms/newauto.h"
-#include "bulletin/forms/valuta.h"
 #include "valuation/forms/Ds.h"
 #include "valuation/forms/GG.h"
+#include "valuation/forms/gk.h"
 #include "valuation/forms/KoeffPri.h"
 #include "valuation/forms/Unit2.h"
 #include "valuation/forms/Unit3.h"
 #include "valuation/forms/VvodCB1.h"
-#include "valuation/forms/gk.h"
 #include "valuation/market_value.h"
+#include "widgets/form_widgets.h"
+#include "widgets/label_link.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
+#include "widgets/number_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,8 +54,7 @@ using forms::label;
 // "Выбор Цна" and "Вставить  Цна": the new-vehicle list over a copy of the case, so that the vehicle's own
 // hand-over values and marks stay; the chosen price label and name go to the dialog that asked.
 template <typename Dialog>
-void ConnectNewVehicleList(Dialog& dialog, const CaseState& c, const ReferenceData& reference,
-                           const RunSettings& settings)
+void ConnectNewVehicleList(Dialog& dialog, const CaseState& c, ReferenceData& reference, const RunSettings& settings)
 {
     QObject::connect(&dialog, &Dialog::newVehiclesRequested, &dialog, [&dialog, &c, &reference, &settings] {
         CaseState browsing = c;
@@ -132,7 +131,7 @@ QStringList TfrmRaschet::currencyItems() const
             QStringLiteral("рос. рублей")};
 }
 
-TfrmRaschet::TfrmRaschet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
+TfrmRaschet::TfrmRaschet(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmRaschet"));

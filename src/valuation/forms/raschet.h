@@ -30,7 +30,7 @@ class TfrmRaschet : public QDialog {
 public:
     // Edits the case; the Ukrainian captions come from the reference data's text table. The references outlive
     // the dialog.
-    TfrmRaschet(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    TfrmRaschet(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     // Computes Сср by the chosen formula and С, and rewrites the two formula labels.
     void RefreshCalculation();
@@ -168,7 +168,7 @@ private:
     QStringList currencyItems() const;
 
     CaseState& m_case;
-    const ReferenceData& m_reference;
+    ReferenceData& m_reference;
     const RunSettings& m_settings;
     bool m_ukr;
     bool m_loading = false;

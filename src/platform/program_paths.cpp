@@ -1,6 +1,6 @@
 // Program paths: the methodology's file names ("data\data.dat", "DATA\invitation.rtf") resolved against the
 // program's folder, case-insensitively, and the user's data folder for the files the program writes.
-#include "app/program_paths.h"
+#include "platform/program_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder of the case files
 // last opened or saved, the time of the last save.
-#include "app/user_settings.h"
+#include "platform/user_settings.h"
 
-#include "app/program_paths.h"
+#include "platform/program_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

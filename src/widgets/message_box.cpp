@@ -1,5 +1,5 @@
 // Message boxes of the program: one place that shows them, so that tests can answer them in advance.
-#include "app/forms/message_box.h"
+#include "widgets/message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The experts dialog "Выбор экспертов": the first and the second expert who sign the conclusion, their titles
 // and a preview of the paragraph about them.
-#include "app/forms/CoExp.h"
+#include "report/forms/CoExp.h"
 
-#include "app/forms/form_widgets.h"
-#include "app/reference_data.h"
-#include "case/run_state.h"
+#include "reference/reference_data.h"
+#include "reference/run_state.h"
 #include "report/experts.h"
+#include "widgets/form_widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>

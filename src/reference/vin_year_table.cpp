@@ -1,5 +1,5 @@
 // The VIN year table "data\VINyear.txt": the tenth character of a VIN and the model year it stands for.
-#include "app/vin_year_table.h"
+#include "reference/vin_year_table.h"
 
 #include "text/codepage.h"
 

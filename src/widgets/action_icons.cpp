@@ -1,5 +1,5 @@
 // Icons of the toolbar buttons and menu commands: freedesktop icon names, with the Breeze theme as the fallback.
-#include "app/forms/action_icons.h"
+#include "widgets/action_icons.h"
 
 #include <QAction>
 #include <QDir>

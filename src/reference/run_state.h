@@ -9,31 +9,24 @@
 //                 values. NewCase starts the next case (keeping only what the case model keeps across New);
 //                 CaseFileBytes writes it; ReadCase fills a copy that the caller puts in place only once the whole
 //                 file, document included, has been read.
-//   ReferenceData (app/reference_data.h) what start-up reads: the institution and experts, the dictionary, the
-//                 Ukrainian text table, the VIN table, the bulletin. Read-only afterwards, except through the
-//                 dialog that edits a part of it, which writes its file and then updates the part.
-//   RunSettings   (below) the language, the container keys, the start folder.
+//   ReferenceData (reference/reference_data.h) what start-up reads: the institution and experts, the
+//                 dictionary, the Ukrainian text table, the VIN table, the bulletin. Read-only afterwards, except
+//                 through the dialog that edits a part of it, which writes its file and then updates the part.
+//   RunSettings   (platform/run_settings.h) the language, the container keys, the start folder.
 // Start-up fills them through app/startup_data.h. Where the program's folder and the user's data folder are is a
-// fact of the process (app/program_paths.h), not of a run.
+// fact of the process (platform/program_paths.h), not of a run.
 // A dialog receives what it edits and what it reads in its constructor, for example
-//   TfrmRaschet(CaseState&, const ReferenceData&, const RunSettings&, QWidget* parent);
-// the dialogs it opens get the same references from it. Dialogs of later steps that the program does not have
-// yet are reached through signals the main window connects.
+//   TfmDs(CaseState&, const ReferenceData&, const RunSettings&, QWidget* parent);
+// the dialogs it opens get the same references from it. A window that can lead to the new-vehicle list takes the
+// reference data without const, since that list's "Переклад" translates the new-vehicle groups again. Dialogs of later
+// steps that the program does not have yet are reached through signals the main window connects.
 #pragma once
 
-#include "app/container_keys.h"
-#include "app/reference_data.h"
 #include "case/datadata.h"
-
-#include <QString>
+#include "platform/run_settings.h"
+#include "reference/reference_data.h"
 
 namespace qvx {
-
-struct RunSettings {
-    bool Ukr = false;       // the language of the interface and the reports: false Russian, true Ukrainian
-    ContainerKeySet Keys;   // the keys of the program's container files
-    QString StartDirectory; // the folder the program was started in
-};
 
 struct RunState {
     RunSettings Settings;

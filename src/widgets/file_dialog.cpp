@@ -1,5 +1,5 @@
 // File dialogs of the program: one place that shows them, so that tests can answer them in advance.
-#include "app/forms/file_dialog.h"
+#include "widgets/file_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>

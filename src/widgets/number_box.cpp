@@ -1,6 +1,6 @@
 // Number boxes that show and accept "." as the decimal separator whatever the system's locale, and the locale
 // the program's other widgets (date pickers, calendars) take from the program's language.
-#include "app/forms/number_box.h"
+#include "widgets/number_box.h"
 
 #include <clocale>
 

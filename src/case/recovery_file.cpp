@@ -1,10 +1,10 @@
 // The recovery file of unsaved work: the whole case as "Сохранить" writes it, kept in the user's data folder
 // while the case has changes no case file holds, and offered back at the next start after a crash.
-#include "app/recovery_file.h"
+#include "case/recovery_file.h"
 
-#include "app/program_paths.h"
-#include "app/save_file.h"
 #include "case/saveload.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
 
 #include <QDir>
 #include <QFile>

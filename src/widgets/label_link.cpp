@@ -1,6 +1,6 @@
 // A label tied to its input box: blue while the box has the focus or the mouse is over the label, and a click
 // on the label moves the focus to the box.
-#include "app/forms/label_link.h"
+#include "widgets/label_link.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -2,12 +2,10 @@
 // dictionary, the Ukrainian interface text table, the VIN year table and the bulletin.
 #pragma once
 
-#include "app/vin_year_table.h"
-#include "bulletin/bulletin_source.h"
-#include "bulletin/equipment.h"
+#include "bulletin/bulletin_reference.h"
 #include "case/bounded_text.h"
 #include "language/category_names.h"
-#include "language/ui_text_table.h"
+#include "reference/vin_year_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,25 +24,17 @@ struct TExpert {
 using ExpertRecords = std::array<TExpert, 21>;
 
 // Read once at start-up; read-only afterwards, except through the dialog that edits a part of it, which writes
-// its file and then updates the part.
-struct ReferenceData {
+// its file and then updates the part. The bulletin, the equipment and the text table are the part the bulletin's
+// windows are given (BulletinReference).
+struct ReferenceData : BulletinReference {
     // The name of the expert institution, as used after "в … поступило" / "до … надійшла".
     Text<99> InstitutionName;
     ExpertRecords ExpertTable{};
     // The report's Russian-to-Ukrainian phrase dictionary ("data\RusUkr.dat"), read in Ukrainian mode.
     QStringList Dictionary;
-    // The Ukrainian interface text table ("data\02.dat"): filled in Ukrainian mode, empty otherwise, so that
-    // every lookup gives the Russian text in Russian mode.
-    UiTextTable Texts;
     // The category names of the vehicle window's list and the report: Russian, or from the text table.
     CategoryNames Categories;
     VinYearTable VinYears;
-    // The bulletin; the desktop program reads it on a worker thread while start-up goes on, so every reader
-    // goes through the source, which waits for it (the dialogs with a progress indicator, bulletin/forms/
-    // bulletin_wait.h).
-    BulletinSource Bulletin;
-    // The equipment file's groups (EquipmentGroups); empty when the file is missing.
-    EquipmentData Equipment;
     // Set when the user changed the currency rates in this run: only then is the rates file written at exit.
     bool CurrencyRatesEdited = false;
 };

@@ -1,6 +1,6 @@
 // Whole-file writes: a temporary file beside the target, then a rename, so no half-written file remains; and
 // the reasons a file operation fails, told in the user's language.
-#include "app/save_file.h"
+#include "platform/save_file.h"
 
 #include <QDir>
 #include <QFileInfo>

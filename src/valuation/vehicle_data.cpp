@@ -1,11 +1,11 @@
 // The vehicle window's routines: the service life between two dates, the origin of a make, the fields a
 // category uses, and the take-over of a bulletin choice into the case.
-#include "app/vehicle_data.h"
+#include "valuation/vehicle_data.h"
 
-#include "bulletin/new_vehicles.h"
 #include "bulletin/bulletin_data.h"
-#include "bulletin/bulletin_handover.h"
 #include "bulletin/bulletin_record.h"
+#include "bulletin/new_vehicles.h"
+#include "case/bulletin_handover.h"
 #include "case/datadata.h"
 #include "text/dates.h"
 #include "text/extended.h"

@@ -59,10 +59,7 @@ struct ReportSources {
     ReportSources();
 };
 
-// The text of an equipment item before its first ":", trailing blanks removed.
-QString OptionName(const QString& item);
-// The stored value of an item: between its first ":" and the following "(", blanks removed; a number, "s",
-// "0" or "-".
-QString OptionValueText(const QString& item);
+// Whether a request kind is the contract: "договор" or "договір", letter case and outer blanks ignored.
+bool IsContractRequest(const QString& requestKind);
 
 } // namespace qvx

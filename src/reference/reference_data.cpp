@@ -1,6 +1,6 @@
 // The reference data read at start-up: the institution and its experts from "data\data.dat", the phrase
 // dictionary, the Ukrainian interface text table, the VIN year table and the bulletin.
-#include "app/reference_data.h"
+#include "reference/reference_data.h"
 
 #include "container/named_streams.h"
 #include "text/codepage.h"

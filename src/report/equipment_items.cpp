@@ -1,12 +1,7 @@
-// Values the conclusion reads that other steps of the work hand over and the case model does not hold.
-#include "report/report_sources.h"
-
-#include "app/program_info.h"
-#include "case/datadata.h"
+// The equipment items of the case's lists as the conclusion reads them.
+#include "report/equipment_items.h"
 
 namespace qvx {
-
-ReportSources::ReportSources() : ValuationDate(Today()), BulletinIssue(kBulletinIssue) {}
 
 QString OptionName(const QString& item)
 {

@@ -1,7 +1,7 @@
 // The cipher keys of the program's container files: settings, never logged or shown.
-#include "app/container_keys.h"
+#include "platform/container_keys.h"
 
-#include "app/program_paths.h"
+#include "platform/program_paths.h"
 
 #include <QDir>
 #include <QFile>
