@@ -114,88 +114,117 @@ struct Container {
     TNamedStreams streams;
 };
 
-} // namespace
-
-bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
+bool encode1251(const QString& text, QByteArray* out)
 {
-    m_error.clear();
-    m_outputs.clear();
-    QByteArray manifestBytes;
-    if (!readWhole(manifestPath, &manifestBytes)) {
-        m_error = QStringLiteral("cannot read the manifest %1").arg(manifestPath);
+    if (!isCp1251Encodable(text)) {
         return false;
     }
-    const QDir sourceDir = QFileInfo(manifestPath).absoluteDir();
-    const QDir outDir(outputDir);
-    QString keysFile;
-    std::unique_ptr<Container> container;
-    int lineNo = 0;
+    *out = toCp1251(text);
+    return true;
+}
 
-    auto fail = [&](const QString& message) {
-        m_error = QStringLiteral("%1:%2: %3").arg(manifestPath).arg(lineNo).arg(message);
-        return false;
-    };
-    auto readSource = [&](const QString& rel, QByteArray* bytes) { return readWhole(sourceDir.filePath(rel), bytes); };
-    auto encode1251 = [&](const QString& text, QByteArray* out) {
-        if (!isCp1251Encodable(text)) {
+// One run over a manifest: the folders, the keys file and the open container that its lines share, the line
+// being read (for the messages), and the packer's error and outputs, which it fills.
+class ManifestRun {
+public:
+    ManifestRun(const QString& manifestPath, const QString& outputDir,
+                const std::function<bool(const QByteArray&, QString*)>& rtfCheck, QString& error, QStringList& outputs)
+        : m_manifestPath(manifestPath), m_sourceDir(QFileInfo(manifestPath).absoluteDir()), m_outDir(outputDir),
+          m_rtfCheck(rtfCheck), m_error(error), m_outputs(outputs)
+    {}
+
+    // The manifest's lines with each "include FILE" line replaced by that file's lines (paths in it stay
+    // relative to this manifest).
+    bool expand(const QString& text, int depth);
+    // Every line in order, then the last container.
+    bool packLines();
+
+private:
+    bool fail(const QString& message);
+    bool readSource(const QString& rel, QByteArray* bytes) const;
+    bool finishContainer();
+    // A "stream" line: its bytes added to the open container, once for each number of a range in its name.
+    bool addStream(const QStringList& w, bool hasValue, const QString& value);
+    // The bytes of a stream of the line's kind, from its value or its sources.
+    bool streamData(const QStringList& w, bool hasValue, const QString& value, bool severalSources, QByteArray* data);
+    // Any line but a stream, after the container before it is finished.
+    bool directive(const QStringList& w);
+
+    const QString& m_manifestPath;
+    const QDir m_sourceDir;
+    const QDir m_outDir;
+    const std::function<bool(const QByteArray&, QString*)>& m_rtfCheck;
+    QString& m_error;
+    QStringList& m_outputs;
+    QStringList m_lines;
+    QString m_keysFile;
+    std::unique_ptr<Container> m_container;
+    int m_lineNo = 0;
+};
+
+bool ManifestRun::fail(const QString& message)
+{
+    m_error = QStringLiteral("%1:%2: %3").arg(m_manifestPath).arg(m_lineNo).arg(message);
+    return false;
+}
+
+bool ManifestRun::readSource(const QString& rel, QByteArray* bytes) const
+{
+    return readWhole(m_sourceDir.filePath(rel), bytes);
+}
+
+bool ManifestRun::finishContainer()
+{
+    if (!m_container) {
+        return true;
+    }
+    TNamedStreams& s = m_container->streams;
+    s.Compressed = true;
+    s.Encrypted = m_container->keyName != u"none";
+    if (s.Encrypted) {
+        if (m_keysFile.isEmpty()) {
+            return fail(QStringLiteral("container %1 needs a \"keys\" line before it").arg(m_container->output));
+        }
+        QSettings keys(m_keysFile, QSettings::IniFormat);
+        s.Key = keys.value(QStringLiteral("Keys/") + m_container->keyName).toString();
+        if (s.Key.isEmpty()) {
+            return fail(QStringLiteral("no key \"%1\" in %2").arg(m_container->keyName, m_keysFile));
+        }
+    }
+    QString error;
+    if (!writeIfChanged(m_outDir.filePath(m_container->output), s.SaveToBytes(), &error)) {
+        return fail(error);
+    }
+    m_outputs << m_container->output;
+    m_container.reset();
+    return true;
+}
+
+bool ManifestRun::expand(const QString& text, int depth)
+{
+    for (const QString& line : text.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (!t.startsWith(QStringLiteral("include "))) {
+            m_lines << line;
+            continue;
+        }
+        QByteArray included;
+        const QString name = t.mid(8).trimmed();
+        if (depth > 8 || !readSource(name, &included)) {
+            m_error = QStringLiteral("%1: cannot include %2").arg(m_manifestPath, name);
             return false;
         }
-        *out = toCp1251(text);
-        return true;
-    };
-    auto finishContainer = [&]() {
-        if (!container) {
-            return true;
+        if (!expand(QString::fromUtf8(included), depth + 1)) {
+            return false;
         }
-        TNamedStreams& s = container->streams;
-        s.Compressed = true;
-        s.Encrypted = container->keyName != u"none";
-        if (s.Encrypted) {
-            if (keysFile.isEmpty()) {
-                return fail(QStringLiteral("container %1 needs a \"keys\" line before it").arg(container->output));
-            }
-            QSettings keys(keysFile, QSettings::IniFormat);
-            s.Key = keys.value(QStringLiteral("Keys/") + container->keyName).toString();
-            if (s.Key.isEmpty()) {
-                return fail(QStringLiteral("no key \"%1\" in %2").arg(container->keyName, keysFile));
-            }
-        }
-        QString error;
-        if (!writeIfChanged(outDir.filePath(container->output), s.SaveToBytes(), &error)) {
-            return fail(error);
-        }
-        m_outputs << container->output;
-        container.reset();
-        return true;
-    };
-
-    static const QRegularExpression range(QStringLiteral("\\{(\\d+)\\.\\.(\\d+)\\}"));
-    // "include FILE" lines are replaced by that file's lines (paths in it stay relative to this manifest).
-    QStringList lines;
-    std::function<bool(const QString&, int)> expand = [&](const QString& text, int depth) {
-        for (const QString& line : text.split(u'\n')) {
-            const QString t = line.trimmed();
-            if (!t.startsWith(QStringLiteral("include "))) {
-                lines << line;
-                continue;
-            }
-            QByteArray included;
-            const QString name = t.mid(8).trimmed();
-            if (depth > 8 || !readSource(name, &included)) {
-                m_error = QStringLiteral("%1: cannot include %2").arg(manifestPath, name);
-                return false;
-            }
-            if (!expand(QString::fromUtf8(included), depth + 1)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (!expand(QString::fromUtf8(manifestBytes), 0)) {
-        return false;
     }
-    for (const QString& rawLine : lines) {
-        ++lineNo;
+    return true;
+}
+
+bool ManifestRun::packLines()
+{
+    for (const QString& rawLine : m_lines) {
+        ++m_lineNo;
         const QString line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) {
             continue;
@@ -217,152 +246,191 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
         const QString& verb = w[0];
 
         if (verb == u"stream") {
-            if (!container) {
-                return fail(QStringLiteral("a stream outside a container"));
-            }
-            const QString& kind = w.size() > 2 ? w[2] : QString();
-            // A numbered table may be put together from several sources, one per part of the program.
-            const bool severalSources = (kind == u"numbered" || kind == u"text") && !hasValue && w.size() > 4;
-            if (w.size() != (hasValue ? 3 : 4) && !severalSources) {
-                return fail(QStringLiteral("expected: stream NAME KIND SOURCE|=VALUE"));
-            }
-            QByteArray data;
-            if (kind == u"bytes") {
-                if (hasValue || !readSource(w[3], &data)) {
-                    return fail(QStringLiteral("cannot read %1").arg(hasValue ? value : w[3]));
-                }
-            } else {
-                QString text = value;
-                if (!hasValue) {
-                    for (qsizetype i = 3; i < w.size(); ++i) {
-                        QByteArray utf8;
-                        if (!readSource(w[i], &utf8)) {
-                            return fail(QStringLiteral("cannot read %1").arg(w[i]));
-                        }
-                        text += QString::fromUtf8(utf8) + u'\n';
-                    }
-                    if (!severalSources) {
-                        text.chop(1);
-                    }
-                }
-                if (kind == u"byte") {
-                    bool ok = false;
-                    const int b = text.trimmed().toInt(&ok);
-                    if (!ok || b < 0 || b > 255) {
-                        return fail(QStringLiteral("a byte must be a number 0 ... 255"));
-                    }
-                    data.append(static_cast<char>(b));
-                } else if (kind == u"short") {
-                    if (!hasValue) {
-                        while (text.endsWith(u'\n') || text.endsWith(u'\r')) {
-                            text.chop(1);
-                        }
-                    }
-                    QByteArray bytes;
-                    if (!encode1251(text, &bytes) || bytes.size() > 255) {
-                        return fail(QStringLiteral("a short text must be Windows-1251 and at most 255 bytes"));
-                    }
-                    data.append(static_cast<char>(bytes.size()));
-                    data.append(bytes);
-                } else if (kind == u"text") {
-                    if (!encode1251(crlf(text), &data)) {
-                        return fail(QStringLiteral("text has characters outside Windows-1251"));
-                    }
-                } else if (kind == u"numbered") {
-                    QString numbered;
-                    if (!numberedLines(text, &numbered, &m_error)) {
-                        return fail(m_error);
-                    }
-                    if (!encode1251(numbered, &data)) {
-                        return fail(QStringLiteral("text has characters outside Windows-1251"));
-                    }
-                } else {
-                    return fail(QStringLiteral("unknown stream kind %1").arg(kind));
-                }
-            }
-            const auto m = range.match(w[1]);
-            if (m.hasMatch()) {
-                for (int i = m.captured(1).toInt(); i <= m.captured(2).toInt(); ++i) {
-                    QString name = w[1];
-                    name.replace(m.capturedStart(), m.capturedLength(), QString::number(i));
-                    container->streams.AddStream(name, data);
-                }
-            } else {
-                container->streams.AddStream(w[1], data);
+            if (!addStream(w, hasValue, value)) {
+                return false;
             }
             continue;
         }
-
-        if (!finishContainer()) {
+        if (!finishContainer() || !directive(w)) {
             return false;
         }
-        if (verb == u"keys" && w.size() == 2) {
-            keysFile = sourceDir.filePath(w[1]);
-            if (!QFileInfo::exists(keysFile)) {
-                return fail(QStringLiteral("no keys file %1").arg(keysFile));
-            }
-        } else if (verb == u"folder" && w.size() == 2) {
-            if (!outDir.mkpath(w[1])) {
-                return fail(QStringLiteral("cannot create folder %1").arg(w[1]));
-            }
-            m_outputs << w[1];
-        } else if (verb == u"copy" && w.size() == 3) {
-            QByteArray data;
-            QString error;
-            if (!readSource(w[2], &data)) {
-                return fail(QStringLiteral("cannot read %1").arg(w[2]));
-            }
-            if (!writeIfChanged(outDir.filePath(w[1]), data, &error)) {
-                return fail(error);
-            }
-            m_outputs << w[1];
-        } else if (verb == u"text" && w.size() == 4) {
+    }
+    ++m_lineNo;
+    return finishContainer();
+}
+
+bool ManifestRun::addStream(const QStringList& w, bool hasValue, const QString& value)
+{
+    static const QRegularExpression range(QStringLiteral("\\{(\\d+)\\.\\.(\\d+)\\}"));
+    if (!m_container) {
+        return fail(QStringLiteral("a stream outside a container"));
+    }
+    const QString& kind = w.size() > 2 ? w[2] : QString();
+    // A numbered table may be put together from several sources, one per part of the program.
+    const bool severalSources = (kind == u"numbered" || kind == u"text") && !hasValue && w.size() > 4;
+    if (w.size() != (hasValue ? 3 : 4) && !severalSources) {
+        return fail(QStringLiteral("expected: stream NAME KIND SOURCE|=VALUE"));
+    }
+    QByteArray data;
+    if (!streamData(w, hasValue, value, severalSources, &data)) {
+        return false;
+    }
+    const auto m = range.match(w[1]);
+    if (m.hasMatch()) {
+        for (int i = m.captured(1).toInt(); i <= m.captured(2).toInt(); ++i) {
+            QString name = w[1];
+            name.replace(m.capturedStart(), m.capturedLength(), QString::number(i));
+            m_container->streams.AddStream(name, data);
+        }
+    } else {
+        m_container->streams.AddStream(w[1], data);
+    }
+    return true;
+}
+
+bool ManifestRun::streamData(const QStringList& w, bool hasValue, const QString& value, bool severalSources,
+                             QByteArray* data)
+{
+    const QString& kind = w[2];
+    if (kind == u"bytes") {
+        if (hasValue || !readSource(w[3], data)) {
+            return fail(QStringLiteral("cannot read %1").arg(hasValue ? value : w[3]));
+        }
+        return true;
+    }
+    QString text = value;
+    if (!hasValue) {
+        for (qsizetype i = 3; i < w.size(); ++i) {
             QByteArray utf8;
-            if (!readSource(w[3], &utf8)) {
-                return fail(QStringLiteral("cannot read %1").arg(w[3]));
+            if (!readSource(w[i], &utf8)) {
+                return fail(QStringLiteral("cannot read %1").arg(w[i]));
             }
-            const QString text = crlf(QString::fromUtf8(utf8));
-            QByteArray data;
-            if (w[2] == u"cp1251") {
-                if (!encode1251(text, &data)) {
-                    return fail(QStringLiteral("%1 has characters outside Windows-1251").arg(w[3]));
-                }
-            } else if (w[2] == u"cp866") {
-                data = toCp866(text);
-            } else {
-                return fail(QStringLiteral("unknown encoding %1").arg(w[2]));
-            }
-            QString error;
-            if (!writeIfChanged(outDir.filePath(w[1]), data, &error)) {
-                return fail(error);
-            }
-            m_outputs << w[1];
-        } else if (verb == u"rtf" && w.size() == 3) {
-            QByteArray utf8;
-            if (!readSource(w[2], &utf8)) {
-                return fail(QStringLiteral("cannot read %1").arg(w[2]));
-            }
-            const QByteArray data = escapeRtf(QString::fromUtf8(utf8));
-            QString why;
-            if (!data.trimmed().startsWith("{\\rtf") || (rtfCheck && !rtfCheck(data, &why))) {
-                return fail(QStringLiteral("%1 is not an RTF document the program reads%2")
-                                .arg(w[2], why.isEmpty() ? QString() : QStringLiteral(": ") + why));
-            }
-            QString error;
-            if (!writeIfChanged(outDir.filePath(w[1]), data, &error)) {
-                return fail(error);
-            }
-            m_outputs << w[1];
-        } else if (verb == u"container" && w.size() == 3) {
-            container = std::make_unique<Container>();
-            container->output = w[1];
-            container->keyName = w[2];
-        } else {
-            return fail(QStringLiteral("cannot read this line"));
+            text += QString::fromUtf8(utf8) + u'\n';
+        }
+        if (!severalSources) {
+            text.chop(1);
         }
     }
-    ++lineNo;
-    return finishContainer();
+    if (kind == u"byte") {
+        bool ok = false;
+        const int b = text.trimmed().toInt(&ok);
+        if (!ok || b < 0 || b > 255) {
+            return fail(QStringLiteral("a byte must be a number 0 ... 255"));
+        }
+        data->append(static_cast<char>(b));
+    } else if (kind == u"short") {
+        if (!hasValue) {
+            while (text.endsWith(u'\n') || text.endsWith(u'\r')) {
+                text.chop(1);
+            }
+        }
+        QByteArray bytes;
+        if (!encode1251(text, &bytes) || bytes.size() > 255) {
+            return fail(QStringLiteral("a short text must be Windows-1251 and at most 255 bytes"));
+        }
+        data->append(static_cast<char>(bytes.size()));
+        data->append(bytes);
+    } else if (kind == u"text") {
+        if (!encode1251(crlf(text), data)) {
+            return fail(QStringLiteral("text has characters outside Windows-1251"));
+        }
+    } else if (kind == u"numbered") {
+        QString numbered;
+        if (!numberedLines(text, &numbered, &m_error)) {
+            return fail(m_error);
+        }
+        if (!encode1251(numbered, data)) {
+            return fail(QStringLiteral("text has characters outside Windows-1251"));
+        }
+    } else {
+        return fail(QStringLiteral("unknown stream kind %1").arg(kind));
+    }
+    return true;
+}
+
+bool ManifestRun::directive(const QStringList& w)
+{
+    const QString& verb = w[0];
+    if (verb == u"keys" && w.size() == 2) {
+        m_keysFile = m_sourceDir.filePath(w[1]);
+        if (!QFileInfo::exists(m_keysFile)) {
+            return fail(QStringLiteral("no keys file %1").arg(m_keysFile));
+        }
+    } else if (verb == u"folder" && w.size() == 2) {
+        if (!m_outDir.mkpath(w[1])) {
+            return fail(QStringLiteral("cannot create folder %1").arg(w[1]));
+        }
+        m_outputs << w[1];
+    } else if (verb == u"copy" && w.size() == 3) {
+        QByteArray data;
+        QString error;
+        if (!readSource(w[2], &data)) {
+            return fail(QStringLiteral("cannot read %1").arg(w[2]));
+        }
+        if (!writeIfChanged(m_outDir.filePath(w[1]), data, &error)) {
+            return fail(error);
+        }
+        m_outputs << w[1];
+    } else if (verb == u"text" && w.size() == 4) {
+        QByteArray utf8;
+        if (!readSource(w[3], &utf8)) {
+            return fail(QStringLiteral("cannot read %1").arg(w[3]));
+        }
+        const QString text = crlf(QString::fromUtf8(utf8));
+        QByteArray data;
+        if (w[2] == u"cp1251") {
+            if (!encode1251(text, &data)) {
+                return fail(QStringLiteral("%1 has characters outside Windows-1251").arg(w[3]));
+            }
+        } else if (w[2] == u"cp866") {
+            data = toCp866(text);
+        } else {
+            return fail(QStringLiteral("unknown encoding %1").arg(w[2]));
+        }
+        QString error;
+        if (!writeIfChanged(m_outDir.filePath(w[1]), data, &error)) {
+            return fail(error);
+        }
+        m_outputs << w[1];
+    } else if (verb == u"rtf" && w.size() == 3) {
+        QByteArray utf8;
+        if (!readSource(w[2], &utf8)) {
+            return fail(QStringLiteral("cannot read %1").arg(w[2]));
+        }
+        const QByteArray data = escapeRtf(QString::fromUtf8(utf8));
+        QString why;
+        if (!data.trimmed().startsWith("{\\rtf") || (m_rtfCheck && !m_rtfCheck(data, &why))) {
+            return fail(QStringLiteral("%1 is not an RTF document the program reads%2")
+                            .arg(w[2], why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        }
+        QString error;
+        if (!writeIfChanged(m_outDir.filePath(w[1]), data, &error)) {
+            return fail(error);
+        }
+        m_outputs << w[1];
+    } else if (verb == u"container" && w.size() == 3) {
+        m_container = std::make_unique<Container>();
+        m_container->output = w[1];
+        m_container->keyName = w[2];
+    } else {
+        return fail(QStringLiteral("cannot read this line"));
+    }
+    return true;
+}
+
+} // namespace
+
+bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
+{
+    m_error.clear();
+    m_outputs.clear();
+    QByteArray manifestBytes;
+    if (!readWhole(manifestPath, &manifestBytes)) {
+        m_error = QStringLiteral("cannot read the manifest %1").arg(manifestPath);
+        return false;
+    }
+    ManifestRun manifest(manifestPath, outputDir, rtfCheck, m_error, m_outputs);
+    return manifest.expand(QString::fromUtf8(manifestBytes), 0) && manifest.packLines();
 }
 
 } // namespace qvx

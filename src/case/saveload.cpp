@@ -412,11 +412,12 @@ bool WriteCase(const QString& path, const CaseState& c, const QByteArray* docume
     return true;
 }
 
-bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
+namespace {
+
+// The head of the case text: the request, the inspection and the currency rates.
+void readRequestBlock(Reader& r, CaseState& c)
 {
     TVopros& v = c.Vopros;
-    TTrSredstvo& t = c.TrSredstvo;
-    Reader r(lines);
     c.aiVERSION = r.text();
     c.aiBUILD = r.integer();
     c.ai_AktN = r.text();
@@ -442,6 +443,11 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
     c.CurrencyRates.DM = r.real();
     c.CurrencyRates.RR = r.real();
     c.CurrencyRates.EURO = r.real();
+}
+
+// The vehicle block, from its marker to the used price.
+void readVehicleBlock(Reader& r, TTrSredstvo& t)
+{
     r.text(); // the vehicle marker
     t.aiTag = r.integer();
     t.aiKategoria = r.integer();
@@ -465,6 +471,12 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
     t.aiTehPas = r.text();
     t.aiVladel = r.text();
     t.aiPriceBu = r.integer();
+}
+
+// The bulletin selection that newer files keep after the vehicle block, then on to the question block.
+void readBulletinSelection(const QStringList& lines, Reader& r, CaseState& c)
+{
+    TTrSredstvo& t = c.TrSredstvo;
     const qsizetype afterPrice = r.pos();
     const QString questionMarker = QString::fromLatin1(kQuestionMarker);
     // Older files end the vehicle block here: read the bulletin selection only up to the question marker.
@@ -495,6 +507,11 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
             r.seek(marker + 1);
         }
     }
+}
+
+// The question block up to the loss of commodity value.
+void readQuestionBlock(Reader& r, TVopros& v)
+{
     v.aiTag = r.integer();
     v.aiVopros = r.text();
     v.aiNazvaOtcheta = r.integer();
@@ -538,6 +555,12 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
     v.aiUTSB = r.real();
     v.aiUTSX = r.real();
     v.aiUTSVal = r.real();
+}
+
+// What the file's version decides: the Дз settings in their old or new form, the dates and the service life.
+void readVersionedBlock(Reader& r, CaseState& c)
+{
+    TVopros& v = c.Vopros;
     const QString version = c.aiVERSION;
     if (version < u"2.0") {
         for (bool& f : v.legacyDs.flags1) {
@@ -573,6 +596,18 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
         c.aiFullYear = r.integer();
         c.aiFullMonth = r.real();
     }
+}
+
+} // namespace
+
+bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
+{
+    Reader r(lines);
+    readRequestBlock(r, c);
+    readVehicleBlock(r, c.TrSredstvo);
+    readBulletinSelection(lines, r, c);
+    readQuestionBlock(r, c.Vopros);
+    readVersionedBlock(r, c);
     if (!r.ok()) {
         if (error) {
             *error = r.error();

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qvx {
 
 class ReportWriter {
@@ -92,6 +94,10 @@ private:
     DocumentSink::TableId performerTable();
     DocumentSink::TableId parametersTable();
     QString textMarkerValue(const QString& name, bool hasEquipment) const;
+    std::optional<QString> requestMarkerValue(const QString& name) const;
+    std::optional<QString> vehicleMarkerValue(const QString& name) const;
+    std::optional<QString> valuationMarkerValue(const QString& name, bool hasEquipment) const;
+    QString signerMarkerValue(const QString& name) const;
 
     // The research blocks.
     QString identificationPhrase() const;

@@ -345,10 +345,21 @@ DocumentSink::TableId ReportWriter::parametersTable()
 // The value of a text marker of step 10.
 QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) const
 {
-    const TTrSredstvo& v = m_v;
-    auto unlessEmpty = [](const QString& value, const QString& text) { return value.isEmpty() ? QString() : text; };
-    // С as stored with the vehicle.
-    const Extended finalValue = static_cast<double>(m_finalValue);
+    if (std::optional<QString> value = requestMarkerValue(name)) {
+        return *value;
+    }
+    if (std::optional<QString> value = vehicleMarkerValue(name)) {
+        return *value;
+    }
+    if (std::optional<QString> value = valuationMarkerValue(name, hasEquipment)) {
+        return *value;
+    }
+    return signerMarkerValue(name);
+}
+
+// The markers of the request, the commission and the inspection; none for another name.
+std::optional<QString> ReportWriter::requestMarkerValue(const QString& name) const
+{
     if (name == u"Sostav") {
         return longDate(m_case.ai_Sostav) + T(" г.");
     }
@@ -366,12 +377,6 @@ QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) co
     }
     if (name == u"Terpila") {
         return m_case.ai_Terpila.str();
-    }
-    if (name == u"Marka") {
-        return v.aiMarka.str();
-    }
-    if (name == u"GosNomer") {
-        return v.aiGosNomer.str();
     }
     if (name == u"Porucheno") {
         return commissionText();
@@ -391,6 +396,28 @@ QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) co
     if (name == u"prisut") {
         return m_case.prisut.str();
     }
+    if (name == u"damages") {
+        QString text = T("На основании внешнего визуального осмотра транспортного средства установлено следующее: ");
+        if (m_case.InsertStandardWording) {
+            text += T(" Техническое состояние транспортного средства, влияющее на его стоимость, характеризуется "
+                      "параметрами и факторами, указанными в соответствующих таблицах настоящего исследования.");
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
+// The markers of the vehicle's record; none for another name.
+std::optional<QString> ReportWriter::vehicleMarkerValue(const QString& name) const
+{
+    const TTrSredstvo& v = m_v;
+    auto unlessEmpty = [](const QString& value, const QString& text) { return value.isEmpty() ? QString() : text; };
+    if (name == u"Marka") {
+        return v.aiMarka.str();
+    }
+    if (name == u"GosNomer") {
+        return v.aiGosNomer.str();
+    }
     if (name == u"Soglasno") {
         return (v.aiSvReg != 0 ? T(" Согласно техническому паспорту данного автомобиля")
                                : T(" Согласно свидетельству о регистрации данного автомобиля")) +
@@ -408,7 +435,7 @@ QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) co
     }
     if (name == u"VIN") {
         if (v.aiVin.str().isEmpty()) {
-            return {};
+            return QString();
         }
         return QStringLiteral(", ") + (v.aiKuzov == 1 ? T("номер кузова ") : T("идентификационный номер (VIN) ")) +
                v.aiVin.str();
@@ -421,7 +448,7 @@ QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) co
     }
     if (name == u"tKuz") {
         if (m_case.aitKuz.isEmpty()) {
-            return {};
+            return QString();
         }
         return QStringLiteral(", ") +
                (v.aiKategoria < 1 || v.aiKategoria > 4 ? T("тип кузова") : T("категория по пробегу ")) +
@@ -440,22 +467,22 @@ QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) co
         return unlessEmpty(v.aiAdresVladel.str(),
                            QStringLiteral(", ") + T("адрес владельца: ") + v.aiAdresVladel.str());
     }
+    if (name == u"V_dv") {
+        return QString::number(v.aiV_dv);
+    }
+    return std::nullopt;
+}
+
+// The markers of the valuation's numbers; none for another name.
+std::optional<QString> ReportWriter::valuationMarkerValue(const QString& name, bool hasEquipment) const
+{
+    // С as stored with the vehicle.
+    const Extended finalValue = static_cast<double>(m_finalValue);
     if (name == u"Probeg") {
         return QString::number(m_q.aiProbeg);
     }
     if (name == u"Expl") {
         return plain(m_q.aiExpl);
-    }
-    if (name == u"damages") {
-        QString text = T("На основании внешнего визуального осмотра транспортного средства установлено следующее: ");
-        if (m_case.InsertStandardWording) {
-            text += T(" Техническое состояние транспортного средства, влияющее на его стоимость, характеризуется "
-                      "параметрами и факторами, указанными в соответствующих таблицах настоящего исследования.");
-        }
-        return text;
-    }
-    if (name == u"V_dv") {
-        return QString::number(v.aiV_dv);
     }
     if (name == u"Gk") {
         return D2(m_q.aiGk);
@@ -511,11 +538,17 @@ QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) co
     }
     if (name == u"NDS") {
         if (!m_o.VatNote) {
-            return {};
+            return QString();
         }
         return QStringLiteral(" (") + T("в том числе НДС") + QStringLiteral(" - ") +
                plain(RoundToKopecks(finalValue / 6)) + QStringLiteral(" грн.)");
     }
+    return std::nullopt;
+}
+
+// The signers' markers: empty for the second signer's when there is none, and for a name no group knows.
+QString ReportWriter::signerMarkerValue(const QString& name) const
+{
     if (name == u"Dolgnost1") {
         const QString title = m_case.Signers.FirstTitle.str();
         return title.isEmpty() ? T("Эксперт-оценщик") : title;

@@ -197,10 +197,27 @@ TfrmMetric::TfrmMetric(CaseState& c, const ReferenceData& reference, const RunSe
 
 void TfrmMetric::build()
 {
+    QGridLayout* left = buildLeftColumn();
+    QGridLayout* right = buildRightColumn();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(12);
+    columns->addLayout(right, 1);
+
+    QHBoxLayout* buttons = buildButtonRow();
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(columns, 1);
+    page->addLayout(buttons);
+
+    linkCaptions();
+    connectFields();
+}
+
+QGridLayout* TfrmMetric::buildLeftColumn()
+{
     auto* left = new QGridLayout;
-    auto* right = new QGridLayout;
     int l = 0;
-    int r = 0;
 
     lblKategor = label(this, "lblKategor", QStringLiteral(" Категория КТС"));
     cmbKategoria = new QComboBox(this);
@@ -311,6 +328,13 @@ void TfrmMetric::build()
     left->addWidget(lblAdres, l, 0);
     left->addWidget(edtAdres, l++, 1);
     left->setRowStretch(l, 1);
+    return left;
+}
+
+QGridLayout* TfrmMetric::buildRightColumn()
+{
+    auto* right = new QGridLayout;
+    int r = 0;
 
     // The right column: numbers, documents, year and dates.
     rbRegNomer = radio(this, "rbRegNomer", QStringLiteral("Регистрационный номер"));
@@ -384,12 +408,11 @@ void TfrmMetric::build()
     right->addWidget(lblFullMonth, r, 0);
     right->addWidget(sedFullMonth, r++, 1);
     right->setRowStretch(r, 1);
+    return right;
+}
 
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 1);
-
+QHBoxLayout* TfrmMetric::buildButtonRow()
+{
     btnOsmotr = button(this, "btnOsmotr", QStringLiteral(" Осмотр"));
     btnCalc = button(this, "btnCalc", QStringLiteral("Калькулятор (F12)"));
     btnNext = button(this, "btnNext", QStringLiteral("Перейти к формулировкам вопросов"));
@@ -406,11 +429,11 @@ void TfrmMetric::build()
     buttons->addStretch();
     buttons->addWidget(btnNext);
     buttons->addWidget(btnClose);
+    return buttons;
+}
 
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(columns, 1);
-    page->addLayout(buttons);
-
+void TfrmMetric::linkCaptions()
+{
     // Captions: blue while their field has the focus, a click focuses the field (and opens the two lists).
     const std::pair<QLabel*, QWidget*> links[] = {
         {lblKategor, cmbKategoria}, {lblMarka, edtMarka},
@@ -429,7 +452,10 @@ void TfrmMetric::build()
     }
     lblKategor->installEventFilter(this);
     lblColor->installEventFilter(this);
+}
 
+void TfrmMetric::connectFields()
+{
     // Every field is stored when it is left.
     for (QWidget* w : std::initializer_list<QWidget*>{
              cmbKategoria, edtMarka,  rbBenzin,   rbDiesel,   cmbKuzov,    sedVes,      sedGruz,     rbOtech,

@@ -9,6 +9,8 @@ class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -121,6 +123,13 @@ protected:
 
 private:
     void build();
+    // The parts of build(): the two columns and the button row, each creating its controls in their tab order
+    // and returning its layout; then the captions' links and the fields' handlers.
+    QGridLayout* buildLeftColumn();
+    QGridLayout* buildRightColumn();
+    QHBoxLayout* buildButtonRow();
+    void linkCaptions();
+    void connectFields();
     void applyUkrainianTexts();
     void showRecord(bool yearChangeApplies);
     void enableByCategory();

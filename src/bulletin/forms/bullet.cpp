@@ -88,32 +88,68 @@ TfrmBullet::~TfrmBullet() = default;
 
 void TfrmBullet::buildControls()
 {
-    auto label = [this](QLabel*& member, const char* name, const QString& text) {
-        member = new QLabel(text, this);
-        member->setObjectName(QString::fromLatin1(name));
-        return member;
-    };
-    auto list = [this](BulletinListBox*& member, const char* name) {
-        member = new BulletinListBox(this);
-        member->setObjectName(QString::fromLatin1(name));
-        member->setSelectionMode(QAbstractItemView::SingleSelection);
-        member->installEventFilter(this);
-        member->setAutoFillBackground(true);
-        return member;
-    };
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(9);
+    buildToolbar();
+    QHBoxLayout* lists = buildLists();
+    QHBoxLayout* bottom = buildPriceKindRow();
+    QWidget* detailsPanel = buildDetails();
 
+    // Layout: the lists on the left, the details on the right.
+    auto* left = new QVBoxLayout;
+    left->addWidget(lblKategor);
+    left->addWidget(cmbKategoria);
+    left->addLayout(lists, 1);
+    left->addLayout(bottom);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(detailsPanel);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 0, 6, 6);
+    outer->addWidget(tbBullet);
+    outer->addLayout(body, 1);
+
+    connectLists();
+}
+
+QLabel* TfrmBullet::label(QLabel*& member, const char* name, const QString& text)
+{
+    member = new QLabel(text, this);
+    member->setObjectName(QString::fromLatin1(name));
+    return member;
+}
+
+BulletinListBox* TfrmBullet::list(BulletinListBox*& member, const char* name)
+{
+    member = new BulletinListBox(this);
+    member->setObjectName(QString::fromLatin1(name));
+    member->setSelectionMode(QAbstractItemView::SingleSelection);
+    member->installEventFilter(this);
+    member->setAutoFillBackground(true);
+    return member;
+}
+
+QAction* TfrmBullet::action(QAction*& member, const char* name, const QString& caption, const QString& hint)
+{
+    member = tbBullet->addAction(caption);
+    member->setObjectName(QString::fromLatin1(name));
+    member->setToolTip(hint);
+    return member;
+}
+
+QPushButton* TfrmBullet::button(QPushButton*& member, const char* name, const QString& caption)
+{
+    member = new QPushButton(caption, this);
+    member->setObjectName(QString::fromLatin1(name));
+    member->installEventFilter(this);
+    return member;
+}
+
+void TfrmBullet::buildToolbar()
+{
     // Toolbar.
     tbBullet = new QToolBar(this);
     tbBullet->setObjectName(QStringLiteral("tbBullet"));
     tbBullet->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto action = [this](QAction*& member, const char* name, const QString& caption, const QString& hint) {
-        member = tbBullet->addAction(caption);
-        member->setObjectName(QString::fromLatin1(name));
-        member->setToolTip(hint);
-        return member;
-    };
     action(btnNewAuto, "btnNewAuto", QStringLiteral("Новые КТС"), QStringLiteral("Выбрать из новых ТС"));
     action(btnModific, "btnModific", QStringLiteral("Модифик."), QStringLiteral("Опции модификации"));
     action(btnComplect, "btnComplect", QStringLiteral("Компл."),
@@ -133,6 +169,12 @@ void TfrmBullet::buildControls()
     btnKalk->setEnabled(false);
     btnModific->setEnabled(false);
     btnComplect->setEnabled(false);
+}
+
+QHBoxLayout* TfrmBullet::buildLists()
+{
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
 
     // Category, make, model and year.
     label(lblKategor, "lblKategor", QStringLiteral(" Категория КТС"));
@@ -159,6 +201,29 @@ void TfrmBullet::buildControls()
     lbxModel->setFixedWidth(kModelHintWidth + 8);
     lbxYear->setFixedWidth(fm.horizontalAdvance(QString(22, u'0')) + 24);
 
+    auto* makeColumn = new QVBoxLayout;
+    makeColumn->addWidget(lblMarka);
+    makeColumn->addWidget(lbxMarka, 1);
+    auto* modelColumn = new QVBoxLayout;
+    modelColumn->addWidget(lblModel);
+    modelColumn->addWidget(lbxModel, 1);
+    auto* yearCaptions = new QHBoxLayout;
+    yearCaptions->setSpacing(0);
+    yearCaptions->addWidget(lblYear);
+    yearCaptions->addWidget(lblPred);
+    yearCaptions->addWidget(lblProd, 1);
+    auto* yearColumn = new QVBoxLayout;
+    yearColumn->addLayout(yearCaptions);
+    yearColumn->addWidget(lbxYear, 1);
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(makeColumn);
+    lists->addLayout(modelColumn);
+    lists->addLayout(yearColumn);
+    return lists;
+}
+
+QHBoxLayout* TfrmBullet::buildPriceKindRow()
+{
     // Price kind and commands.
     rgts = new QGroupBox(QStringLiteral("Какую цену вставить?"), this);
     rgts->setObjectName(QStringLiteral("rgts"));
@@ -176,12 +241,6 @@ void TfrmBullet::buildControls()
         }
     });
 
-    auto button = [this](QPushButton*& member, const char* name, const QString& caption) {
-        member = new QPushButton(caption, this);
-        member->setObjectName(QString::fromLatin1(name));
-        member->installEventFilter(this);
-        return member;
-    };
     button(btnOk, "btnOk", QStringLiteral("Установить"))->setDefault(true);
     button(btnExit, "btnExit", QStringLiteral("Выйти"));
     button(b_Rem, "b_Rem", QStringLiteral("Примечание"))->setAutoFillBackground(true);
@@ -208,6 +267,19 @@ void TfrmBullet::buildControls()
         setTextColor(Label4, blue ? QColor(Qt::black) : kFocusColor);
     });
 
+    auto* commands = new QVBoxLayout;
+    commands->addWidget(btnOk);
+    commands->addWidget(btnExit);
+    commands->addWidget(b_Rem);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(rgts);
+    bottom->addLayout(commands);
+    bottom->addWidget(Label4, 1);
+    return bottom;
+}
+
+QWidget* TfrmBullet::buildDetails()
+{
     // Details.
     auto* details = new QGridLayout;
     details->setVerticalSpacing(1);
@@ -282,41 +354,6 @@ void TfrmBullet::buildControls()
     cb_Complect->setObjectName(QStringLiteral("cb_Complect"));
     cb_Complect->setVisible(false);
 
-    // Layout: the lists on the left, the details on the right.
-    auto* makeColumn = new QVBoxLayout;
-    makeColumn->addWidget(lblMarka);
-    makeColumn->addWidget(lbxMarka, 1);
-    auto* modelColumn = new QVBoxLayout;
-    modelColumn->addWidget(lblModel);
-    modelColumn->addWidget(lbxModel, 1);
-    auto* yearCaptions = new QHBoxLayout;
-    yearCaptions->setSpacing(0);
-    yearCaptions->addWidget(lblYear);
-    yearCaptions->addWidget(lblPred);
-    yearCaptions->addWidget(lblProd, 1);
-    auto* yearColumn = new QVBoxLayout;
-    yearColumn->addLayout(yearCaptions);
-    yearColumn->addWidget(lbxYear, 1);
-    auto* lists = new QHBoxLayout;
-    lists->addLayout(makeColumn);
-    lists->addLayout(modelColumn);
-    lists->addLayout(yearColumn);
-
-    auto* commands = new QVBoxLayout;
-    commands->addWidget(btnOk);
-    commands->addWidget(btnExit);
-    commands->addWidget(b_Rem);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(rgts);
-    bottom->addLayout(commands);
-    bottom->addWidget(Label4, 1);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(lblKategor);
-    left->addWidget(cmbKategoria);
-    left->addLayout(lists, 1);
-    left->addLayout(bottom);
-
     auto* complectation = new QHBoxLayout;
     complectation->addWidget(lblAddComplectation, 1);
     complectation->addWidget(edtAddComplectation);
@@ -333,15 +370,11 @@ void TfrmBullet::buildControls()
     right->addStretch(1);
     right->addLayout(complectation);
     right->addWidget(cb_Complect);
+    return detailsPanel;
+}
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
-    body->addWidget(detailsPanel);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(6, 0, 6, 6);
-    outer->addWidget(tbBullet);
-    outer->addLayout(body, 1);
-
+void TfrmBullet::connectLists()
+{
     connect(cmbKategoria, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_updating) {
             categoryChanged();

@@ -11,6 +11,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -151,6 +152,17 @@ public slots:
 
 private:
     void buildControls();
+    // The parts of buildControls(), each creating its controls in their tab order and returning its layout.
+    void buildToolbar();
+    QHBoxLayout* buildLists();
+    QHBoxLayout* buildPriceKindRow();
+    QWidget* buildDetails();
+    void connectLists();
+    // The controls' makers: a control under the dialog (an action on the toolbar) named as its member.
+    QLabel* label(QLabel*& member, const char* name, const QString& text);
+    BulletinListBox* list(BulletinListBox*& member, const char* name);
+    QAction* action(QAction*& member, const char* name, const QString& caption, const QString& hint);
+    QPushButton* button(QPushButton*& member, const char* name, const QString& caption);
     void applyUkrainianTexts();
     void activate();
     void reportLoadProblems();

@@ -176,6 +176,27 @@ QString TfrmLit_ra::sample() const
 
 void TfrmLit_ra::build()
 {
+    QGridLayout* head = buildRequestFields();
+    buildQuestionPages();
+    buildLiteratureBox();
+    QHBoxLayout* navigation = buildNavigation();
+
+    // Left: the request and the question; right: the literature.
+    auto* left = new QVBoxLayout;
+    left->addLayout(head);
+    left->addWidget(pcVoprosy, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 3);
+    body->addWidget(gbLitra, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(navigation);
+
+    connectControls();
+}
+
+QGridLayout* TfrmLit_ra::buildRequestFields()
+{
     lblAktN = label(this, "lblAktN", QStringLiteral("Заключение (акт, отчет) №"));
     edtAktN = new QLineEdit(this);
     edtAktN->setObjectName(QStringLiteral("edtAktN"));
@@ -206,6 +227,28 @@ void TfrmLit_ra::build()
     cbExpert->setObjectName(QStringLiteral("cbExpert"));
     btnSign = button(this, "btnSign", QStringLiteral("  Две подписи под заключением"), "document-edit");
 
+    auto* head = new QGridLayout;
+    head->addWidget(lblAktN, 0, 0);
+    head->addWidget(edtAktN, 0, 1);
+    head->addWidget(lblSostav, 1, 0);
+    head->addWidget(dtSostav, 1, 1);
+    head->addWidget(lblOcenka, 2, 0);
+    head->addWidget(DateTimePicker1, 2, 1);
+    head->addWidget(lblPostup, 3, 0);
+    head->addWidget(dtPostup, 3, 1);
+    head->addWidget(cbZayava, 4, 0);
+    head->addWidget(lblFirma, 4, 1);
+    head->addWidget(edtGrazh, 5, 0, 1, 2);
+    head->addWidget(lblExpert, 6, 0, 1, 2);
+    head->addWidget(cbExpert, 7, 0);
+    head->addWidget(btnSign, 7, 1);
+    head->setColumnStretch(0, 1);
+    head->setColumnStretch(1, 1);
+    return head;
+}
+
+void TfrmLit_ra::buildQuestionPages()
+{
     pcVoprosy = new QTabWidget(this);
     pcVoprosy->setObjectName(QStringLiteral("pcVoprosy"));
     auto* page = new QWidget(pcVoprosy);
@@ -218,7 +261,10 @@ void TfrmLit_ra::build()
     pageLayout->addWidget(btnQuest1, 0, Qt::AlignLeft);
     pageLayout->addWidget(LMDMemo1, 1);
     pcVoprosy->addTab(page, QStringLiteral("Вопрос №1"));
+}
 
+void TfrmLit_ra::buildLiteratureBox()
+{
     gbLitra = new QGroupBox(QStringLiteral("Используемая литература:"), this);
     gbLitra->setObjectName(QStringLiteral("gbLitra"));
     LitraListBox = new QListWidget(gbLitra);
@@ -259,7 +305,10 @@ void TfrmLit_ra::build()
     litLayout->addWidget(FullLabel);
     litLayout->addWidget(cbSaveLitRa);
     litLayout->addLayout(litButtons);
+}
 
+QHBoxLayout* TfrmLit_ra::buildNavigation()
+{
     btnNext = button(this, "btnNext", QStringLiteral(">>"), "go-next");
     lblNext = label(this, "lblNext", QStringLiteral("Перейти к расчетам согласно вопроса"));
     btnPrev = button(this, "btnPrev", QStringLiteral("<<"), "go-previous");
@@ -274,30 +323,6 @@ void TfrmLit_ra::build()
         l->installEventFilter(this);
     }
 
-    // Left: the request and the question; right: the literature.
-    auto* head = new QGridLayout;
-    head->addWidget(lblAktN, 0, 0);
-    head->addWidget(edtAktN, 0, 1);
-    head->addWidget(lblSostav, 1, 0);
-    head->addWidget(dtSostav, 1, 1);
-    head->addWidget(lblOcenka, 2, 0);
-    head->addWidget(DateTimePicker1, 2, 1);
-    head->addWidget(lblPostup, 3, 0);
-    head->addWidget(dtPostup, 3, 1);
-    head->addWidget(cbZayava, 4, 0);
-    head->addWidget(lblFirma, 4, 1);
-    head->addWidget(edtGrazh, 5, 0, 1, 2);
-    head->addWidget(lblExpert, 6, 0, 1, 2);
-    head->addWidget(cbExpert, 7, 0);
-    head->addWidget(btnSign, 7, 1);
-    head->setColumnStretch(0, 1);
-    head->setColumnStretch(1, 1);
-    auto* left = new QVBoxLayout;
-    left->addLayout(head);
-    left->addWidget(pcVoprosy, 1);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 3);
-    body->addWidget(gbLitra, 2);
     auto* navigation = new QHBoxLayout;
     navigation->addWidget(btnPrev);
     navigation->addWidget(lblPrev);
@@ -307,10 +332,11 @@ void TfrmLit_ra::build()
     navigation->addStretch();
     navigation->addWidget(lblNext);
     navigation->addWidget(btnNext);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(navigation);
+    return navigation;
+}
 
+void TfrmLit_ra::connectControls()
+{
     // Each field is stored as it is left.
     connect(edtAktN, &QLineEdit::editingFinished, this, &TfrmLit_ra::storeAktN);
     connect(dtSostav, &QDateEdit::editingFinished, this, &TfrmLit_ra::storeSostav);

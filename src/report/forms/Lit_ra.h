@@ -11,7 +11,9 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -108,6 +110,13 @@ protected:
 
 private:
     void build();
+    // The parts of build(), one per group box or panel, each creating its controls in their tab order; then the
+    // handlers.
+    QGridLayout* buildRequestFields();
+    void buildQuestionPages();
+    void buildLiteratureBox();
+    QHBoxLayout* buildNavigation();
+    void connectControls();
     void applyUkrainianTexts();
     // The opening: the case's values, the proposals of a new case, the question, the owner, the experts.
     void openStep();

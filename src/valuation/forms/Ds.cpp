@@ -120,6 +120,30 @@ TfmDs::TfmDs(CaseState& c, const ReferenceData& reference, const RunSettings& se
 
 void TfmDs::build()
 {
+    buildUpBox();
+    buildDownBox();
+    QVBoxLayout* right = buildDamagePanel();
+    QHBoxLayout* buttons = buildButtonRow();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(cbUp);
+    left->addWidget(gbDown);
+    left->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+    // The halving boxes under both columns: their captions are longer than the list is wide.
+    auto* halving = new QVBoxLayout;
+    halving->addWidget(cb8year);
+    halving->addWidget(LMDCheckBox1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addLayout(halving);
+    layout->addLayout(buttons);
+}
+
+void TfmDs::buildUpBox()
+{
     const DsTexts& t = m_reference.texts;
     cbUp = new QGroupBox(QStringLiteral("Факторы, влияющие на процент повышения стоимости ТС "), this);
     cbUp->setObjectName(QStringLiteral("cbUp"));
@@ -146,9 +170,22 @@ void TfmDs::build()
         });
     }
     up->setColumnStretch(0, 1);
+}
 
+void TfmDs::buildDownBox()
+{
     gbDown = new QGroupBox(QStringLiteral("Факторы, влияющие на процент понижения стоимости ТС"), this);
     gbDown->setObjectName(QStringLiteral("gbDown"));
+    buildDown1Box();
+    buildDown2Box();
+    auto* down = new QVBoxLayout(gbDown);
+    down->addWidget(cbDown1);
+    down->addWidget(cbDown2);
+}
+
+void TfmDs::buildDown1Box()
+{
+    const DsTexts& t = m_reference.texts;
     cbDown1 = new QGroupBox(gbDown);
     cbDown1->setObjectName(QStringLiteral("cbDown1"));
     down1Buttons = new QButtonGroup(this);
@@ -180,7 +217,11 @@ void TfmDs::build()
             recompute();
         }
     });
+}
 
+void TfmDs::buildDown2Box()
+{
+    const DsTexts& t = m_reference.texts;
     cbDown2 = new QGroupBox(gbDown);
     cbDown2->setObjectName(QStringLiteral("cbDown2"));
     cbDown2->setToolTip(QString::fromUtf8(kHint));
@@ -204,10 +245,11 @@ void TfmDs::build()
         });
     }
     d2->setColumnStretch(0, 1);
-    auto* down = new QVBoxLayout(gbDown);
-    down->addWidget(cbDown1);
-    down->addWidget(cbDown2);
+}
 
+QVBoxLayout* TfmDs::buildDamagePanel()
+{
+    const DsTexts& t = m_reference.texts;
     cbCorrozia = new QCheckBox(t.corrozia, this);
     cbCorrozia->setObjectName(QStringLiteral("cbCorrozia"));
     lbCorrozia = new QListWidget(this);
@@ -264,7 +306,19 @@ void TfmDs::build()
             recompute();
         }
     });
+    auto* damageTotal = new QHBoxLayout;
+    damageTotal->addWidget(lblCorroziaTotal);
+    damageTotal->addWidget(sedtCorrozia);
+    damageTotal->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(cbCorrozia);
+    right->addWidget(lbCorrozia, 1);
+    right->addLayout(damageTotal);
+    return right;
+}
 
+QHBoxLayout* TfmDs::buildButtonRow()
+{
     lblTotal = new QLabel(QStringLiteral(" ИТОГО %"), this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     QFont bold = lblTotal->font();
@@ -283,36 +337,13 @@ void TfmDs::build()
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCalk, &QPushButton::clicked, this, &TfmDs::calculatorRequested);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(cbUp);
-    left->addWidget(gbDown);
-    left->addStretch(1);
-    auto* damageTotal = new QHBoxLayout;
-    damageTotal->addWidget(lblCorroziaTotal);
-    damageTotal->addWidget(sedtCorrozia);
-    damageTotal->addStretch(1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(cbCorrozia);
-    right->addWidget(lbCorrozia, 1);
-    right->addLayout(damageTotal);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-    // The halving boxes under both columns: their captions are longer than the list is wide.
-    auto* halving = new QVBoxLayout;
-    halving->addWidget(cb8year);
-    halving->addWidget(LMDCheckBox1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblTotal);
     buttons->addStretch(1);
     buttons->addWidget(btnCalk);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns, 1);
-    layout->addLayout(halving);
-    layout->addLayout(buttons);
+    return buttons;
 }
 
 void TfmDs::fillList()

@@ -11,12 +11,14 @@ class QButtonGroup;
 class QCheckBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace qvx {
 
@@ -93,6 +95,13 @@ protected:
 
 private:
     void build();
+    // The parts of build(), one per group box or panel, each creating its controls in their tab order.
+    void buildUpBox();
+    void buildDownBox();
+    void buildDown1Box();
+    void buildDown2Box();
+    QVBoxLayout* buildDamagePanel();
+    QHBoxLayout* buildButtonRow();
     void fillList();
     // The controls from m_state, with their change events held.
     void showState();

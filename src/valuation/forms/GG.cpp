@@ -102,6 +102,26 @@ TfmGG::TfmGG(CaseState& c, ReferenceData& reference, const RunSettings& settings
 
 void TfmGG::build()
 {
+    QHBoxLayout* top = buildVehicleRow();
+    buildWays();
+    QGridLayout* analog = buildAnalogGrid();
+    buildAppendix5Box();
+    QHBoxLayout* bottom = buildCommandRow();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(cbFormula5);
+    layout->addLayout(analog);
+    layout->addWidget(LMDCheckBox1);
+    layout->addWidget(cbT19);
+    layout->addWidget(gbMoto);
+    layout->addLayout(bottom);
+
+    connectControls();
+}
+
+QHBoxLayout* TfmGG::buildVehicleRow()
+{
     // The vehicle and its age.
     lblKategoria = label(this, "lblKategoria", QStringLiteral("Категория ТС"));
     Kategoria = new QComboBox(this);
@@ -139,7 +159,11 @@ void TfmGG::build()
     top->addWidget(lblVes);
     top->addWidget(sedtVes);
     top->addStretch(1);
+    return top;
+}
 
+void TfmGG::buildWays()
+{
     // The three ways, one of them checked at a time.
     cbFormula5 = new QCheckBox(
         QStringLiteral("Проводить расчет по формуле 5 раздела 7.8 \"Методики\" для аналогичного КТС"), this);
@@ -161,7 +185,10 @@ void TfmGG::build()
             updateWayControls();
         }
     });
+}
 
+QGridLayout* TfmGG::buildAnalogGrid()
+{
     // Formula 5: the analog's new and used prices.
     Bullet = button(this, "Bullet", QStringLiteral("Вставить  Цна"));
     LMDShapeLabelButton1 = button(this, "LMDShapeLabelButton1", QStringLiteral("Вставить  Сда"));
@@ -197,7 +224,11 @@ void TfmGG::build()
     analog->addWidget(cb1Valuta, 1, 4);
     analog->addWidget(lblFormula5, 2, 1, 1, 4);
     analog->setColumnStretch(1, 1);
+    return analog;
+}
 
+void TfmGG::buildAppendix5Box()
+{
     // Appendix 5: the categories and the trailers' mass.
     gbMoto = new QGroupBox(QStringLiteral("Приложение 5 \"Методики\""), this);
     gbMoto->setObjectName(QStringLiteral("gbMoto"));
@@ -227,7 +258,10 @@ void TfmGG::build()
     mass->addWidget(dopmassa);
     mass->addStretch(1);
     categories->addLayout(mass, kRows, 0, 1, columns);
+}
 
+QHBoxLayout* TfmGG::buildCommandRow()
+{
     // The result and the commands.
     lblG = label(this, "lblG", QStringLiteral("Значение Г"));
     sedtG = spin(this, "sedtG", 1, 0, 100, 0.2);
@@ -245,16 +279,11 @@ void TfmGG::build()
     bottom->addWidget(btnGk);
     bottom->addWidget(btnOk);
     bottom->addWidget(btnExit);
+    return bottom;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(cbFormula5);
-    layout->addLayout(analog);
-    layout->addWidget(LMDCheckBox1);
-    layout->addWidget(cbT19);
-    layout->addWidget(gbMoto);
-    layout->addLayout(bottom);
-
+void TfmGG::connectControls()
+{
     connect(Kategoria, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_loading && i >= 0) {
             m_kind = i;

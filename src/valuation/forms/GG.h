@@ -13,7 +13,9 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -110,6 +112,14 @@ public slots:
 
 private:
     void build();
+    // The parts of build(), one per group box or row, each creating its controls in their tab order; then the
+    // handlers.
+    QHBoxLayout* buildVehicleRow();
+    void buildWays();
+    QGridLayout* buildAnalogGrid();
+    void buildAppendix5Box();
+    QHBoxLayout* buildCommandRow();
+    void connectControls();
     void applyUkrainianTexts();
     void loadFromCase();
     void storeToCase();

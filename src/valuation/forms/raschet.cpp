@@ -141,6 +141,35 @@ TfrmRaschet::TfrmRaschet(CaseState& c, ReferenceData& reference, const RunSettin
 
 void TfrmRaschet::build()
 {
+    buildFormulaBox();
+    buildMarketBox();
+    buildLossOfValueBox();
+    QHBoxLayout* nav = buildNavigation();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GrFormula);
+    layout->addWidget(gbMarket, 1);
+    layout->addWidget(gbUts, 1);
+    layout->addLayout(nav);
+
+    cbValuta->addItems(currencyItems());
+    // The second list keeps the Russian items as the window was designed.
+    cbValuta2->addItems({QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
+                         QStringLiteral("рос. рублей")});
+
+    connectMarketBox();
+    connectLossOfValueBox();
+    connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
+    connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
+    connect(btnCalc, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
+
+    if (m_ukr) {
+        applyUkrainianTexts();
+    }
+}
+
+void TfrmRaschet::buildFormulaBox()
+{
     // The formula choice.
     GrFormula = new QGroupBox(QStringLiteral("Формула расчета Сср"), this);
     GrFormula->setObjectName(QStringLiteral("GrFormula"));
@@ -154,7 +183,10 @@ void TfrmRaschet::build()
         formulaLayout->addWidget(rbFormula[i], i / 2, i % 2);
     }
     connect(formulaButtons, &QButtonGroup::idClicked, this, &TfrmRaschet::formulaChanged);
+}
 
+void TfrmRaschet::buildMarketBox()
+{
     // Market value.
     gbMarket = new QGroupBox(QStringLiteral("Расчет рыночной стоимости"), this);
     gbMarket->setObjectName(QStringLiteral("gbMarket"));
@@ -273,7 +305,10 @@ void TfrmRaschet::build()
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         g->addWidget(l, row++, 0, 1, kRightHalf + 4);
     }
+}
 
+void TfrmRaschet::buildLossOfValueBox()
+{
     // Loss of commodity value.
     gbUts = new QGroupBox(ua(2, "Расчет утери товарной стоимости"), this);
     gbUts->setObjectName(QStringLiteral("gbUts"));
@@ -324,7 +359,10 @@ void TfrmRaschet::build()
     }
     memRules->setPlainText(rules.join(u'\n'));
     u->addWidget(memRules, urow++, 0, 1, 2);
+}
 
+QHBoxLayout* TfrmRaschet::buildNavigation()
+{
     // Navigation.
     lblToReport =
         label(this, "lblToReport", m_ukr ? QStringLiteral("До побудови звіту") : QStringLiteral("К построению отчета"));
@@ -352,18 +390,11 @@ void TfrmRaschet::build()
     nav->addStretch(1);
     nav->addWidget(lblToReport);
     nav->addWidget(btnClose);
+    return nav;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GrFormula);
-    layout->addWidget(gbMarket, 1);
-    layout->addWidget(gbUts, 1);
-    layout->addLayout(nav);
-
-    cbValuta->addItems(currencyItems());
-    // The second list keeps the Russian items as the window was designed.
-    cbValuta2->addItems({QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
-                         QStringLiteral("рос. рублей")});
-
+void TfrmRaschet::connectMarketBox()
+{
     // Changes that the case follows at once (connected after the lists are filled).
     connect(edtPrice, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (!m_loading && m_case.Vopros.aiForm == kFormulaUsedPrice) {
@@ -420,10 +451,6 @@ void TfrmRaschet::build()
             m_case.Sources.OdometerReadingText = text.trimmed();
         }
     });
-    for (QDoubleSpinBox* box : {SedtOsta, sedtVRem, sedtRemRa, sedtDeta, sedtMate}) {
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { RefreshLossOfValue(); });
-    }
-    connect(sedtSrok, &QSpinBox::valueChanged, this, [this] { RefreshLossOfValue(); });
     for (QLineEdit* box : {edtProbeg, Edit3, edtNormProbeg, edtGk, edtMzbu, edtDs, edtSv1, edtSvr, EdtUTS, edtSdop}) {
         box->installEventFilter(this);
     }
@@ -436,13 +463,14 @@ void TfrmRaschet::build()
     connect(btnSetDs, &QPushButton::clicked, this, &TfrmRaschet::openIncreaseDialog);
     connect(btnRates, &QPushButton::clicked, this, &TfrmRaschet::openRatesDialog);
     connect(btnInsertNewPrice, &QPushButton::clicked, this, &TfrmRaschet::insertNewPrice);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmRaschet::goToReport);
-    connect(btnBack, &QPushButton::clicked, this, &TfrmRaschet::goToIntroduction);
-    connect(btnCalc, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
+}
 
-    if (m_ukr) {
-        applyUkrainianTexts();
+void TfrmRaschet::connectLossOfValueBox()
+{
+    for (QDoubleSpinBox* box : {SedtOsta, sedtVRem, sedtRemRa, sedtDeta, sedtMate}) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { RefreshLossOfValue(); });
     }
+    connect(sedtSrok, &QSpinBox::valueChanged, this, [this] { RefreshLossOfValue(); });
 }
 
 void TfrmRaschet::applyUkrainianTexts()

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -146,6 +147,14 @@ protected:
 
 private:
     void build();
+    // The parts of build(), each creating its controls in their tab order; the connections follow once every
+    // list is filled.
+    void buildFormulaBox();
+    void buildMarketBox();
+    void buildLossOfValueBox();
+    QHBoxLayout* buildNavigation();
+    void connectMarketBox();
+    void connectLossOfValueBox();
     void applyUkrainianTexts();
     void activate();
     // The market-value group or the loss-of-value group, as the case's question asks.
