@@ -4,6 +4,8 @@
 # against `quorvex-cli unpack` of its used-vehicle file as a whole process. Prints the medians.
 # Usage: bench/startup_time.sh [BUILD_DIR] [RUNS] [OTHER_BUILD_DIR]
 # With OTHER_BUILD_DIR (say, a build of the code before a change) both builds run in turns on the same folders.
+# Each start runs the program with --quit-when-idle (bench/README.md): it answers every box with its default and
+# prints "main window idle after N ms" and "bulletin ready after N ms", which this script reads, and leaves.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -33,7 +35,9 @@ ms_now() { echo $(($(date +%s%N) / 1000000)); }
 start_once() {
     local folder=$1 start end out idle ready
     start=$(ms_now)
-    out=$(cd "$folder" && QT_QPA_PLATFORM=offscreen QVX_QUIT_WHEN_IDLE=1 XDG_DATA_HOME=$home ./quorvex 2>/dev/null)
+    # QVX_QUIT_WHEN_IDLE is what a build from before the option reads instead; the option leaves it unread.
+    out=$(cd "$folder" && QT_QPA_PLATFORM=offscreen QVX_QUIT_WHEN_IDLE=1 XDG_DATA_HOME=$home \
+        ./quorvex --quit-when-idle 2>/dev/null)
     end=$(ms_now)
     idle=$(sed -n 's/^main window idle after \([0-9]*\) ms$/\1/p' <<<"$out")
     ready=$(sed -n 's/^bulletin ready after \([0-9]*\) ms$/\1/p' <<<"$out")

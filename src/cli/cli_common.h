@@ -1,4 +1,5 @@
-// Shared pieces of the command-line tool: exit codes, messages, key options.
+// Shared pieces of the command-line tool: exit codes, messages, key options, the application object, the
+// document outputs.
 #pragma once
 
 #include <QString>

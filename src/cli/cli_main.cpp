@@ -2,39 +2,70 @@
 #include "cli/cli_common.h"
 
 #include <QCoreApplication>
+#include <QStringView>
 
 using namespace qvx::cli;
 
 namespace {
 
-void printHelp(bool onError)
+// One command of the tool: its name, what the usage text shows after the name and as its summary, and the
+// function that runs it with the arguments after the name.
+struct Command {
+    QStringView name;
+    QStringView arguments;
+    QStringView summary; // a line break goes on under the first line
+    int (*run)(QStringList args);
+};
+
+// Every command, in the order the usage text lists them.
+constexpr Command kCommands[] = {
+    {u"pack", u"DIR OUT", u"pack each file of DIR into the container OUT", runPack},
+    {u"unpack", u"FILE DIR", u"write each stream of the container FILE into DIR", runUnpack},
+    {u"list", u"FILE", u"list the streams of the container FILE with their sizes", runList},
+    {u"build-data", u"MANIFEST DIR", u"pack readable reference data into a program folder", runBuildData},
+    {u"convert", u"IN OUT", u"read the RTF document IN and write it as RTF, text or PDF", runConvert},
+    {u"case", u"show|value|report|question FILE.exp",
+     u"a case file's values, its valuation, its conclusion, question 1", runCase},
+    {u"bulletin", u"[OPTIONS]", u"the bulletin's categories, makes, models and prices, or --new", runBulletin},
+    {u"vehicle", u"life|vin|displacement|take ...",
+     u"the service life, the VIN's year, the displacement, the\ntake-over of a bulletin choice", runVehicle},
+    {u"coeff", u"g|gk|mileage-norm [OPTIONS]", u"a coefficient (Г, Гк, normative mileage) as its dialog computes it",
+     runCoeff},
+    {u"experts", u"[OPTIONS]", u"the listed experts, or the paragraph about one or two of them", runExperts},
+    {u"literature", u"[OPTIONS]", u"the literature list with its ticks and mask", runLiterature},
+    {u"calc", u"[--lang ru|uk] EXPRESSION...", u"evaluate a line as the calculator does", runCalc},
+};
+
+// The usage text lists each command indented by two, its summary in a column of its own: beside a short
+// synopsis, else on the next line.
+constexpr qsizetype kIndent = 2;
+constexpr qsizetype kSynopsisWidth = 20;
+
+QString usageText()
 {
-    (onError ? err : out)(
-        QStringLiteral("Usage: quorvex-cli COMMAND [ARGS]\n"
-                       "\n"
-                       "Commands:\n"
-                       "  pack DIR OUT        pack each file of DIR into the container OUT\n"
-                       "  unpack FILE DIR     write each stream of the container FILE into DIR\n"
-                       "  list FILE           list the streams of the container FILE with their sizes\n"
-                       "  build-data MANIFEST DIR\n"
-                       "                      pack readable reference data into a program folder\n"
-                       "  convert IN OUT      read the RTF document IN and write it as RTF, text or PDF\n"
-                       "  case show|value|report|question FILE.exp\n"
-                       "                      a case file's values, its valuation, its conclusion, question 1\n"
-                       "  bulletin [OPTIONS]  the bulletin's categories, makes, models and prices, or --new\n"
-                       "  vehicle life|vin|displacement|take ...\n"
-                       "                      the service life, the VIN's year, the displacement, the\n"
-                       "                      take-over of a bulletin choice\n"
-                       "  coeff g|gk|mileage-norm [OPTIONS]\n"
-                       "                      a coefficient (Г, Гк, normative mileage) as its dialog computes it\n"
-                       "  experts [OPTIONS]   the listed experts, or the paragraph about one or two of them\n"
-                       "  literature [OPTIONS]\n"
-                       "                      the literature list with its ticks and mask\n"
-                       "  calc [--lang ru|uk] EXPRESSION...\n"
-                       "                      evaluate a line as the calculator does\n"
-                       "\n"
-                       "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
-                       "read or written, 2 wrong usage."));
+    const QString summaryIndent(kIndent + kSynopsisWidth, u' ');
+    QString text = QStringLiteral("Usage: quorvex-cli COMMAND [ARGS]\n"
+                                  "\n"
+                                  "Commands:\n");
+    for (const Command& c : kCommands) {
+        QString synopsis = c.name.toString();
+        if (!c.arguments.isEmpty()) {
+            synopsis += QLatin1Char(' ');
+            synopsis += c.arguments;
+        }
+        text += QString(kIndent, u' ');
+        // At least two blanks between the synopsis and its summary.
+        if (synopsis.size() <= kSynopsisWidth - 2) {
+            text += synopsis.leftJustified(kSynopsisWidth);
+        } else {
+            text += synopsis + QLatin1Char('\n') + summaryIndent;
+        }
+        text += c.summary.toString().replace(u'\n', QLatin1Char('\n') + summaryIndent) + QLatin1Char('\n');
+    }
+    text += QStringLiteral("\n"
+                           "'quorvex-cli COMMAND --help' tells more. Exit status: 0 done, 1 a file could not be\n"
+                           "read or written, 2 wrong usage.");
+    return text;
 }
 
 } // namespace
@@ -44,49 +75,18 @@ int main(int argc, char** argv)
     const std::unique_ptr<QCoreApplication> app = createApplication(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        printHelp(true);
+        err(usageText());
         return kUsage;
     }
     const QString command = args.takeFirst();
     if (command == u"--help" || command == u"-h" || command == u"help") {
-        printHelp(false);
+        out(usageText());
         return kOk;
     }
-    if (command == u"pack") {
-        return runPack(args);
-    }
-    if (command == u"unpack") {
-        return runUnpack(args);
-    }
-    if (command == u"list") {
-        return runList(args);
-    }
-    if (command == u"build-data") {
-        return runBuildData(args);
-    }
-    if (command == u"convert") {
-        return runConvert(args);
-    }
-    if (command == u"case") {
-        return runCase(args);
-    }
-    if (command == u"bulletin") {
-        return runBulletin(args);
-    }
-    if (command == u"vehicle") {
-        return runVehicle(args);
-    }
-    if (command == u"coeff") {
-        return runCoeff(args);
-    }
-    if (command == u"experts") {
-        return runExperts(args);
-    }
-    if (command == u"literature") {
-        return runLiterature(args);
-    }
-    if (command == u"calc") {
-        return runCalc(args);
+    for (const Command& c : kCommands) {
+        if (command == c.name) {
+            return c.run(args);
+        }
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));
     err(QStringLiteral("Try 'quorvex-cli --help'."));

@@ -1,79 +1,13 @@
 // quorvex-cli convert: an RTF document through the program's document model to RTF, text, PDF, DOCX or ODT.
 #include "cli/cli_common.h"
-#include "document/document_export.h"
-#include "document/office_convert.h"
 #include "document/rtf_reader.h"
-#include "document/rtf_writer.h"
 #include "document/style_catalogue.h"
 #include "platform/save_file.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QTextDocument>
 
-#include <cstdio>
-#include <cstring>
-
 namespace qvx::cli {
-
-namespace {
-
-// The tool's stderr holds its own messages: the libraries' warnings (image decoders, the platform) stay out.
-void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    }
-}
-
-} // namespace
-
-std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv)
-{
-    const bool laysOut =
-        argc > 1 && (std::strcmp(argv[1], "convert") == 0 || std::strcmp(argv[1], "build-data") == 0 ||
-                     (std::strcmp(argv[1], "case") == 0 && argc > 2 && std::strcmp(argv[2], "report") == 0));
-    if (laysOut) {
-        // Fonts and page layout need the GUI library, never a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        qInstallMessageHandler(quietMessages);
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
-
-bool isDocumentOutput(const QString& path)
-{
-    static const QStringList kinds = {QStringLiteral("rtf"), QStringLiteral("txt"), QStringLiteral("pdf"),
-                                      QStringLiteral("docx"), QStringLiteral("odt")};
-    return kinds.contains(QFileInfo(path).suffix().toLower());
-}
-
-bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
-                         QString* error)
-{
-    const QString format = QFileInfo(path).suffix().toLower();
-    if (format == u"rtf") {
-        return saveFileAtomically(path, documentToRtf(document, catalogue), ukr, error);
-    }
-    if (format == u"txt") {
-        return saveFileAtomically(path, documentPlainText(document).toUtf8(), ukr, error);
-    }
-    if (format == u"pdf") {
-        return exportPdf(document, catalogue, path, ukr, error);
-    }
-    // DOCX and ODT: the exported RTF, with the page header, turned by LibreOffice.
-    QByteArray converted;
-    if (!OfficeConversion::convert(documentToExportRtf(document, catalogue, ukr),
-                                   format == u"docx" ? OfficeFormat::Docx : OfficeFormat::Odt, ukr, &converted,
-                                   error)) {
-        return false;
-    }
-    return saveFileAtomically(path, converted, ukr, error);
-}
 
 int runConvert(QStringList args)
 {

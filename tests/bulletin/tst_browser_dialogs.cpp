@@ -16,6 +16,7 @@
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/extended.h"
 #include "valuation/forms/raschet.h"
@@ -138,8 +139,7 @@ void TestBrowserDialogs::init()
 
 void TestBrowserDialogs::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
     m_user.reset();
 }

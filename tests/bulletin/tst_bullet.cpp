@@ -10,6 +10,7 @@
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "widgets/message_box.h"
 
@@ -79,14 +80,6 @@ private slots:
     void listBoxLooksLikeAListWidget();
 
 private:
-    void answerWith(QMessageBox::StandardButton button)
-    {
-        MessageBoxes::setAnswerer([this, button](const ShownMessage& m) {
-            m_shown << m;
-            return button;
-        });
-    }
-
     QList<ShownMessage> m_shown;
     std::unique_ptr<RunState> m_run;
 };
@@ -121,14 +114,12 @@ void TestBullet::init()
     m_run->Case.Handover.ComplectationSumApplies = false;
     m_run->Case.Handover.ComplectationSum = 0;
     m_shown.clear();
-    answerWith(QMessageBox::Ok);
+    test::answerWith(QMessageBox::Ok, &m_shown);
 }
 
 void TestBullet::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    setPriceSheetOutput(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 
@@ -214,7 +205,7 @@ void TestBullet::variantQuestion()
     QFETCH(bool, yes);
     QFETCH(double, percent);
     QString remarkSeen;
-    answerWith(yes ? QMessageBox::Yes : QMessageBox::No);
+    test::answerWith(yes ? QMessageBox::Yes : QMessageBox::No, &m_shown);
     TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     connect(&w, &TfrmBullet::variantsRequested, this, [&](const QString& remark) {
         remarkSeen = remark;
@@ -276,7 +267,7 @@ void TestBullet::modelChangeWithEquipment()
     if (filled) {
         c.Sources.PresentOptions = {QStringLiteral("Люк : 300 (нов. 900)")};
     }
-    answerWith(yes ? QMessageBox::Yes : QMessageBox::No);
+    test::answerWith(yes ? QMessageBox::Yes : QMessageBox::No, &m_shown);
     TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QTest::keyClick(w.lbxModel, Qt::Key_Down);
@@ -441,13 +432,13 @@ void TestBullet::priceSheet()
     });
     TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
-    answerWith(QMessageBox::No);
+    test::answerWith(QMessageBox::No, &m_shown);
     QTest::keyClick(&w, Qt::Key_F9);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Вы хотите распечатать данные по ценам на текущую марку?"));
     QVERIFY(title.isEmpty());
 
-    answerWith(QMessageBox::Yes);
+    test::answerWith(QMessageBox::Yes, &m_shown);
     w.btnPrint->trigger();
     QCOMPARE(title, QStringLiteral("Skoda"));
     const QStringList lines = text.split(u'\n');

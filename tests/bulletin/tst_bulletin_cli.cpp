@@ -3,23 +3,17 @@
 #include "bulletin/bulletin_groups.h"
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qvx;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QStringList lines;  // stdout
-    QStringList errors; // stderr
-};
 
 // The lines of a list printed as "HEADING: COUNT" and "  N text", in order; nothing when the heading is absent.
 std::optional<QStringList> listAfter(const QStringList& lines, const QString& heading)
@@ -101,7 +95,7 @@ private slots:
     void unreadableBulletin();
 
 private:
-    Run run(const QString& tool, const QStringList& args);
+    test::CliRun run(const QString& tool, const QStringList& args);
     // Compares every list of a category with the tool's output run by run.
     void compareCategory(const QString& tool, int category);
     // A copy of the Ukrainian program folder with the tool beside its data.
@@ -132,27 +126,15 @@ void TestBulletinCli::init()
 
 void TestBulletinCli::cleanup()
 {
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_groups = BulletinGroups();
     m_home.reset();
     m_folders.reset();
 }
 
-Run TestBulletinCli::run(const QString& tool, const QStringList& args)
+test::CliRun TestBulletinCli::run(const QString& tool, const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path());
-    p.setProcessEnvironment(env);
-    p.start(tool, QStringList{QStringLiteral("bulletin")} + args);
-    Run r;
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
-        return r;
-    }
-    r.code = p.exitCode();
-    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    r.errors = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return r;
+    return test::runCli(QStringList{QStringLiteral("bulletin")} + args, test::cliEnvironment(m_home->path()), tool);
 }
 
 void TestBulletinCli::compareCategory(const QString& tool, int category)
@@ -161,30 +143,30 @@ void TestBulletinCli::compareCategory(const QString& tool, int category)
     data.setCategory(category);
     data.FillMarkaList();
     const QString c = QString::number(category);
-    const Run makes = run(tool, {QStringLiteral("--category"), c});
+    const test::CliRun makes = run(tool, {QStringLiteral("--category"), c});
     QCOMPARE(makes.code, 0);
-    QCOMPARE(listOr(makes.lines, QStringLiteral("makes")), data.MarkaList);
-    QVERIFY(!listAfter(makes.lines, QStringLiteral("models")));
+    QCOMPARE(listOr(makes.outLines(), QStringLiteral("makes")), data.MarkaList);
+    QVERIFY(!listAfter(makes.outLines(), QStringLiteral("models")));
 
     for (int make = 0; make < data.MarkaList.size(); ++make) {
         data.FillModelList(make, -1);
         const QStringList models = data.ModelList;
         const QString m = QString::number(make);
-        const Run shown = run(tool, {QStringLiteral("--category"), c, QStringLiteral("--make"), m});
+        const test::CliRun shown = run(tool, {QStringLiteral("--category"), c, QStringLiteral("--make"), m});
         QCOMPARE(shown.code, 0);
-        QVERIFY(shown.lines.contains(QStringLiteral("make %1: %2").arg(make).arg(data.MarkaList[make])));
-        QCOMPARE(listOr(shown.lines, QStringLiteral("models")), models);
+        QVERIFY(shown.outLines().contains(QStringLiteral("make %1: %2").arg(make).arg(data.MarkaList[make])));
+        QCOMPARE(listOr(shown.outLines(), QStringLiteral("models")), models);
 
         for (int model = 0; model < models.size(); ++model) {
-            const Run chosen = run(tool, {QStringLiteral("--category"), c, QStringLiteral("--make"), m,
-                                          QStringLiteral("--model"), QString::number(model)});
+            const test::CliRun chosen = run(tool, {QStringLiteral("--category"), c, QStringLiteral("--make"), m,
+                                                   QStringLiteral("--model"), QString::number(model)});
             QCOMPARE(chosen.code, 0);
-            QVERIFY(chosen.lines.contains(QStringLiteral("model %1: %2").arg(model).arg(models[model])));
+            QVERIFY(chosen.outLines().contains(QStringLiteral("model %1: %2").arg(model).arg(models[model])));
             data.FillYearList(make, model);
-            QCOMPARE(yearsOf(chosen.lines), data.YearList);
+            QCOMPARE(yearsOf(chosen.outLines()), data.YearList);
 
             const RecordDetails& d = data.Details;
-            const QMap<QString, QString> fields = detailsOf(chosen.lines);
+            const QMap<QString, QString> fields = detailsOf(chosen.outLines());
             QCOMPARE(fields.value(QStringLiteral("fuel")), d.Fuel);
             QCOMPARE(fields.value(QStringLiteral("displacement")), d.Displacement);
             QCOMPARE(fields.value(QStringLiteral("power")), d.PowerHp);
@@ -209,10 +191,10 @@ void TestBulletinCli::russianListsAgree()
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
     QVERIFY(loadBulletin(false));
-    const Run first = run(test::cliPath(), {});
+    const test::CliRun first = run(test::cliPath(), {});
     QCOMPARE(first.code, 0);
-    QCOMPARE(first.errors, QStringList());
-    QCOMPARE(first.lines.mid(0, 5),
+    QCOMPARE(first.errLines(), QStringList());
+    QCOMPARE(first.outLines().mid(0, 5),
              (QStringList{QStringLiteral("categories:"), QStringLiteral("  0 Легковые TC"),
                           QStringLiteral("  1 Грузовые ТС,  сельхоз- и спецтехника"), QStringLiteral("  2 Автобусы"),
                           QStringLiteral("category 0: Легковые TC")}));
@@ -241,10 +223,10 @@ void TestBulletinCli::ukrainianListsAgree()
     ProgramPaths::setRoots(folder, user.path());
     QVERIFY(loadBulletin(true));
     const QString tool = folder + QStringLiteral("/quorvex-cli");
-    const Run trucks = run(tool, {QStringLiteral("--category"), QStringLiteral("1")});
+    const test::CliRun trucks = run(tool, {QStringLiteral("--category"), QStringLiteral("1")});
     QCOMPARE(trucks.code, 0);
-    QVERIFY(trucks.lines.contains(QStringLiteral("category 1: Грузові ТЗ, сільгосп- та спецтехніка")));
-    QCOMPARE(listOr(trucks.lines, QStringLiteral("makes")).value(0), QStringLiteral("ГАЗ (Горьківський завод)"));
+    QVERIFY(trucks.outLines().contains(QStringLiteral("category 1: Грузові ТЗ, сільгосп- та спецтехніка")));
+    QCOMPARE(listOr(trucks.outLines(), QStringLiteral("makes")).value(0), QStringLiteral("ГАЗ (Горьківський завод)"));
     for (int category : {0, 1, 2}) {
         compareCategory(tool, category);
     }
@@ -267,17 +249,17 @@ void TestBulletinCli::newVehicleGroups()
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
     QVERIFY(loadBulletin(false));
-    const Run fresh = run(test::cliPath(), {QStringLiteral("--new")});
+    const test::CliRun fresh = run(test::cliPath(), {QStringLiteral("--new")});
     QCOMPARE(fresh.code, 0);
-    QCOMPARE(fresh.lines, expected());
+    QCOMPARE(fresh.outLines(), expected());
 
     const QString folder = ukrainianFolder();
     ProgramPaths::setRoots(folder, user.path());
     QVERIFY(loadBulletin(true));
-    const Run ukr = run(folder + QStringLiteral("/quorvex-cli"), {QStringLiteral("--new")});
+    const test::CliRun ukr = run(folder + QStringLiteral("/quorvex-cli"), {QStringLiteral("--new")});
     QCOMPARE(ukr.code, 0);
-    QCOMPARE(ukr.lines, expected());
-    QVERIFY(ukr.lines.contains(QStringLiteral("  ~Легкові автомобілі Toyota, ціни в доларах США")));
+    QCOMPARE(ukr.outLines(), expected());
+    QVERIFY(ukr.outLines().contains(QStringLiteral("  ~Легкові автомобілі Toyota, ціни в доларах США")));
 }
 
 void TestBulletinCli::usageErrors_data()
@@ -298,14 +280,14 @@ void TestBulletinCli::usageErrors_data()
 void TestBulletinCli::usageErrors()
 {
     QFETCH(QStringList, args);
-    const Run r = run(test::cliPath(), args);
+    const test::CliRun r = run(test::cliPath(), args);
     QCOMPARE(r.code, 2);
-    QCOMPARE(r.lines, QStringList());
-    QVERIFY(!r.errors.isEmpty());
+    QCOMPARE(r.outLines(), QStringList());
+    QVERIFY(!r.errLines().isEmpty());
 
-    const Run help = run(test::cliPath(), {QStringLiteral("--help")});
+    const test::CliRun help = run(test::cliPath(), {QStringLiteral("--help")});
     QCOMPARE(help.code, 0);
-    QVERIFY(help.lines.value(0).startsWith(QStringLiteral("Usage: quorvex-cli bulletin")));
+    QVERIFY(help.outLines().value(0).startsWith(QStringLiteral("Usage: quorvex-cli bulletin")));
 }
 
 void TestBulletinCli::unreadableBulletin_data()
@@ -329,11 +311,11 @@ void TestBulletinCli::unreadableBulletin()
     }
     QVERIFY(QFile::copy(test::cliPath(), folder + QStringLiteral("/quorvex-cli")));
     for (const QStringList& args : {QStringList(), QStringList{QStringLiteral("--new")}}) {
-        const Run r = run(folder + QStringLiteral("/quorvex-cli"), args);
+        const test::CliRun r = run(folder + QStringLiteral("/quorvex-cli"), args);
         QCOMPARE(r.code, 1);
-        QCOMPARE(r.lines, QStringList());
-        QCOMPARE(r.errors.size(), 1);
-        QVERIFY(r.errors[0].contains(QStringLiteral("b060a.dat")));
+        QCOMPARE(r.outLines(), QStringList());
+        QCOMPARE(r.errLines().size(), 1);
+        QVERIFY(r.errLines()[0].contains(QStringLiteral("b060a.dat")));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "language/translation_table.h"
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 
@@ -69,7 +70,7 @@ private slots:
 
 void TestBulletinData::cleanup()
 {
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
 }
 
 void TestBulletinData::recordSyntax_data()

@@ -13,6 +13,7 @@
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "support/synthetic_bulletin.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 
@@ -242,7 +243,7 @@ void TestBulletinReader::cleanupTestCase()
 
 void TestBulletinReader::cleanup()
 {
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
 }
 
 void TestBulletinReader::compareDigest(const QString& name, const QByteArray& listing)

@@ -7,6 +7,7 @@
 #include "bulletin/variants.h"
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ class TestEquipment : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void newVehicleLines_data();
     void newVehicleLines();
     void priceTexts_data();
@@ -73,6 +75,11 @@ private slots:
     void demoDataFitsTheBulletin();
     void unreadableEquipmentFile();
 };
+
+void TestEquipment::cleanup()
+{
+    test::ResetTestSeams();
+}
 
 void TestEquipment::newVehicleLines_data()
 {

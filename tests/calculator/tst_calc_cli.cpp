@@ -2,30 +2,7 @@
 // codes (run under the users' locale too, where the result must still have its ".").
 #include "support/test_support.h"
 
-#include <QProcess>
 #include <QtTest>
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(qvx::test::cliPath(), args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class TestCalcCli : public QObject {
     Q_OBJECT
@@ -78,7 +55,7 @@ void TestCalcCli::invocations()
     QFETCH(int, code);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Run r = cli(args);
+    const qvx::test::CliRun r = qvx::test::runCli(args);
     QCOMPARE(r.code, code);
     if (out.startsWith(u"Usage")) {
         QVERIFY(r.out.startsWith(out));

@@ -11,6 +11,7 @@
 #include "report/forms/notebook.h"
 #include "report/forms/vyvod.h"
 #include "support/modal_driving.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/forms/GG.h"
@@ -84,10 +85,7 @@ private:
 void TestKalkula::init()
 {
     m_shown.clear();
-    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-        m_shown << m;
-        return QMessageBox::Ok;
-    });
+    test::answerWith(QMessageBox::Ok, &m_shown);
     FileDialogs::setAnswerer(
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
     m_run = std::make_unique<RunState>();
@@ -97,9 +95,7 @@ void TestKalkula::init()
 
 void TestKalkula::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 

@@ -4,22 +4,11 @@
 #include "text/codepage.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qvx;
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-} // namespace
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -42,29 +31,20 @@ private slots:
     void templateReports();
 
 private:
-    Run cli(const QStringList& args, const QString& locale = QString(), const QString& tool = QString());
+    test::CliRun cli(const QStringList& args, const QString& locale = QString(), const QString& tool = QString());
     QString makeInput();
 
     QTemporaryDir m_home;
     QTemporaryDir m_work;
 };
 
-Run TestCli::cli(const QStringList& args, const QString& locale, const QString& tool)
+test::CliRun TestCli::cli(const QStringList& args, const QString& locale, const QString& tool)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path()); // no user copies of the key settings
+    QProcessEnvironment env = test::cliEnvironment(m_home.path()); // no user copies of the key settings
     if (!locale.isEmpty()) {
         env.insert(QStringLiteral("LC_ALL"), locale);
     }
-    p.setProcessEnvironment(env);
-    p.start(tool.isEmpty() ? test::cliPath() : tool, args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::runCli(args, env, tool);
 }
 
 void TestCli::initTestCase()
@@ -104,7 +84,7 @@ void TestCli::roundTrip()
     QFETCH(QStringList, flags);
     const QString in = m_work.filePath(QStringLiteral("in"));
     const QString packed = m_work.filePath(QStringLiteral("packed.dat"));
-    Run r = cli(QStringList{"pack", in, packed, "--key-of", keyOf} + flags);
+    test::CliRun r = cli(QStringList{"pack", in, packed, "--key-of", keyOf} + flags);
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QByteArray file = test::readFile(packed);
     QCOMPARE(file[0], flags.contains(QStringLiteral("--no-compress")) ? ' ' : '&');
@@ -130,7 +110,7 @@ void TestCli::customKey()
     const QString in = m_work.filePath(QStringLiteral("in"));
     const QString packed = m_work.filePath(QStringLiteral("custom.dat"));
     QCOMPARE(cli({"pack", in, packed, "--key", "Секрет-1"}).code, 0);
-    Run r = cli({"list", packed});
+    test::CliRun r = cli({"list", packed});
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains(QStringLiteral("File is corrupt.")));
     QCOMPARE(r.err.count(u'\n'), 1);
@@ -161,7 +141,7 @@ void TestCli::usageErrors_data()
 void TestCli::usageErrors()
 {
     QFETCH(QStringList, args);
-    const Run r = cli(args);
+    const test::CliRun r = cli(args);
     QCOMPARE(r.code, 2);
     QVERIFY(!r.err.isEmpty());
 }
@@ -169,16 +149,37 @@ void TestCli::usageErrors()
 void TestCli::helpForEachCommand()
 {
     for (const char* command : {"pack", "unpack", "list", "build-data", "coeff", "calc"}) {
-        const Run r = cli({QString::fromLatin1(command), "--help"});
+        const test::CliRun r = cli({QString::fromLatin1(command), "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.startsWith(QStringLiteral("Usage: quorvex-cli ") + QString::fromLatin1(command)));
     }
     QCOMPARE(cli({"--help"}).code, 0);
+
+    // The usage text lists every command, and each listed command answers its own --help.
+    const test::CliRun usage = cli({"--help"});
+    static const QRegularExpression entry(QStringLiteral("^  ([a-z-]+)(?: |$)"));
+    QStringList listed;
+    for (const QString& line : usage.outLines()) {
+        if (const QRegularExpressionMatch m = entry.match(line); m.hasMatch()) {
+            listed << m.captured(1);
+        }
+    }
+    QCOMPARE(listed, (QStringList{"pack", "unpack", "list", "build-data", "convert", "case", "bulletin", "vehicle",
+                                  "coeff", "experts", "literature", "calc"}));
+    for (const QString& command : listed) {
+        const test::CliRun r = cli({command, "--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("Usage: quorvex-cli ") + command), qPrintable(r.out));
+    }
+    // Without a command the same text is a usage error on stderr.
+    const test::CliRun none = cli({});
+    QCOMPARE(none.code, 2);
+    QCOMPARE(none.err, usage.out);
 }
 
 void TestCli::unreadableFiles()
 {
-    Run r = cli({"list", m_work.filePath(QStringLiteral("missing.dat"))});
+    test::CliRun r = cli({"list", m_work.filePath(QStringLiteral("missing.dat"))});
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err.count(u'\n'), 1);
     const QString junk = m_work.filePath(QStringLiteral("junk.dat"));
@@ -199,7 +200,7 @@ void TestCli::unsafeStreamNames()
         const QString file = m_work.filePath(QStringLiteral("evil.dat"));
         test::writeFile(file, s.SaveToBytes());
         const QString out = m_work.filePath(QStringLiteral("deep/target"));
-        const Run r = cli({"unpack", file, out});
+        const test::CliRun r = cli({"unpack", file, out});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains(QStringLiteral("cannot be a file name")));
         QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("deep/escaped"))));
@@ -233,7 +234,7 @@ void TestCli::demoData()
     QVERIFY(!fromCp1251(s.GetStream(QStringLiteral("ExpM3"))).contains(QStringLiteral("поручено")));
     QCOMPARE(fromCp1251(s.GetStream(QStringLiteral("ExpF2")).mid(1)), QStringLiteral("Мельник Ольга Васильевна"));
     // The tool opens it with the program's own keys.
-    const Run r = cli({"list", dat});
+    const test::CliRun r = cli({"list", dat});
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.contains(QStringLiteral("Osn01\t")));
 }
@@ -260,13 +261,13 @@ void TestCli::sampleCasesInTheUsersLocales()
     for (const QString& locale : {QStringLiteral("uk_UA.UTF-8"), QStringLiteral("ru_RU.UTF-8")}) {
         for (const QString& name : cases) {
             const QString file = arc.filePath(name);
-            const Run value = cli({"case", "value", file}, locale);
+            const test::CliRun value = cli({"case", "value", file}, locale);
             QVERIFY2(value.code == 0, qPrintable(name + u' ' + locale + u' ' + value.err));
             QVERIFY2(value.out.contains(QStringLiteral("С: ")) || value.out.contains(QStringLiteral("УТС")),
                      qPrintable(value.out));
             QVERIFY2(!decimalComma.match(value.out).hasMatch(), qPrintable(value.out));
             const QString out = m_work.filePath(name + QStringLiteral(".txt"));
-            const Run report = cli({"case", "report", file, "-o", out}, locale);
+            const test::CliRun report = cli({"case", "report", file, "-o", out}, locale);
             QVERIFY2(report.code == 0, qPrintable(name + u' ' + locale + u' ' + report.err));
             const QString text = QString::fromUtf8(test::readFile(out));
             QVERIFY2(text.contains(QStringLiteral("ВЫВОД")), qPrintable(name));
@@ -299,7 +300,7 @@ void TestCli::missingKeysFail()
           QStringList{"case", "value", sample},
           QStringList{"case", "report", sample, "-o", m_work.filePath(QStringLiteral("x.rtf"))},
           QStringList{"bulletin"}}) {
-        const Run r = cli(args, QString(), tool);
+        const test::CliRun r = cli(args, QString(), tool);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(settings), qPrintable(r.err));
         QCOMPARE(r.err.count(u'\n'), 1);
@@ -337,7 +338,7 @@ void TestCli::templateReports()
     const QString out = m_work.filePath(QStringLiteral("template-out.txt"));
     QFile::remove(out);
     const QString sample = test::programDir() + QStringLiteral("/ARC/market-value.exp");
-    const Run r = cli({"case", "report", sample, "-o", out, "--template", name});
+    const test::CliRun r = cli({"case", "report", sample, "-o", out, "--template", name});
     QVERIFY2(r.code == code, qPrintable(r.err));
     for (const QString& line : errLines) {
         QVERIFY2(r.err.contains(line), qPrintable(r.err));

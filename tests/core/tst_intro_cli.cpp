@@ -2,7 +2,6 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -159,15 +158,10 @@ void TestIntroCli::commands()
     QFETCH(int, code);
     QFETCH(QStringList, lines);
     QFETCH(QString, error);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
-    p.setProcessEnvironment(env);
-    p.start(test::cliPath(), args);
-    QVERIFY(p.waitForFinished(-1));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    QVERIFY2(p.exitCode() == code, qPrintable(err + out));
+    const test::CliRun r = test::runCli(args, test::cliEnvironment(m_home.path()));
+    const QString& out = r.out;
+    const QString& err = r.err;
+    QVERIFY2(r.code == code, qPrintable(err + out));
     const QStringList got = out.split(u'\n');
     qsizetype at = 0;
     for (const QString& line : lines) {

@@ -2,6 +2,7 @@
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -43,8 +44,7 @@ void TestProgramPaths::init()
 
 void TestProgramPaths::cleanup()
 {
-    ProgramPaths::setRoots(QString(), QString());
-    ContainerKeys::setSettingsFile(QString());
+    test::ResetTestSeams();
 }
 
 void TestProgramPaths::resolvesCaseInsensitively_data()

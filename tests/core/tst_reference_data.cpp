@@ -8,6 +8,7 @@
 #include "platform/program_paths.h"
 #include "reference/reference_data.h"
 #include "reference/vin_year_table.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 
@@ -34,6 +35,7 @@ class TestReferenceData : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void russianAndUkrainianData();
     void damagedData();
     void institutionEndingInBlank();
@@ -55,6 +57,11 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
+
+void TestReferenceData::cleanup()
+{
+    test::ResetTestSeams();
+}
 
 void TestReferenceData::russianAndUkrainianData()
 {
@@ -239,7 +246,6 @@ void TestReferenceData::startupReading()
     RunState bare;
     bare.Settings = run.Settings;
     const QList<StartupMessage> stop = LoadReference(bare, true);
-    ProgramPaths::setRoots(QString(), QString());
     QCOMPARE(stop.size(), 1);
     QCOMPARE(stop[0].kind, StartupMessage::Kind::Fatal);
     QVERIFY(bare.Reference.Bulletin.groups().Passenger.isEmpty());
@@ -268,7 +274,6 @@ void TestReferenceData::equipmentGoesWithTheBulletin()
     const QList<StartupMessage> messages = LoadReference(run, BulletinLoading(loading));
     QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
     const BulletinGroups& groups = run.Reference.Bulletin.groups();
-    ProgramPaths::setRoots(QString(), QString());
     QCOMPARE(!run.Reference.Equipment.Groups.isEmpty(), read);
     QCOMPARE(groups.NewVehiclesRussian.size(), groups.NewVehicles.size());
     if (read) {

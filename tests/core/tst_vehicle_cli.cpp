@@ -3,19 +3,12 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qvx;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QStringList lines;
-    QStringList errors;
-};
 
 // The value of "key :value" among the lines; a marker when the key is absent.
 QString valueOf(const QStringList& lines, const QString& key)
@@ -49,7 +42,7 @@ private slots:
     void failures();
 
 private:
-    Run run(const QStringList& args);
+    test::CliRun run(const QStringList& args);
     QTemporaryDir m_home;
 };
 
@@ -58,21 +51,10 @@ void TestVehicleCli::initTestCase()
     QVERIFY(m_home.isValid());
 }
 
-Run TestVehicleCli::run(const QStringList& args)
+test::CliRun TestVehicleCli::run(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path()); // the program folder's rates, not the user's
-    p.setProcessEnvironment(env);
-    p.start(test::cliPath(), QStringList{QStringLiteral("vehicle")} + args);
-    Run r;
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
-        return r;
-    }
-    r.code = p.exitCode();
-    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    r.errors = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return r;
+    // The program folder's rates, not the user's.
+    return test::runCli(QStringList{QStringLiteral("vehicle")} + args, test::cliEnvironment(m_home.path()));
 }
 
 void TestVehicleCli::life_data()
@@ -93,9 +75,9 @@ void TestVehicleCli::life()
     QFETCH(QString, made);
     QFETCH(QString, valued);
     QFETCH(QStringList, lines);
-    const Run r = run({QStringLiteral("life"), made, valued});
+    const test::CliRun r = run({QStringLiteral("life"), made, valued});
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.lines, lines);
+    QCOMPARE(r.outLines(), lines);
 }
 
 void TestVehicleCli::vin_data()
@@ -117,11 +99,11 @@ void TestVehicleCli::vin()
     QFETCH(QStringList, args);
     QFETCH(int, code);
     QFETCH(QStringList, lines);
-    const Run r = run(args);
+    const test::CliRun r = run(args);
     QCOMPARE(r.code, code);
-    QCOMPARE(r.lines, lines);
+    QCOMPARE(r.outLines(), lines);
     if (code == 1) {
-        QCOMPARE(r.errors, QStringList{"quorvex-cli: Ошибка при обработке Vin-кода."});
+        QCOMPARE(r.errLines(), QStringList{"quorvex-cli: Ошибка при обработке Vin-кода."});
     }
 }
 
@@ -131,11 +113,11 @@ void TestVehicleCli::vinYearNotANumber()
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("DATA")));
     test::writeFile(folder.filePath(QStringLiteral("DATA/vinyear.txt")), "a=2010\r\nb=20l1\r\n");
-    const Run bad = run({"vin", "WVWZZZ1JZBW000001", "--data", folder.path()});
+    const test::CliRun bad = run({"vin", "WVWZZZ1JZBW000001", "--data", folder.path()});
     QCOMPARE(bad.code, 1);
-    QCOMPARE(bad.errors, QStringList{"quorvex-cli: Ошибка при обработке Vin-кода."});
-    const Run good = run({"vin", "WVWZZZ1JZAW000001", "--data", folder.path()});
-    QCOMPARE(good.lines, (QStringList{"aiYearBasis :A", "aiGodVyp :2010"}));
+    QCOMPARE(bad.errLines(), QStringList{"quorvex-cli: Ошибка при обработке Vin-кода."});
+    const test::CliRun good = run({"vin", "WVWZZZ1JZAW000001", "--data", folder.path()});
+    QCOMPARE(good.outLines(), (QStringList{"aiYearBasis :A", "aiGodVyp :2010"}));
 }
 
 void TestVehicleCli::displacement_data()
@@ -155,11 +137,11 @@ void TestVehicleCli::displacement()
     QFETCH(QStringList, args);
     QFETCH(int, code);
     QFETCH(QStringList, lines);
-    const Run r = run(args);
+    const test::CliRun r = run(args);
     QCOMPARE(r.code, code);
-    QCOMPARE(r.lines, lines);
+    QCOMPARE(r.outLines(), lines);
     if (code == 1) {
-        QCOMPARE(r.errors, QStringList{"quorvex-cli: Ошибка при вводе параметров. Проверьте правильность ввода."});
+        QCOMPARE(r.errLines(), QStringList{"quorvex-cli: Ошибка при вводе параметров. Проверьте правильность ввода."});
     }
 }
 
@@ -167,8 +149,8 @@ void TestVehicleCli::displacement()
 void TestVehicleCli::takeWritesTheValuesInOrder()
 {
     // Skoda Octavia of 2006, offers price 10570 dollars, 4 % less for the variant, 150 dollars of equipment.
-    const Run r = run({"take", "--category", "0", "--make", "Skoda", "--model", "0", "--year", "2006", "--offers",
-                       "--variant", "-4", "--complectation", "150"});
+    const test::CliRun r = run({"take", "--category", "0", "--make", "Skoda", "--model", "0", "--year", "2006",
+                                "--offers", "--variant", "-4", "--complectation", "150"});
     QCOMPARE(r.code, 0);
     const QStringList expected = {
         "aiBulet :1",
@@ -193,7 +175,7 @@ void TestVehicleCli::takeWritesTheValuesInOrder()
         "aiBaz :Skoda Octavia",
         "aiKpr :1",
     };
-    QCOMPARE(r.lines, expected);
+    QCOMPARE(r.outLines(), expected);
 }
 
 void TestVehicleCli::takeRules_data()
@@ -269,11 +251,11 @@ void TestVehicleCli::takeRules()
     QFETCH(QString, category);
     QFETCH(QString, marka);
     QFETCH(QString, origin);
-    const Run r = run(args);
+    const test::CliRun r = run(args);
     QCOMPARE(r.code, 0);
-    QCOMPARE(valueOf(r.lines, "aiKategoria"), category);
-    QCOMPARE(valueOf(r.lines, "aiMarka"), marka);
-    QCOMPARE(valueOf(r.lines, "aiOtech"), origin);
+    QCOMPARE(valueOf(r.outLines(), "aiKategoria"), category);
+    QCOMPARE(valueOf(r.outLines(), "aiMarka"), marka);
+    QCOMPARE(valueOf(r.outLines(), "aiOtech"), origin);
 }
 
 void TestVehicleCli::failures_data()
@@ -304,12 +286,12 @@ void TestVehicleCli::failures()
 {
     QFETCH(QStringList, args);
     QFETCH(int, code);
-    const Run r = run(args);
+    const test::CliRun r = run(args);
     QCOMPARE(r.code, code);
-    QVERIFY(r.lines.isEmpty());
-    QVERIFY(!r.errors.isEmpty());
+    QVERIFY(r.outLines().isEmpty());
+    QVERIFY(!r.errLines().isEmpty());
     if (code == 1) {
-        QCOMPARE(r.errors.size(), 1);
+        QCOMPARE(r.errLines().size(), 1);
     }
 }
 

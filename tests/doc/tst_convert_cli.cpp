@@ -3,19 +3,12 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qvx;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
 
 // A stand-in for LibreOffice that writes what a conversion would: "PK" and the format.
 const char* const kFakeOffice = R"(#!/bin/sh
@@ -28,24 +21,16 @@ done
 printf "PK $ext" > "$outdir/$(basename "$last" .rtf).$ext"
 )";
 
-// The tool, with LibreOffice as `office` names it (empty: where the system has it).
-Run cli(const QStringList& args, const QString& office = QString())
+// The tool's environment, with LibreOffice as `office` names it (empty: where the system has it).
+QProcessEnvironment toolEnvironment(const QString& office = QString())
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool must not need a display of its own
     env.remove(QStringLiteral("DISPLAY"));
     if (!office.isEmpty()) {
         env.insert(QStringLiteral("QVX_SOFFICE"), office);
     }
-    p.setProcessEnvironment(env);
-    p.start(test::cliPath(), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return env;
 }
 
 } // namespace
@@ -74,7 +59,9 @@ void TestConvertCli::outputs()
     test::writeFile(office, kFakeOffice);
     QFile::setPermissions(office, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QString& out : {rtf, txt, pdf, docx, odt}) {
-        const Run r = cli({QStringLiteral("convert"), in, out, QStringLiteral("--lang"), QStringLiteral("uk")}, office);
+        const test::CliRun r =
+            test::runCli({QStringLiteral("convert"), in, out, QStringLiteral("--lang"), QStringLiteral("uk")},
+                         toolEnvironment(office));
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     }
@@ -91,7 +78,7 @@ void TestConvertCli::outputs()
     QCOMPARE(pdfBytes.count("/Type /Page\n") + pdfBytes.count("/Type /Page\r") + pdfBytes.count("/Type /Page>>") +
                  pdfBytes.count("/Type /Page "),
              1);
-    const Run help = cli({QStringLiteral("convert"), QStringLiteral("--help")});
+    const test::CliRun help = test::runCli({QStringLiteral("convert"), QStringLiteral("--help")}, toolEnvironment());
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.contains(QStringLiteral("Usage: quorvex-cli convert IN OUT")));
 }
@@ -128,7 +115,7 @@ void TestConvertCli::failures()
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     QFETCH(QString, office);
-    const Run r = cli(QStringList{QStringLiteral("convert")} + args, office);
+    const test::CliRun r = test::runCli(QStringList{QStringLiteral("convert")} + args, toolEnvironment(office));
     QTEST(r.code, "code");
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.err.count(u'\n'), r.code == 2 ? 2 : 1);

@@ -9,6 +9,7 @@
 #include "document/text_document_sink.h"
 #include "platform/program_paths.h"
 #include "support/recording_sink.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 
@@ -71,6 +72,7 @@ class TestDocumentSink : public QObject {
 
 private slots:
     void init();
+    void cleanup();
     void paragraphsAndRuns();
     void formatsFollowTheCatalogue();
     void tableAfterParagraph();
@@ -103,6 +105,11 @@ void TestDocumentSink::init()
 {
     m_catalogue = StyleCatalogue::defaults();
     m_doc.clear();
+}
+
+void TestDocumentSink::cleanup()
+{
+    test::ResetTestSeams();
 }
 
 void TestDocumentSink::paragraphsAndRuns()
@@ -604,7 +611,6 @@ void TestDocumentSink::recordingSink()
     sink.CaretToStart();
     sink.InsertTableAtCaret(QStringLiteral("TbVin"), sink.CreateTable(1, 1));
     sink.LoadTemplate(QStringLiteral("/elsewhere/t.rtf"));
-    ProgramPaths::setRoots(QString(), QString());
     const QString expected = QStringLiteral("Clear\n"
                                             "SaveStyles \"<user>/Data/Current.ini\" \"Main\"\n"
                                             "LoadHeader 7 bytes sha1 2201589aa3ed\n"

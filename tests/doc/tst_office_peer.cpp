@@ -50,7 +50,6 @@ private slots:
 
 private:
     bool libreOffice(const QStringList& args);
-    int cli(const QStringList& args);
 
     QString m_soffice;
     QTemporaryDir m_dir;
@@ -73,22 +72,6 @@ bool TestOfficePeer::libreOffice(const QStringList& args)
         return false;
     }
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-int TestOfficePeer::cli(const QStringList& args)
-{
-    QProcess p;
-    p.setProcessEnvironment(m_env);
-    p.start(test::cliPath(), args);
-    if (!p.waitForFinished(150000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    if (p.exitCode() != 0) {
-        qWarning() << p.readAllStandardError();
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 void TestOfficePeer::initTestCase()
@@ -131,9 +114,10 @@ void TestOfficePeer::conclusionAsDocxAndOdt()
 {
     const QString sample = test::programDir() + QStringLiteral("/ARC/market-value.exp");
     for (const char* name : {"ours.txt", "ours.docx", "ours.odt"}) {
-        QCOMPARE(cli({QStringLiteral("case"), QStringLiteral("report"), sample, QStringLiteral("-o"),
-                      m_dir.filePath(QString::fromLatin1(name))}),
-                 0);
+        const test::CliRun r = test::runCli({QStringLiteral("case"), QStringLiteral("report"), sample,
+                                             QStringLiteral("-o"), m_dir.filePath(QString::fromLatin1(name))},
+                                            m_env);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
     }
     // The user's LibreOffice took none of it, and is still there.
     QCOMPARE(m_usersOffice.state(), QProcess::Running);

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -20,20 +19,12 @@ namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
 
-int runCli(const QStringList& args, QString* err)
+// The tool's environment: it chooses its platform itself and needs no display.
+QProcessEnvironment toolEnvironment()
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(test::cliPath(), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return env;
 }
 
 } // namespace
@@ -139,8 +130,9 @@ void TestPdfPeer::pdfFromConvert()
     QFETCH(QStringList, language);
     QFETCH(bool, ukr);
     const QString path = m_dir.filePath(QStringLiteral("convert-%1.pdf").arg(ukr ? u"uk" : u"ru"));
-    QString err;
-    QCOMPARE(runCli(QStringList{QStringLiteral("convert"), m_fixture, path} + language, &err), 0);
+    const test::CliRun r =
+        test::runCli(QStringList{QStringLiteral("convert"), m_fixture, path} + language, toolEnvironment());
+    QVERIFY2(r.code == 0, qPrintable(r.err));
     checkPdf(path, 3, ukr);
     QCOMPARE(test::pdfImageRows(path).size(), 1);
 }
@@ -148,11 +140,11 @@ void TestPdfPeer::pdfFromConvert()
 void TestPdfPeer::pdfFromCaseReport()
 {
     const QString path = m_dir.filePath(QStringLiteral("report.pdf"));
-    QString err;
-    QCOMPARE(runCli({QStringLiteral("case"), QStringLiteral("report"),
-                     test::programDir() + QStringLiteral("/ARC/market-value.exp"), QStringLiteral("-o"), path},
-                    &err),
-             0);
+    const test::CliRun r =
+        test::runCli({QStringLiteral("case"), QStringLiteral("report"),
+                      test::programDir() + QStringLiteral("/ARC/market-value.exp"), QStringLiteral("-o"), path},
+                     toolEnvironment());
+    QVERIFY2(r.code == 0, qPrintable(r.err));
     // The conclusion of the sample case fills several pages.
     const QString info = test::pdfPageText(path, 1);
     QVERIFY(info.contains(QStringLiteral("Харьковское бюро")));

@@ -9,6 +9,7 @@
 #include "editor/forms/insert_table.h"
 #include "editor/forms/symbol.h"
 #include "platform/program_paths.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "widgets/file_dialog.h"
@@ -137,10 +138,7 @@ void TestDocumentEditor::init()
 {
     m_catalogue = StyleCatalogue::defaults();
     m_shown.clear();
-    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-        m_shown << m;
-        return QMessageBox::Ok;
-    });
+    test::answerWith(QMessageBox::Ok, &m_shown);
     FileDialogs::setAnswerer(
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
     m_toolbar = new QWidget;
@@ -150,9 +148,7 @@ void TestDocumentEditor::cleanup()
 {
     delete m_toolbar;
     m_toolbar = nullptr;
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
 }
 
 FormatActions TestDocumentEditor::makeActions()

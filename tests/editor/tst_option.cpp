@@ -7,6 +7,7 @@
 #include "editor/forms/document_editor.h"
 #include "platform/program_paths.h"
 #include "platform/run_settings.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "widgets/file_dialog.h"
@@ -74,19 +75,14 @@ void TestOption::init()
     appender.appendParagraph(p);
     m_shown.clear();
     m_dialogCaptions.clear();
-    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-        m_shown << m;
-        return QMessageBox::Ok;
-    });
+    test::answerWith(QMessageBox::Ok, &m_shown);
     answerFile(QString());
 }
 
 void TestOption::cleanup()
 {
     m_editor.reset();
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_settings = RunSettings();
 }
 

@@ -9,6 +9,7 @@
 #include "document/rtf_reader.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "widgets/file_dialog.h"
@@ -82,9 +83,7 @@ void TestCaseCommands::init()
 
 void TestCaseCommands::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 

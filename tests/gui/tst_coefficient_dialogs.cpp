@@ -7,6 +7,8 @@
 #include "case/saveload.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/modal_driving.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "text/float_format.h"
@@ -23,7 +25,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@
 #include <functional>
 
 using namespace qvx;
+using test::withDialog;
 
 namespace {
 
@@ -71,23 +73,6 @@ QStringList captions(QWidget* w)
     return texts;
 }
 
-struct Tool {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Tool tool(const QStringList& args)
-{
-    QProcess p;
-    p.start(test::cliPath(), args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 QString line(const QString& out, const QString& name)
 {
     for (const QString& l : out.split(u'\n')) {
@@ -123,21 +108,6 @@ private slots:
 private:
     void usedCar();
     void truck();
-    // Runs `act`; the modal dialog of type D it opens is handed to `answer`. False when none opened.
-    template <typename D> bool withDialog(const std::function<void()>& act, const std::function<void(D*)>& answer)
-    {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                seen = true;
-                answer(d);
-            }
-        });
-        act();
-        QApplication::processEvents();
-        return seen;
-    }
-
     QList<ShownMessage> m_shown;
     std::unique_ptr<RunState> m_run;
 };
@@ -145,17 +115,13 @@ private:
 void TestCoefficientDialogs::init()
 {
     m_shown.clear();
-    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-        m_shown << m;
-        return QMessageBox::Ok;
-    });
+    test::answerWith(QMessageBox::Ok, &m_shown);
     m_run = std::make_unique<RunState>();
 }
 
 void TestCoefficientDialogs::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 
@@ -577,8 +543,9 @@ void TestCoefficientDialogs::dialogsAndToolAgree()
     c.Vopros.aiProbeg = 212345;
     TfrmGk k(c, m_run->Reference, m_run->Settings);
     QVERIFY(k.compute());
-    const Tool gk = tool({"coeff", "gk", "--rules", "bulletin", "--years", "5", "--months", "7.5", "--mileage",
-                          "212345", "--norm", "30000", "--kind", "1", "--mileage-category", "27"});
+    const test::CliRun gk =
+        test::runCli({"coeff", "gk", "--rules", "bulletin", "--years", "5", "--months", "7.5", "--mileage", "212345",
+                      "--norm", "30000", "--kind", "1", "--mileage-category", "27"});
     QCOMPARE(gk.code, 0);
     QCOMPARE(line(gk.out, QStringLiteral("Гк")), FormatReal(k.sedtGk->value()));
     QCOMPARE(line(gk.out, QStringLiteral("probegSRyear")), k.probegSRyear->text());
@@ -592,8 +559,8 @@ void TestCoefficientDialogs::dialogsAndToolAgree()
     g.dopmassa->setValue(0.75);
     g.cbOtech->setChecked(false);
     QVERIFY(g.compute());
-    const Tool pct = tool({"coeff", "g", "--way", "appendix5", "--years", "5", "--button", "rb13", "--dopmassa", "0.75",
-                           "--origin", "foreign"});
+    const test::CliRun pct = test::runCli({"coeff", "g", "--way", "appendix5", "--years", "5", "--button", "rb13",
+                                           "--dopmassa", "0.75", "--origin", "foreign"});
     QCOMPARE(pct.code, 0);
     QCOMPARE(line(pct.out, QStringLiteral("Г")), FormatReal(g.sedtG->value()));
 }
@@ -624,7 +591,7 @@ void TestCoefficientDialogs::valuedCaseMatchesTheTool()
     const QString path = dir.filePath(QStringLiteral("truck.exp"));
     const QString key = QStringLiteral("a test key of the case");
     QVERIFY(WriteCase(path, m_run->Case, nullptr, key, false));
-    const Tool value = tool({"case", "value", path, "--key", key});
+    const test::CliRun value = test::runCli({"case", "value", path, "--key", key});
     QCOMPARE(value.code, 0);
     const QString c = line(value.out, QStringLiteral("С"));
     QVERIFY2(shown.endsWith(QStringLiteral(" = ") + c + QStringLiteral(" грн.")), qPrintable(shown + u'|' + c));

@@ -10,6 +10,7 @@
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/demo_cases.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -74,9 +75,7 @@ void TestDesktopIntegration::init()
 
 void TestDesktopIntegration::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
 }
 
 std::unique_ptr<RunState> TestDesktopIntegration::freshRun()

@@ -30,6 +30,7 @@
 #include "report/forms/setQuest.h"
 #include "report/forms/vyvod.h"
 #include "support/demo_cases.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/forms/Ds.h"
@@ -547,16 +548,14 @@ void TestDialogSizes::initMain()
 void TestDialogSizes::init()
 {
     m_user = std::make_unique<QTemporaryDir>();
-    MessageBoxes::setAnswerer([](const ShownMessage&) { return QMessageBox::Ok; });
+    test::answerWith(QMessageBox::Ok);
     FileDialogs::setAnswerer(
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
 }
 
 void TestDialogSizes::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_user.reset();
 }
 

@@ -8,6 +8,8 @@
 #include "case/saveload.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/modal_driving.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/float_format.h"
 #include "valuation/forms/Ds.h"
@@ -27,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@
 #include <functional>
 
 using namespace qvx;
+using test::withDialog;
 
 namespace {
 
@@ -59,23 +61,6 @@ QStringList captions(QWidget* w)
         texts << g->title() << g->toolTip();
     }
     return texts;
-}
-
-struct Tool {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Tool tool(const QStringList& args)
-{
-    QProcess p;
-    p.start(test::cliPath(), args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QStringList linesOf(const QString& out, const QString& name)
@@ -115,20 +100,6 @@ private slots:
 
 private:
     void usedCar();
-    template <typename D> bool withDialog(const std::function<void()>& act, const std::function<void(D*)>& answer)
-    {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                seen = true;
-                answer(d);
-            }
-        });
-        act();
-        QApplication::processEvents();
-        return seen;
-    }
-
     QList<ShownMessage> m_shown;
     std::unique_ptr<RunState> m_run;
     std::unique_ptr<QTemporaryDir> m_user;
@@ -137,10 +108,7 @@ private:
 void TestKzDsDialogs::init()
 {
     m_shown.clear();
-    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-        m_shown << m;
-        return QMessageBox::Ok;
-    });
+    test::answerWith(QMessageBox::Ok, &m_shown);
     m_user = std::make_unique<QTemporaryDir>();
     ProgramPaths::setRoots(test::programDir(), m_user->path());
     m_run = std::make_unique<RunState>();
@@ -148,8 +116,7 @@ void TestKzDsDialogs::init()
 
 void TestKzDsDialogs::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
     m_user.reset();
 }
@@ -417,12 +384,12 @@ void TestKzDsDialogs::formula2ToTheConclusion()
     const QString path = dir.filePath(QStringLiteral("formula2.exp"));
     const QString key = QStringLiteral("a test key of the case");
     QVERIFY(WriteCase(path, c, nullptr, key, false));
-    const Tool value = tool({"case", "value", path, "--key", key});
+    const test::CliRun value = test::runCli({"case", "value", path, "--key", key});
     QCOMPARE(value.code, 0);
     QVERIFY2(shown.endsWith(QStringLiteral(" = ") + line(value.out, QStringLiteral("С")) + QStringLiteral(" грн.")),
              qPrintable(shown + u'|' + value.out));
     const QString text = dir.filePath(QStringLiteral("formula2.txt"));
-    const Tool report = tool({"case", "report", path, "--key", key, "-o", text});
+    const test::CliRun report = test::runCli({"case", "report", path, "--key", key, "-o", text});
     QCOMPARE(report.code, 0);
     const QString conclusion = QString::fromUtf8(test::readFile(text));
     QVERIFY(conclusion.contains(QStringLiteral("Сд=Сда*Сд'/Сда'=24000 x 40000 / 32000 = 30000 грн.")));
@@ -539,9 +506,9 @@ void TestKzDsDialogs::dialogsAndToolAgree()
     ds.lbCorrozia->item(1)->setCheckState(Qt::Checked);
     ds.lbCorrozia->item(13)->setCheckState(Qt::Checked);
     ds.LMDCheckBox1->click();
-    const Tool t = tool({"coeff", "ds", "--corrozia", ProgramPaths::resolve(QString::fromLatin1(kBodyDamageFile)),
-                         "--year", "2011", "--year-made", "2000", "--up", "3", "--down2", "1,4", "--damage", "1,13",
-                         "--halve-truck", "--part", "двери"});
+    const test::CliRun t = test::runCli(
+        {"coeff", "ds", "--corrozia", ProgramPaths::resolve(QString::fromLatin1(kBodyDamageFile)), "--year", "2011",
+         "--year-made", "2000", "--up", "3", "--down2", "1,4", "--damage", "1,13", "--halve-truck", "--part", "двери"});
     QCOMPARE(t.code, 0);
     QCOMPARE(line(t.out, QStringLiteral("lblTotal")), ds.lblTotal->text());
     QCOMPARE(line(t.out, QStringLiteral("sedtCorrozia")), ds.sedtCorrozia->text());
@@ -555,8 +522,9 @@ void TestKzDsDialogs::dialogsAndToolAgree()
     TzForm9 kz(m_run->Case, m_run->Reference, m_run->Settings);
     kz.chooseSection(3);
     kz.chooseEntry(2);
-    const Tool k = tool({"coeff", "kz", "--file", ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile)),
-                         "--choose", "4:3"});
+    const test::CliRun k =
+        test::runCli({"coeff", "kz", "--file", ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile)),
+                      "--choose", "4:3"});
     QCOMPARE(k.code, 0);
     QCOMPARE(line(k.out, QStringLiteral("lblKpri")), kz.lblKpri->text());
     QCOMPARE(line(k.out, QStringLiteral("base")), kz.baseModel());

@@ -15,6 +15,7 @@
 #include "report/letterhead.h"
 #include "report/literature.h"
 #include "support/modal_driving.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "text/dates.h"
@@ -116,10 +117,7 @@ void TestLitRa::init()
 
 void TestLitRa::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    TfrmLit_ra::setToday(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
 }
 
 void TestLitRa::loadProgram(bool ukr)

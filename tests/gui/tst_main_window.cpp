@@ -6,6 +6,7 @@
 #include "language/forms/Vocabulary.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "widgets/file_dialog.h"
@@ -40,14 +41,6 @@ private slots:
     void qtTextsInTheProgramsLanguage();
 
 private:
-    void answerWith(QMessageBox::StandardButton button)
-    {
-        MessageBoxes::setAnswerer([this, button](const ShownMessage& m) {
-            m_shown << m;
-            return button;
-        });
-    }
-
     QList<ShownMessage> m_shown;
     std::unique_ptr<QTemporaryDir> m_user;
     std::unique_ptr<RunState> m_run;
@@ -59,7 +52,7 @@ void TestMainWindow::init()
     m_run = std::make_unique<RunState>();
     m_user = std::make_unique<QTemporaryDir>();
     ProgramPaths::setRoots(test::programDir(), m_user->path());
-    answerWith(QMessageBox::Ok);
+    test::answerWith(QMessageBox::Ok, &m_shown);
     // No file dialog ever opens in a test.
     FileDialogs::setAnswerer(
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
@@ -67,9 +60,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 
@@ -114,7 +105,7 @@ void TestMainWindow::newCaseYesAndNo()
     c.ai_Terpila = QStringLiteral("Киевский районный суд");
     w.editor()->setPlainText(QStringLiteral("текст заключения"));
 
-    answerWith(QMessageBox::No);
+    test::answerWith(QMessageBox::No, &m_shown);
     QTest::keyClick(&w, Qt::Key_F4);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QStringLiteral("Вопрос"));
@@ -146,7 +137,7 @@ void TestMainWindow::newCaseYesAndNo()
     QVERIFY(!w.editor()->toPlainText().isEmpty());
     QVERIFY(!w.isModified());
     m_shown.clear();
-    answerWith(QMessageBox::Ok);
+    test::answerWith(QMessageBox::Ok, &m_shown);
     w.btnExit->trigger();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Вы действительно хотите закрыть программу ?"));
@@ -159,12 +150,12 @@ void TestMainWindow::exitAsksFirst()
     TfrmMain w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    answerWith(QMessageBox::Cancel);
+    test::answerWith(QMessageBox::Cancel, &m_shown);
     w.btnExit->trigger();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Вы действительно хотите закрыть программу ?"));
     QVERIFY(w.isVisible());
-    answerWith(QMessageBox::Ok);
+    test::answerWith(QMessageBox::Ok, &m_shown);
     w.btnExit->trigger();
     QVERIFY(!w.isVisible());
 }
@@ -256,7 +247,7 @@ void TestMainWindow::ukrainianWindow()
     QCOMPARE(c.kat0r.str(), QStringLiteral("автомобіля"));
 
     // New in Ukrainian mode: the same question, the Ukrainian kind of request.
-    answerWith(QMessageBox::Yes);
+    test::answerWith(QMessageBox::Yes, &m_shown);
     QTest::keyClick(&w, Qt::Key_F4);
     QCOMPARE(m_shown.last().text, QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"));
     QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заява"));

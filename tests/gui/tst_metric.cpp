@@ -12,6 +12,7 @@
 #include "report/forms/Lit_ra.h"
 #include "report/forms/vyvod.h"
 #include "support/modal_driving.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/forms/katego.h"
@@ -75,13 +76,6 @@ private slots:
 private:
     // Loads the program folder (Russian, or the Ukrainian variant) into a fresh run.
     void loadProgram(bool ukr);
-    void answer()
-    {
-        MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-            m_shown << m;
-            return QMessageBox::Ok;
-        });
-    }
 
     QList<ShownMessage> m_shown;
     std::unique_ptr<QTemporaryDir> m_user;
@@ -91,7 +85,7 @@ private:
 void TestMetric::init()
 {
     m_shown.clear();
-    answer();
+    test::answerWith(QMessageBox::Ok, &m_shown);
     FileDialogs::setAnswerer(
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
     m_user = std::make_unique<QTemporaryDir>();
@@ -100,9 +94,7 @@ void TestMetric::init()
 
 void TestMetric::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
 }
 
 void TestMetric::loadProgram(bool ukr)

@@ -14,6 +14,7 @@
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/pdf_check.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -230,11 +231,7 @@ void TestPrintExport::init()
 void TestPrintExport::cleanup()
 {
     m_window.reset();
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    PrintDialogs::setPrintersAnswerer(nullptr);
-    PrintDialogs::setDialogAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 

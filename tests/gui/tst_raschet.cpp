@@ -1,6 +1,7 @@
 // Tests of the calculation window on prepared cases: typing into the real boxes, switching formulas, the
 // labels, the case fields, the number-field error, the navigation results and the Св1 dialog.
 #include "reference/run_state.h"
+#include "support/test_seams.h"
 #include "valuation/forms/raschet.h"
 #include "valuation/forms/VvodCB1.h"
 #include "widgets/message_box.h"
@@ -39,13 +40,6 @@ private slots:
 private:
     void prepareCase();
     void typeInto(QLineEdit* box, const QString& text, QWidget* next);
-    void answer()
-    {
-        MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-            m_shown << m;
-            return QMessageBox::Ok;
-        });
-    }
 
     QList<ShownMessage> m_shown;
     std::unique_ptr<RunState> m_run;
@@ -54,13 +48,13 @@ private:
 void TestRaschet::init()
 {
     m_shown.clear();
-    answer();
+    test::answerWith(QMessageBox::Ok, &m_shown);
     prepareCase();
 }
 
 void TestRaschet::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
+    test::ResetTestSeams();
 }
 
 void TestRaschet::prepareCase()

@@ -6,6 +6,7 @@
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "report/forms/lastQuestion.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "valuation/forms/raschet.h"
 #include "widgets/file_dialog.h"
@@ -25,14 +26,20 @@ class TestReportEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void calculationToConclusion();
 };
+
+void TestReportEndToEnd::cleanup()
+{
+    test::ResetTestSeams();
+}
 
 void TestReportEndToEnd::calculationToConclusion()
 {
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
-    MessageBoxes::setAnswerer([](const ShownMessage&) { return QMessageBox::Ok; });
+    test::answerWith(QMessageBox::Ok);
     FileDialogs::setAnswerer(
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
     RunState run;
@@ -108,7 +115,6 @@ void TestReportEndToEnd::calculationToConclusion()
     QCOMPARE(w.editor()->toPlainText(), edited);
     w.editor()->redo();
     QCOMPARE(w.editor()->toPlainText(), rebuilt);
-    ProgramPaths::setRoots(QString(), QString());
 }
 
 QTEST_MAIN(TestReportEndToEnd)

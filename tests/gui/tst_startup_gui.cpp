@@ -26,7 +26,7 @@ private:
         int code = -1;
         QStringList lines;
     };
-    // The program of a folder, started with the quit-when-idle switch (boxes are printed and answered).
+    // The program of a folder, started with --quit-when-idle (boxes are printed and answered).
     Run start(const QString& program, const QStringList& arguments = {}, const QString& dataHome = QString());
 };
 
@@ -36,10 +36,9 @@ TestStartupGui::Run TestStartupGui::start(const QString& program, const QStringL
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QVX_QUIT_WHEN_IDLE"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.isEmpty() ? home.path() : dataHome);
     p.setProcessEnvironment(env);
-    p.start(program, arguments);
+    p.start(program, QStringList{QStringLiteral("--quit-when-idle")} + arguments);
     Run r;
     if (!p.waitForStarted(10000) || !p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
@@ -136,7 +135,6 @@ void TestStartupGui::recoveryAfterAKilledRun()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    env.remove(QStringLiteral("QVX_QUIT_WHEN_IDLE"));
     first.setProcessEnvironment(env);
     first.start(qvx::test::programDir() + QStringLiteral("/quorvex"), {});
     QVERIFY(first.waitForStarted(10000));

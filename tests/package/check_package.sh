@@ -56,8 +56,8 @@ program=$work/root/opt/quorvex
 "$program/quorvex-cli" --help >"$work/cli.txt" 2>&1 || fail "quorvex-cli --help: $(cat "$work/cli.txt")"
 (cd "$program" && find . -type f -exec md5sum {} + | sort) >"$work/before"
 run_program() {
-    env QT_QPA_PLATFORM=offscreen QVX_QUIT_WHEN_IDLE=1 XDG_DATA_HOME="$work/home" HOME="$work/home" \
-        timeout 120 "$program/quorvex" "$@" >"$work/run.txt" 2>&1 || fail "the program: $(cat "$work/run.txt")"
+    env QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$work/home" HOME="$work/home" \
+        timeout 120 "$program/quorvex" --quit-when-idle "$@" >"$work/run.txt" 2>&1 || fail "the program: $(cat "$work/run.txt")"
     grep -q "main window idle after" "$work/run.txt" || fail "the program did not become idle: $(cat "$work/run.txt")"
     if grep -q "^message:" "$work/run.txt"; then
         fail "the program showed a message: $(cat "$work/run.txt")"

@@ -10,6 +10,7 @@
 #include "report/forms/vyvod.h"
 #include "report/notebook.h"
 #include "support/modal_driving.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "widgets/file_dialog.h"
@@ -104,9 +105,7 @@ void TestNotebook::init()
 
 void TestNotebook::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 

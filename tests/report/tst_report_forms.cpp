@@ -6,6 +6,7 @@
 #include "report/forms/report_commands.h"
 #include "report/forms/vyvod.h"
 #include "support/recording_sink.h"
+#include "support/test_seams.h"
 #include "widgets/message_box.h"
 
 #include <QCheckBox>
@@ -45,16 +46,12 @@ void TestReportForms::init()
     ProgramPaths::setRoots(m_program.path(), m_user.path());
     m_run = std::make_unique<RunState>();
     m_shown.clear();
-    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-        m_shown << m;
-        return QMessageBox::Ok;
-    });
+    test::answerWith(QMessageBox::Ok, &m_shown);
 }
 
 void TestReportForms::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 

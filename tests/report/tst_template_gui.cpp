@@ -6,6 +6,7 @@
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "report/forms/lastQuestion.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -51,10 +52,7 @@ void TestTemplateGui::init()
     m_shown.clear();
     m_fileDialogs.clear();
     m_fileAnswer.clear();
-    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-        m_shown << m;
-        return QMessageBox::Ok;
-    });
+    test::answerWith(QMessageBox::Ok, &m_shown);
     FileDialogs::setAnswerer([this](FileDialogs::Mode, const QString&, const QString& folder, const QString&) {
         m_fileDialogs << folder;
         return m_fileAnswer;
@@ -66,9 +64,7 @@ void TestTemplateGui::init()
 
 void TestTemplateGui::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    FileDialogs::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "report_test_support.h"
 #include "support/demo_cases.h"
 #include "support/recording_sink.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "valuation/market_value.h"
 
@@ -187,7 +188,7 @@ void TestTemplateReport::init()
 
 void TestTemplateReport::cleanup()
 {
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
 }
 
 void TestTemplateReport::golden_data()

@@ -14,6 +14,23 @@
 
 namespace qvx::test {
 
+// Runs `act`; the modal dialog of class D it opens is handed to `answer`, which closes it. False when no such
+// dialog opened.
+template <typename D> bool withDialog(const std::function<void()>& act, const std::function<void(D*)>& answer)
+{
+    bool seen = false;
+    QObject guard; // a look that has not come by the end goes with it
+    QTimer::singleShot(0, &guard, [&] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            seen = true;
+            answer(d);
+        }
+    });
+    act();
+    QApplication::processEvents();
+    return seen;
+}
+
 // Drives the modal windows as they come up: each step waits until the active modal window is of its class and
 // then acts on it; its act runs from a fresh single-shot timer, so a window it opens is driven too.
 class ModalScript {

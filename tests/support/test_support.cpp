@@ -1,9 +1,11 @@
-// Shared helpers of the test suites: the test-data folder, temporary program roots, deterministic data.
+// Shared helpers of the test suites: the test-data folder, temporary program roots, deterministic data, the
+// command-line tool run as a process.
 #include "support/test_support.h"
 
 #include "text/codepage.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QtTest>
 
@@ -41,6 +43,37 @@ QString programDir()
 QString cliPath()
 {
     return qEnvironmentVariable("QVX_CLI");
+}
+
+QStringList CliRun::outLines() const
+{
+    return out.split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList CliRun::errLines() const
+{
+    return err.split(u'\n', Qt::SkipEmptyParts);
+}
+
+CliRun runCli(const QStringList& args, const QProcessEnvironment& environment, const QString& program)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(program.isEmpty() ? cliPath() : program, args);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QProcessEnvironment cliEnvironment(const QString& dataHome)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    return environment;
 }
 
 QByteArray randomBytes(qsizetype size, quint32 seed)

@@ -1,8 +1,11 @@
-// Shared helpers of the test suites: the test-data folder, temporary program roots, deterministic data.
+// Shared helpers of the test suites: the test-data folder, temporary program roots, deterministic data, the
+// command-line tool run as a process.
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace qvx::test {
 
@@ -21,6 +24,25 @@ QString testDataDir();
 QString programDir();
 // The built quorvex-cli (QVX_CLI, set by ctest).
 QString cliPath();
+
+// One run of quorvex-cli: its exit code (-1 when it crashed or did not end), what it wrote to stdout and stderr.
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+    // The lines of out and err that are not empty.
+    QStringList outLines() const;
+    QStringList errLines() const;
+};
+
+// Runs quorvex-cli (or the copy at `program`) with `args` in `environment` and waits for it to end (five minutes
+// at most: a run that takes longer is ended and counts as not ended).
+CliRun runCli(const QStringList& args,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+              const QString& program = QString());
+// The test's environment with the user's data folder (XDG_DATA_HOME) at `dataHome`: the tool finds no user's
+// copies of its settings, rates or keys but those a test puts there.
+QProcessEnvironment cliEnvironment(const QString& dataHome);
 
 // Deterministic pseudo-random bytes.
 QByteArray randomBytes(qsizetype size, quint32 seed);

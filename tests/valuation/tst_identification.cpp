@@ -2,6 +2,7 @@
 // from bore and stroke, the remembered document choices, what the dialogs store and the inspection texts.
 #include "app/startup_data.h"
 #include "platform/program_paths.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/identification.h"
@@ -24,6 +25,7 @@ class TestIdentification : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void vinYear_data();
     void vinYear();
     void displacement_data();
@@ -36,6 +38,11 @@ private slots:
     void inspectionTextsFromProgramData();
     void inspectionLongDate();
 };
+
+void TestIdentification::cleanup()
+{
+    test::ResetTestSeams();
+}
 
 void TestIdentification::vinYear_data()
 {
@@ -300,7 +307,6 @@ void TestIdentification::inspectionTextsFromProgramData()
     QVERIFY2(LoadRunSettings(settings, &error), qPrintable(error));
     UiTextTable table;
     QVERIFY2(table.load(ProgramTextTablePath(), settings.Keys.dictionary, &error), qPrintable(error));
-    ProgramPaths::setRoots(QString(), QString());
     const InspectionTexts t = InspectionDialogTexts(table, true);
     QCOMPARE(t.caption, QStringLiteral("Формулювання факту огляду ТЗ"));
     QCOMPARE(t.lead, QStringLiteral("Огляд транспортного засобу проводився "));

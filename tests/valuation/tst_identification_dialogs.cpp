@@ -5,6 +5,7 @@
 #include "case/saveload.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/forms/identification_widgets.h"
@@ -142,18 +143,14 @@ void TestIdentificationDialogs::initTestCase()
 void TestIdentificationDialogs::init()
 {
     m_shown.clear();
-    MessageBoxes::setAnswerer([this](const ShownMessage& m) {
-        m_shown << m;
-        return QMessageBox::Ok;
-    });
+    test::answerWith(QMessageBox::Ok, &m_shown);
     m_user = std::make_unique<QTemporaryDir>();
     loadRun(false);
 }
 
 void TestIdentificationDialogs::cleanup()
 {
-    MessageBoxes::setAnswerer(nullptr);
-    ProgramPaths::setRoots(QString(), QString());
+    test::ResetTestSeams();
     m_run.reset();
     m_user.reset();
 }

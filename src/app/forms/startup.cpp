@@ -12,14 +12,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
-
-#include <cstdio>
 
 namespace qvx {
 
@@ -79,10 +76,8 @@ bool LoadQtTexts(QTranslator& translator, bool ukr)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-int runDesktop(int argc, char** argv)
+int runDesktop(int argc, char** argv, const DesktopIdleHook& whenIdle)
 {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationVersion(QStringLiteral(QVX_VERSION));
@@ -93,17 +88,6 @@ int runDesktop(int argc, char** argv)
         QIcon::fromTheme(QStringLiteral("quorvex"), QIcon(QStringLiteral(":/icons/quorvex.svg"))));
     // Qt has set the C library's locale from the environment: numbers go back to "." at once.
     applyProgramLocale(false);
-
-    // A measuring and testing aid: no box waits for an answer; each is printed ("message: title | text") and
-    // answered with its default, and the program reports the idle main window and leaves.
-    const bool quitWhenIdle = qEnvironmentVariableIsSet("QVX_QUIT_WHEN_IDLE");
-    if (quitWhenIdle) {
-        MessageBoxes::setAnswerer([](const ShownMessage& m) {
-            std::printf("message: %s | %s\n", qPrintable(m.title), qPrintable(QString(m.text).replace(u'\n', u' ')));
-            std::fflush(stdout);
-            return m.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
-        });
-    }
 
     if (const QScreen* screen = QApplication::primaryScreen(); screen && screen->size().width() < 799) {
         MessageBoxes::error(nullptr, QStringLiteral("Параметры экрана не соотвествуют ..."),
@@ -158,19 +142,8 @@ int runDesktop(int argc, char** argv)
         OpenCaseFromOutside(window, path);
     }
 
-    if (quitWhenIdle) {
-        QTimer::singleShot(0, &window, [&] {
-            std::printf("main window idle after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-            std::printf("case: %s | document: %lld characters\n", qPrintable(run.Case.TrSredstvo.aiMarka.str()),
-                        static_cast<long long>(window.editor()->document()->characterCount()));
-            std::fflush(stdout);
-            // The bulletin may still be on its way: when it is there, the browser would open at once.
-            run.Reference.Bulletin.waitFor(-1);
-            std::printf("bulletin ready after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-            std::fflush(stdout);
-            // Leaves without the window's questions, as a clean exit.
-            QApplication::exit(0);
-        });
+    if (whenIdle) {
+        QTimer::singleShot(0, &window, [&] { whenIdle(window, run); });
     }
     const int code = app.exec();
     if (!keepRecovery) {

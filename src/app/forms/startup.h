@@ -1,10 +1,13 @@
 // Start-up of the desktop program: the screen check, the splash, the reference data, the main window.
 #pragma once
 
+#include <functional>
+
 class QTranslator;
 
 namespace qvx {
 
+class TfrmMain;
 class TfrmSplash;
 struct RunState;
 
@@ -19,7 +22,11 @@ void SaveProgramDataAtExit(const RunState& run);
 // Qt's own texts in Russian or, with `ukr`, Ukrainian (Debian's qt6-translations-l10n); false without them.
 bool LoadQtTexts(QTranslator& translator, bool ukr);
 
+// Called once the main window is shown and idle, with the window and the run (main() hands one in for the
+// start-up benchmark's --quit-when-idle).
+using DesktopIdleHook = std::function<void(TfrmMain& window, RunState& run)>;
+
 // Runs the desktop program; returns its exit code.
-int runDesktop(int argc, char** argv);
+int runDesktop(int argc, char** argv, const DesktopIdleHook& whenIdle = {});
 
 } // namespace qvx

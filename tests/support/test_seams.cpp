@@ -1,0 +1,35 @@
+// The program's test seams and their one reset.
+#include "support/test_seams.h"
+
+#include "bulletin/forms/price_sheet.h"
+#include "editor/forms/print_dialog.h"
+#include "platform/container_keys.h"
+#include "platform/program_paths.h"
+#include "report/forms/Lit_ra.h"
+#include "widgets/file_dialog.h"
+
+namespace qvx::test {
+
+void ResetTestSeams()
+{
+    MessageBoxes::setAnswerer(nullptr);
+    FileDialogs::setAnswerer(nullptr);
+    PrintDialogs::setPrintersAnswerer(nullptr);
+    PrintDialogs::setDialogAnswerer(nullptr);
+    setPriceSheetOutput(nullptr);
+    TfrmLit_ra::setToday(nullptr);
+    ProgramPaths::setRoots(QString(), QString());
+    ContainerKeys::setSettingsFile(QString());
+}
+
+void answerWith(QMessageBox::StandardButton button, QList<ShownMessage>* shown)
+{
+    MessageBoxes::setAnswerer([button, shown](const ShownMessage& m) {
+        if (shown) {
+            *shown << m;
+        }
+        return button;
+    });
+}
+
+} // namespace qvx::test
