@@ -121,6 +121,7 @@ protected:
 
 private:
     void build();
+    void bindKeys();
     void applyUkrainianTexts();
     void showRecord(bool yearChangeApplies);
     void enableByCategory();

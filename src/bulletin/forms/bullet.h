@@ -143,7 +143,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
@@ -151,6 +150,7 @@ public slots:
 
 private:
     void buildControls();
+    void bindKeys();
     void applyUkrainianTexts();
     void activate();
     void reportLoadProblems();

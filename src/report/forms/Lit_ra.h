@@ -108,6 +108,7 @@ protected:
 
 private:
     void build();
+    void bindKeys();
     void applyUkrainianTexts();
     // The opening: the case's values, the proposals of a new case, the question, the owner, the experts.
     void openStep();

@@ -88,11 +88,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
     void build();
+    void bindKeys();
     void fillList();
     // The controls from m_state, with their change events held.
     void showState();

@@ -110,6 +110,7 @@ public slots:
 
 private:
     void build();
+    void bindKeys();
     void applyUkrainianTexts();
     void loadFromCase();
     void storeToCase();

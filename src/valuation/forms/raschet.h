@@ -146,6 +146,7 @@ protected:
 
 private:
     void build();
+    void bindKeys();
     void applyUkrainianTexts();
     void activate();
     // The market-value group or the loss-of-value group, as the case's question asks.
