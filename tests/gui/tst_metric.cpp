@@ -68,6 +68,7 @@ private slots:
     void enablingFollowsTheList();
     void ownCategory_data();
     void ownCategory();
+    void calculatorKeyLetsShiftThrough();
     void displacementMustBeANumber();
     void datesAndServiceLife();
     void originFollowsTheMakeOnly();
@@ -372,6 +373,24 @@ void TestMetric::ownCategory()
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.cmbKategoria->currentIndex(), 11);
     QCOMPARE(again.cmbKategoria->currentText(), QStringLiteral("снегоход"));
+}
+
+// This window's function keys act with Shift held as without (the other windows' do not); Ctrl or Alt make other
+// keys.
+void TestMetric::calculatorKeyLetsShiftThrough()
+{
+    TfrmMetric m(m_run->Case, m_run->Reference, m_run->Settings);
+    int opened = 0;
+    connect(&m, &TfrmMetric::calculatorRequested, this, [&] { ++opened; });
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    QVERIFY(m.btnCalc->isEnabled());
+    QTest::keyClick(&m, Qt::Key_F12);
+    QTest::keyClick(&m, Qt::Key_F12, Qt::ShiftModifier);
+    QCOMPARE(opened, 2);
+    QTest::keyClick(&m, Qt::Key_F12, Qt::ControlModifier);
+    QTest::keyClick(&m, Qt::Key_F12, Qt::AltModifier);
+    QCOMPARE(opened, 2);
 }
 
 void TestMetric::displacementMustBeANumber()

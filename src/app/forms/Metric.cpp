@@ -13,6 +13,7 @@
 #include "valuation/forms/Year.h"
 #include "valuation/vehicle_data.h"
 #include "widgets/form_widgets.h"
+#include "widgets/function_keys.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -190,6 +191,7 @@ TfrmMetric::TfrmMetric(CaseState& c, const ReferenceData& reference, const RunSe
     setObjectName(QStringLiteral("frmMetric"));
     setWindowTitle(QStringLiteral("Метрические данные транспортного средства"));
     build();
+    bindKeys();
     if (m_ukr) {
         applyUkrainianTexts();
     }
@@ -831,36 +833,34 @@ void TfrmMetric::inspection()
     dialog.exec();
 }
 
-void TfrmMetric::keyPressEvent(QKeyEvent* event)
+void TfrmMetric::bindKeys()
 {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_F10:
-        takeFromBulletin();
-        return;
-    case Qt::Key_F11:
-        ownCategory();
-        return;
-    case Qt::Key_F12:
+    // F10 takes the bulletin's data, F11 the vehicle's own category, F12 opens the calculator while its button is
+    // enabled; Shift or Meta held changes nothing, with Ctrl or Alt they are other keys.
+    const Qt::KeyboardModifiers alsoWith = Qt::ShiftModifier | Qt::MetaModifier;
+    bindKey(this, Qt::Key_F10, alsoWith, [this] { takeFromBulletin(); });
+    bindKey(this, Qt::Key_F11, alsoWith, [this] { ownCategory(); });
+    bindKey(this, Qt::Key_F12, alsoWith, [this] {
         if (btnCalc->isEnabled()) {
             emit calculatorRequested();
         }
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == btnNext) {
-            next();
-        } else if (focusWidget() == edtObDv && !storeDisplacement(true)) {
-            return;
-        } else {
-            storeAll();
-        }
-        return;
-    default:
+    });
+}
+
+void TfrmMetric::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on the button to the next step goes on, elsewhere it takes what was typed.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QDialog::keyPressEvent(event);
+        return;
+    }
+    if (focusWidget() == btnNext) {
+        next();
+    } else if (focusWidget() == edtObDv && !storeDisplacement(true)) {
+        return;
+    } else {
+        storeAll();
     }
 }
 

@@ -130,6 +130,7 @@ private:
     QHBoxLayout* buildButtonRow();
     void linkCaptions();
     void connectFields();
+    void bindKeys();
     void applyUkrainianTexts();
     void showRecord(bool yearChangeApplies);
     void enableByCategory();

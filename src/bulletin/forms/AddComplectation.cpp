@@ -10,6 +10,7 @@
 #include "language/translation_file.h"
 #include "platform/program_info.h"
 #include "platform/run_settings.h"
+#include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaMethod>
@@ -144,6 +144,7 @@ TfmAddComplectation::TfmAddComplectation(CaseState& c, BulletinReference& refere
     });
     connect(btnExit, &QPushButton::clicked, this, [this] { done(kResultBulletinNothing); });
     connect(btnKalk, &QToolButton::clicked, this, &TfmAddComplectation::calculatorRequested);
+    bindKeys();
     if (!m_models.isEmpty()) {
         lbxModels->setCurrentRow(EquipmentModelRow(m_group, m_models, request.ComplectationId));
     }
@@ -246,27 +247,17 @@ void TfmAddComplectation::newVehicles()
     }
 }
 
-void TfmAddComplectation::keyPressEvent(QKeyEvent* event)
+void TfmAddComplectation::bindKeys()
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        done(kResultBulletinNothing);
-        return;
-    case Qt::Key_F10:
-        newVehicles();
-        return;
-    case Qt::Key_F12:
+    // Esc leaves with nothing chosen, F10 the new vehicles, F12 opens the calculator while its button is enabled;
+    // Meta held changes nothing, with Shift, Ctrl or Alt they are other keys.
+    bindKey(this, Qt::Key_Escape, Qt::MetaModifier, [this] { done(kResultBulletinNothing); });
+    bindKey(this, Qt::Key_F10, Qt::MetaModifier, [this] { newVehicles(); });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
         if (btnKalk->isEnabled()) {
             emit calculatorRequested();
         }
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    });
 }
 
 int OpenEquipmentDialog(CaseState& c, BulletinReference& reference, const RunSettings& settings,

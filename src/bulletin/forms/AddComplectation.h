@@ -66,9 +66,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void bindKeys();
     void modelChanged();
     void fillPrices();
     void addOption();

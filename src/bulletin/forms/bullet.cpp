@@ -13,6 +13,7 @@
 #include "platform/run_settings.h"
 #include "text/extended.h"
 #include "text/float_format.h"
+#include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
@@ -77,6 +78,7 @@ TfrmBullet::TfrmBullet(CaseState& c, const BulletinReference& reference, const R
                          : QStringLiteral("Tarvelin. Выпуск №%1. Выбор ценовых данных ").arg(kBulletinIssue));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildControls();
+    bindKeys();
     if (m_ukr) {
         applyUkrainianTexts();
     }
@@ -835,28 +837,14 @@ void TfrmBullet::calculator()
     emit calculatorRequested();
 }
 
-void TfrmBullet::keyPressEvent(QKeyEvent* event)
+void TfrmBullet::bindKeys()
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        done(kResultBulletinNothing);
-        return;
-    case Qt::Key_F12:
-        calculator();
-        return;
-    case Qt::Key_F10:
-        newVehicles();
-        return;
-    case Qt::Key_F9:
-        printSheet();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    // Esc leaves with nothing chosen, F9 prints the price sheet, F10 the new vehicles, F12 the calculator; Meta
+    // held changes nothing, with Shift, Ctrl or Alt they are other keys.
+    bindKey(this, Qt::Key_Escape, Qt::MetaModifier, [this] { done(kResultBulletinNothing); });
+    bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { printSheet(); });
+    bindKey(this, Qt::Key_F10, Qt::MetaModifier, [this] { newVehicles(); });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { calculator(); });
 }
 
 bool TfrmBullet::eventFilter(QObject* watched, QEvent* event)

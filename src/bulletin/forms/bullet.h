@@ -144,7 +144,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
@@ -163,6 +162,7 @@ private:
     BulletinListBox* list(BulletinListBox*& member, const char* name);
     QAction* action(QAction*& member, const char* name, const QString& caption, const QString& hint);
     QPushButton* button(QPushButton*& member, const char* name, const QString& caption);
+    void bindKeys();
     void applyUkrainianTexts();
     void activate();
     void reportLoadProblems();

@@ -8,6 +8,7 @@
 #include "platform/program_info.h"
 #include "platform/program_paths.h"
 #include "platform/run_settings.h"
+#include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaMethod>
@@ -112,6 +112,7 @@ TfrmNewAuto::TfrmNewAuto(CaseState& c, BulletinReference& reference, const RunSe
     connect(btnOk, &QPushButton::clicked, this, &TfrmNewAuto::confirm);
     connect(btnExit, &QPushButton::clicked, this, [this] { done(kResultBulletinNothing); });
     connect(btnKalk, &QToolButton::clicked, this, &TfrmNewAuto::calculatorRequested);
+    bindKeys();
 }
 
 QString TfrmNewAuto::text(int n, const QString& russian) const
@@ -252,24 +253,16 @@ void TfrmNewAuto::retranslate()
     }
 }
 
-void TfrmNewAuto::keyPressEvent(QKeyEvent* event)
+void TfrmNewAuto::bindKeys()
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        done(kResultBulletinNothing);
-        return;
-    case Qt::Key_F12:
+    // Esc leaves with nothing chosen, F12 opens the calculator while its button is enabled; Meta held changes
+    // nothing, with Shift, Ctrl or Alt they are other keys.
+    bindKey(this, Qt::Key_Escape, Qt::MetaModifier, [this] { done(kResultBulletinNothing); });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
         if (btnKalk->isEnabled()) {
             emit calculatorRequested();
         }
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    });
 }
 
 } // namespace qvx

@@ -41,9 +41,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void bindKeys();
     void fillMakes();
     void fillModels();
     void showModel();

@@ -8,6 +8,7 @@
 #include "platform/program_paths.h"
 #include "platform/run_settings.h"
 #include "text/float_format.h"
+#include "widgets/function_keys.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 
@@ -110,6 +111,7 @@ TfmValuta::TfmValuta(CaseState& c, const BulletinReference& reference, const Run
 
     connect(btnOk, &QPushButton::clicked, this, &TfmValuta::setRates);
     connect(btnExit, &QPushButton::clicked, this, [this] { done(kExit); });
+    bindKeys();
 }
 
 void TfmValuta::showEvent(QShowEvent* event)
@@ -168,25 +170,22 @@ bool TfmValuta::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TfmValuta::bindKeys()
+{
+    // Esc leaves without setting the rates, F12 opens the calculator; Meta held changes nothing, with Shift, Ctrl
+    // or Alt they are other keys.
+    bindKey(this, Qt::Key_Escape, Qt::MetaModifier, [this] { done(kExit); });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { emit calculatorRequested(); });
+}
+
 void TfmValuta::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        QDialog::keyPressEvent(event);
+    // Enter sets nothing: the rates are set by their button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        done(kExit);
-        return;
-    case Qt::Key_F12:
-        emit calculatorRequested();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace qvx

@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void bindKeys();
     bool checkField(QLineEdit* box);
 
     CaseState& m_case;

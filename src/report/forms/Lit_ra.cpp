@@ -13,6 +13,7 @@
 #include "text/dates.h"
 #include "valuation/vehicle_data.h"
 #include "widgets/form_widgets.h"
+#include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
@@ -152,6 +153,7 @@ TfrmLit_ra::TfrmLit_ra(CaseState& c, const ReferenceData& reference, const RunSe
     setObjectName(QStringLiteral("frmLit_ra"));
     setWindowTitle(QStringLiteral("Формулировка вопросов"));
     build();
+    bindKeys();
     if (m_ukr) {
         applyUkrainianTexts();
     }
@@ -834,14 +836,18 @@ void TfrmLit_ra::filterTyped(QPlainTextEdit* memo)
     memo->setTextCursor(cursor);
 }
 
-void TfrmLit_ra::keyPressEvent(QKeyEvent* event)
+void TfrmLit_ra::bindKeys()
 {
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F12) {
+    // F12 alone opens the calculator while its button is enabled.
+    bindKey(this, Qt::Key_F12, [this] {
         if (btnCalk->isEnabled()) {
             emit calculatorRequested();
         }
-        return;
-    }
+    });
+}
+
+void TfrmLit_ra::keyPressEvent(QKeyEvent* event)
+{
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter is no default button here: it moves on to the next field.
         focusNextChild();

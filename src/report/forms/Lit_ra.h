@@ -117,6 +117,7 @@ private:
     void buildLiteratureBox();
     QHBoxLayout* buildNavigation();
     void connectControls();
+    void bindKeys();
     void applyUkrainianTexts();
     // The opening: the case's values, the proposals of a new case, the question, the owner, the experts.
     void openStep();

@@ -3,6 +3,7 @@
 
 #include "calculator/forms/kalkula.h"
 #include "platform/run_settings.h"
+#include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -98,7 +98,7 @@ TfrmNotebook::TfrmNotebook(const RunSettings& settings, QWidget* parent)
     layout->addLayout(bottom);
 
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this, &TfrmNotebook::openCalculator);
+    bindKeys();
 
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -179,6 +179,12 @@ void TfrmNotebook::showEvent(QShowEvent* event)
     if (!m_loaded) {
         load();
     }
+}
+
+void TfrmNotebook::bindKeys()
+{
+    // F12 alone opens the calculator.
+    bindKey(this, Qt::Key_F12, [this] { openCalculator(); });
 }
 
 void TfrmNotebook::openCalculator()

@@ -41,6 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void bindKeys();
     void openCalculator();
 
     const RunSettings& m_settings;

@@ -4,11 +4,11 @@
 
 #include "reference/reference_data.h"
 #include "reference/run_state.h"
+#include "widgets/function_keys.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -110,6 +110,7 @@ TfrmSetQuest::TfrmSetQuest(const CaseState& c, const ReferenceData& reference, c
     connect(rbCost, &QRadioButton::toggled, this, [this] { recompose(); });
     connect(btnSet, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    bindKeys();
     m_items[kItemPlate] = true;
     m_items[kItemVin] = true;
 }
@@ -148,13 +149,10 @@ void TfrmSetQuest::showEvent(QShowEvent* event)
     recompose();
 }
 
-void TfrmSetQuest::keyPressEvent(QKeyEvent* event)
+void TfrmSetQuest::bindKeys()
 {
-    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
-        emit calculatorRequested();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // F12 alone opens the calculator.
+    bindKey(this, Qt::Key_F12, [this] { emit calculatorRequested(); });
 }
 
 } // namespace qvx

@@ -56,9 +56,10 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void bindKeys();
+
     const CaseState& m_case;
     const ReferenceData& m_reference;
     bool m_ukr;

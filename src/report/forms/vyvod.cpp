@@ -6,12 +6,12 @@
 #include "language/ui_text_table.h"
 #include "reference/run_state.h"
 #include "report/report_builder.h"
+#include "widgets/function_keys.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -90,11 +90,7 @@ TfrmVyvod::TfrmVyvod(Start start, const CaseState& c, const ReferenceData& refer
     connect(btnNDS, &QPushButton::clicked, this, &TfrmVyvod::conclusionsWithVat);
     connect(btnNotebook, &QPushButton::clicked, this, &TfrmVyvod::notebookRequested);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this,
-            &TfrmVyvod::inspectionRequested);
-    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &TfrmVyvod::notebookRequested);
-    connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
-            &TfrmVyvod::calculatorRequested);
+    bindKeys();
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnResearch, btnConclusions, btnNDS, btnNotebook}) {
@@ -119,6 +115,14 @@ TfrmVyvod::~TfrmVyvod() = default;
 ReportInputs TfrmVyvod::inputs() const
 {
     return ProgramReportInputs(m_reference, m_settings, kNoTitle);
+}
+
+void TfrmVyvod::bindKeys()
+{
+    // F9 the inspection, F10 the notebook, F12 the calculator, each alone.
+    bindKey(this, Qt::Key_F9, [this] { emit inspectionRequested(); });
+    bindKey(this, Qt::Key_F10, [this] { emit notebookRequested(); });
+    bindKey(this, Qt::Key_F12, [this] { emit calculatorRequested(); });
 }
 
 void TfrmVyvod::researchDefault()

@@ -60,6 +60,7 @@ signals:
     void calculatorRequested();
 
 private:
+    void bindKeys();
     ReportInputs inputs() const;
 
     const CaseState& m_case;

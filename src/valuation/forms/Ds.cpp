@@ -3,6 +3,7 @@
 
 #include "language/forms/translate_form.h"
 #include "reference/run_state.h"
+#include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/number_box.h"
 
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -104,6 +104,7 @@ TfmDs::TfmDs(CaseState& c, const ReferenceData& reference, const RunSettings& se
     setWindowTitle(QStringLiteral("Дополнительное увеличение / уменьшение  стоимости ТС (Дз)"));
     m_reference = LoadDsReference(m_ukr, &m_missing);
     build();
+    bindKeys();
     // The captions through the dialog's translation file; the factor texts and the list are translated already.
     TranslateFormIfUkrainian(this, QString::fromLatin1(kDsTranslationFile), TLanguageLoader::lofPartialReplace, m_ukr);
     LMDCheckBox1->setText(m_reference.texts.halveTruck);
@@ -493,15 +494,14 @@ void TfmDs::showEvent(QShowEvent* event)
     }
 }
 
-void TfmDs::keyPressEvent(QKeyEvent* event)
+void TfmDs::bindKeys()
 {
-    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+    // F12 alone opens the calculator while its button is enabled.
+    bindKey(this, Qt::Key_F12, [this] {
         if (btnCalk->isEnabled()) {
             emit calculatorRequested();
         }
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    });
 }
 
 } // namespace qvx

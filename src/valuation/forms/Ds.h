@@ -90,7 +90,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
@@ -102,6 +101,7 @@ private:
     void buildDown2Box();
     QVBoxLayout* buildDamagePanel();
     QHBoxLayout* buildButtonRow();
+    void bindKeys();
     void fillList();
     // The controls from m_state, with their change events held.
     void showState();

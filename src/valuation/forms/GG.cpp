@@ -11,6 +11,7 @@
 #include "reference/run_state.h"
 #include "text/float_format.h"
 #include "widgets/form_widgets.h"
+#include "widgets/function_keys.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -94,6 +95,7 @@ TfmGG::TfmGG(CaseState& c, ReferenceData& reference, const RunSettings& settings
     setObjectName(QStringLiteral("fmGG"));
     setWindowTitle(QStringLiteral("Расчет показателя среднерыночной стоимости Г"));
     build();
+    bindKeys();
     if (m_ukr) {
         applyUkrainianTexts();
     }
@@ -571,28 +573,26 @@ void TfmGG::insertUsedPrice()
     }
 }
 
-void TfmGG::keyPressEvent(QKeyEvent* event)
+void TfmGG::bindKeys()
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_F9:
-        compute();
-        return;
-    case Qt::Key_F12:
+    // F9 computes, F12 opens the calculator while its button is enabled; Meta held changes nothing, with Shift,
+    // Ctrl or Alt they are other keys.
+    bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { compute(); });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
         if (btnCalk->isEnabled()) {
             emit calculatorRequested();
         }
+    });
+}
+
+void TfmGG::keyPressEvent(QKeyEvent* event)
+{
+    // Enter leaves the dialog only through its buttons.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter leaves the dialog only through its buttons.
-        return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace qvx

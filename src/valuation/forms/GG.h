@@ -120,6 +120,7 @@ private:
     void buildAppendix5Box();
     QHBoxLayout* buildCommandRow();
     void connectControls();
+    void bindKeys();
     void applyUkrainianTexts();
     void loadFromCase();
     void storeToCase();

@@ -4,6 +4,7 @@
 #include "language/forms/translate_form.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "widgets/function_keys.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 
@@ -26,6 +27,7 @@ TzForm9::TzForm9(CaseState& c, const ReferenceData&, const RunSettings& settings
     setObjectName(QStringLiteral("zForm9"));
     setWindowTitle(QStringLiteral("Коэффициент приведения"));
     build();
+    bindKeys();
     // The methodology gives this dialog no Ukrainian texts: they come from its own translation file, before the
     // lists are filled so that the file's data stays as written.
     TranslateFormIfUkrainian(this, QStringLiteral("DATA\\KoeffPri.lng"), TLanguageLoader::lofTrimSpaces, m_ukr);
@@ -153,25 +155,25 @@ void TzForm9::showEvent(QShowEvent* event)
     lbRazdel->setFocus();
 }
 
-void TzForm9::keyPressEvent(QKeyEvent* event)
+void TzForm9::bindKeys()
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_F12:
+    // F12 opens the calculator while its button is enabled; Meta held changes nothing, with Shift, Ctrl or Alt it
+    // is another key.
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
         if (btnCalk->isEnabled()) {
             emit calculatorRequested();
         }
+    });
+}
+
+void TzForm9::keyPressEvent(QKeyEvent* event)
+{
+    // Enter leaves the dialog only through its buttons.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter leaves the dialog only through its buttons.
-        return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
 }
 
 void TzForm9::done(int result)

@@ -61,6 +61,7 @@ protected:
 
 private:
     void build();
+    void bindKeys();
 
     CaseState& m_case;
     bool m_ukr;

@@ -6,6 +6,7 @@
 #include "text/float_format.h"
 #include "valuation/percentage_indicator.h"
 #include "widgets/form_widgets.h"
+#include "widgets/function_keys.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 #include "widgets/number_box.h"
@@ -99,6 +100,7 @@ TfrmGk::TfrmGk(CaseState& c, const ReferenceData& reference, const RunSettings& 
     setObjectName(QStringLiteral("frmGk"));
     setWindowTitle(QStringLiteral("Расчет значения Гк"));
     build();
+    bindKeys();
     if (m_ukr) {
         applyUkrainianTexts();
     }
@@ -430,28 +432,26 @@ void TfrmGk::accept()
     QDialog::accept();
 }
 
-void TfrmGk::keyPressEvent(QKeyEvent* event)
+void TfrmGk::bindKeys()
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_F9:
-        compute();
-        return;
-    case Qt::Key_F12:
+    // F9 computes, F12 opens the calculator while its button is enabled; Meta held changes nothing, with Shift,
+    // Ctrl or Alt they are other keys.
+    bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { compute(); });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
         if (btnCalk->isEnabled()) {
             emit calculatorRequested();
         }
+    });
+}
+
+void TfrmGk::keyPressEvent(QKeyEvent* event)
+{
+    // Enter leaves the dialog only through its buttons.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter leaves the dialog only through its buttons.
-        return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmGk::eventFilter(QObject* watched, QEvent* event)

@@ -100,6 +100,7 @@ public slots:
 
 private:
     void build();
+    void bindKeys();
     void applyUkrainianTexts();
     void loadFromCase();
     void kindChanged();

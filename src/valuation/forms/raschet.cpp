@@ -19,6 +19,7 @@
 #include "valuation/forms/VvodCB1.h"
 #include "valuation/market_value.h"
 #include "widgets/form_widgets.h"
+#include "widgets/function_keys.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -137,6 +138,7 @@ TfrmRaschet::TfrmRaschet(CaseState& c, ReferenceData& reference, const RunSettin
     setObjectName(QStringLiteral("frmRaschet"));
     setWindowTitle(QStringLiteral("Расчеты согласно вопросов"));
     build();
+    bindKeys();
 }
 
 void TfrmRaschet::build()
@@ -1131,47 +1133,40 @@ void TfrmRaschet::done(int result)
     QDialog::done(result);
 }
 
+void TfrmRaschet::bindKeys()
+{
+    // F8 Г, F9 Гк, F11 the customs' message, F12 the calculator; Meta held changes nothing, with Shift, Ctrl or
+    // Alt they are other keys.
+    bindKey(this, Qt::Key_F8, Qt::MetaModifier, [this] { openPercentageDialog(); });
+    bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { openMileageDialog(); });
+    bindKey(this, Qt::Key_F11, Qt::MetaModifier, [this] { showCustomsMessage(); });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
+}
+
 void TfrmRaschet::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+    // Enter opens the dialog of the box it is pressed in, or takes what was typed.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         QDialog::keyPressEvent(event);
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_F11:
-        showCustomsMessage();
-        return;
-    case Qt::Key_F8:
+    if (focusWidget() == sedtG1) {
         openPercentageDialog();
-        return;
-    case Qt::Key_F9:
+    } else if (focusWidget() == edtKpr) {
+        openReductionDialog();
+    } else if (focusWidget() == edtDs) {
+        openIncreaseDialog();
+    } else if (focusWidget() == edtGk) {
         openMileageDialog();
-        return;
-    case Qt::Key_F12:
-        OpenCalculator(this, m_settings);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == sedtG1) {
-            openPercentageDialog();
-        } else if (focusWidget() == edtKpr) {
-            openReductionDialog();
-        } else if (focusWidget() == edtDs) {
-            openIncreaseDialog();
-        } else if (focusWidget() == edtGk) {
-            openMileageDialog();
-        } else if (focusWidget() == edtMzbu) {
-            showCustomsMessage();
-        } else if (focusWidget() == lblToReport) {
-            goToReport();
-        } else if (focusWidget() == lblToIntro) {
-            goToIntroduction();
-        } else {
-            CommitPendingEdits();
-        }
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    } else if (focusWidget() == edtMzbu) {
+        showCustomsMessage();
+    } else if (focusWidget() == lblToReport) {
+        goToReport();
+    } else if (focusWidget() == lblToIntro) {
+        goToIntroduction();
+    } else {
+        CommitPendingEdits();
     }
 }
 

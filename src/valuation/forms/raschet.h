@@ -155,6 +155,7 @@ private:
     QHBoxLayout* buildNavigation();
     void connectMarketBox();
     void connectLossOfValueBox();
+    void bindKeys();
     void applyUkrainianTexts();
     void activate();
     // The market-value group or the loss-of-value group, as the case's question asks.
