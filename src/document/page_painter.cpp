@@ -5,6 +5,7 @@
 #include "document/style_formats.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -173,7 +174,7 @@ bool documentHasPrintableContent(const QTextDocument& document)
 
 QString pageHeaderText(int page, int pageCount, bool ukr)
 {
-    return (ukr ? QStringLiteral("- %1 з %2 -") : QStringLiteral("- %1 из %2 -")).arg(page).arg(pageCount);
+    return QCoreApplication::translate("PagePainter", "- %1 из %2 -").arg(page).arg(pageCount);
 }
 
 PagePainter::PagePainter(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr,

@@ -6,6 +6,7 @@
 #include "text/codepage.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QTextBlock>
@@ -2215,8 +2216,8 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
         if (error) {
             // In whole megabytes, rounded up: the exact count of bytes tells the user nothing more.
             constexpr qsizetype mb = qsizetype(1) << 20;
-            *error = (ukr ? QStringLiteral("Документ RTF завеликий (%1 МБ): програма читає документи до %2 МБ.")
-                          : QStringLiteral("Документ RTF слишком велик (%1 МБ): программа читает документы до %2 МБ."))
+            *error = QCoreApplication::translate(
+                         "RtfReader", "Документ RTF слишком велик (%1 МБ): программа читает документы до %2 МБ.")
                          .arg((rtf.size() + mb - 1) / mb)
                          .arg(kMaxRtfSize / mb);
         }
@@ -2224,7 +2225,7 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     }
     if (!looksLikeRtf(rtf)) {
         if (error) {
-            *error = ukr ? QStringLiteral("Документ не у форматі RTF.") : QStringLiteral("Документ не в формате RTF.");
+            *error = QCoreApplication::translate("RtfReader", "Документ не в формате RTF.");
         }
         return false;
     }

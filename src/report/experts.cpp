@@ -1,6 +1,8 @@
 // The experts who sign the conclusion: the selection, the titles and the paragraph about them.
 #include "report/experts.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <iterator>
 
@@ -56,7 +58,7 @@ QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& sele
         first.chop(1);
     }
     const QString second = ExpertRecord(table, selection.SecondExpert).Paragraph;
-    const QString word = ukrainian ? QStringLiteral("доручено") : QStringLiteral("поручено");
+    const QString word = QCoreApplication::translate("Experts", "поручено");
     QString tail;
     const qsizetype at = second.indexOf(word);
     if (at >= 0) {
@@ -69,7 +71,7 @@ QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& sele
             }
         }
     }
-    return first + (ukrainian ? QStringLiteral(" та ") : QStringLiteral(" и ")) + tail;
+    return first + QCoreApplication::translate("Experts", " и ") + tail;
 }
 
 } // namespace qvx

@@ -1,6 +1,7 @@
 // Shared helpers of the test suites: the test-data folder, temporary program roots, deterministic data.
 #include "support/test_support.h"
 
+#include "platform/language_switch.h"
 #include "text/codepage.h"
 
 #include <QFile>
@@ -41,6 +42,18 @@ QString programDir()
 QString cliPath()
 {
     return qEnvironmentVariable("QVX_CLI");
+}
+
+MessageLanguage::MessageLanguage(bool ukr)
+{
+    if (!SetLanguage(ukr)) {
+        qFatal("The Ukrainian translation of the program's messages (:/i18n/quorvex_uk.qm) does not load");
+    }
+}
+
+MessageLanguage::~MessageLanguage()
+{
+    SetLanguage(false);
 }
 
 QByteArray randomBytes(qsizetype size, quint32 seed)

@@ -2,6 +2,7 @@
 #include "bulletin/forms/bulletin_wait.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -23,8 +24,8 @@ const BulletinGroups& WaitForBulletin(QWidget* parent, const BulletinSource& bul
     }
     QProgressDialog wait(parent);
     wait.setObjectName(QStringLiteral("dlgBulletinWait"));
-    wait.setWindowTitle(ukr ? QStringLiteral("Бюлетень") : QStringLiteral("Бюллетень"));
-    wait.setLabelText(ukr ? QStringLiteral("Завантаження бюлетеня...") : QStringLiteral("Загрузка бюллетеня..."));
+    wait.setWindowTitle(QCoreApplication::translate("BulletinWait", "Бюллетень"));
+    wait.setLabelText(QCoreApplication::translate("BulletinWait", "Загрузка бюллетеня..."));
     wait.setCancelButton(nullptr);
     wait.setRange(0, 100);
     wait.setMinimumDuration(0);

@@ -3,6 +3,7 @@
 #include "valuation/forms/identification_widgets.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -56,7 +57,7 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel
     *ok = new QPushButton(QStringLiteral("OK"), dialog);
     (*ok)->setObjectName(QStringLiteral("btnOk"));
     (*ok)->setDefault(true);
-    *cancel = new QPushButton(ukr ? QStringLiteral("Скасувати") : QStringLiteral("Отмена"), dialog);
+    *cancel = new QPushButton(QCoreApplication::translate("qvx::RadioGroup", "Отмена"), dialog);
     (*cancel)->setObjectName(QStringLiteral("btnCancel"));
     (*cancel)->setAutoDefault(false);
     QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
