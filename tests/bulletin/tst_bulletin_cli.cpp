@@ -239,6 +239,7 @@ void TestBulletinCli::ukrainianListsAgree()
     const QString folder = ukrainianFolder();
     QTemporaryDir user;
     ProgramPaths::setRoots(folder, user.path());
+    const test::MessageLanguage ukrainian(true);
     QVERIFY(loadBulletin(true));
     const QString tool = folder + QStringLiteral("/quorvex-cli");
     const Run trucks = run(tool, {QStringLiteral("--category"), QStringLiteral("1")});

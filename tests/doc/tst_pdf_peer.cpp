@@ -141,6 +141,7 @@ void TestPdfPeer::pdfFromConvert()
     const QString path = m_dir.filePath(QStringLiteral("convert-%1.pdf").arg(ukr ? u"uk" : u"ru"));
     QString err;
     QCOMPARE(runCli(QStringList{QStringLiteral("convert"), m_fixture, path} + language, &err), 0);
+    const test::MessageLanguage expected(ukr);
     checkPdf(path, 3, ukr);
     QCOMPARE(test::pdfImageRows(path).size(), 1);
 }

@@ -4,6 +4,7 @@
 #include "platform/language_switch.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <QtTest>
@@ -46,6 +47,9 @@ QString cliPath()
 
 MessageLanguage::MessageLanguage(bool ukr)
 {
+    if (!QCoreApplication::instance()) {
+        qFatal("The language of the messages needs an application (QTEST_GUILESS_MAIN, not QTEST_APPLESS_MAIN)");
+    }
     if (!SetLanguage(ukr)) {
         qFatal("The Ukrainian translation of the program's messages (:/i18n/quorvex_uk.qm) does not load");
     }
