@@ -879,7 +879,7 @@ BulletinGroups LoadBulletin(bool ukr, const QString& key)
     return LoadBulletinFiles(BulletinFiles::ofProgram(ukr), ukr, key);
 }
 
-QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr)
+QString BulletinLoadMessage(const BulletinLoadReport& report, bool /*ukr*/)
 {
     QStringList parts;
     if (!report.Errors.isEmpty()) {

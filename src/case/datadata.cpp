@@ -101,7 +101,7 @@ CaseState::CaseState()
     ai_Postup = Today();
 }
 
-void NewCase(CaseState& c, bool ukr)
+void NewCase(CaseState& c, bool /*ukr*/)
 {
     c.Vopros.Reset();
     c.Vopros.aiTag = 1;

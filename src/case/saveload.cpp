@@ -578,7 +578,7 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
     return true;
 }
 
-bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, CaseState& into, ReadCaseResult* result,
                    QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -635,7 +635,7 @@ bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into
     return ReadCaseBytes(file.readAll(), key, ukr, into, result, error);
 }
 
-QString ProposedCaseFileName(const CaseState& c, bool ukr)
+QString ProposedCaseFileName(const CaseState& c, bool /*ukr*/)
 {
     QString act = c.ai_AktN;
     act.replace(u'/', u'-').replace(u'\\', u'-').replace(u',', u'-');

@@ -172,7 +172,7 @@ bool documentHasPrintableContent(const QTextDocument& document)
     return false;
 }
 
-QString pageHeaderText(int page, int pageCount, bool ukr)
+QString pageHeaderText(int page, int pageCount, bool /*ukr*/)
 {
     return QCoreApplication::translate("PagePainter", "- %1 из %2 -").arg(page).arg(pageCount);
 }

@@ -2209,8 +2209,8 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     return documentFromRtf(rtf, document, catalogue, styles, false, nullptr);
 }
 
-bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles, bool ukr,
-                     QString* error)
+bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
+                     bool /*ukr*/, QString* error)
 {
     if (rtf.size() > kMaxRtfSize) {
         if (error) {

@@ -382,7 +382,7 @@ QStringList styleTableLines(const StyleCatalogue& catalogue)
     return lines;
 }
 
-bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool ukr, QString* error)
+bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool /*ukr*/, QString* error)
 {
     Values v(lines);
     auto fail = [error](const QString& message) {

@@ -9,7 +9,7 @@
 
 namespace qvx {
 
-QString FileErrorText(QFileDevice::FileError error, bool ukr)
+QString FileErrorText(QFileDevice::FileError error, bool /*ukr*/)
 {
     switch (error) {
     case QFileDevice::NoError:

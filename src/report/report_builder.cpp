@@ -521,7 +521,7 @@ ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettin
     return in;
 }
 
-QString LetterheadMissingMessage(bool ukrainian)
+QString LetterheadMissingMessage(bool /*ukrainian*/)
 {
     return QCoreApplication::translate("ReportBuilder",
                                        "Не удалось прочитать бланк заключения из файла data\\data.dat. "

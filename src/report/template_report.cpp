@@ -95,7 +95,7 @@ QList<TemplateMarker> TemplateMarkers()
     return markers;
 }
 
-QString TemplateUnreadableMessage(const QString& path, const QString& why, bool ukrainian)
+QString TemplateUnreadableMessage(const QString& path, const QString& why, bool /*ukrainian*/)
 {
     const QString name = QFileInfo(path).fileName();
     return QCoreApplication::translate("TemplateReport", "Не удалось прочитать шаблон «%1»: %2").arg(name, why);

@@ -11,7 +11,7 @@
 namespace qvx {
 
 AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, const CurrencyTable& rates, bool newPrice,
-                                   bool ukr)
+                                   bool /*ukr*/)
 {
     AnalogDerivation d;
     for (std::size_t i = 0; i < prices.size(); ++i) {

@@ -51,7 +51,7 @@ std::optional<int> ChooseYearByVin(TTrSredstvo& v, const VinYearTable& table, co
     return found.year;
 }
 
-QString VinYearErrorText(bool ukr)
+QString VinYearErrorText(bool /*ukr*/)
 {
     return QCoreApplication::translate("Identification", "Ошибка при обработке Vin-кода.");
 }
@@ -103,12 +103,12 @@ QString DisplacementLabel(int v)
     return QString::number(v) + QStringLiteral("(куб. см.)");
 }
 
-QString DisplacementInputErrorText(bool ukr)
+QString DisplacementInputErrorText(bool /*ukr*/)
 {
     return QCoreApplication::translate("Identification", "Ошибка при вводе параметров. Проверьте правильность ввода.");
 }
 
-QString DisplacementWriteErrorText(bool ukr)
+QString DisplacementWriteErrorText(bool /*ukr*/)
 {
     return QCoreApplication::translate("Identification", "Ошибка при записи объема двигателя");
 }

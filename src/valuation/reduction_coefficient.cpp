@@ -102,7 +102,7 @@ QString ReductionEntryLine(const QString& entry)
     return name.leftJustified(kNameWidth + 1, u' ') + (tilde < 0 ? QString() : entry.mid(tilde + 1));
 }
 
-ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry, bool ukr)
+ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry, bool /*ukr*/)
 {
     ReductionChoice choice;
     if (entry < 0 || entry >= section.entries.size()) {

@@ -215,7 +215,7 @@ BulletinHandOver HandOverOfBrowser(int closeCode, const TBulletinData& data, int
     return h;
 }
 
-bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, bool ukr, CaseState& c,
+bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, bool /*ukr*/, CaseState& c,
                             QList<TakenValue>* taken, QString* error)
 {
     if (h.closeCode != 1 && h.closeCode != 111) {

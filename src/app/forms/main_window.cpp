@@ -798,7 +798,6 @@ bool TfrmMain::loadCase()
     if (!maybeSaveChanges()) {
         return false;
     }
-    const bool ukr = m_run.Settings.Ukr;
     const QString path = FileDialogs::openFile(this, tr("Открыть заключение"), caseFolder(), caseFilter());
     if (path.isEmpty()) {
         return false;

@@ -11,7 +11,7 @@
 
 namespace qvx {
 
-TFmShowComplectation::TFmShowComplectation(QStringList& options, bool ukr, int extraWidth, QWidget* parent)
+TFmShowComplectation::TFmShowComplectation(QStringList& options, bool /*ukr*/, int extraWidth, QWidget* parent)
     : QDialog(parent), m_options(options)
 {
     setObjectName(QStringLiteral("FmShowComplectation"));

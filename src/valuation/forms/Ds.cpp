@@ -56,7 +56,7 @@ const char* const kHint = "(При сроке эксплуатации не ме
 
 } // namespace
 
-TFmDetali::TFmDetali(const QStringList& parts, bool ukr, QWidget* parent) : QDialog(parent)
+TFmDetali::TFmDetali(const QStringList& parts, bool /*ukr*/, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FmDetali"));
     setWindowTitle(tr("Укажите наименование деталей"));

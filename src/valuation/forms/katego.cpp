@@ -11,9 +11,8 @@
 
 namespace qvx {
 
-TfrmKatego::TfrmKatego(CaseState& c, const RunSettings& settings, QWidget* parent) : QDialog(parent), m_case(c)
+TfrmKatego::TfrmKatego(CaseState& c, const RunSettings& /*settings*/, QWidget* parent) : QDialog(parent), m_case(c)
 {
-    const bool ukr = settings.Ukr;
     setObjectName(QStringLiteral("frmKatego"));
     setWindowTitle(tr("Другая категория ТС"));
 
