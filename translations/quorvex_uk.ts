@@ -326,6 +326,13 @@
     </message>
 </context>
 <context>
+    <name>RtfWriter</name>
+    <message>
+        <source> из </source>
+        <translation> з </translation>
+    </message>
+</context>
+<context>
     <name>SaveFile</name>
     <message>
         <source>Нет прав доступа к файлу.</source>
@@ -548,13 +555,6 @@
     <message>
         <source>Коэффициент функционального износа из бюллетеня не является числом: &quot;%1&quot;.</source>
         <translation>Коефіцієнт функціонального зносу з бюлетеня не є числом: &quot;%1&quot;.</translation>
-    </message>
-</context>
-<context>
-    <name>Writer</name>
-    <message>
-        <source> из </source>
-        <translation> з </translation>
     </message>
 </context>
 <context>

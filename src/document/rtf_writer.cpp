@@ -498,7 +498,7 @@ void Writer::writePageHeader()
     put("{\\header\\pard\\plain\\qc");
     run(QStringLiteral("- "));
     field("PAGE");
-    run(QCoreApplication::translate("Writer", " из "));
+    run(QCoreApplication::translate("RtfWriter", " из "));
     field("NUMPAGES");
     run(QStringLiteral(" -"));
     put("\\par}");
