@@ -4,10 +4,12 @@
 
 #include "bulletin/valuta.h"
 #include "language/dictionary.h"
+#include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "report/literature.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace qvx {
@@ -52,6 +54,7 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
         break;
     }
     settings.Ukr = ukr;
+    SetLanguage(ukr);
     // The bulletin needs only the language and its key: the worker reads it while the rest is read and the
     // main window comes up.
     if (bulletin == BulletinLoading::OnWorker) {
@@ -60,12 +63,12 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
     step(15);
 
     // The data module: the VIN year table, the records, the dictionary.
-    const QString problem = ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема...");
+    const QString problem = QCoreApplication::translate("StartupData", "Возникла проблема...");
     const QString vinPath = ProgramPaths::resolve(QStringLiteral("data\\VINyear.txt"));
     if (!ref.VinYears.load(vinPath)) {
         tell(StartupMessage::Kind::Warning, problem,
-             (ukr ? QStringLiteral("Не вдається прочитати файл \"%1\".\nРік випуску за VIN-кодом визначатися не буде.")
-                  : QStringLiteral("Не удается прочитать файл \"%1\".\nГод выпуска по VIN-коду определяться не будет."))
+             QCoreApplication::translate(
+                 "StartupData", "Не удается прочитать файл \"%1\".\nГод выпуска по VIN-коду определяться не будет.")
                  .arg(QDir::toNativeSeparators(vinPath)));
     }
     c.TrSredstvo.Reset();
@@ -93,10 +96,9 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
     ref.Categories = ukr ? CategoryNames::fromTable(ref.Texts) : CategoryNames();
     if (!LoadCurrencyRates(ProgramPaths::resolveForRead(QString::fromLatin1(kValutaFile)), c.CurrencyRates)) {
         tell(StartupMessage::Kind::Error, problem,
-             ukr ? QStringLiteral("Чомусь не вдається знайти файл \"data\\valuta.txt\".\nКурси валют доведеться "
-                                  "вводити самостійно")
-                 : QStringLiteral("Почему-то нельзя найти файл \"data\\valuta.txt\".\nБудете вводить курсы валют "
-                                  "самостоятельно"));
+             QCoreApplication::translate(
+                 "StartupData", "Почему-то нельзя найти файл \"data\\valuta.txt\".\nБудете вводить курсы валют "
+                                "самостоятельно"));
     }
     // The literature list of the introduction: the user's copy (the one the introduction writes) first.
     LiteratureList literature;
@@ -124,8 +126,8 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
         ref.Equipment = LoadEquipment(ukr, settings.Keys.dictionary);
         if (!ref.Equipment.Error.isEmpty()) {
             tell(StartupMessage::Kind::Warning, problem,
-                 (ukr ? QStringLiteral("Файл опцій \"%1\" не читається: %2\nКоригування за комплектністю недоступне.")
-                      : QStringLiteral("Файл опций \"%1\" не читается: %2\nКорректировка по комплектности недоступна."))
+                 QCoreApplication::translate(
+                     "StartupData", "Файл опций \"%1\" не читается: %2\nКорректировка по комплектности недоступна.")
                      .arg(EquipmentFile(ukr), ref.Equipment.Error));
         }
     }

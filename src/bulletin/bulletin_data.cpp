@@ -3,6 +3,8 @@
 
 #include "text/float_format.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace qvx {
@@ -137,7 +139,7 @@ void TBulletinData::ShowRecordDetails(int makeIndex, int modelIndex, int yearRow
     d.NormMileage = FormatReal(r.NormMileage) + QStringLiteral(" т. км");
     d.IdentifyingPart = r.F[6];
     if (r.HasPowerHp) {
-        d.PowerHp = FormatReal(r.PowerHp) + (m_ukr ? QStringLiteral(" к.с.") : QStringLiteral(" л.с."));
+        d.PowerHp = FormatReal(r.PowerHp) + QCoreApplication::translate("TBulletinData", " л.с.");
     }
     if (r.HasPowerKw) {
         d.PowerKwCylinders = FormatReal(r.PowerKw) + QStringLiteral(" кВт,") + r.F[9] + QStringLiteral(" цил.,");
@@ -155,7 +157,7 @@ void TBulletinData::ShowRecordDetails(int makeIndex, int modelIndex, int yearRow
     if (r.HasMileageCode) {
         const QString category = MileageCategoryName(r.MileageCode);
         if (!category.isEmpty() && m_category != kCategoryPassenger) {
-            d.BodyCaption = m_ukr ? QStringLiteral("Категория з пробігу:") : QStringLiteral("Категория по пробегу:");
+            d.BodyCaption = QCoreApplication::translate("TBulletinData", "Категория по пробегу:");
             d.Body = category;
         } else {
             d.Body = BodyTypeName(r.F[10], m_ukr);

@@ -9,6 +9,7 @@
 #include "platform/program_paths.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -878,17 +879,16 @@ BulletinGroups LoadBulletin(bool ukr, const QString& key)
     return LoadBulletinFiles(BulletinFiles::ofProgram(ukr), ukr, key);
 }
 
-QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr)
+QString BulletinLoadMessage(const BulletinLoadReport& report, bool /*ukr*/)
 {
     QStringList parts;
     if (!report.Errors.isEmpty()) {
-        parts.append(ukr ? QStringLiteral("Бюлетень прочитаний не повністю:")
-                         : QStringLiteral("Бюллетень прочитан не полностью:"));
+        parts.append(QCoreApplication::translate("BulletinGroups", "Бюллетень прочитан не полностью:"));
         parts += report.Errors;
     }
     if (report.Unreadable > 0) {
-        parts.append((ukr ? QStringLiteral("Записів бюлетеня, які не вдалося прочитати: %1. Вони пропущені.")
-                          : QStringLiteral("Записей бюллетеня, которые не удалось прочитать: %1. Они пропущены."))
+        parts.append(QCoreApplication::translate("BulletinGroups",
+                                                 "Записей бюллетеня, которые не удалось прочитать: %1. Они пропущены.")
                          .arg(report.Unreadable));
     }
     return parts.join(u'\n');

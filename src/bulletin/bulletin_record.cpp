@@ -1,6 +1,8 @@
 // One used-vehicle record of the Tarvelin bulletin: its syntax, its code tables and the year rows it yields.
 #include "bulletin/bulletin_record.h"
 
+#include <QCoreApplication>
+
 #include <climits>
 
 namespace qvx {
@@ -492,17 +494,17 @@ QString MileageCategoryName(int code)
     }
 }
 
-QString DriveName(const QString& code, bool ukr)
+QString DriveName(const QString& code, bool /*ukr*/)
 {
-    // The Ukrainian words are written with the Latin letter i.
+    // The Ukrainian words are written with the Latin letter i (so is their translation).
     if (code == QStringLiteral("З") || code == QStringLiteral("з")) {
-        return ukr ? QStringLiteral("задн") + u'i' + QStringLiteral("й") : QStringLiteral("задний");
+        return QCoreApplication::translate("BulletinRecord", "задний");
     }
     if (code == QStringLiteral("П") || code == QStringLiteral("п")) {
-        return ukr ? QStringLiteral("передн") + u'i' + QStringLiteral("й") : QStringLiteral("передний");
+        return QCoreApplication::translate("BulletinRecord", "передний");
     }
     if (code == QStringLiteral("4")) {
-        return ukr ? QStringLiteral("повний") : QStringLiteral("полный");
+        return QCoreApplication::translate("BulletinRecord", "полный");
     }
     return QString();
 }

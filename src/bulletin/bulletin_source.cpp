@@ -1,6 +1,8 @@
 // The run's bulletin: read at once, or on a worker thread while start-up goes on; every reader waits for it.
 #include "bulletin/bulletin_source.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -90,8 +92,8 @@ void BulletinSource::startLoading(Loader loader, bool ukr)
             // Too little memory for the bulletin must not end the program: the browser tells it.
             groups = BulletinGroups();
             groups.Load.Loaded = true;
-            groups.Load.Errors.append(ukr ? QStringLiteral("Не вдалося прочитати бюлетень: не вистачає пам'яті.")
-                                          : QStringLiteral("Не удалось прочитать бюллетень: не хватает памяти."));
+            groups.Load.Errors.append(
+                QCoreApplication::translate("BulletinSource", "Не удалось прочитать бюллетень: не хватает памяти."));
         }
         {
             const std::lock_guard lock(s->mutex);

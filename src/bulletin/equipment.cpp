@@ -11,6 +11,7 @@
 #include "text/codepage.h"
 #include "text/extended.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -432,7 +433,7 @@ PriceList PriceRows(const QString& line, int section, const QString& explanation
     if (!sectionName(text, &name, &pos)) {
         return list;
     }
-    const QString all = ctx.Ukr ? QStringLiteral("Всі") : QStringLiteral("Все");
+    const QString all = QCoreApplication::translate("Equipment", "Все");
     while (true) {
         const qsizetype open = text.indexOf(u'{', pos);
         const qsizetype close = open < 0 ? -1 : text.indexOf(u'}', open + 1);

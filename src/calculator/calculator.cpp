@@ -4,6 +4,8 @@
 
 #include "text/float_format.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <numbers>
 
@@ -335,31 +337,27 @@ CalcResult EvaluateCalculatorLine(const QString& line)
     return result;
 }
 
-QString CalculatorMessage(const CalcResult& result, bool ukr)
+QString CalculatorMessage(const CalcResult& result, bool /*ukr*/)
 {
     switch (result.error) {
     case CalcError::None:
         return {};
     case CalcError::EmptyOperand:
-        return ukr ? QStringLiteral("Пропущено число або дію; від'ємне число: NEG(5).")
-                   : QStringLiteral("Пропущено число или действие; отрицательное число: NEG(5).");
+        return QCoreApplication::translate("Calculator", "Пропущено число или действие; отрицательное число: NEG(5).");
     case CalcError::Brackets:
-        return ukr ? QStringLiteral("Дужки не парні.") : QStringLiteral("Скобки не парные.");
+        return QCoreApplication::translate("Calculator", "Скобки не парные.");
     case CalcError::PowerBase:
-        return ukr ? QStringLiteral("Основа степеня має бути більшою за нуль.")
-                   : QStringLiteral("Основание степени должно быть больше нуля.");
+        return QCoreApplication::translate("Calculator", "Основание степени должно быть больше нуля.");
     case CalcError::DivisionByZero:
-        return ukr ? QStringLiteral("Ділення на нуль.") : QStringLiteral("Деление на ноль.");
+        return QCoreApplication::translate("Calculator", "Деление на ноль.");
     case CalcError::Unknown:
-        return (ukr ? QStringLiteral("Незрозуміло: ") : QStringLiteral("Непонятно: ")) + result.piece;
+        return QCoreApplication::translate("Calculator", "Непонятно: ") + result.piece;
     case CalcError::Domain:
-        return result.piece + (ukr ? QStringLiteral(": аргумент поза областю визначення.")
-                                   : QStringLiteral(": аргумент вне области определения."));
+        return result.piece + QCoreApplication::translate("Calculator", ": аргумент вне области определения.");
     case CalcError::Overflow:
-        return ukr ? QStringLiteral("Результат завеликий.") : QStringLiteral("Результат слишком велик.");
+        return QCoreApplication::translate("Calculator", "Результат слишком велик.");
     case CalcError::TooLong:
-        return ukr ? QStringLiteral("Рядок довший за %1 символів.").arg(kCalculatorLineLimit)
-                   : QStringLiteral("Строка длиннее %1 символов.").arg(kCalculatorLineLimit);
+        return QCoreApplication::translate("Calculator", "Строка длиннее %1 символов.").arg(kCalculatorLineLimit);
     }
     return {};
 }

@@ -36,7 +36,7 @@ struct CalcResult {
 // The value is computed in long double and shown with at most 5 decimals, "-0" as "0".
 CalcResult EvaluateCalculatorLine(const QString& line);
 
-// The message for a refused line, in Russian or, with `ukr`, in Ukrainian; empty for a result.
+// The message for a refused line, in the run's language (SetLanguage); empty for a result.
 QString CalculatorMessage(const CalcResult& result, bool ukr);
 
 } // namespace qvx

@@ -3,6 +3,7 @@
 
 #include "text/dates.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace qvx {
@@ -100,7 +101,7 @@ CaseState::CaseState()
     ai_Postup = Today();
 }
 
-void NewCase(CaseState& c, bool ukr)
+void NewCase(CaseState& c, bool /*ukr*/)
 {
     c.Vopros.Reset();
     c.Vopros.aiTag = 1;
@@ -110,7 +111,7 @@ void NewCase(CaseState& c, bool ukr)
     c.TrSredstvo.aiBulletinCategory = 0;
     c.ai_Sostav = Today();
     c.ai_Postup = Today();
-    c.ai_Zayava = ukr ? QStringLiteral("заява") : QStringLiteral("заявление");
+    c.ai_Zayava = QCoreApplication::translate("Datadata", "заявление");
     c.ai_Expert = 0;
     c.ai_Uk178 = false;
     c.aitKuz.clear();

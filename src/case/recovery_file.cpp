@@ -6,6 +6,7 @@
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +19,10 @@ QString RecoveryFilePath()
     return QDir(ProgramPaths::userDataDir()).filePath(QStringLiteral("recovery.exp"));
 }
 
-QString RecoveryQuestion(const QDateTime& written, bool ukr)
+QString RecoveryQuestion(const QDateTime& written, bool /*ukr*/)
 {
     const QString when = written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    return ukr ? QStringLiteral("Відновити незбережений висновок від %1?").arg(when)
-               : QStringLiteral("Восстановить несохраненное заключение от %1?").arg(when);
+    return QCoreApplication::translate("RecoveryFile", "Восстановить несохраненное заключение от %1?").arg(when);
 }
 
 RecoveryStore::RecoveryStore(const QString& path) : m_path(path) {}
@@ -68,12 +68,10 @@ bool RecoveryStore::write(const CaseState& c, const QByteArray& document, const 
         return true;
     }
     if (error) {
-        *error = ukr ? QStringLiteral("Не вдалося записати файл відновлення \"%1\".\n%2\nНезбережена робота не "
-                                      "захищена від збою: збережіть висновок.")
-                           .arg(QDir::toNativeSeparators(m_path), why)
-                     : QStringLiteral("Не удалось записать файл восстановления \"%1\".\n%2\nНесохраненная работа "
+        *error = QCoreApplication::translate(
+                     "RecoveryStore", "Не удалось записать файл восстановления \"%1\".\n%2\nНесохраненная работа "
                                       "не защищена от сбоя: сохраните заключение.")
-                           .arg(QDir::toNativeSeparators(m_path), why);
+                     .arg(QDir::toNativeSeparators(m_path), why);
     }
     return false;
 }

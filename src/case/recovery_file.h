@@ -17,7 +17,7 @@ namespace qvx {
 // Where the recovery file lives: "recovery.exp" in the user's data folder (never a file the user chose).
 QString RecoveryFilePath();
 
-// "Восстановить несохраненное заключение от dd.mm.yyyy hh:mm?" (Ukrainian with `ukr`), `written` in local time.
+// "Восстановить несохраненное заключение от dd.mm.yyyy hh:mm?" (in the run's language), `written` in local time.
 QString RecoveryQuestion(const QDateTime& written, bool ukr);
 
 class RecoveryStore {

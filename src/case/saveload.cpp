@@ -9,6 +9,7 @@
 #include "text/dates.h"
 #include "text/float_format.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -179,11 +180,6 @@ private:
     qsizetype m_failedLine = 0;
     QString m_error;
 };
-
-QString message(bool ukr, const QString& russian, const QString& ukrainian)
-{
-    return ukr ? ukrainian : russian;
-}
 
 void convertLegacyDs(TVopros& v)
 {
@@ -403,8 +399,7 @@ bool WriteCase(const QString& path, const CaseState& c, const QByteArray* docume
     QString why;
     if (!saveFileAtomically(path, CaseFileBytes(c, document, key), ukr, &why)) {
         if (error) {
-            *error = message(ukr, QStringLiteral("Не удалось сохранить заключение в файл \"%1\".\n%2"),
-                             QStringLiteral("Не вдалося зберегти висновок у файл \"%1\".\n%2"))
+            *error = QCoreApplication::translate("Saveload", "Не удалось сохранить заключение в файл \"%1\".\n%2")
                          .arg(path, why);
         }
         return false;
@@ -618,7 +613,7 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
     return true;
 }
 
-bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, CaseState& into, ReadCaseResult* result,
                    QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -627,8 +622,8 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
         }
         return false;
     };
-    const QString notACase = message(ukr, QStringLiteral("Файл не является сохраненным заключением или поврежден."),
-                                     QStringLiteral("Файл не є збереженим висновком або пошкоджений."));
+    const QString notACase =
+        QCoreApplication::translate("Saveload", "Файл не является сохраненным заключением или поврежден.");
     TNamedStreams s;
     s.Key = key;
     if (!s.LoadFromBytes(file) || !s.HasStream(QString::fromLatin1(kStreamCaseText))) {
@@ -638,9 +633,7 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
     QString where;
     if (!ReadCaseText(lines, into, &where)) {
         return fail(notACase + u'\n' +
-                    message(ukr, QStringLiteral("Не читается строка %1 текста заключения."),
-                            QStringLiteral("Не читається рядок %1 тексту висновку."))
-                        .arg(where));
+                    QCoreApplication::translate("Saveload", "Не читается строка %1 текста заключения.").arg(where));
     }
     if (s.HasStream(QString::fromLatin1(kStreamQuestion))) {
         into.Vopros.aiVopros = bytesToText(s.GetStream(QString::fromLatin1(kStreamQuestion)));
@@ -669,8 +662,7 @@ bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = message(ukr, QStringLiteral("Не удается открыть файл \"%1\".\n%2"),
-                             QStringLiteral("Не вдається відкрити файл \"%1\".\n%2"))
+            *error = QCoreApplication::translate("Saveload", "Не удается открыть файл \"%1\".\n%2")
                          .arg(QDir::toNativeSeparators(path), FileErrorText(file.error(), ukr));
         }
         return false;
@@ -678,7 +670,7 @@ bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into
     return ReadCaseBytes(file.readAll(), key, ukr, into, result, error);
 }
 
-QString ProposedCaseFileName(const CaseState& c, bool ukr)
+QString ProposedCaseFileName(const CaseState& c, bool /*ukr*/)
 {
     QString act = c.ai_AktN;
     act.replace(u'/', u'-').replace(u'\\', u'-').replace(u',', u'-');
@@ -704,7 +696,7 @@ QString ProposedCaseFileName(const CaseState& c, bool ukr)
     }
     clean = clean.trimmed();
     if (clean.isEmpty() || clean == u"_" || clean == u"__") {
-        clean = ukr ? QStringLiteral("висновок") : QStringLiteral("заключение");
+        clean = QCoreApplication::translate("Saveload", "заключение");
     }
     return clean;
 }

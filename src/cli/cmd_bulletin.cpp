@@ -3,6 +3,7 @@
 #include "bulletin/bulletin_groups.h"
 #include "cli/cli_common.h"
 #include "platform/container_keys.h"
+#include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "reference/reference_data.h"
 
@@ -245,6 +246,7 @@ int runBulletin(QStringList args)
         return failed(message);
     }
     const bool ukr = programLanguage(keys);
+    SetLanguage(ukr);
     const BulletinGroups groups = LoadBulletin(ukr, keys.bulletin);
     const BulletinLoadReport& report = groups.Load;
     if (!report.Errors.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "calculator/calculator.h"
 #include "cli/cli_common.h"
 #include "platform/container_keys.h"
+#include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "reference/reference_data.h"
 
@@ -58,7 +59,9 @@ int runCalc(QStringList args)
     }
     const CalcResult result = EvaluateCalculatorLine(expression.join(u' '));
     if (!result.ok()) {
-        err(CalculatorMessage(result, ukr ? *ukr : programLanguage()));
+        const bool ukrainian = ukr ? *ukr : programLanguage();
+        SetLanguage(ukrainian);
+        err(CalculatorMessage(result, ukrainian));
         return kFailed;
     }
     out(result.text);

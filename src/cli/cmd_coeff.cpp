@@ -4,6 +4,7 @@
 #include "case/datadata.h"
 #include "cli/cli_common.h"
 #include "language/dictionary.h"
+#include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "text/dates.h"
@@ -15,6 +16,7 @@
 #include "valuation/percentage_indicator.h"
 #include "valuation/reduction_coefficient.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QMap>
 
@@ -585,9 +587,7 @@ int runDs(QStringList args, bool ukr)
     s.halveTruck = o.has(QStringLiteral("--halve-truck"));
     for (int index : damage) {
         if (!SetDsLine(s, reference.lines, index, true)) {
-            messages << (ukr ? QStringLiteral("Рядок %1 не можна позначити.")
-                             : QStringLiteral("Строку %1 нельзя отметить."))
-                            .arg(index);
+            messages << QCoreApplication::translate("CmdCoeff", "Строку %1 нельзя отметить.").arg(index);
         }
     }
     bool capped = false;
@@ -678,6 +678,7 @@ int runCoeff(QStringList args)
         ukr = value == u"uk";
         args.remove(lang, 2);
     }
+    SetLanguage(ukr);
     if (what == u"g") {
         return runG(args, ukr);
     }

@@ -2,6 +2,7 @@
 #include "cli/cli_common.h"
 #include "document/rtf_reader.h"
 #include "document/style_catalogue.h"
+#include "platform/language_switch.h"
 #include "platform/save_file.h"
 
 #include <QFile>
@@ -33,6 +34,7 @@ int runConvert(QStringList args)
             ++i;
         }
     }
+    SetLanguage(ukr);
     for (const QString& a : args) {
         if (a.startsWith(u'-') && a.size() > 1) {
             return usage(QStringLiteral("convert"), QStringLiteral("unknown option %1").arg(a));

@@ -6,6 +6,7 @@
 #include "language/dictionary.h"
 #include "language/ui_text_table.h"
 #include "platform/container_keys.h"
+#include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "reference/reference_data.h"
 #include "reference/run_state.h"
@@ -108,6 +109,7 @@ bool loadReference(const Common& o, RunState& run, QString* message)
     // Another language than the data's: its dictionary, interface table and category names.
     const bool ukr = *o.ukr;
     run.Settings.Ukr = ukr;
+    SetLanguage(ukr);
     ReferenceData& ref = run.Reference;
     ref.Dictionary.clear();
     ref.Texts.clear();

@@ -7,6 +7,7 @@
 #include "platform/save_file.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
@@ -222,15 +223,13 @@ QString TNamedStreams::userMessage(bool ukr) const
     case Error::None:
         return {};
     case Error::Corrupt:
-        return m_path.isEmpty() ? (ukr ? QStringLiteral("Дані пошкоджені або записані з іншим ключем.")
-                                       : QStringLiteral("Данные повреждены или записаны с другим ключом."))
-                                : (ukr ? QStringLiteral("Файл \"%1\" пошкоджений або записаний з іншим ключем.")
-                                       : QStringLiteral("Файл \"%1\" поврежден или записан с другим ключом."))
-                                      .arg(file);
+        return m_path.isEmpty()
+                   ? QCoreApplication::translate("TNamedStreams", "Данные повреждены или записаны с другим ключом.")
+                   : QCoreApplication::translate("TNamedStreams", "Файл \"%1\" поврежден или записан с другим ключом.")
+                         .arg(file);
     case Error::FileError:
         if (m_writing) {
-            return (ukr ? QStringLiteral("Не вдається записати файл \"%1\". %2")
-                        : QStringLiteral("Не удается записать файл \"%1\". %2"))
+            return QCoreApplication::translate("TNamedStreams", "Не удается записать файл \"%1\". %2")
                 .arg(file, qvx::FileErrorText(m_fileError, ukr));
         }
         return qvx::CannotReadFileText(m_path, m_fileError, ukr);

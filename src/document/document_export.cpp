@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -151,8 +152,7 @@ bool exportPdf(const PagePainter& pages, const QString& path, bool ukr, QString*
     const QByteArray pdf = pdfBytes(pages);
     if (pdf.isEmpty()) {
         if (error) {
-            *error = ukr ? QStringLiteral("Документ не вдалося вивести в PDF.")
-                         : QStringLiteral("Документ не удалось вывести в PDF.");
+            *error = QCoreApplication::translate("DocumentExport", "Документ не удалось вывести в PDF.");
         }
         return false;
     }

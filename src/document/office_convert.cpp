@@ -75,11 +75,6 @@ OfficeConversion::~OfficeConversion()
     }
 }
 
-QString OfficeConversion::say(const char* russian, const char* ukrainian) const
-{
-    return QString::fromUtf8(m_ukr ? ukrainian : russian);
-}
-
 bool OfficeConversion::start(const QByteArray& rtf, OfficeFormat format, bool ukr)
 {
     if (isRunning()) {
@@ -92,9 +87,7 @@ bool OfficeConversion::start(const QByteArray& rtf, OfficeFormat format, bool uk
     const QString program = m_program.isEmpty() ? findLibreOffice() : m_program;
     if (program.isEmpty() || !isExecutableFile(program)) {
         m_outcome = Outcome::NotInstalled;
-        m_error = say("Для сохранения в DOCX и ODT нужен LibreOffice (пакет libreoffice-writer), а он не найден.",
-                      "Для збереження у DOCX та ODT потрібен LibreOffice (пакет libreoffice-writer), а його не "
-                      "знайдено.");
+        m_error = tr("Для сохранения в DOCX и ODT нужен LibreOffice (пакет libreoffice-writer), а он не найден.");
         return false;
     }
     m_folder = std::make_unique<QTemporaryDir>();
@@ -105,8 +98,7 @@ bool OfficeConversion::start(const QByteArray& rtf, OfficeFormat format, bool uk
     if (input.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.flush()) {
         m_folder.reset();
         m_outcome = Outcome::Failed;
-        m_error = say("Не удалось записать временный файл для LibreOffice.",
-                      "Не вдалося записати тимчасовий файл для LibreOffice.");
+        m_error = tr("Не удалось записать временный файл для LibreOffice.");
         return false;
     }
     file.close();
@@ -128,8 +120,7 @@ bool OfficeConversion::start(const QByteArray& rtf, OfficeFormat format, bool uk
     connect(m_process, &QProcess::finished, this, &OfficeConversion::processEnded);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
-            finish(Outcome::Failed, say("LibreOffice не смог преобразовать документ: не удалось запустить %1.",
-                                        "LibreOffice не зміг перетворити документ: не вдалося запустити %1.")
+            finish(Outcome::Failed, tr("LibreOffice не смог преобразовать документ: не удалось запустить %1.")
                                         .arg(QDir::toNativeSeparators(m_process->program())));
         }
     });
@@ -173,15 +164,13 @@ void OfficeConversion::processEnded()
     }
     QString reason;
     if (m_process->exitStatus() != QProcess::NormalExit) {
-        reason = say("его процесс прервался.", "його процес перервався.");
+        reason = tr("его процесс прервался.");
     } else if (m_process->exitCode() != 0) {
-        reason = say("он завершился с кодом %1.", "він завершився з кодом %1.").arg(m_process->exitCode());
+        reason = tr("он завершился с кодом %1.").arg(m_process->exitCode());
     } else {
-        reason = say("файл не создан.", "файл не створено.");
+        reason = tr("файл не создан.");
     }
-    finish(Outcome::Failed,
-           say("LibreOffice не смог преобразовать документ: %1", "LibreOffice не зміг перетворити документ: %1")
-               .arg(reason));
+    finish(Outcome::Failed, tr("LibreOffice не смог преобразовать документ: %1").arg(reason));
 }
 
 void OfficeConversion::timedOut()
@@ -189,15 +178,13 @@ void OfficeConversion::timedOut()
     if (!isRunning()) {
         return;
     }
-    finish(Outcome::TimedOut,
-           say("LibreOffice не закончил преобразование за %1 с.", "LibreOffice не завершив перетворення за %1 с.")
-               .arg((m_timeoutMs + 999) / 1000));
+    finish(Outcome::TimedOut, tr("LibreOffice не закончил преобразование за %1 с.").arg((m_timeoutMs + 999) / 1000));
 }
 
 void OfficeConversion::cancel()
 {
     if (isRunning()) {
-        finish(Outcome::Cancelled, say("Преобразование отменено.", "Перетворення скасовано."));
+        finish(Outcome::Cancelled, tr("Преобразование отменено."));
     }
 }
 

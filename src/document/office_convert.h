@@ -79,7 +79,6 @@ private:
     void timedOut();
     void finish(Outcome outcome, const QString& error);
     void killGroup();
-    QString say(const char* russian, const char* ukrainian) const;
 
     QString m_program;
     QString m_profile;

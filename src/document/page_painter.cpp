@@ -5,6 +5,7 @@
 #include "document/style_formats.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -171,9 +172,9 @@ bool documentHasPrintableContent(const QTextDocument& document)
     return false;
 }
 
-QString pageHeaderText(int page, int pageCount, bool ukr)
+QString pageHeaderText(int page, int pageCount, bool /*ukr*/)
 {
-    return (ukr ? QStringLiteral("- %1 з %2 -") : QStringLiteral("- %1 из %2 -")).arg(page).arg(pageCount);
+    return QCoreApplication::translate("PagePainter", "- %1 из %2 -").arg(page).arg(pageCount);
 }
 
 PagePainter::PagePainter(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr,

@@ -7,6 +7,7 @@
 #include "document/rtf_reader_state.h"
 #include "document/rtf_tokenizer.h"
 
+#include <QCoreApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -215,15 +216,15 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     return documentFromRtf(rtf, document, catalogue, styles, false, nullptr);
 }
 
-bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles, bool ukr,
-                     QString* error)
+bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
+                     bool /*ukr*/, QString* error)
 {
     if (rtf.size() > kMaxRtfSize) {
         if (error) {
             // In whole megabytes, rounded up: the exact count of bytes tells the user nothing more.
             constexpr qsizetype mb = qsizetype(1) << 20;
-            *error = (ukr ? QStringLiteral("Документ RTF завеликий (%1 МБ): програма читає документи до %2 МБ.")
-                          : QStringLiteral("Документ RTF слишком велик (%1 МБ): программа читает документы до %2 МБ."))
+            *error = QCoreApplication::translate(
+                         "RtfReader", "Документ RTF слишком велик (%1 МБ): программа читает документы до %2 МБ.")
                          .arg((rtf.size() + mb - 1) / mb)
                          .arg(kMaxRtfSize / mb);
         }
@@ -231,7 +232,7 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     }
     if (!looksLikeRtf(rtf)) {
         if (error) {
-            *error = ukr ? QStringLiteral("Документ не у форматі RTF.") : QStringLiteral("Документ не в формате RTF.");
+            *error = QCoreApplication::translate("RtfReader", "Документ не в формате RTF.");
         }
         return false;
     }

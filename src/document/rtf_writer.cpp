@@ -6,6 +6,7 @@
 #include "text/codepage.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTextBlock>
@@ -497,7 +498,7 @@ void Writer::writePageHeader()
     put("{\\header\\pard\\plain\\qc");
     run(QStringLiteral("- "));
     field("PAGE");
-    run(m_ukr ? QStringLiteral(" з ") : QStringLiteral(" из "));
+    run(QCoreApplication::translate("RtfWriter", " из "));
     field("NUMPAGES");
     run(QStringLiteral(" -"));
     put("\\par}");

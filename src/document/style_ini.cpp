@@ -4,6 +4,7 @@
 #include "platform/save_file.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -105,7 +106,7 @@ QString quotedProtectionNames()
 // The section's values by lower-case key; the first value that does not read is told in the user's language.
 class Values {
 public:
-    Values(const QStringList& lines, bool ukr) : m_ukr(ukr)
+    explicit Values(const QStringList& lines)
     {
         for (const QString& line : lines) {
             const qsizetype eq = line.indexOf(u'=');
@@ -127,7 +128,7 @@ public:
         bool ok = false;
         const int v = it->trimmed().toInt(&ok);
         if (!ok) {
-            return fail(key, *it, QStringLiteral("не является целым числом."), QStringLiteral("не є цілим числом."));
+            return fail(key, *it, QCoreApplication::translate("StyleIni", "не является целым числом."));
         }
         *value = v;
         return true;
@@ -140,8 +141,7 @@ public:
             return false;
         }
         if (v != 0 && v != 1) {
-            return fail(key, QString::number(v), QStringLiteral("должно быть 0 или 1."),
-                        QStringLiteral("має бути 0 або 1."));
+            return fail(key, QString::number(v), QCoreApplication::translate("StyleIni", "должно быть 0 или 1."));
         }
         *value = v == 1;
         return true;
@@ -157,8 +157,9 @@ public:
         bool ok = false;
         const uint v = t.mid(1).toUInt(&ok, 16);
         if (!t.startsWith(u'#') || t.size() != 7 || !ok) {
-            return fail(key, *it, QStringLiteral("не является цветом (# и шесть шестнадцатеричных цифр)."),
-                        QStringLiteral("не є кольором (# і шість шістнадцяткових цифр)."));
+            return fail(
+                key, *it,
+                QCoreApplication::translate("StyleIni", "не является цветом (# и шесть шестнадцатеричных цифр)."));
         }
         *value = 0xff000000u | v;
         return true;
@@ -177,8 +178,9 @@ public:
                 return true;
             }
         }
-        return fail(key, *it, QStringLiteral("не является допустимым значением; допустимы %1.").arg(quotedNames(names)),
-                    QStringLiteral("не є допустимим значенням; допустимі %1.").arg(quotedNames(names)));
+        return fail(key, *it,
+                    QCoreApplication::translate("StyleIni", "не является допустимым значением; допустимы %1.")
+                        .arg(quotedNames(names)));
     }
 
     bool textFlags(const QString& key, TextStyle* s)
@@ -203,8 +205,9 @@ public:
                 s->strikeOut = true;
                 break;
             default:
-                return fail(key, *it, QStringLiteral("может содержать только буквы \"B\", \"I\", \"U\", \"S\"."),
-                            QStringLiteral("може містити лише літери \"B\", \"I\", \"U\", \"S\"."));
+                return fail(key, *it,
+                            QCoreApplication::translate("StyleIni",
+                                                        "может содержать только буквы \"B\", \"I\", \"U\", \"S\"."));
             }
         }
         return true;
@@ -227,10 +230,9 @@ public:
                 }
             }
             if (!known) {
-                return fail(
-                    key, *it,
-                    QStringLiteral("содержит неизвестный вид защиты; допустимы %1.").arg(quotedProtectionNames()),
-                    QStringLiteral("містить невідомий вид захисту; допустимі %1.").arg(quotedProtectionNames()));
+                return fail(key, *it,
+                            QCoreApplication::translate("StyleIni", "содержит неизвестный вид защиты; допустимы %1.")
+                                .arg(quotedProtectionNames()));
             }
         }
         *value = bits;
@@ -253,8 +255,9 @@ public:
                 }
             }
             if (!known) {
-                return fail(key, *it, QStringLiteral("может содержать только буквы \"l\", \"t\", \"r\", \"b\"."),
-                            QStringLiteral("може містити лише літери \"l\", \"t\", \"r\", \"b\"."));
+                return fail(key, *it,
+                            QCoreApplication::translate("StyleIni",
+                                                        "может содержать только буквы \"l\", \"t\", \"r\", \"b\"."));
             }
         }
         *value = bits;
@@ -265,16 +268,14 @@ public:
 
 private:
     // The line as the file has it stays in quotes, so the user finds it; the rest is in the user's language.
-    bool fail(const QString& key, const QString& value, const QString& russian, const QString& ukrainian)
+    bool fail(const QString& key, const QString& value, const QString& why)
     {
-        m_error = (m_ukr ? QStringLiteral("Значення \"%1=%2\" %3") : QStringLiteral("Значение \"%1=%2\" %3"))
-                      .arg(key, value, m_ukr ? ukrainian : russian);
+        m_error = QCoreApplication::translate("StyleIni", "Значение \"%1=%2\" %3").arg(key, value, why);
         return false;
     }
 
     QHash<QString, QString> m_values;
     QString m_error;
-    bool m_ukr;
 };
 
 bool readTextStyle(Values& v, int i, TextStyle* s)
@@ -381,9 +382,9 @@ QStringList styleTableLines(const StyleCatalogue& catalogue)
     return lines;
 }
 
-bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool ukr, QString* error)
+bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool /*ukr*/, QString* error)
 {
-    Values v(lines, ukr);
+    Values v(lines);
     auto fail = [error](const QString& message) {
         if (error) {
             *error = message;
@@ -393,16 +394,16 @@ bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool uk
     int textCount = -1;
     int paraCount = -1;
     if (!v.has(QStringLiteral("TextStyleCount")) || !v.has(QStringLiteral("ParaStyleCount"))) {
-        return fail(ukr ? QStringLiteral("Немає таблиці стилів: не задано \"TextStyleCount\" або \"ParaStyleCount\".")
-                        : QStringLiteral("Нет таблицы стилей: не задано \"TextStyleCount\" или \"ParaStyleCount\"."));
+        return fail(QCoreApplication::translate(
+            "StyleIni", "Нет таблицы стилей: не задано \"TextStyleCount\" или \"ParaStyleCount\"."));
     }
     if (!v.number(QStringLiteral("TextStyleCount"), &textCount) ||
         !v.number(QStringLiteral("ParaStyleCount"), &paraCount)) {
         return fail(v.error());
     }
     if (textCount < 1 || textCount > kMaxStyles || paraCount < 1 || paraCount > kMaxStyles) {
-        return fail((ukr ? QStringLiteral("Кількість стилів тексту (%1) і абзаців (%2) має бути від 1 до %3.")
-                         : QStringLiteral("Количество стилей текста (%1) и абзацев (%2) должно быть от 1 до %3."))
+        return fail(QCoreApplication::translate("StyleIni",
+                                                "Количество стилей текста (%1) и абзацев (%2) должно быть от 1 до %3.")
                         .arg(textCount)
                         .arg(paraCount)
                         .arg(kMaxStyles));
@@ -523,8 +524,7 @@ bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QStrin
     QStringList lines;
     if (!iniSectionLines(fromCp1251(file.readAll()), section, &lines)) {
         if (error) {
-            *error = (ukr ? QStringLiteral("У файлі \"%1\" немає розділу [%2].")
-                          : QStringLiteral("В файле \"%1\" нет раздела [%2]."))
+            *error = QCoreApplication::translate("StyleIni", "В файле \"%1\" нет раздела [%2].")
                          .arg(QDir::toNativeSeparators(path), section);
         }
         return false;
@@ -532,9 +532,9 @@ bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QStrin
     QString why;
     if (!readStyleTable(lines, catalogue, ukr, &why)) {
         if (error) {
-            *error = (ukr ? QStringLiteral("Таблиця стилів у файлі \"%1\" (розділ [%2]) не читається. %3")
-                          : QStringLiteral("Таблица стилей в файле \"%1\" (раздел [%2]) не читается. %3"))
-                         .arg(QDir::toNativeSeparators(path), section, why);
+            *error =
+                QCoreApplication::translate("StyleIni", "Таблица стилей в файле \"%1\" (раздел [%2]) не читается. %3")
+                    .arg(QDir::toNativeSeparators(path), section, why);
         }
         return false;
     }

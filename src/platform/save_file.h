@@ -12,7 +12,7 @@ namespace qvx {
 // untouched and *error (when given) says why, in Russian or, with `ukr`, in Ukrainian.
 bool saveFileAtomically(const QString& path, const QByteArray& bytes, bool ukr, QString* error);
 
-// Why a file could not be read or written, as a sentence for the user (Russian, or Ukrainian with `ukr`).
+// Why a file could not be read or written, as a sentence for the user (in the run's language).
 QString FileErrorText(QFileDevice::FileError error, bool ukr);
 // "Не удается прочитать файл \"path\". <why>" / "Не вдається прочитати файл ..." for a file that did not open
 // or read.

@@ -1,6 +1,8 @@
 // The experts who sign the conclusion: the selection, the titles and the paragraph about them.
 #include "report/experts.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <iterator>
 
@@ -42,7 +44,7 @@ const TExpert& ExpertRecord(const ExpertRecords& table, int record)
     return record >= 1 && record < static_cast<int>(table.size()) ? table[static_cast<size_t>(record)] : empty;
 }
 
-QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& selection, bool ukrainian)
+QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& selection, bool /*ukrainian*/)
 {
     QString first = ExpertRecord(table, selection.FirstExpert + 1).Paragraph;
     while (!first.isEmpty() && !keptAtEnd(first.back())) {
@@ -56,7 +58,7 @@ QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& sele
         first.chop(1);
     }
     const QString second = ExpertRecord(table, selection.SecondExpert).Paragraph;
-    const QString word = ukrainian ? QStringLiteral("доручено") : QStringLiteral("поручено");
+    const QString word = QCoreApplication::translate("Experts", "поручено");
     QString tail;
     const qsizetype at = second.indexOf(word);
     if (at >= 0) {
@@ -69,7 +71,7 @@ QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& sele
             }
         }
     }
-    return first + (ukrainian ? QStringLiteral(" та ") : QStringLiteral(" и ")) + tail;
+    return first + QCoreApplication::translate("Experts", " и ") + tail;
 }
 
 } // namespace qvx

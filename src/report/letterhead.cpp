@@ -5,6 +5,8 @@
 #include "container/named_streams.h"
 #include "platform/save_file.h"
 
+#include <QCoreApplication>
+
 namespace qvx {
 
 namespace {
@@ -62,8 +64,8 @@ bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const 
         same = check.GetStream(stream) == (stream == name ? letterhead : s.GetStream(stream));
     }
     if (!same) {
-        *error = ukr ? QStringLiteral("Файл \"data\\data.dat\" не записано: перевірка нового вмісту не вдалася.")
-                     : QStringLiteral("Файл \"data\\data.dat\" не записан: проверка нового содержимого не удалась.");
+        *error = QCoreApplication::translate(
+            "Letterhead", "Файл \"data\\data.dat\" не записан: проверка нового содержимого не удалась.");
         return false;
     }
     return saveFileAtomically(writePath, bytes, ukr, error);

@@ -4,6 +4,7 @@
 #include "platform/save_file.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -109,11 +110,9 @@ bool WriteLiteratureFile(const QString& path, const LiteratureList& list, bool u
 QString LiteratureMissingMessage(bool ukr)
 {
     const QString name = LiteratureFileName(ukr).mid(5);
-    if (ukr) {
-        return QStringLiteral("Файл \"data\\%1\" не знайдено.\rБудете створювати список літератури самостійно.")
-            .arg(name);
-    }
-    return QStringLiteral("Файл \"data\\%1\" не найден.\rБудете создавать список литературы самостоятельно.").arg(name);
+    return QCoreApplication::translate(
+               "Literature", "Файл \"data\\%1\" не найден.\rБудете создавать список литературы самостоятельно.")
+        .arg(name);
 }
 
 QString LiteratureMessageTitle()

@@ -5,6 +5,7 @@
 #include "platform/save_file.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -88,9 +89,9 @@ bool WriteNotebook(const QString& text, bool ukr, QString* error)
     QString bad;
     if (!NotebookBytes(text, &bytes, &bad)) {
         if (error) {
-            *error =
-                ukr ? QStringLiteral("Символи «%1» не можна записати в кодуванні Windows-1251: замініть їх.").arg(bad)
-                    : QStringLiteral("Символы «%1» нельзя записать в кодировке Windows-1251: замените их.").arg(bad);
+            *error = QCoreApplication::translate("Notebook",
+                                                 "Символы «%1» нельзя записать в кодировке Windows-1251: замените их.")
+                         .arg(bad);
         }
         return false;
     }

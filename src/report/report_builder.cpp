@@ -14,6 +14,7 @@
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -520,12 +521,11 @@ ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettin
     return in;
 }
 
-QString LetterheadMissingMessage(bool ukrainian)
+QString LetterheadMissingMessage(bool /*ukrainian*/)
 {
-    return ukrainian ? QStringLiteral("Не вдалося прочитати бланк висновку з файлу data\\data.dat. "
-                                      "Висновок побудовано без бланка.")
-                     : QStringLiteral("Не удалось прочитать бланк заключения из файла data\\data.dat. "
-                                      "Заключение построено без бланка.");
+    return QCoreApplication::translate("ReportBuilder",
+                                       "Не удалось прочитать бланк заключения из файла data\\data.dat. "
+                                       "Заключение построено без бланка.");
 }
 
 } // namespace qvx

@@ -10,6 +10,7 @@
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -94,11 +95,10 @@ QList<TemplateMarker> TemplateMarkers()
     return markers;
 }
 
-QString TemplateUnreadableMessage(const QString& path, const QString& why, bool ukrainian)
+QString TemplateUnreadableMessage(const QString& path, const QString& why, bool /*ukrainian*/)
 {
     const QString name = QFileInfo(path).fileName();
-    return ukrainian ? QStringLiteral("Не вдалося прочитати шаблон «%1»: %2").arg(name, why)
-                     : QStringLiteral("Не удалось прочитать шаблон «%1»: %2").arg(name, why);
+    return QCoreApplication::translate("TemplateReport", "Не удалось прочитать шаблон «%1»: %2").arg(name, why);
 }
 
 // Puts the table where the last occurrence of its marker stood. The search starts at the top of the document
@@ -575,8 +575,7 @@ TemplateOutcome ReportWriter::templateBuild(TTrSredstvo& vehicle, const QString&
     TemplateOutcome outcome;
     m_sink.Clear();
     if (!m_sink.LoadTemplate(path)) {
-        outcome.error =
-            m_in.ukrainian ? QStringLiteral("документ не читається") : QStringLiteral("документ не читается");
+        outcome.error = QCoreApplication::translate("ReportWriter", "документ не читается");
         return outcome;
     }
     outcome.loaded = true;
@@ -640,17 +639,14 @@ TemplateOutcome BuildTemplateReport(DocumentSink& sink, CaseState& c, const Repo
     QFile file(templatePath);
     TemplateOutcome outcome;
     if (templatePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        outcome.error = templatePath.isEmpty()
-                            ? (inputs.ukrainian ? QStringLiteral("файл не вибрано") : QStringLiteral("файл не выбран"))
-                            : FileErrorText(file.error(), inputs.ukrainian);
+        outcome.error = templatePath.isEmpty() ? QCoreApplication::translate("TemplateReport", "файл не выбран")
+                                               : FileErrorText(file.error(), inputs.ukrainian);
         outcome.error = TemplateUnreadableMessage(templatePath, outcome.error, inputs.ukrainian);
         return outcome;
     }
     if (!looksLikeRtf(file.read(64))) {
-        outcome.error = TemplateUnreadableMessage(templatePath,
-                                                  inputs.ukrainian ? QStringLiteral("це не документ RTF")
-                                                                   : QStringLiteral("это не документ RTF"),
-                                                  inputs.ukrainian);
+        outcome.error = TemplateUnreadableMessage(
+            templatePath, QCoreApplication::translate("TemplateReport", "это не документ RTF"), inputs.ukrainian);
         return outcome;
     }
     file.close();

@@ -4,12 +4,14 @@
 #include "text/float_format.h"
 #include "valuation/market_value.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace qvx {
 
 AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, const CurrencyTable& rates, bool newPrice,
-                                   bool ukr)
+                                   bool /*ukr*/)
 {
     AnalogDerivation d;
     for (std::size_t i = 0; i < prices.size(); ++i) {
@@ -17,8 +19,7 @@ AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, con
     }
     const QString third = newPrice ? QStringLiteral("Цна'") : QStringLiteral("Сда'");
     if (d.hryvnias[2] == 0 || !std::isfinite(d.hryvnias[2])) {
-        d.message =
-            (ukr ? QStringLiteral("Не встановлено значення ") : QStringLiteral("Не установлено значение ")) + third;
+        d.message = QCoreApplication::translate("AnalogDerivation", "Не установлено значение ") + third;
         return d;
     }
     const Extended r = roundHalfEven(static_cast<Extended>(d.hryvnias[0]) * d.hryvnias[1] / d.hryvnias[2]);

@@ -6,6 +6,7 @@
 #include "text/extended.h"
 #include "text/number_words.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 #include <climits>
@@ -50,9 +51,9 @@ std::optional<int> ChooseYearByVin(TTrSredstvo& v, const VinYearTable& table, co
     return found.year;
 }
 
-QString VinYearErrorText(bool ukr)
+QString VinYearErrorText(bool /*ukr*/)
 {
-    return ukr ? QStringLiteral("Помилка при обробці Vin-коду.") : QStringLiteral("Ошибка при обработке Vin-кода.");
+    return QCoreApplication::translate("Identification", "Ошибка при обработке Vin-кода.");
 }
 
 void ApplyRegistrationDate(TTrSredstvo& v, double date)
@@ -102,16 +103,14 @@ QString DisplacementLabel(int v)
     return QString::number(v) + QStringLiteral("(куб. см.)");
 }
 
-QString DisplacementInputErrorText(bool ukr)
+QString DisplacementInputErrorText(bool /*ukr*/)
 {
-    return ukr ? QStringLiteral("Помилка при введенні параметрів. Перевірте правильність введення.")
-               : QStringLiteral("Ошибка при вводе параметров. Проверьте правильность ввода.");
+    return QCoreApplication::translate("Identification", "Ошибка при вводе параметров. Проверьте правильность ввода.");
 }
 
-QString DisplacementWriteErrorText(bool ukr)
+QString DisplacementWriteErrorText(bool /*ukr*/)
 {
-    return ukr ? QStringLiteral("Помилка при записі об'єму двигуна")
-               : QStringLiteral("Ошибка при записи объема двигателя");
+    return QCoreApplication::translate("Identification", "Ошибка при записи объема двигателя");
 }
 
 void PrepareDisplacementModel(TTrSredstvo& v)
@@ -199,7 +198,7 @@ InspectionTexts InspectionDialogTexts(const UiTextTable& table, bool ukr)
     InspectionTexts t;
     t.caption = line(0, "Формулировка факта осмотра ТС");
     t.lead = line(1, "Осмотр транспортного средства производился ");
-    t.preposition = ukr ? QStringLiteral("у") : QStringLiteral("в");
+    t.preposition = QCoreApplication::translate("Identification", "в");
     t.timesOfDay = {line(2, "светлое"), line(3, "темное")};
     t.timeOfDayTail = line(4, "время суток при ");
     t.lightings = {line(5, "естественном"), line(6, "искусственном")};

@@ -9,6 +9,7 @@
 #include "text/float_format.h"
 #include "valuation/market_value.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -313,22 +314,21 @@ DsTotal ComputeDsTotal(DsState& state, const BodyDamageLines& lines)
     return r;
 }
 
-QString DsTotalLabel(Extended total, bool ukr)
+QString DsTotalLabel(Extended total, bool /*ukr*/)
 {
-    return (ukr ? QStringLiteral("УСЬОГО: ") : QStringLiteral("ИТОГО: ")) + FormatReal(total) + QStringLiteral(" %");
+    return QCoreApplication::translate("IncreaseDecrease", "ИТОГО: ") + FormatReal(total) + QStringLiteral(" %");
 }
 
-QString DsBeyondLimitMessage(bool ukr)
+QString DsBeyondLimitMessage(bool /*ukr*/)
 {
-    return ukr ? QStringLiteral("Величина Дз занадто велика. Радимо провести калькуляцію додаткового ремонту.")
-               : QStringLiteral(
-                     "Величина Дс слишком большая. Советуем произвести калькуляцию дополнительного ремонта.");
+    return QCoreApplication::translate(
+        "IncreaseDecrease", "Величина Дс слишком большая. Советуем произвести калькуляцию дополнительного ремонта.");
 }
 
-QString DsDamageCapMessage(bool ukr)
+QString DsDamageCapMessage(bool /*ukr*/)
 {
-    return ukr ? QStringLiteral("Величина зменшення вартості від корозійних пошкоджень не може бути більшою за 30%.")
-               : QStringLiteral("Величина уменьшения стоимости от коррозионных повреждений не может быть больше 30%.");
+    return QCoreApplication::translate(
+        "IncreaseDecrease", "Величина уменьшения стоимости от коррозионных повреждений не может быть больше 30%.");
 }
 
 void SetDsCorrozia(DsState& state, bool on)

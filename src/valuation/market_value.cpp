@@ -5,6 +5,8 @@
 #include "bulletin/valuta.h"
 #include "text/float_format.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace qvx {
@@ -238,10 +240,9 @@ LossOfValueResult LossOfValue(const LossOfValueInputs& in)
     return r;
 }
 
-QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r, bool ukrainian)
+QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r, bool /*ukrainian*/)
 {
-    const QString head = ukrainian ? QStringLiteral("Таким чином, ВТВ = (С + Свр)·Х/100 = (")
-                                   : QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (");
+    const QString head = QCoreApplication::translate("MarketValue", "Таким образом, УТС = (С + Свр)·Х/100 = (");
     return head + Fixed2(in.c) + QStringLiteral(" + ") + Fixed2(in.svr) + QStringLiteral(")·") + Fixed2(r.x) +
            QStringLiteral("/100 = ") + Fixed2(r.uts) + QStringLiteral(" грн.");
 }

@@ -6,6 +6,8 @@
 #include "valuation/market_value.h"
 #include "valuation/percentage_indicator.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -240,11 +242,6 @@ constexpr std::array<DeviationRow, 8> kBuses = {{
     },
 }};
 constexpr Extended kNoDeviation = 0.000000001L;
-
-QString say(bool ukrainian, const char* russian, const char* ukrainianText)
-{
-    return QString::fromUtf8(ukrainian ? ukrainianText : russian);
-}
 
 // The entry of a truck or bus row for a deviation a (thousand km a year): the walk down the thresholds from the
 // last, then one entry on; below the first threshold the first entry.
@@ -523,12 +520,12 @@ QString BusCategoryText(int category)
     return QString::fromUtf8(texts[std::clamp(category, 1, 5) - 1]);
 }
 
-QString MileageErrorCaption(bool ukrainian)
+QString MileageErrorCaption(bool /*ukrainian*/)
 {
-    return say(ukrainian, "Ошибка вычисления", "Помилка обчислення");
+    return QCoreApplication::translate("MileageCorrection", "Ошибка вычисления");
 }
 
-MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian)
+MileageResult ComputeMileageCorrection(const MileageInputs& in, bool /*ukrainian*/)
 {
     MileageResult r;
     r.norm = in.norm;
@@ -540,16 +537,15 @@ MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian)
 
     if (in.model.trimmed().isEmpty()) {
         r.errorBox = true;
-        r.message = say(ukrainian, "Невозможно рассчитывать данные по пробегу автомобиля, если неизвестна его марка",
-                        "Неможливо розраховувати дані за пробігом автомобіля, якщо невідома його марка");
+        r.message = QCoreApplication::translate(
+            "MileageCorrection", "Невозможно рассчитывать данные по пробегу автомобиля, если неизвестна его марка");
         r.gk = 0;
         return r;
     }
     bool whole = false;
     in.displacementText.trimmed().toInt(&whole);
     if (!whole) {
-        r.message =
-            say(ukrainian, "В поле объема двигателя введено не число", "У полі об'єму двигуна введено не число");
+        r.message = QCoreApplication::translate("MileageCorrection", "В поле объема двигателя введено не число");
         r.focusDisplacement = true;
         return r;
     }
@@ -564,8 +560,8 @@ MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian)
     const Extended n = r.norm;
     if (y == 0) {
         // No yearly mileage without an age: nothing to divide by.
-        r.message = say(ukrainian, "Не установлен нормативный или фактический пробег.",
-                        "Не встановлено нормативний або фактичний пробіг.");
+        r.message =
+            QCoreApplication::translate("MileageCorrection", "Не установлен нормативный или фактический пробег.");
         r.gk = 0;
         return r;
     }
@@ -574,16 +570,14 @@ MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian)
         if (!appendix) {
             // The two messages differ in the misspelt word, as the program has always shown them.
             r.message = in.kind == kKindDumpTruck
-                            ? say(ukrainian,
+                            ? QCoreApplication::translate(
+                                  "MileageCorrection",
                                   "Приложение Методики не содержит таблиц корректирровки Гк по указанной категории. "
-                                  "Воспользуйтесь данными \"Tarvelin\"",
-                                  "Додаток Методики не містить таблиць коригування Гк за вказаною категорією. "
-                                  "Скористайтеся даними \"Tarvelin\"")
-                            : say(ukrainian,
+                                  "Воспользуйтесь данными \"Tarvelin\"")
+                            : QCoreApplication::translate(
+                                  "MileageCorrection",
                                   "Приложение Методики не содержит таблиц корректирорвки Гк по указанной категории. "
-                                  "Воспользуйтесь данными \"Tarvelin\"",
-                                  "Додаток Методики не містить таблиць коригування Гк за вказаною категорією. "
-                                  "Скористайтеся даними \"Tarvelin\"");
+                                  "Воспользуйтесь данными \"Tarvelin\"");
             r.gk = 0;
         } else {
             const Extended d = roundHalfEven(f / y - n);
@@ -606,15 +600,15 @@ MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian)
                 bus ? BusGk(in.mileageCategory, f, nage, y) : TruckGk(in.mileageCategory, f, nage, y);
             if (!found) {
                 r.errorBox = true;
-                r.message = say(ukrainian, "неизвестная категория пробега:", "невідома категорія пробігу:") +
+                r.message = QCoreApplication::translate("MileageCorrection", "неизвестная категория пробега:") +
                             QString::number(in.mileageCategory);
                 return r;
             }
             r.lookup = *found;
             r.gk = r.lookup.gk;
         } else {
-            r.message = say(ukrainian, "Расчёта Гк реализован только для автомобилей и автобусов",
-                            "Розрахунок Гк реалізовано тільки для автомобілів та автобусів");
+            r.message = QCoreApplication::translate("MileageCorrection",
+                                                    "Расчёта Гк реализован только для автомобилей и автобусов");
             r.gk = 0;
         }
     }

@@ -5,6 +5,7 @@
 #include "text/dates.h"
 #include "valuation/market_value.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 #include <algorithm>
@@ -189,11 +190,6 @@ int truckTrailerBand(Extended mass)
         ++band;
     }
     return band;
-}
-
-QString say(bool ukrainian, const char* russian, const char* ukrainianText)
-{
-    return QString::fromUtf8(ukrainian ? ukrainianText : russian);
 }
 
 } // namespace
@@ -390,7 +386,7 @@ std::optional<Extended> Formula5G(Extended usedHryvnias, Extended newHryvnias)
     return g;
 }
 
-PercentageResult ComputePercentageIndicator(const PercentageInputs& in, bool ukrainian)
+PercentageResult ComputePercentageIndicator(const PercentageInputs& in, bool /*ukrainian*/)
 {
     PercentageResult r;
     if (in.way == kWayFormula5) {
@@ -398,7 +394,7 @@ PercentageResult ComputePercentageIndicator(const PercentageInputs& in, bool ukr
         const Extended fresh = ToHryvnias(in.newPrice, in.newCurrency, in.rates);
         r.g = Formula5G(used, fresh);
         if (!r.g) {
-            r.message = say(ukrainian, "Не установлено значение Цна", "Не встановлено значення Цна");
+            r.message = QCoreApplication::translate("PercentageIndicator", "Не установлено значение Цна");
             return r;
         }
         r.formula5Label =
@@ -418,14 +414,13 @@ PercentageResult ComputePercentageIndicator(const PercentageInputs& in, bool ukr
         return r;
     }
     if (!g) {
-        r.message = in.way == kWayAppendix5
-                        ? say(ukrainian, "Не выбрана категория приложения 5 \"Методики\".",
-                              "Не вибрано категорію додатка 5 \"Методики\".")
-                        : say(ukrainian,
-                              "Справочник \"Tarvelin\" не содержит значений Г для указанной категории ТС. "
-                              "Воспользуйтесь значениями приложения 5 \"Методики\".",
-                              "Довідник \"Tarvelin\" не містить значень Г для вказаної категорії ТЗ. "
-                              "Скористайтеся значеннями додатка 5 \"Методики\".");
+        r.message =
+            in.way == kWayAppendix5
+                ? QCoreApplication::translate("PercentageIndicator", "Не выбрана категория приложения 5 \"Методики\".")
+                : QCoreApplication::translate(
+                      "PercentageIndicator",
+                      "Справочник \"Tarvelin\" не содержит значений Г для указанной категории ТС. "
+                      "Воспользуйтесь значениями приложения 5 \"Методики\".");
         return r;
     }
     r.g = std::max<Extended>(*g, 4);

@@ -6,6 +6,7 @@
 #include "text/codepage.h"
 #include "text/float_format.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -101,7 +102,7 @@ QString ReductionEntryLine(const QString& entry)
     return name.leftJustified(kNameWidth + 1, u' ') + (tilde < 0 ? QString() : entry.mid(tilde + 1));
 }
 
-ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry, bool ukr)
+ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry, bool /*ukr*/)
 {
     ReductionChoice choice;
     if (entry < 0 || entry >= section.entries.size()) {
@@ -109,9 +110,9 @@ ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry,
     }
     const QString shown = ReductionEntryLine(section.entries[entry]);
     if (!coefficientOf(shown, &choice.coefficient)) {
-        choice.message = (ukr ? QStringLiteral("Коефіцієнт у рядку «%1» не є числом.")
-                              : QStringLiteral("Коэффициент в строке «%1» не является числом."))
-                             .arg(section.entries[entry]);
+        choice.message =
+            QCoreApplication::translate("ReductionCoefficient", "Коэффициент в строке «%1» не является числом.")
+                .arg(section.entries[entry]);
         return choice;
     }
     choice.read = true;
@@ -129,8 +130,8 @@ ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry,
             break;
         }
     }
-    choice.label = (ukr ? QStringLiteral("Базова: ") : QStringLiteral("Базовая: ")) + choice.baseModel +
-                   (ukr ? QStringLiteral(", коеф.= ") : QStringLiteral(", коэфф.= ")) + FormatReal(choice.coefficient);
+    choice.label = QCoreApplication::translate("ReductionCoefficient", "Базовая: ") + choice.baseModel +
+                   QCoreApplication::translate("ReductionCoefficient", ", коэфф.= ") + FormatReal(choice.coefficient);
     return choice;
 }
 

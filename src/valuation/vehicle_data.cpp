@@ -11,6 +11,8 @@
 #include "text/extended.h"
 #include "text/float_format.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -213,7 +215,7 @@ BulletinHandOver HandOverOfBrowser(int closeCode, const TBulletinData& data, int
     return h;
 }
 
-bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, bool ukr, CaseState& c,
+bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, bool /*ukr*/, CaseState& c,
                             QList<TakenValue>* taken, QString* error)
 {
     if (h.closeCode != 1 && h.closeCode != 111) {
@@ -224,9 +226,9 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
     TTrSredstvo& t = next.TrSredstvo;
     QList<TakenValue> values;
     const auto put = [&](const char* key, const QString& text) { values.append({QString::fromLatin1(key), text}); };
-    const auto fail = [&](const QString& russian, const QString& ukrainian) {
+    const auto fail = [&](const QString& why) {
         if (error) {
-            *error = ukr ? ukrainian : russian;
+            *error = why;
         }
         return false;
     };
@@ -252,15 +254,15 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
         displacement.remove(u' ');
         int volume = 0;
         if (!displacement.isEmpty() && !ReadBulletinWhole(displacement, &volume)) {
-            return fail(QStringLiteral("Объем двигателя из бюллетеня не является числом: \"%1\".").arg(h.displacement),
-                        QStringLiteral("Об'єм двигуна з бюлетеня не є числом: \"%1\".").arg(h.displacement));
+            return fail(
+                QCoreApplication::translate("VehicleData", "Объем двигателя из бюллетеня не является числом: \"%1\".")
+                    .arg(h.displacement));
         }
         t.aiV_dv = volume;
         put("aiV_dv", QString::number(t.aiV_dv));
         int year = 0;
         if (!ReadBulletinWhole(firstWord(h.yearRow), &year)) {
-            return fail(QStringLiteral("В бюллетене не выбран год выпуска."),
-                        QStringLiteral("У бюлетені не вибрано рік випуску."));
+            return fail(QCoreApplication::translate("VehicleData", "В бюллетене не выбран год выпуска."));
         }
         t.aiGodVyp = year;
         t.aiYearRegDate = DaysFromDate(QDate(year, 1, 1));
@@ -269,8 +271,7 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
         int price = 0;
         const QString priceText = h.offers ? YearRowOffers(h.yearRow) : YearRowSales(h.yearRow);
         if (!ReadBulletinWhole(priceText, &price)) {
-            return fail(QStringLiteral("В выбранной строке бюллетеня нет цены."),
-                        QStringLiteral("У вибраному рядку бюлетеня немає ціни."));
+            return fail(QCoreApplication::translate("VehicleData", "В выбранной строке бюллетеня нет цены."));
         }
         Extended priced = roundHalfEven(Extended(price) * (1 + Extended(h.variantPercent) / 100));
         if (h.complectationSumApplies) {
@@ -307,8 +308,8 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
         int price = 0;
         int currency = kCurrencyDollar;
         if (!ReadNewVehiclePrice(h.newVehiclePriceText, &price, &currency)) {
-            return fail(QStringLiteral("Цена нового КТС не является числом: \"%1\".").arg(h.newVehiclePriceText),
-                        QStringLiteral("Ціна нового КТЗ не є числом: \"%1\".").arg(h.newVehiclePriceText));
+            return fail(QCoreApplication::translate("VehicleData", "Цена нового КТС не является числом: \"%1\".")
+                            .arg(h.newVehiclePriceText));
         }
         q.aiValuta = currency;
         q.aiValuta2 = q.aiValuta;
@@ -334,15 +335,16 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
     put("aitKuz", next.aitKuz);
     Extended norm = 0;
     if (!detailNumber(firstWord(h.normMileage), 0, &norm)) {
-        return fail(QStringLiteral("Нормативный пробег из бюллетеня не является числом: \"%1\".").arg(h.normMileage),
-                    QStringLiteral("Нормативний пробіг з бюлетеня не є числом: \"%1\".").arg(h.normMileage));
+        return fail(
+            QCoreApplication::translate("VehicleData", "Нормативный пробег из бюллетеня не является числом: \"%1\".")
+                .arg(h.normMileage));
     }
     q.n_probeg = static_cast<double>(norm * 1000);
     put("n_probeg", FormatReal(q.n_probeg));
     Extended mileage = 0;
     if (!detailNumber(firstWord(h.bulletinMileage), 0, &mileage)) {
-        return fail(QStringLiteral("Пробег по бюллетеню не является числом: \"%1\".").arg(h.bulletinMileage),
-                    QStringLiteral("Пробіг за бюлетенем не є числом: \"%1\".").arg(h.bulletinMileage));
+        return fail(QCoreApplication::translate("VehicleData", "Пробег по бюллетеню не является числом: \"%1\".")
+                        .arg(h.bulletinMileage));
     }
     q.B_Probeg = static_cast<double>(mileage * 1000);
     q.aiProbeg = static_cast<int>(roundHalfEven(Extended(q.B_Probeg)));
@@ -352,10 +354,9 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
     put("aiBaz", q.aiBaz.str());
     Extended coefficient = 1;
     if (!detailNumber(h.wearCoefficient, 1, &coefficient)) {
-        return fail(
-            QStringLiteral("Коэффициент функционального износа из бюллетеня не является числом: \"%1\".")
-                .arg(h.wearCoefficient),
-            QStringLiteral("Коефіцієнт функціонального зносу з бюлетеня не є числом: \"%1\".").arg(h.wearCoefficient));
+        return fail(QCoreApplication::translate(
+                        "VehicleData", "Коэффициент функционального износа из бюллетеня не является числом: \"%1\".")
+                        .arg(h.wearCoefficient));
     }
     q.aiKpr = static_cast<double>(coefficient);
     put("aiKpr", FormatReal(q.aiKpr));

@@ -451,6 +451,7 @@ void TestBrowserDialogs::modifications()
 
 void TestBrowserDialogs::ukrainianTexts()
 {
+    const test::MessageLanguage ukrainian(true);
     load(true);
     CaseState& c = m_run->Case;
     auto w = browser(0, 1);
@@ -507,6 +508,7 @@ void TestBrowserDialogs::ukrainianTexts()
 // translated again at the same rows.
 void TestBrowserDialogs::translationOfNewVehicles()
 {
+    const test::MessageLanguage ukrainian(true);
     load(true);
     TfrmNewAuto list(m_run->Case, m_run->Reference, m_run->Settings);
     list.show();

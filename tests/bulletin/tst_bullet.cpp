@@ -463,6 +463,7 @@ void TestBullet::ukrainianCaptions()
     QVERIFY(m_run->Reference.Texts.load(ProgramPaths::resolve(QStringLiteral("data\\02.dat")),
                                         ContainerKeys::key(ContainerKey::Dictionary)));
     m_run->Settings.Ukr = true;
+    const test::MessageLanguage ukrainian(true);
     TfrmBullet w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Tarvelin. Випуск №60. Выбір цінових даних "));
@@ -561,6 +562,7 @@ void TestBullet::bulletinThatFailsWhileTheBrowserWaits()
     files.usedVehicles = empty.filePath(QStringLiteral("b060a.dat"));
     files.newVehicles = empty.filePath(QStringLiteral("b060b.dat"));
     for (bool ukr : {false, true}) {
+        const test::MessageLanguage language(ukr);
         m_shown.clear();
         const QString key = QStringLiteral("any key: the files are not there");
         const QString expected = BulletinLoadMessage(LoadBulletinFiles(files, ukr, key).Load, ukr);

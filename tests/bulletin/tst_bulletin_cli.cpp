@@ -221,6 +221,7 @@ void TestBulletinCli::ukrainianListsAgree()
     const QString folder = ukrainianFolder();
     QTemporaryDir user;
     ProgramPaths::setRoots(folder, user.path());
+    const test::MessageLanguage ukrainian(true);
     QVERIFY(loadBulletin(true));
     const QString tool = folder + QStringLiteral("/quorvex-cli");
     const test::CliRun trucks = run(tool, {QStringLiteral("--category"), QStringLiteral("1")});

@@ -251,7 +251,10 @@ void TestBulletinData::codeTables()
     QCOMPARE(MileageCategoryName(29), QStringLiteral("B9,B10"));
     QCOMPARE(MileageCategoryName(19), QString());
     // The Ukrainian drive words carry the Latin i.
-    QCOMPARE(DriveName(QStringLiteral("з"), true), QStringLiteral("задн") + u'i' + QStringLiteral("й"));
+    {
+        const test::MessageLanguage ukrainian(true);
+        QCOMPARE(DriveName(QStringLiteral("з"), true), QStringLiteral("задн") + u'i' + QStringLiteral("й"));
+    }
     QCOMPARE(DriveName(QStringLiteral("4"), false), QStringLiteral("полный"));
     QCOMPARE(DriveName(QStringLiteral("Z"), false), QString());
     QCOMPARE(SalesFactor(2), 0.945L);
@@ -437,6 +440,7 @@ void TestBulletinData::recordWithoutYears()
                             QStringLiteral("{a}{b}{c}{d}{e}{1}&&&!(-)#(3)");
     BulletinGroups groups;
     groups.Passenger = {PriceGroup{QStringLiteral("Make"), record(QStringLiteral("New")) + kRecordTail, noYears}};
+    const test::MessageLanguage ukrainian(true);
     TBulletinData data(groups, true);
     data.FillMarkaList();
     data.FillModelList(0, -1);
@@ -574,6 +578,7 @@ void TestBulletinData::packedDemoBulletin()
 
 void TestBulletinData::packedUkrainianBulletin()
 {
+    const test::MessageLanguage ukrainian(true);
     QTemporaryDir user;
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
     const BulletinGroups groups = LoadBulletin(true, ContainerKeys::key(ContainerKey::Bulletin));

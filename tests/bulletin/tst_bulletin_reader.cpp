@@ -267,6 +267,7 @@ void TestBulletinReader::demoBulletin_data()
 void TestBulletinReader::demoBulletin()
 {
     QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
     // The program folder's files, read by start-up's loader: the listing in full (the details of no row, the
     // first and the last row of each record).
     QTemporaryDir user;
@@ -304,6 +305,7 @@ void TestBulletinReader::fullSizeBulletin_data()
 void TestBulletinReader::fullSizeBulletin()
 {
     QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
     const test::SyntheticBulletin b = test::makeSyntheticBulletin(60);
     const QByteArray* oldCars = ukr ? &b.oldCarsTable : nullptr;
     const QByteArray* newCars = ukr ? &b.newCarsTable : nullptr;
@@ -348,6 +350,7 @@ void TestBulletinReader::mutatedBulletins()
     QFETCH(QByteArray, used);
     QFETCH(QByteArray, fresh);
     QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
     const QByteArray table = toCp1251(kTrickyPairs);
     const QByteArray* t = ukr ? &table : nullptr;
     compareDigest(QString::fromLatin1(QTest::currentDataTag()),

@@ -193,6 +193,7 @@ void TestCalculator::refusals()
     QCOMPARE(r.error, error);
     QVERIFY(r.text.isEmpty());
     QCOMPARE(CalculatorMessage(r, false), ru);
+    const test::MessageLanguage ukrainian(true);
     QCOMPARE(CalculatorMessage(r, true), uk);
 }
 

@@ -301,6 +301,7 @@ void TestKalkula::lineLimitRefusesWhole()
 void TestKalkula::ukrainianWindow()
 {
     m_run->Settings.Ukr = true;
+    const test::MessageLanguage ukrainian(true);
     TfrmKalkula d(m_run->Settings);
     QCOMPARE(d.windowTitle(), QStringLiteral("Калькулятор"));
     QCOMPARE(d.btnCalc->text(), QStringLiteral("Розрахунок"));

@@ -412,6 +412,7 @@ void TestCaseFiles::brokenFiles()
     QVERIFY(error.startsWith(QStringLiteral("Файл не является сохраненным заключением")));
     QCOMPARE(CaseTextLines(current), CaseTextLines(fullCase()));
     CaseState copy2 = current;
+    const test::MessageLanguage ukrainian(true);
     QVERIFY(!ReadCaseBytes(file, key, true, copy2, nullptr, &error));
     QVERIFY(error.startsWith(QStringLiteral("Файл не є збереженим висновком")));
 }

@@ -1,6 +1,7 @@
 // Tests of the case model: defaults after New, the resets, Translate, bounded texts.
 #include "case/datadata.h"
 #include "language/dictionary.h"
+#include "support/test_support.h"
 
 #include <QtTest>
 
@@ -124,6 +125,7 @@ void TestCaseModel::newCaseDefaults()
     QVERIFY(c.Flags.FirstActivation);
     QVERIFY(!c.Flags.CalcRefresh);
 
+    const test::MessageLanguage ukrainian(true);
     NewCase(c, true);
     QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заява"));
 }

@@ -2,6 +2,7 @@
 // shapes and row sums, their monotony, and the boundaries of every rule as data tables.
 #include "text/dates.h"
 #include "bulletin/new_vehicles.h"
+#include "support/test_support.h"
 #include "valuation/mileage_correction.h"
 #include "valuation/percentage_indicator.h"
 
@@ -353,7 +354,10 @@ void TestCoefficients::formula5()
     r = ComputePercentageIndicator(in, false);
     QVERIFY(!r.g);
     QCOMPARE(r.message, QStringLiteral("Не установлено значение Цна"));
-    QCOMPARE(ComputePercentageIndicator(in, true).message, QStringLiteral("Не встановлено значення Цна"));
+    {
+        const test::MessageLanguage ukrainian(true);
+        QCOMPARE(ComputePercentageIndicator(in, true).message, QStringLiteral("Не встановлено значення Цна"));
+    }
     // A new price in a currency without a rate is 0 hryvnias too.
     in.newPrice = 1000;
     in.newCurrency = 2;

@@ -1,5 +1,6 @@
 // Tests of the market-value arithmetic: Сср by each formula, С, Сдод, К, the loss of commodity value,
 // the default mileage and the label texts.
+#include "support/test_support.h"
 #include "valuation/market_value.h"
 
 #include <QtTest>
@@ -192,7 +193,10 @@ void TestMarketValue::lossOfValue()
     QCOMPARE(RatioText(r.b), QStringLiteral("1.000"));
     QCOMPARE(LossOfValueLabel(in, r, false),
              QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 25000.00)·4.25/100 = 5312.50 грн."));
-    QVERIFY(LossOfValueLabel(in, r, true).startsWith(QStringLiteral("Таким чином, ВТВ = (С + Свр)·Х/100 = (")));
+    {
+        const test::MessageLanguage ukrainian(true);
+        QVERIFY(LossOfValueLabel(in, r, true).startsWith(QStringLiteral("Таким чином, ВТВ = (С + Свр)·Х/100 = (")));
+    }
     // Months are rounded to whole ones, halves to even: 12.5 months is 12.
     LossOfValueInputs half = in;
     half.months = 12.5;
@@ -262,5 +266,5 @@ void TestMarketValue::sv1Rows()
     QVERIFY(!Sv1RowAmount(1000, 5000, 0, 60)); // a zero new price cannot be divided by
 }
 
-QTEST_APPLESS_MAIN(TestMarketValue)
+QTEST_GUILESS_MAIN(TestMarketValue)
 #include "tst_market_value.moc"

@@ -1,5 +1,7 @@
-// Tests of the program paths: case-insensitive resolution, the user's copies, the key settings.
+// Tests of the platform floor: program paths (case-insensitive resolution, the user's copies), the key settings,
+// whole-file saving and the language of the program's own messages.
 #include "platform/container_keys.h"
+#include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "support/test_seams.h"
@@ -23,6 +25,7 @@ private slots:
     void keysFromSettings();
     void keysAllOrNothing();
     void atomicSave();
+    void languageSwitch();
 
 private:
     std::unique_ptr<QTemporaryDir> m_program;
@@ -148,8 +151,28 @@ void TestProgramPaths::atomicSave()
     const QString blocked = QDir(m_user->path()).filePath(QStringLiteral("new/folder/file.txt/x"));
     QVERIFY(!saveFileAtomically(blocked, "x", false, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Не удается создать папку")), qPrintable(error));
+    const test::MessageLanguage ukrainian(true);
     QVERIFY(!saveFileAtomically(blocked, "x", true, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Не вдається створити папку")), qPrintable(error));
+}
+
+// The run's language switches the program's own messages: Ukrainian through the translation built into the
+// program, the Russian of the code again once it is removed; asking twice for either changes nothing.
+void TestProgramPaths::languageSwitch()
+{
+    const auto message = [] { return FileErrorText(QFileDevice::PermissionsError, true); };
+    const QString russian = QStringLiteral("Нет прав доступа к файлу.");
+    const QString ukrainian = QStringLiteral("Немає прав доступу до файлу.");
+    QCOMPARE(message(), russian);
+    QVERIFY(SetLanguage(true));
+    QVERIFY(SetLanguage(true));
+    QCOMPARE(message(), ukrainian);
+    QVERIFY(SetLanguage(false));
+    QVERIFY(SetLanguage(false));
+    QCOMPARE(message(), russian);
+    QVERIFY(SetLanguage(true));
+    QCOMPARE(message(), ukrainian);
+    QVERIFY(SetLanguage(false));
 }
 
 QTEST_GUILESS_MAIN(TestProgramPaths)

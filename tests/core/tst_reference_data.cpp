@@ -223,6 +223,7 @@ void TestReferenceData::uiTextTable()
 // dictionary, the text table and the bulletin; a folder without "data\\data.dat" stops it.
 void TestReferenceData::startupReading()
 {
+    const test::MessageLanguage ukrainian(true);
     const QString ukrFolder = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr");
     ProgramPaths::setRoots(ukrFolder, m_dir.filePath(QStringLiteral("user")));
     RunState run;
@@ -266,6 +267,7 @@ void TestReferenceData::equipmentGoesWithTheBulletin()
 {
     QFETCH(int, loading);
     QFETCH(bool, read);
+    const test::MessageLanguage ukrainian(true);
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"),
                            m_dir.filePath(QStringLiteral("user")));
     RunState run;

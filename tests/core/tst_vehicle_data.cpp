@@ -1,6 +1,7 @@
 // Tests of the vehicle window's routines: the service life, the origin of a make, the fields of a category, the
 // category of a bulletin record and the take-over of a bulletin choice into the case.
 #include "case/datadata.h"
+#include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/vehicle_data.h"
 
@@ -340,6 +341,7 @@ void TestVehicleData::takeOverDetailsAllOrNothing()
     QVERIFY2(error.contains(QStringLiteral("Коэффициент функционального износа")), qPrintable(error));
     QCOMPARE(after.TrSredstvo.aiMarka.str(), QStringLiteral("прежний"));
     QVERIFY(!after.TrSredstvo.aiBulet);
+    const test::MessageLanguage ukrainian(true);
     QVERIFY(!TakeOverBulletinChoice(h, 8, 2011, true, after, nullptr, &error));
     QVERIFY2(error.contains(QStringLiteral("Коефіцієнт функціонального зносу")), qPrintable(error));
 }

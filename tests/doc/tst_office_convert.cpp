@@ -189,6 +189,7 @@ void TestOfficeConvert::cancel()
 {
     QFile::remove(m_log + QStringLiteral(".pids"));
     qputenv("QVX_FAKE_MODE", "hang");
+    const test::MessageLanguage ukrainian(true);
     OfficeConversion conversion;
     conversion.setProgram(m_fake);
     conversion.setProfileFolder(m_dir.filePath(QStringLiteral("profile")));
@@ -216,6 +217,7 @@ void TestOfficeConvert::notInstalled()
     QString error;
     // The whole conversion in one call, as quorvex-cli runs it, with LibreOffice named where it is not.
     qputenv("QVX_SOFFICE", m_dir.filePath(QStringLiteral("nowhere/soffice")).toLocal8Bit());
+    const test::MessageLanguage ukrainian(true);
     const bool converted = OfficeConversion::convert("{\\rtf1 x}", OfficeFormat::Odt, true, &out, &error);
     qunsetenv("QVX_SOFFICE");
     QVERIFY(!converted);

@@ -133,6 +133,7 @@ void TestPdfPeer::pdfFromConvert()
     const test::CliRun r =
         test::runCli(QStringList{QStringLiteral("convert"), m_fixture, path} + language, toolEnvironment());
     QVERIFY2(r.code == 0, qPrintable(r.err));
+    const test::MessageLanguage expected(ukr);
     checkPdf(path, 3, ukr);
     QCOMPARE(test::pdfImageRows(path).size(), 1);
 }

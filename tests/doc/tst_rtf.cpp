@@ -116,6 +116,7 @@ void TestRtf::exportedRtf_data()
 void TestRtf::exportedRtf()
 {
     QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
     QFETCH(QByteArray, word);
     QTextDocument doc;
     StyleCatalogue catalogue = StyleCatalogue::defaults();

@@ -7,6 +7,7 @@
 #include "document/style_catalogue.h"
 #include "document/style_ini.h"
 #include "document/text_document_sink.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -176,7 +177,10 @@ void TestUserMessages::russianAndUkrainian()
     QFETCH(int, index);
     QTemporaryDir dir;
     const QString russian = cases()[index].produce(false, dir.path());
-    const QString ukrainian = cases()[index].produce(true, dir.path());
+    const QString ukrainian = [&] {
+        const test::MessageLanguage language(true);
+        return cases()[index].produce(true, dir.path());
+    }();
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     static const QRegularExpression onlyUkrainian(QStringLiteral("[ІіЇїЄєҐґ]"));
     static const QRegularExpression onlyRussian(QStringLiteral("[ЫыЭэЪъЁё]"));

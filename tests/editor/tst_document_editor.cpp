@@ -955,6 +955,7 @@ void TestDocumentEditor::welcomeDocument()
 
 void TestDocumentEditor::ukrainianMessages()
 {
+    const test::MessageLanguage ukrainian(true);
     TDocumentEditor editor(&m_catalogue);
     editor.setUkrainian(true);
     fill(editor, {paragraph(ps::Justify, {{"раз", ts::Normal}})});

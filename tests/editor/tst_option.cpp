@@ -302,6 +302,7 @@ void TestOption::unreadableFile()
 void TestOption::ukrainianCaptions()
 {
     m_settings.Ukr = true;
+    const test::MessageLanguage ukrainian(true);
     QDir(m_program->path()).mkpath(QStringLiteral("DATA"));
     test::writeFile(m_program->filePath(QStringLiteral("DATA/Option.lng")),
                     toCp1251(QStringLiteral("Опции=Опції\r\nРазделы текста=Розділи тексту\r\n"

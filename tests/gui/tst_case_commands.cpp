@@ -270,6 +270,7 @@ void TestCaseCommands::documentInAnotherFormat()
     // In Ukrainian the same, in Ukrainian.
     m_shown.clear();
     m_run->Settings.Ukr = true;
+    const test::MessageLanguage ukrainian(true);
     QVERIFY(w.loadCaseFile(path));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Текст висновку в цьому файлі записаний в іншому форматі і не "

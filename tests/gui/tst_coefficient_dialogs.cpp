@@ -475,6 +475,7 @@ void TestCoefficientDialogs::analogNewPriceAndCurrencies()
 
 void TestCoefficientDialogs::ukrainianCaptions()
 {
+    const test::MessageLanguage ukrainian(true);
     QTemporaryDir user;
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
     QString error;

@@ -573,6 +573,7 @@ void TestDialogSizes::fitsLaptopScreen()
 {
     QFETCH(int, dialog);
     QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
     const DialogRow& row = dialogs()[dialog];
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
 

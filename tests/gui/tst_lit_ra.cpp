@@ -154,6 +154,7 @@ void TestLitRa::proposalsOfANewCase()
     QFETCH(QString, firma);
     QFETCH(QString, sample);
     QFETCH(QString, request);
+    const test::MessageLanguage language(ukr);
     loadProgram(ukr);
     CaseState& c = m_run->Case;
     for (int round = 0; round < 2; ++round) {

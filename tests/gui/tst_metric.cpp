@@ -331,6 +331,7 @@ void TestMetric::ownCategory_data()
 void TestMetric::ownCategory()
 {
     QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
     loadProgram(ukr);
     CaseState& c = m_run->Case;
     {

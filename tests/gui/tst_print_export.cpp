@@ -775,6 +775,7 @@ void TestPrintExport::exportFailuresOfferRtf()
 
 void TestPrintExport::ukrainianTexts()
 {
+    const test::MessageLanguage ukrainian(true);
     m_window.reset();
     m_run = std::make_unique<RunState>();
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());

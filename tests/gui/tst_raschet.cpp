@@ -2,6 +2,7 @@
 // labels, the case fields, the number-field error, the navigation results and the Св1 dialog.
 #include "reference/run_state.h"
 #include "support/test_seams.h"
+#include "support/test_support.h"
 #include "valuation/forms/raschet.h"
 #include "valuation/forms/VvodCB1.h"
 #include "widgets/message_box.h"
@@ -401,6 +402,7 @@ void TestRaschet::backToFormulaZeroShowsUsedPrice()
 void TestRaschet::customsCommandOnlyTells()
 {
     for (const bool ukr : {false, true}) {
+        const test::MessageLanguage language(ukr);
         m_shown.clear();
         prepareCase();
         m_run->Settings.Ukr = ukr;

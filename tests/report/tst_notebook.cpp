@@ -222,6 +222,7 @@ void TestNotebook::editsKeptPerLanguage_data()
 void TestNotebook::editsKeptPerLanguage()
 {
     QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
     test::writeFile(programFile(false), cp1251(QStringLiteral("русская строка\r\n")));
     test::writeFile(programFile(true), cp1251(QStringLiteral("український рядок\r\n")));
     m_run->Settings.Ukr = ukr;
@@ -266,6 +267,7 @@ void TestNotebook::threeEntryPoints()
 {
     QFETCH(bool, ukr);
     QFETCH(QString, place);
+    const test::MessageLanguage language(ukr);
     ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
                                : test::programDir(),
                            m_user->path());

@@ -4,6 +4,7 @@
 #include "support/demo_cases.h"
 #include "support/recording_sink.h"
 #include "report_test_support.h"
+#include "support/test_support.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
 #include "valuation/percentage_indicator.h"
@@ -122,6 +123,7 @@ void TestReportBuilder::golden()
     QFETCH(int, kind);
     QFETCH(bool, ukrainian);
     QFETCH(bool, equipment);
+    const test::MessageLanguage language(ukrainian);
     Build b(demo, kind, ukrainian);
     if (equipment) {
         b.demo.data.Sources.PresentOptions =
@@ -514,6 +516,7 @@ void TestReportBuilder::categoryNames()
     QFETCH(int, category);
     QFETCH(bool, ukrainian);
     QFETCH(QString, expected);
+    const test::MessageLanguage language(ukrainian);
     Build b(QStringLiteral("market"));
     b.inputs.ukrainian = ukrainian;
     // The names come from the program folder's data: the Ukrainian ones from its interface text table.
@@ -563,6 +566,7 @@ void TestReportBuilder::expertsParagraph()
     QFETCH(int, secondRecord);
     QFETCH(bool, ukrainian);
     QFETCH(QString, expected);
+    const test::MessageLanguage language(ukrainian);
     ExpertRecords table;
     table[1].Paragraph = first;
     table[2].Paragraph = second;

@@ -211,6 +211,7 @@ void TestTemplateReport::golden()
     QFETCH(QString, demo);
     QFETCH(bool, ukrainian);
     QFETCH(bool, found);
+    const test::MessageLanguage language(ukrainian);
     TemplateBuild b(demo, ukrainian);
     if (!found) {
         b.finds.clear();
@@ -473,6 +474,7 @@ void TestTemplateReport::unreadableTemplates()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, ukrainian);
     QFETCH(QString, message);
+    const test::MessageLanguage language(ukrainian);
     TemplateBuild b(QStringLiteral("market"));
     b.inputs.ukrainian = ukrainian;
     b.path = m_user->filePath(QStringLiteral("t.rtf"));

@@ -4,6 +4,7 @@
 #include "bulletin/forms/price_sheet.h"
 #include "editor/forms/print_dialog.h"
 #include "platform/container_keys.h"
+#include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "report/forms/Lit_ra.h"
 #include "widgets/file_dialog.h"
@@ -20,6 +21,8 @@ void ResetTestSeams()
     TfrmLit_ra::setToday(nullptr);
     ProgramPaths::setRoots(QString(), QString());
     ContainerKeys::setSettingsFile(QString());
+    // A test that loaded Ukrainian data leaves the Ukrainian messages installed; the next starts in Russian.
+    SetLanguage(false);
 }
 
 void answerWith(QMessageBox::StandardButton button, QList<ShownMessage>* shown)

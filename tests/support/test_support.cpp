@@ -2,8 +2,10 @@
 // command-line tool run as a process.
 #include "support/test_support.h"
 
+#include "platform/language_switch.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -74,6 +76,21 @@ QProcessEnvironment cliEnvironment(const QString& dataHome)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     return environment;
+}
+
+MessageLanguage::MessageLanguage(bool ukr)
+{
+    if (!QCoreApplication::instance()) {
+        qFatal("The language of the messages needs an application (QTEST_GUILESS_MAIN, not QTEST_APPLESS_MAIN)");
+    }
+    if (!SetLanguage(ukr)) {
+        qFatal("The Ukrainian translation of the program's messages (:/i18n/quorvex_uk.qm) does not load");
+    }
+}
+
+MessageLanguage::~MessageLanguage()
+{
+    SetLanguage(false);
 }
 
 QByteArray randomBytes(qsizetype size, quint32 seed)

@@ -44,6 +44,16 @@ CliRun runCli(const QStringList& args,
 // copies of its settings, rates or keys but those a test puts there.
 QProcessEnvironment cliEnvironment(const QString& dataHome);
 
+// The language of the program's own messages while it lives, as start-up sets it for a run (SetLanguage):
+// Ukrainian when ukr, Russian again when it ends. A test of Ukrainian messages holds one.
+class MessageLanguage {
+public:
+    explicit MessageLanguage(bool ukr);
+    ~MessageLanguage();
+    MessageLanguage(const MessageLanguage&) = delete;
+    MessageLanguage& operator=(const MessageLanguage&) = delete;
+};
+
 // Deterministic pseudo-random bytes.
 QByteArray randomBytes(qsizetype size, quint32 seed);
 // Deterministic Russian-like prose in Windows-1251 with CR LF line ends, about `size` bytes.

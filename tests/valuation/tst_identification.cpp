@@ -287,7 +287,10 @@ void TestIdentification::inspectionTexts()
         lines << QStringLiteral("line %1").arg(n);
     }
     table.setLines(lines);
-    const InspectionTexts uk = InspectionDialogTexts(table, true);
+    const InspectionTexts uk = [&] {
+        const test::MessageLanguage ukrainian(true);
+        return InspectionDialogTexts(table, true);
+    }();
     QCOMPARE((QStringList{uk.caption, uk.lead, uk.timesOfDay.join(u'|'), uk.timeOfDayTail, uk.lightings.join(u'|'),
                           uk.lightingTail, uk.places.join(u'|'), uk.presence, uk.persons, uk.insert, uk.set, uk.exit}),
              (QStringList{"line 0", "line 1", "line 2|line 3", "line 4", "line 5|line 6", "line 7",

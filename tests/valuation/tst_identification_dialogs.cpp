@@ -609,6 +609,7 @@ void TestIdentificationDialogs::inspectionFirstOpening()
 
 void TestIdentificationDialogs::inspectionUkrainian()
 {
+    const test::MessageLanguage ukrainian(true);
     loadRun(true);
     CaseState& c = m_run->Case;
     c.Flags.InspectionDateFromAppendix = false;
@@ -663,6 +664,7 @@ void TestIdentificationDialogs::ownCategory()
     }
     QCOMPARE(c.kat0i.str(), QStringLiteral("квадроцикл"));
 
+    const test::MessageLanguage ukrainian(true);
     loadRun(true);
     TfrmKatego d(m_run->Case, m_run->Settings);
     QCOMPARE((QStringList{d.windowTitle(), d.lblNominative->text(), d.lblGenitive->text(), d.btnSet->text(),
@@ -712,6 +714,7 @@ void TestIdentificationDialogs::ukrainianCaptions()
     QFETCH(QString, dialog);
     QFETCH(QString, title);
     QFETCH(QString, caption);
+    const test::MessageLanguage ukrainian(true);
     loadRun(true);
     TTrSredstvo& v = m_run->Case.TrSredstvo;
     // The user's own texts are never translated.

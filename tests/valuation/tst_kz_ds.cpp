@@ -3,6 +3,7 @@
 #include "bulletin/valuta.h"
 #include "case/saveload.h"
 #include "reference/run_state.h"
+#include "support/test_support.h"
 #include "text/codepage.h"
 #include "valuation/analog_derivation.h"
 #include "valuation/increase_decrease.h"
@@ -355,6 +356,7 @@ void TestKzDs::rowsGolden()
 {
     // Each row reviewed against the methodology's tables: name, accepted percentage, normative percentage.
     for (const bool ukr : {false, true}) {
+        const test::MessageLanguage language(ukr);
         TLanguageLoader lng(TLanguageLoader::lofPartialReplace);
         lng.loadText(
             toCp1251(QStringLiteral("Отсутствие повреждений лакокрасочного покрытия и следов "
@@ -449,6 +451,7 @@ void TestKzDs::derivation()
         QVERIFY(!d.result);
         QCOMPARE(d.message, text);
         QVERIFY(d.label.isEmpty());
+        const test::MessageLanguage ukrainian(true);
         const AnalogDerivation u = DeriveAnalogPrice(in, rates, newPrice, true);
         QVERIFY(u.message.startsWith(QStringLiteral("Не встановлено значення ")));
     } else {

@@ -644,8 +644,7 @@ bool TfrmMetric::storeDisplacement(bool tell)
     if (!ok || volume < 0) {
         if (tell) {
             QApplication::beep();
-            MessageBoxes::error(this, m_ukr ? QStringLiteral("Помилка") : QStringLiteral("Ошибка"),
-                                m_ukr ? QStringLiteral("Це не число!") : QStringLiteral("Это не число!"));
+            MessageBoxes::error(this, tr("Ошибка"), tr("Это не число!"));
             QTimer::singleShot(0, edtObDv, [this] {
                 edtObDv->setFocus();
                 edtObDv->selectAll();
@@ -750,14 +749,10 @@ void TfrmMetric::warnOnDateOrder()
     }
     const QString made = dtpDateMade->date().toString(QStringLiteral("dd.MM.yyyy"));
     const QString valued = dtpDateOcen->date().toString(QStringLiteral("dd.MM.yyyy"));
-    MessageBoxes::warning(
-        this, m_ukr ? QStringLiteral("Попередження") : QStringLiteral("Предупреждение"),
-        m_ukr ? QStringLiteral("Дата оцінки %1 раніше дати виготовлення КТЗ %2.\nПеревірте дати: строк експлуатації "
-                               "обчислено між ними.")
-                    .arg(valued, made)
-              : QStringLiteral("Дата оценки %1 раньше даты изготовления КТС %2.\nПроверьте даты: срок эксплуатации "
-                               "вычислен между ними.")
-                    .arg(valued, made));
+    MessageBoxes::warning(this, tr("Предупреждение"),
+                          tr("Дата оценки %1 раньше даты изготовления КТС %2.\nПроверьте даты: срок эксплуатации "
+                             "вычислен между ними.")
+                              .arg(valued, made));
 }
 
 void TfrmMetric::takeFromBulletin()
@@ -774,7 +769,7 @@ void TfrmMetric::takeFromBulletin()
     QString error;
     if (!TakeOverBulletinChoice(h, m_case.CurrencyRates.USD, QDate::currentDate().year(), m_ukr, m_case, nullptr,
                                 &error)) {
-        MessageBoxes::error(this, m_ukr ? QStringLiteral("Помилка") : QStringLiteral("Ошибка"), error);
+        MessageBoxes::error(this, tr("Ошибка"), error);
         return;
     }
     showRecord(true);

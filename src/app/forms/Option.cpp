@@ -48,20 +48,19 @@ QString messageTitle()
 }
 
 // The title of a failure, as the main window's.
-QString problemTitle(bool ukr)
+QString problemTitle()
 {
-    return ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема...");
+    return QCoreApplication::translate("qvx::TFmOption", "Возникла проблема...");
 }
 
-QString iniFilter(bool ukr)
+QString iniFilter()
 {
-    return ukr ? QStringLiteral("INI-файли (*.ini)") : QStringLiteral("INI-файлы (*.ini)");
+    return QCoreApplication::translate("qvx::TFmOption", "INI-файлы (*.ini)");
 }
 
-QString savedText(bool ukr)
+QString savedText()
 {
-    return ukr ? QStringLiteral("Збереження виконано задовільно.")
-               : QStringLiteral("Сохранение выполнено удовлетворительно.");
+    return QCoreApplication::translate("qvx::TFmOption", "Сохранение выполнено удовлетворительно.");
 }
 
 } // namespace
@@ -274,49 +273,44 @@ bool TFmOption::saveDefault()
 {
     QString error;
     if (!saveStyleTable(m_catalogue, ProgramPaths::resolveForWrite(kDefaultIni), kSection, m_ukr, &error)) {
-        MessageBoxes::error(this, problemTitle(m_ukr), error);
+        MessageBoxes::error(this, problemTitle(), error);
         return false;
     }
-    MessageBoxes::information(this, messageTitle(), savedText(m_ukr));
+    MessageBoxes::information(this, messageTitle(), savedText());
     return true;
 }
 
 bool TFmOption::saveToFile()
 {
-    QString path = FileDialogs::saveFile(
-        this, m_ukr ? QStringLiteral("Зберегти шрифти програми") : QStringLiteral("Сохранить шрифты программы"),
-        dataFolder(), iniFilter(m_ukr), QString(), QStringLiteral("ini"));
+    QString path = FileDialogs::saveFile(this, tr("Сохранить шрифты программы"), dataFolder(), iniFilter(), QString(),
+                                         QStringLiteral("ini"));
     if (path.isEmpty()) {
         return false;
     }
     QString error;
     if (!saveStyleTable(m_catalogue, path, kSection, m_ukr, &error)) {
-        MessageBoxes::error(this, problemTitle(m_ukr), error);
+        MessageBoxes::error(this, problemTitle(), error);
         return false;
     }
-    MessageBoxes::information(this, messageTitle(), savedText(m_ukr));
+    MessageBoxes::information(this, messageTitle(), savedText());
     return true;
 }
 
 bool TFmOption::openFromFile()
 {
-    const QString path = FileDialogs::openFile(
-        this, m_ukr ? QStringLiteral("Відкрити шрифти програми") : QStringLiteral("Открыть шрифты программы"),
-        dataFolder(), iniFilter(m_ukr));
+    const QString path = FileDialogs::openFile(this, tr("Открыть шрифты программы"), dataFolder(), iniFilter());
     if (path.isEmpty()) {
         return false;
     }
     const StyleCatalogue previous = m_catalogue;
     QString error;
     if (!loadStyleTable(&m_catalogue, path, kSection, m_ukr, &error)) {
-        MessageBoxes::error(this, problemTitle(m_ukr), error);
+        MessageBoxes::error(this, problemTitle(), error);
         return false;
     }
     restyle(&previous);
     showSection();
-    MessageBoxes::information(this, messageTitle(),
-                              m_ukr ? QStringLiteral("Завантаження виконано задовільно.")
-                                    : QStringLiteral("Загрузка выполнена удовлетворительно."));
+    MessageBoxes::information(this, messageTitle(), tr("Загрузка выполнена удовлетворительно."));
     return true;
 }
 
@@ -327,7 +321,7 @@ void TFmOption::reject()
     if (loadStyleTable(&m_catalogue, ProgramPaths::resolveForRead(kDefaultIni), kSection, m_ukr, &error)) {
         restyle(&previous);
     } else {
-        MessageBoxes::error(this, problemTitle(m_ukr), error);
+        MessageBoxes::error(this, problemTitle(), error);
     }
     QDialog::reject();
 }

@@ -5,6 +5,7 @@
 #include "platform/program_info.h"
 #include "platform/program_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace qvx {
@@ -14,17 +15,14 @@ QString ProgramVersion()
     return QStringLiteral(QVX_VERSION);
 }
 
-QString ProgramFactsText(bool ukr)
+QString ProgramFactsText()
 {
     const QString folder = QDir::toNativeSeparators(ProgramPaths::userDataDir());
-    return ukr ? QStringLiteral("Версія програми: %1\nВипуск бюлетеня: %2\nДані користувача: %3")
-                     .arg(ProgramVersion())
-                     .arg(kBulletinIssue)
-                     .arg(folder)
-               : QStringLiteral("Версия программы: %1\nВыпуск бюллетеня: %2\nДанные пользователя: %3")
-                     .arg(ProgramVersion())
-                     .arg(kBulletinIssue)
-                     .arg(folder);
+    return QCoreApplication::translate("AboutProgram",
+                                       "Версия программы: %1\nВыпуск бюллетеня: %2\nДанные пользователя: %3")
+        .arg(ProgramVersion())
+        .arg(kBulletinIssue)
+        .arg(folder);
 }
 
 } // namespace qvx

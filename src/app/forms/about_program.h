@@ -8,7 +8,7 @@ namespace qvx {
 
 // The program's version ("0.1.0").
 QString ProgramVersion();
-// "Версия программы: …", "Выпуск бюллетеня: …", "Данные пользователя: …" (Ukrainian with `ukr`), one a line.
-QString ProgramFactsText(bool ukr);
+// "Версия программы: …", "Выпуск бюллетеня: …", "Данные пользователя: …" (in the run's language), one a line.
+QString ProgramFactsText();
 
 } // namespace qvx

@@ -95,10 +95,7 @@ void CaseAutosave::write()
     if (!m_store.write(run.Case, document, run.Settings.Keys.cases, run.Settings.Ukr, &error)) {
         if (!m_failureShown) {
             m_failureShown = true;
-            MessageBoxes::warning(&m_window,
-                                  run.Settings.Ukr ? QStringLiteral("Виникла проблема...")
-                                                   : QStringLiteral("Возникла проблема..."),
-                                  error);
+            MessageBoxes::warning(&m_window, tr("Возникла проблема..."), error);
         }
         return;
     }
@@ -117,8 +114,7 @@ bool CaseAutosave::offerRecovery()
     }
     const bool ukr = m_window.run().Settings.Ukr;
     m_offering = true;
-    const bool restore = MessageBoxes::yesNo(&m_window, ukr ? QStringLiteral("Запитання") : QStringLiteral("Вопрос"),
-                                             RecoveryQuestion(m_store.written(), ukr));
+    const bool restore = MessageBoxes::yesNo(&m_window, tr("Вопрос"), RecoveryQuestion(m_store.written(), ukr));
     m_offering = false;
     if (!restore) {
         m_store.remove();

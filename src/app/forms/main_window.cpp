@@ -41,6 +41,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -198,17 +199,18 @@ void TfrmMain::buildOutputCommands()
     const struct {
         QAction** action;
         const char* name;
-        const char* russian;
-        const char* ukrainian;
+        const char* text;
         TDocumentOutput::ExportKind kind;
     } items[] = {
-        {&miExportDocx, "miExportDocx", "В Word", "У Word", TDocumentOutput::ExportKind::Docx},
-        {&miExportOdt, "miExportOdt", "В OpenDocument (ODT)", "В OpenDocument (ODT)", TDocumentOutput::ExportKind::Odt},
-        {&miExportRtf, "miExportRtf", "В RTF", "У RTF", TDocumentOutput::ExportKind::Rtf},
-        {&miExportPdf, "miExportPdf", "Сохранить как PDF…", "Зберегти як PDF…", TDocumentOutput::ExportKind::Pdf},
+        {&miExportDocx, "miExportDocx", QT_TRANSLATE_NOOP("qvx::TfrmMain", "В Word"),
+         TDocumentOutput::ExportKind::Docx},
+        {&miExportOdt, "miExportOdt", "В OpenDocument (ODT)", TDocumentOutput::ExportKind::Odt},
+        {&miExportRtf, "miExportRtf", QT_TRANSLATE_NOOP("qvx::TfrmMain", "В RTF"), TDocumentOutput::ExportKind::Rtf},
+        {&miExportPdf, "miExportPdf", QT_TRANSLATE_NOOP("qvx::TfrmMain", "Сохранить как PDF…"),
+         TDocumentOutput::ExportKind::Pdf},
     };
     for (const auto& item : items) {
-        *item.action = pmExport->addAction(QString::fromUtf8(ukr ? item.ukrainian : item.russian));
+        *item.action = pmExport->addAction(tr(item.text));
         (*item.action)->setObjectName(QString::fromLatin1(item.name));
         const TDocumentOutput::ExportKind kind = item.kind;
         connect(*item.action, &QAction::triggered, m_output, [this, kind] { m_output->exportDocument(kind); });
@@ -225,12 +227,12 @@ void TfrmMain::buildOutputCommands()
 
 QString TfrmMain::problemTitle() const
 {
-    return m_run.Settings.Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема...");
+    return tr("Возникла проблема...");
 }
 
 QString TfrmMain::questionTitle() const
 {
-    return m_run.Settings.Ukr ? QStringLiteral("Запитання") : QStringLiteral("Вопрос");
+    return tr("Вопрос");
 }
 
 QAction* TfrmMain::addFormatAction(const QString& name, const QString& text, const QString& hint,
@@ -683,9 +685,8 @@ void TfrmMain::showResearchForm(TfrmVyvod::Start start)
 
 void TfrmMain::exitProgram()
 {
-    const QString title = m_run.Settings.Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение");
-    const QString question = m_run.Settings.Ukr ? QStringLiteral("Ви дійсно бажаєте закрити програму ?")
-                                                : QStringLiteral("Вы действительно хотите закрыть программу ?");
+    const QString title = tr("Подтверждение");
+    const QString question = tr("Вы действительно хотите закрыть программу ?");
     if (MessageBoxes::confirm(this, title, question)) {
         close();
     }
@@ -693,9 +694,9 @@ void TfrmMain::exitProgram()
 
 namespace {
 
-QString caseFilter(bool ukr)
+QString caseFilter()
 {
-    return ukr ? QStringLiteral("Збережені висновки (*.exp)") : QStringLiteral("Сохраненные заключения (*.exp)");
+    return QCoreApplication::translate("qvx::TfrmMain", "Сохраненные заключения (*.exp)");
 }
 
 // The folder the case-file dialogs start in: the one last used, else the user's case files folder, which on
@@ -743,10 +744,9 @@ bool TfrmMain::maybeSaveChanges()
     if (!isModified()) {
         return true;
     }
-    const QMessageBox::StandardButton answer = MessageBoxes::show(
-        this, QMessageBox::Question, questionTitle(),
-        m_run.Settings.Ukr ? QStringLiteral("Зберегти зміни?") : QStringLiteral("Сохранить изменения?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer =
+        MessageBoxes::show(this, QMessageBox::Question, questionTitle(), tr("Сохранить изменения?"),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         return saveCase();
     }
@@ -759,9 +759,8 @@ bool TfrmMain::saveCase()
     const bool ukr = m_run.Settings.Ukr;
     QString proposed = ProposedCaseFileName(m_run.Case, ukr);
     for (;;) {
-        QString path = FileDialogs::saveFile(
-            this, ukr ? QStringLiteral("Зберегти висновок") : QStringLiteral("Сохранить заключение"), folder,
-            caseFilter(ukr), QDir(folder).filePath(proposed), QStringLiteral("exp"));
+        QString path = FileDialogs::saveFile(this, tr("Сохранить заключение"), folder, caseFilter(),
+                                             QDir(folder).filePath(proposed), QStringLiteral("exp"));
         if (path.isEmpty()) {
             return false;
         }
@@ -770,10 +769,8 @@ bool TfrmMain::saveCase()
         }
         if (QFileInfo::exists(path)) {
             const QMessageBox::StandardButton answer =
-                MessageBoxes::show(this, QMessageBox::Information,
-                                   ukr ? QStringLiteral("Запитання") : QStringLiteral("Возникла проблема..."),
-                                   ukr ? QStringLiteral("Файл з ТАКИМ ім'ям вже існує.\nПЕРЕЗАПИСАТИ?")
-                                       : QStringLiteral("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"),
+                MessageBoxes::show(this, QMessageBox::Information, tr("Возникла проблема...", "overwrite question"),
+                                   tr("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"),
                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             if (answer == QMessageBox::No) {
                 proposed = QFileInfo(path).fileName();
@@ -801,10 +798,7 @@ bool TfrmMain::loadCase()
     if (!maybeSaveChanges()) {
         return false;
     }
-    const bool ukr = m_run.Settings.Ukr;
-    const QString path =
-        FileDialogs::openFile(this, ukr ? QStringLiteral("Відкрити висновок") : QStringLiteral("Открыть заключение"),
-                              caseFolder(), caseFilter(ukr));
+    const QString path = FileDialogs::openFile(this, tr("Открыть заключение"), caseFolder(), caseFilter());
     if (path.isEmpty()) {
         return false;
     }
@@ -827,9 +821,7 @@ bool TfrmMain::loadCaseFile(const QString& path)
     if (ok && result.hasDocument && !foreignDocument) {
         ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, ukr, &error);
         if (!ok) {
-            error = (ukr ? QStringLiteral("Текст висновку у файлі \"%1\" не читається.")
-                         : QStringLiteral("Текст заключения в файле \"%1\" не читается."))
-                        .arg(QDir::toNativeSeparators(path));
+            error = tr("Текст заключения в файле \"%1\" не читается.").arg(QDir::toNativeSeparators(path));
         }
     }
     if (!ok) {
@@ -858,12 +850,9 @@ bool TfrmMain::loadCaseFile(const QString& path)
     m_welcomeDue = false;
     markSaved();
     if (foreignDocument) {
-        MessageBoxes::information(
-            this, ukr ? QStringLiteral("Увага") : QStringLiteral("Внимание"),
-            ukr ? QStringLiteral("Текст висновку в цьому файлі записаний в іншому форматі і не завантажений; "
-                                 "побудуйте висновок заново.")
-                : QStringLiteral("Текст заключения в этом файле записан в другом формате и не загружен; постройте "
-                                 "заключение заново."));
+        MessageBoxes::information(this, tr("Внимание"),
+                                  tr("Текст заключения в этом файле записан в другом формате и не загружен; постройте "
+                                     "заключение заново."));
     }
     return true;
 }
@@ -890,12 +879,12 @@ void TfrmMain::openHelp()
     if (QFileInfo(manual).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
         return;
     }
-    MessageBoxes::yesNo(this, m_run.Settings.Ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
+    MessageBoxes::yesNo(this, tr("Подтверждение"),
                         QStringLiteral("Для просмотра данного файла необходимо установить Adobe Acrobat Reader 7.0\n"
                                        "    Если у вас версия позже 50, то инсталлятор может находится \n"
                                        "    на оригинальном компакт-диске в директории \\Distrib\\\n"
                                        "    Иначе скачайте Acrobat Reader 7.0 из интернета.\n\n") +
-                            ProgramFactsText(m_run.Settings.Ukr));
+                            ProgramFactsText());
 }
 
 } // namespace qvx

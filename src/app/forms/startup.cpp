@@ -11,6 +11,7 @@
 #include "widgets/number_box.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -64,9 +65,7 @@ void SaveProgramDataAtExit(const RunState& run)
 {
     QString error;
     if (!SaveRunDataAtExit(run, &error)) {
-        MessageBoxes::error(
-            nullptr, run.Settings.Ukr ? QStringLiteral("Виникла проблема...") : QStringLiteral("Возникла проблема..."),
-            error);
+        MessageBoxes::error(nullptr, QCoreApplication::translate("Startup", "Возникла проблема..."), error);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -30,10 +31,10 @@ namespace qvx {
 
 namespace {
 
-QString noDataMessage(bool ukr)
+QString noDataMessage()
 {
-    return ukr ? QStringLiteral("Коригування вартості за фактором комплектності відсутнє")
-               : QStringLiteral("Корректировка стоимости по фактору комплектности отсутствует");
+    return QCoreApplication::translate("qvx::TfmAddComplectation",
+                                       "Корректировка стоимости по фактору комплектности отсутствует");
 }
 
 } // namespace
@@ -75,14 +76,14 @@ TfmAddComplectation::TfmAddComplectation(CaseState& c, BulletinReference& refere
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    lblModels = caption("lblModels", m_ukr ? QStringLiteral(" Моделі") : QStringLiteral(" Модели"));
+    lblModels = caption("lblModels", tr(" Модели"));
     lbxModels = list("lbxModels");
-    lblExplanations = caption("lblExplanations", m_ukr ? QStringLiteral(" Пояснення") : QStringLiteral(" Пояснения"));
+    lblExplanations = caption("lblExplanations", tr(" Пояснения"));
     lbxExplanations = list("lbxExplanations");
     lbxExplanations->setFont(fixed);
-    lblOptions = caption("lblOptions", m_ukr ? QStringLiteral(" Обладнання") : QStringLiteral(" Оборудование"));
+    lblOptions = caption("lblOptions", tr(" Оборудование"));
     lbxOptions = list("lbxOptions");
-    lblPrices = caption("lblPrices", m_ukr ? QStringLiteral(" Ціна") : QStringLiteral(" Цена"));
+    lblPrices = caption("lblPrices", tr(" Цена"));
     lbxPrices = list("lbxPrices");
     lbxPrices->setFont(fixed);
 
@@ -91,11 +92,11 @@ TfmAddComplectation::TfmAddComplectation(CaseState& c, BulletinReference& refere
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    btnAdd = button("btnAdd", m_ukr ? QStringLiteral("Додати") : QStringLiteral("Добавить"));
-    btnClear = button("btnClear", m_ukr ? QStringLiteral("Очистити") : QStringLiteral("Очистить"));
-    btnView = button("btnView", m_ukr ? QStringLiteral("Перегляд") : QStringLiteral("Просмотр"));
-    btnOk = button("btnOk", m_ukr ? QStringLiteral("Установити") : QStringLiteral("Установить"));
-    btnExit = button("btnExit", m_ukr ? QStringLiteral("Вийти") : QStringLiteral("Выйти"));
+    btnAdd = button("btnAdd", tr("Добавить"));
+    btnClear = button("btnClear", tr("Очистить"));
+    btnView = button("btnView", tr("Просмотр"));
+    btnOk = button("btnOk", tr("Установить"));
+    btnExit = button("btnExit", tr("Выйти"));
     btnKalk = new QToolButton(this);
     btnKalk->setObjectName(QStringLiteral("btnKalk"));
     btnKalk->setIcon(QIcon::fromTheme(QStringLiteral("accessories-calculator")));
@@ -215,9 +216,7 @@ void TfmAddComplectation::addOption()
         return;
     }
     if (m_options.contains(item)) {
-        MessageBoxes::information(this, windowTitle(),
-                                  m_ukr ? QStringLiteral("Ця опція вже є у списку.")
-                                        : QStringLiteral("Эта опция уже есть в списке."));
+        MessageBoxes::information(this, windowTitle(), tr("Эта опция уже есть в списке."));
         return;
     }
     m_options.append(item);
@@ -225,9 +224,7 @@ void TfmAddComplectation::addOption()
 
 void TfmAddComplectation::clearOptions()
 {
-    if (MessageBoxes::yesNo(this, m_ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
-                            m_ukr ? QStringLiteral("Ви впевнені, що хочете стерти списки опцій?")
-                                  : QStringLiteral("Вы уверены, что хотите удалить списки опций?"))) {
+    if (MessageBoxes::yesNo(this, tr("Подтверждение"), tr("Вы уверены, что хотите удалить списки опций?"))) {
         m_options.clear();
     }
 }
@@ -268,8 +265,8 @@ int OpenEquipmentDialog(CaseState& c, BulletinReference& reference, const RunSet
     QObject::connect(&dialog, &TfmAddComplectation::calculatorRequested, &dialog,
                      [&dialog, &settings] { OpenCalculator(&dialog, settings); });
     if (!dialog.hasData()) {
-        MessageBoxes::information(parent, settings.Ukr ? QStringLiteral("Інформація") : QStringLiteral("Информация"),
-                                  noDataMessage(settings.Ukr));
+        MessageBoxes::information(parent, QCoreApplication::translate("qvx::TfmAddComplectation", "Информация"),
+                                  noDataMessage());
         return 0;
     }
     const int code = dialog.exec();

@@ -7,6 +7,7 @@
 #include "platform/program_info.h"
 #include "widgets/message_box.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -47,7 +48,7 @@ TFmComplectation::TFmComplectation(const QList<ModificationRow>& rows, const Bul
                                                                        : rows[r].Description));
     }
     grdOptions->resizeColumnToContents(0);
-    btnExit = new QPushButton(ukr ? QStringLiteral("Вийти") : QStringLiteral("Выйти"), this);
+    btnExit = new QPushButton(tr("Выйти"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -65,9 +66,7 @@ void TFmComplectation::showEvent(QShowEvent* event)
         m_translated = true;
         TranslateFormIfUkrainian(this, kComplectationTable, TLanguageLoader::lofTrimSpaces, m_ukr);
         // After the translation, which trims: the column captions keep their leading blank.
-        grdOptions->setHorizontalHeaderLabels(
-            {QStringLiteral("Код"),
-             m_ukr ? QStringLiteral(" Найменування обладнання") : QStringLiteral(" Наименование оборудования")});
+        grdOptions->setHorizontalHeaderLabels({QStringLiteral("Код"), tr(" Наименование оборудования")});
     }
     QDialog::showEvent(event);
 }
@@ -76,9 +75,9 @@ void ShowModifications(const QString& record, const BulletinReference& reference
 {
     const QList<ModificationRow> rows = ModificationRows(record);
     if (rows.isEmpty()) {
-        MessageBoxes::information(parent, ukr ? QStringLiteral("Інформація") : QStringLiteral("Информация"),
-                                  ukr ? QStringLiteral("Перелік опцій модифікації не наводиться")
-                                      : QStringLiteral("Перечень опций модификации не приводится"));
+        MessageBoxes::information(
+            parent, QCoreApplication::translate("qvx::TFmComplectation", "Информация"),
+            QCoreApplication::translate("qvx::TFmComplectation", "Перечень опций модификации не приводится"));
         return;
     }
     TFmComplectation view(rows, reference, ukr, parent);

@@ -11,14 +11,13 @@
 
 namespace qvx {
 
-TFmShowComplectation::TFmShowComplectation(QStringList& options, bool ukr, int extraWidth, QWidget* parent)
+TFmShowComplectation::TFmShowComplectation(QStringList& options, bool /*ukr*/, int extraWidth, QWidget* parent)
     : QDialog(parent), m_options(options)
 {
     setObjectName(QStringLiteral("FmShowComplectation"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(ukr ? QStringLiteral("Опції модифікації") : QStringLiteral("Опции модификации"));
-    lblOptions =
-        new QLabel(ukr ? QStringLiteral("Опціональне обладнання") : QStringLiteral(" Опциональное оборудование"), this);
+    setWindowTitle(tr("Опции модификации"));
+    lblOptions = new QLabel(tr(" Опциональное оборудование"), this);
     lblOptions->setObjectName(QStringLiteral("lblOptions"));
     lbxOptions = new QListWidget(this);
     lbxOptions->setObjectName(QStringLiteral("lbxOptions"));
@@ -26,10 +25,10 @@ TFmShowComplectation::TFmShowComplectation(QStringList& options, bool ukr, int e
     lbxOptions->setFont(QFont(QStringLiteral("Monospace")));
     btnOk = new QPushButton(QStringLiteral("Ок"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnPrice = new QPushButton(ukr ? QStringLiteral(" Змінити ціну") : QStringLiteral("Изменить цену"), this);
+    btnPrice = new QPushButton(tr("Изменить цену"), this);
     btnPrice->setObjectName(QStringLiteral("btnPrice"));
     btnPrice->setEnabled(false);
-    btnDelete = new QPushButton(ukr ? QStringLiteral("Видалити") : QStringLiteral("Удалить"), this);
+    btnDelete = new QPushButton(tr("Удалить"), this);
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnDelete, &QPushButton::clicked, this, &TFmShowComplectation::removeSelected);

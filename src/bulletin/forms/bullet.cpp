@@ -74,8 +74,7 @@ TfrmBullet::TfrmBullet(CaseState& c, const BulletinReference& reference, const R
       m_data(std::make_unique<TBulletinData>(WaitForBulletin(parent, reference.Bulletin, settings.Ukr), settings.Ukr))
 {
     setObjectName(QStringLiteral("frmBullet"));
-    setWindowTitle(m_ukr ? QStringLiteral("Tarvelin. Випуск №%1. Выбір цінових даних ").arg(kBulletinIssue)
-                         : QStringLiteral("Tarvelin. Выпуск №%1. Выбор ценовых данных ").arg(kBulletinIssue));
+    setWindowTitle(tr("Tarvelin. Выпуск №%1. Выбор ценовых данных ").arg(kBulletinIssue));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildControls();
     bindKeys();
@@ -252,10 +251,8 @@ QHBoxLayout* TfrmBullet::buildPriceKindRow()
     connect(b_Rem, &QPushButton::clicked, this, &TfrmBullet::showRemark);
 
     label(Label4, "Label4",
-          m_ukr ? QStringLiteral("Якщо необхідна ціна (Сд або Цн) відсутня,\rперейдить до вікна \"Розрахунки згідно "
-                                 "питань\"\rдля вибору можливої схеми розрахунка")
-                : QStringLiteral("Если необходимая цена (Сд  или Цн) отсутствует, \r\nперейдите далее к окну "
-                                 "\"Расчеты согласно \r\nвопросов\" для выбора возможной схемы расчета"));
+          tr("Если необходимая цена (Сд  или Цн) отсутствует, \r\nперейдите далее к окну "
+             "\"Расчеты согласно \r\nвопросов\" для выбора возможной схемы расчета"));
     Label4->setWordWrap(true);
     {
         QFont smaller;
@@ -306,25 +303,15 @@ QWidget* TfrmBullet::buildDetails()
     details->addWidget(lblDvsKw, row++, 1);
     detail(lblPrivodCapt, "lblPrivodCapt", QStringLiteral("Привод:"), lblPrivod, "lblPrivod");
     detail(lblKuzovCapt, "lblKuzovCapt", QStringLiteral("Кузов:"), lblKuzov, "lblKuzov");
-    detail(lblMassaCapt, "lblMassaCapt", m_ukr ? QStringLiteral("Снар. маса:") : QStringLiteral("Снар. масса:"),
-           lblMassa, "lblMassa");
-    detail(lblFullMassaCapt, "lblFullMassaCapt",
-           m_ukr ? QStringLiteral("Повна маса:") : QStringLiteral("Полная масса:"), lblFullMassa, "lblFullMassa");
+    detail(lblMassaCapt, "lblMassaCapt", tr("Снар. масса:"), lblMassa, "lblMassa");
+    detail(lblFullMassaCapt, "lblFullMassaCapt", tr("Полная масса:"), lblFullMassa, "lblFullMassa");
     detail(lblAnalogCapt, "lblAnalogCapt", QStringLiteral("Аналог:"), lblAnalog, "lblAnalog");
-    detail(lblKoefCapt, "lblKoefCapt",
-           m_ukr ? QStringLiteral("Коефіціент функціонального зносу:")
-                 : QStringLiteral("Коэф. функционального износа:"),
-           lblKoef, "lblKoef");
-    detail(lblNewPriceCapt, "lblNewPriceCapt",
-           m_ukr ? QStringLiteral("Приведена ціна нового:") : QStringLiteral("Приведенная цена нового:"), lblNewPrice,
-           "lblNewPrice");
+    detail(lblKoefCapt, "lblKoefCapt", tr("Коэф. функционального износа:"), lblKoef, "lblKoef");
+    detail(lblNewPriceCapt, "lblNewPriceCapt", tr("Приведенная цена нового:"), lblNewPrice, "lblNewPrice");
     detail(lblIdentCapt, "lblIdentCapt", QStringLiteral("Идентифицирующая часть (кузов):"), lblIdent, "lblIdent");
     detail(lblProbegCapt, "lblProbegCapt", QStringLiteral("Пробег КТС по бюллетеню:"), lblProbeg, "lblProbeg");
-    detail(lblNormProbegCapt, "lblNormProbegCapt",
-           m_ukr ? QStringLiteral("Сер. річн. норм. пробіг:") : QStringLiteral("Ср. год. норм. пробег:"), lblNormProbeg,
-           "lblNormProbeg");
-    detail(lblOilEngineCapt, "lblOilEngineCapt",
-           m_ukr ? QStringLiteral("Масло моторне -") : QStringLiteral("Масло моторное:"), lblOilEngine, "lblOilEngine");
+    detail(lblNormProbegCapt, "lblNormProbegCapt", tr("Ср. год. норм. пробег:"), lblNormProbeg, "lblNormProbeg");
+    detail(lblOilEngineCapt, "lblOilEngineCapt", tr("Масло моторное:"), lblOilEngine, "lblOilEngine");
     detail(lblOilMechCapt, "lblOilMechCapt", QStringLiteral("Масло мех. КПП:"), lblOilMech, "lblOilMech");
     detail(lblOilAutoCapt, "lblOilAutoCapt", QStringLiteral("Масло авт. КПП:"), lblOilAuto, "lblOilAuto");
     detail(lblCoolantCapt, "lblCoolantCapt", QStringLiteral("Хладогент:"), lblCoolant, "lblCoolant");
@@ -344,15 +331,13 @@ QWidget* TfrmBullet::buildDetails()
         lblProbegIndex->setFont(smaller);
     }
 
-    label(lblAddComplectation, "lblAddComplectation",
-          m_ukr ? QStringLiteral("Вартість     опцій модифікації") : QStringLiteral("Корректировка по комплектности:"));
+    label(lblAddComplectation, "lblAddComplectation", tr("Корректировка по комплектности:"));
     lblAddComplectation->setWordWrap(true);
     edtAddComplectation = new QLineEdit(QStringLiteral("0"), this);
     edtAddComplectation->setObjectName(QStringLiteral("edtAddComplectation"));
     edtAddComplectation->setReadOnly(true);
     edtAddComplectation->setFixedWidth(90);
-    cb_Complect = new QCheckBox(
-        m_ukr ? QStringLiteral("Сд з урахуванням коплектності") : QStringLiteral("Сд с учетом комплектности:"), this);
+    cb_Complect = new QCheckBox(tr("Сд с учетом комплектности:"), this);
     cb_Complect->setObjectName(QStringLiteral("cb_Complect"));
     cb_Complect->setVisible(false);
 
@@ -482,7 +467,7 @@ void TfrmBullet::reportLoadProblems()
     report.Reported = true;
     const QString message = BulletinLoadMessage(report, m_ukr);
     if (!message.isEmpty()) {
-        MessageBoxes::warning(this, m_ukr ? QStringLiteral("Бюлетень") : QStringLiteral("Бюллетень"), message);
+        MessageBoxes::warning(this, tr("Бюллетень"), message);
     }
 }
 
@@ -633,11 +618,9 @@ bool TfrmBullet::changemodel()
     const int position = modelIndex();
     if (position != m_data->LastModelPosition) {
         if (EquipmentListsFilled(m_case.Sources)) {
-            if (MessageBoxes::yesNo(this, m_ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
-                                    m_ukr ? QStringLiteral("При зміні моделі будуть знищені всі списки комплектації. "
-                                                           "Переходити?")
-                                          : QStringLiteral("При смене модели будeт уничтожены все списки комплектации. "
-                                                           "Переходить?"))) {
+            if (MessageBoxes::yesNo(this, tr("Подтверждение"),
+                                    tr("При смене модели будeт уничтожены все списки комплектации. "
+                                       "Переходить?"))) {
                 ClearEquipmentLists(m_case.Sources);
                 m_data->LastModelPosition = position;
             } else {
@@ -722,12 +705,9 @@ void TfrmBullet::confirm()
 {
     if (!m_variantChosen) {
         const bool yes = MessageBoxes::yesNo(
-            this, m_ukr ? QStringLiteral("Підтвердження") : QStringLiteral("Подтверждение"),
-            m_ukr ? QStringLiteral("У вибраного КТЗ iснує декiлька варiантiв виконання.\nВи не вибрали жодного з них.\n"
-                                   "Бажаєте задати нестандартний варiант виконання?")
-                  : QStringLiteral(
-                        "У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали ни одного из "
-                        "них.\nЖелаете задать нестандартный вариант исполнения?"));
+            this, tr("Подтверждение"),
+            tr("У выбранного ТС существует несколько вариантов исполнения.\nВы не выбрали ни одного из "
+               "них.\nЖелаете задать нестандартный вариант исполнения?"));
         if (yes) {
             variants();
         } else {
@@ -822,9 +802,7 @@ void TfrmBullet::printSheet()
     if (!record) {
         return;
     }
-    if (!MessageBoxes::yesNo(this, m_ukr ? QStringLiteral("Друк") : QStringLiteral("Печать"),
-                             m_ukr ? QStringLiteral("Ви бажаєте надрукувати дані по цінам на дану марку?")
-                                   : QStringLiteral("Вы хотите распечатать данные по ценам на текущую марку?"))) {
+    if (!MessageBoxes::yesNo(this, tr("Печать"), tr("Вы хотите распечатать данные по ценам на текущую марку?"))) {
         return;
     }
     const auto sheet = BuildPriceSheet(selectedMake(), PriceSheetModelLine(*record, selectedModel()),

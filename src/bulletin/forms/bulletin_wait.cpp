@@ -2,6 +2,7 @@
 #include "bulletin/forms/bulletin_wait.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -16,15 +17,15 @@ constexpr int kPollMs = 25;
 
 } // namespace
 
-const BulletinGroups& WaitForBulletin(QWidget* parent, const BulletinSource& bulletin, bool ukr)
+const BulletinGroups& WaitForBulletin(QWidget* parent, const BulletinSource& bulletin, bool /*ukr*/)
 {
     if (bulletin.waitFor(kQuietWaitMs)) {
         return bulletin.groups();
     }
     QProgressDialog wait(parent);
     wait.setObjectName(QStringLiteral("dlgBulletinWait"));
-    wait.setWindowTitle(ukr ? QStringLiteral("Бюлетень") : QStringLiteral("Бюллетень"));
-    wait.setLabelText(ukr ? QStringLiteral("Завантаження бюлетеня...") : QStringLiteral("Загрузка бюллетеня..."));
+    wait.setWindowTitle(QCoreApplication::translate("BulletinWait", "Бюллетень"));
+    wait.setLabelText(QCoreApplication::translate("BulletinWait", "Загрузка бюллетеня..."));
     wait.setCancelButton(nullptr);
     wait.setRange(0, 100);
     wait.setMinimumDuration(0);

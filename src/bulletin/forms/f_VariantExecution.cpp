@@ -6,6 +6,7 @@
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -31,9 +32,8 @@ Tform_VariantExecution::Tform_VariantExecution(const QList<VariantRow>& rows, QS
 {
     setObjectName(QStringLiteral("form_VariantExecution"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    // The Ukrainian title is written with a Latin "i", as the program always had it.
-    setWindowTitle(ukr ? QStringLiteral("Вар") + QChar(u'i') + QStringLiteral("анти виконання")
-                       : QStringLiteral("Варианты исполнения КТС"));
+    // The Ukrainian title is written with a Latin "i", as the program always had it (so is its translation).
+    setWindowTitle(tr("Варианты исполнения КТС"));
 
     grdVariants = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     grdVariants->setObjectName(QStringLiteral("grdVariants"));
@@ -97,10 +97,10 @@ std::optional<double> ChooseVariant(const QString& remark, QString& remembered, 
                                     bool ukr, QWidget* parent)
 {
     if (!RemarkHasVariants(remark)) {
-        MessageBoxes::information(parent, ukr ? QStringLiteral("Інформація") : QStringLiteral("Информация"),
-                                  ukr ? QStringLiteral("У даного КТЗ не існує альтернативних варіантів виконання!")
-                                      : QStringLiteral("У данного КТС не существует альтернативных вариантов "
-                                                       "исполнения!"));
+        MessageBoxes::information(parent, QCoreApplication::translate("qvx::Tform_VariantExecution", "Информация"),
+                                  QCoreApplication::translate("qvx::Tform_VariantExecution",
+                                                              "У данного КТС не существует альтернативных вариантов "
+                                                              "исполнения!"));
         return std::nullopt;
     }
     Tform_VariantExecution dialog(ReadVariantTable(remark), remembered, reference, ukr, parent);

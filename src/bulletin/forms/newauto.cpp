@@ -13,6 +13,7 @@
 #include "widgets/modal_result.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,9 +30,9 @@ namespace {
 
 const QString kNewCarsLng = QStringLiteral("DATA\\NewCars.lng");
 
-QString supplierCaption(bool ukr)
+QString supplierCaption()
 {
-    return ukr ? QStringLiteral("Постачальник інформації:") : QStringLiteral("Поставщик информации:");
+    return QCoreApplication::translate("qvx::TfrmNewAuto", "Поставщик информации:");
 }
 
 } // namespace
@@ -61,7 +62,7 @@ TfrmNewAuto::TfrmNewAuto(CaseState& c, BulletinReference& reference, const RunSe
     bold.setBold(true);
     lblPrice->setFont(bold);
     lblPrice->setMinimumWidth(200);
-    lblSupplier = new QLabel(supplierCaption(m_ukr), this);
+    lblSupplier = new QLabel(supplierCaption(), this);
     lblSupplier->setObjectName(QStringLiteral("lblSupplier"));
     chbUnderOneYear = new QCheckBox(text(8, QStringLiteral("Срок эксплуатации менее 1 года")), this);
     chbUnderOneYear->setObjectName(QStringLiteral("chbUnderOneYear"));
@@ -179,7 +180,7 @@ void TfrmNewAuto::showModel()
     const int make = lbxMarka->currentRow();
     const int model = lbxModel->currentRow();
     lblPrice->clear();
-    lblSupplier->setText(supplierCaption(m_ukr));
+    lblSupplier->setText(supplierCaption());
     lbxModel->setToolTip(QString());
     if (make < 0 || make >= groups.size() || model < 0 || model + 1 >= groups[make].size()) {
         return;
@@ -193,8 +194,7 @@ void TfrmNewAuto::showModel()
     }
     lblPrice->setText(line.PriceLabel);
     // The supplier's name where the line names one; a line without a code shows no one's name.
-    lblSupplier->setText(supplierCaption(m_ukr) + u' ' +
-                         (line.HasSupplier ? SupplierName(line.SupplierCode) : QString()));
+    lblSupplier->setText(supplierCaption() + u' ' + (line.HasSupplier ? SupplierName(line.SupplierCode) : QString()));
 }
 
 void TfrmNewAuto::confirm()
@@ -214,9 +214,7 @@ void TfrmNewAuto::confirm()
     int price = 0;
     int currency = 0;
     if (!ReadNewVehiclePrice(line.PriceLabel, &price, &currency)) {
-        MessageBoxes::warning(this, windowTitle(),
-                              m_ukr ? QStringLiteral("Ціна цієї моделі не вказана числом.")
-                                    : QStringLiteral("Цена этой модели не указана числом."));
+        MessageBoxes::warning(this, windowTitle(), tr("Цена этой модели не указана числом."));
         return;
     }
     BulletinHandover& h = m_case.Handover;

@@ -61,60 +61,40 @@ TfrmKalkula::TfrmKalkula(const RunSettings& settings, QWidget* parent) : QDialog
     edtLine->setObjectName(QStringLiteral("edtLine"));
     edtLine->setValidator(new LineLimit(edtLine));
     edtLine->setMinimumWidth(320);
-    edtLine->setToolTip(m_ukr ? QStringLiteral("Рядок розрахунків") : QStringLiteral("Строка расчетов"));
+    edtLine->setToolTip(tr("Строка расчетов"));
 
     lblResult = new QLabel(QStringLiteral("= "), this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblResult->setToolTip(m_ukr ? QStringLiteral("Результат обчислень. Щоб його отримати, натисніть клавішу "
-                                                 "<Enter> або кнопку \"Розрахунок\"")
-                                : QStringLiteral("Результат вычислений. Для его получения либо нажмите клавишу "
-                                                 "<Enter>, либо педаль \"Расчет\""));
+    lblResult->setToolTip(tr("Результат вычислений. Для его получения либо нажмите клавишу "
+                             "<Enter>, либо педаль \"Расчет\""));
 
     const char* digitNames[10] = {"btn0", "btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "btn8", "btn9"};
     for (int d = 0; d < 10; ++d) {
         btnDigit[d] = button(this, digitNames[d], QString::number(d));
     }
     btnPoint = button(this, "btnPoint", QStringLiteral("."),
-                      m_ukr ? QStringLiteral("Крапка, відділяє цілу частину числа від дробової.")
-                            : QStringLiteral("Точка, играет важную роль разделителя целой и дробной части чисел."));
+                      tr("Точка, играет важную роль разделителя целой и дробной части чисел."));
     btnPlus = button(this, "btnPlus", QStringLiteral("+"));
     btnMinus = button(this, "btnMinus", QStringLiteral("-"));
     btnMultiply = button(this, "btnMultiply", QStringLiteral("*"));
     btnDivide = button(this, "btnDivide", QStringLiteral("/"));
     btnOpen = button(this, "btnOpen", QStringLiteral("("),
-                     m_ukr ? QStringLiteral("Відкриває дужки.\nДужки можна вкладати одна в одну скільки завгодно.")
-                           : QStringLiteral("Открывает скобки.\nДопускается любое количество вложенных скобок."));
-    btnClose = button(this, "btnClose", QStringLiteral(")"),
-                      m_ukr ? QStringLiteral("Закриває дужки.") : QStringLiteral("Закрывает скобки."));
-    btnPower =
-        button(this, "btnPower", QStringLiteral("^"),
-               m_ukr ? QStringLiteral("Знак піднесення до степеня") : QStringLiteral("Знак возведения в степень"));
-    btnE = button(this, "btnE", QStringLiteral("e"), m_ukr ? QStringLiteral("Число е") : QStringLiteral("Число е"));
+                     tr("Открывает скобки.\nДопускается любое количество вложенных скобок."));
+    btnClose = button(this, "btnClose", QStringLiteral(")"), tr("Закрывает скобки."));
+    btnPower = button(this, "btnPower", QStringLiteral("^"), tr("Знак возведения в степень"));
+    btnE = button(this, "btnE", QStringLiteral("e"), QStringLiteral("Число е"));
     btnPi = button(this, "btnPi", QStringLiteral("Pi"),
-                   m_ukr ? QStringLiteral("Число 3.14 для тригонометричних функцій.\n"
-                                          "     Обчислюються такі функції: \n"
-                                          "LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,\n"
-                                          "COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,\n"
-                                          "ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. \n"
-                                          "     Тригонометрія працює з РАДІАНАМИ,\n"
-                                          "а не з градусами!")
-                         : QStringLiteral("Число 3.14 для тригонометрических функций.\n"
-                                          "     Обрабатываются следующие функции: \n"
-                                          "LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,\n"
-                                          "COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,\n"
-                                          "ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. \n"
-                                          "     Тригонометрия оперирует с РАДИАНАМИ,\n"
-                                          "но не с градусами!"));
-    btnBackspace = button(this, "btnBackspace", QStringLiteral("←"),
-                          m_ukr ? QStringLiteral("Стирає символ ліворуч від курсора.")
-                                : QStringLiteral("Стирает символ, слева от курсора."));
-    btnCopy = button(this, "btnCopy", QString(),
-                     m_ukr ? QStringLiteral("Поміщає результат у буфер обміну.")
-                           : QStringLiteral("Помещает результат в буфер обмена."));
-    btnPaste = button(this, "btnPaste", QString(),
-                      m_ukr ? QStringLiteral("Вставляє вміст буфера обміну в поточну позицію курсора.")
-                            : QStringLiteral("Вставляет содержимое буфера обмена в текущую позицию курсора."));
+                   tr("Число 3.14 для тригонометрических функций.\n"
+                      "     Обрабатываются следующие функции: \n"
+                      "LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,\n"
+                      "COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,\n"
+                      "ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. \n"
+                      "     Тригонометрия оперирует с РАДИАНАМИ,\n"
+                      "но не с градусами!"));
+    btnBackspace = button(this, "btnBackspace", QStringLiteral("←"), tr("Стирает символ, слева от курсора."));
+    btnCopy = button(this, "btnCopy", QString(), tr("Помещает результат в буфер обмена."));
+    btnPaste = button(this, "btnPaste", QString(), tr("Вставляет содержимое буфера обмена в текущую позицию курсора."));
     // Theme icons where the desktop has them, words where it does not.
     const auto look = [](QPushButton* b, const char* icon, const QString& word) {
         const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
@@ -124,12 +104,11 @@ TfrmKalkula::TfrmKalkula(const RunSettings& settings, QWidget* parent) : QDialog
             b->setIcon(themed);
         }
     };
-    look(btnCopy, "edit-copy", m_ukr ? QStringLiteral("Копія") : QStringLiteral("Копия"));
+    look(btnCopy, "edit-copy", tr("Копия"));
     look(btnPaste, "edit-paste", QStringLiteral("Вставка"));
-    btnCalc = new QPushButton(m_ukr ? QStringLiteral("Розрахунок") : QStringLiteral("Расчет"), this);
+    btnCalc = new QPushButton(tr("Расчет"), this);
     btnCalc->setObjectName(QStringLiteral("btnCalc"));
-    btnCalc->setToolTip(m_ukr ? QStringLiteral("Розрахунок значення, введеного в рядку розрахунків.")
-                              : QStringLiteral("Расчет значения, введенного в строке расчетов."));
+    btnCalc->setToolTip(tr("Расчет значения, введенного в строке расчетов."));
     btnCalc->setFocusPolicy(Qt::NoFocus);
     btnCalc->setDefault(true);
 

@@ -626,19 +626,14 @@ void TDocumentEditor::contextMenuEvent(QContextMenuEvent* event)
     }
     QMenu menu(this);
     const bool selection = textCursor().hasSelection();
-    menu.addAction(say(QStringLiteral("Отменить"), QStringLiteral("Скасувати")), this, &QTextEdit::undo)
-        ->setEnabled(document()->isUndoAvailable());
-    menu.addAction(say(QStringLiteral("Повторить"), QStringLiteral("Повторити")), this, &QTextEdit::redo)
-        ->setEnabled(document()->isRedoAvailable());
+    menu.addAction(tr("Отменить"), this, &QTextEdit::undo)->setEnabled(document()->isUndoAvailable());
+    menu.addAction(tr("Повторить"), this, &QTextEdit::redo)->setEnabled(document()->isRedoAvailable());
     menu.addSeparator();
-    menu.addAction(say(QStringLiteral("Вырезать"), QStringLiteral("Вирізати")), this, &TDocumentEditor::cut)
-        ->setEnabled(selection);
-    menu.addAction(say(QStringLiteral("Копировать"), QStringLiteral("Копіювати")), this, &QTextEdit::copy)
-        ->setEnabled(selection);
-    menu.addAction(say(QStringLiteral("Вставить"), QStringLiteral("Вставити")), this, &TDocumentEditor::paste)
-        ->setEnabled(canPaste());
+    menu.addAction(tr("Вырезать"), this, &TDocumentEditor::cut)->setEnabled(selection);
+    menu.addAction(tr("Копировать"), this, &QTextEdit::copy)->setEnabled(selection);
+    menu.addAction(tr("Вставить"), this, &TDocumentEditor::paste)->setEnabled(canPaste());
     menu.addSeparator();
-    menu.addAction(say(QStringLiteral("Выделить все"), QStringLiteral("Виділити все")), this, &QTextEdit::selectAll);
+    menu.addAction(tr("Выделить все"), this, &QTextEdit::selectAll);
     menu.exec(event->globalPos());
 }
 
@@ -1140,7 +1135,7 @@ void TDocumentEditor::insertTableCommand()
 
 QString TDocumentEditor::problemTitle() const
 {
-    return say(QStringLiteral("Возникла проблема..."), QStringLiteral("Виникла проблема..."));
+    return tr("Возникла проблема...");
 }
 
 bool TDocumentEditor::insertPictureFile(const QString& path)
@@ -1151,10 +1146,7 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
     if (!readable.contains(ext.toLower())) {
         // Metafiles (WMF, EMF) have no reader here either.
         const QString shown = ext.isEmpty() ? QString() : QStringLiteral(".") + ext;
-        MessageBoxes::error(
-            this, problemTitle(),
-            say(QStringLiteral("Формат \"%1\" не поддерживается"), QStringLiteral("Формат \"%1\" не підтримується"))
-                .arg(shown));
+        MessageBoxes::error(this, problemTitle(), tr("Формат \"%1\" не поддерживается").arg(shown));
         return false;
     }
     QFile file(path);
@@ -1169,9 +1161,7 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
     }
     if (!insertImageAt(file.readAll(), c)) {
         MessageBoxes::error(this, problemTitle(),
-                            say(QStringLiteral("Не удается прочитать рисунок из файла \"%1\"."),
-                                QStringLiteral("Не вдається прочитати малюнок з файлу \"%1\"."))
-                                .arg(QDir::toNativeSeparators(path)));
+                            tr("Не удается прочитать рисунок из файла \"%1\".").arg(QDir::toNativeSeparators(path)));
         return false;
     }
     setTextCursor(c);
@@ -1180,10 +1170,9 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
 
 void TDocumentEditor::insertPicture()
 {
-    const QString path = FileDialogs::openFile(
-        this, say(QStringLiteral("Вставка рисунка"), QStringLiteral("Вставка малюнка")), QString(),
-        say(QStringLiteral("Графика (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;Все файлы (*.*)"),
-            QStringLiteral("Графіка (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;Усі файли (*.*)")));
+    const QString path =
+        FileDialogs::openFile(this, tr("Вставка рисунка"), QString(),
+                              tr("Графика (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;Все файлы (*.*)"));
     if (!path.isEmpty()) {
         insertPictureFile(path);
     }
@@ -1206,11 +1195,9 @@ bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
     const bool ok = kind == InsertFileKind::Rtf ? insertRtfAt(bytes, c, &why)
                                                 : insertTextGuarded(c, withoutControls(decodeTextFile(bytes, kind)));
     if (!ok) {
-        MessageBoxes::error(this, problemTitle(),
-                            say(QStringLiteral("Файл \"%1\" не удается вставить. %2"),
-                                QStringLiteral("Файл \"%1\" не вдається вставити. %2"))
-                                .arg(QDir::toNativeSeparators(path), why)
-                                .trimmed());
+        MessageBoxes::error(
+            this, problemTitle(),
+            tr("Файл \"%1\" не удается вставить. %2").arg(QDir::toNativeSeparators(path), why).trimmed());
         return false;
     }
     setTextCursor(c);
@@ -1221,12 +1208,9 @@ bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
 void TDocumentEditor::insertFromFile()
 {
     const QString path = FileDialogs::openFile(
-        this, say(QStringLiteral("Вставка из файла"), QStringLiteral("Вставка з файлу")), QString(),
-        say(QStringLiteral(
-                "Файлы RTF (*.rtf);;Текстовые файлы — автоопределение (*.txt);;Текстовые файлы ANSI (*.txt);;"
-                "Текстовые файлы Unicode (*.txt);;Текстовые файлы OEM (*.txt)"),
-            QStringLiteral("Файли RTF (*.rtf);;Текстові файли — автовизначення (*.txt);;Текстові файли ANSI (*.txt);;"
-                           "Текстові файли Unicode (*.txt);;Текстові файли OEM (*.txt)")));
+        this, tr("Вставка из файла"), QString(),
+        tr("Файлы RTF (*.rtf);;Текстовые файлы — автоопределение (*.txt);;Текстовые файлы ANSI (*.txt);;"
+           "Текстовые файлы Unicode (*.txt);;Текстовые файлы OEM (*.txt)"));
     if (path.isEmpty()) {
         return;
     }
@@ -1299,8 +1283,7 @@ bool TDocumentEditor::findNext(const QString& text, const FindOptions& options, 
     const QTextCursor found = findFrom(textCursor(), text, options);
     if (found.isNull()) {
         if (report) {
-            MessageBoxes::warning(this, say(QStringLiteral("Поиск закончен"), QStringLiteral("Пошук закінчено")),
-                                  say(QStringLiteral("Не могу найти!"), QStringLiteral("Не можу знайти!")));
+            MessageBoxes::warning(this, tr("Поиск закончен"), tr("Не могу найти!"));
         }
         return false;
     }
@@ -1323,8 +1306,7 @@ bool TDocumentEditor::replaceNext(const QString& text, const QString& replacemen
         }
     }
     if (!findNext(text, down, false)) {
-        MessageBoxes::information(this, say(QStringLiteral("Поиск и замена"), QStringLiteral("Пошук і заміна")),
-                                  say(QStringLiteral("Строка не найдена"), QStringLiteral("Рядок не знайдено")));
+        MessageBoxes::information(this, tr("Поиск и замена"), tr("Строка не найдена"));
         return false;
     }
     return true;
@@ -1352,9 +1334,7 @@ int TDocumentEditor::replaceAll(const QString& text, const QString& replacement,
     if (count > 0) {
         setTextCursor(c);
     }
-    MessageBoxes::information(
-        this, say(QStringLiteral("Замена"), QStringLiteral("Заміна")),
-        say(QStringLiteral("Произведено %1 замен"), QStringLiteral("Виконано замін: %1")).arg(count));
+    MessageBoxes::information(this, tr("Замена"), tr("Произведено %1 замен").arg(count));
     return count;
 }
 

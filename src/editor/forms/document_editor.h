@@ -191,8 +191,6 @@ private:
     // Inserts text at the cursor (its selection replaced) with the typing format, after the protection check.
     bool insertTextGuarded(QTextCursor& cursor, const QString& text);
     bool insertRtfAt(const QByteArray& rtf, QTextCursor& cursor, QString* error = nullptr);
-    // The text in the editor's language.
-    QString say(const QString& russian, const QString& ukrainian) const { return m_ukr ? ukrainian : russian; }
     // The title of the editor's error boxes, as the main window's.
     QString problemTitle() const;
     bool insertImageAt(const QByteArray& bytes, QTextCursor& cursor);

@@ -70,14 +70,9 @@ TDocumentOutput::TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::
 
 TDocumentOutput::~TDocumentOutput() = default;
 
-QString TDocumentOutput::say(const char* russian, const char* ukrainian) const
-{
-    return QString::fromUtf8(m_editor->ukrainian() ? ukrainian : russian);
-}
-
 QString TDocumentOutput::problemTitle() const
 {
-    return say("Возникла проблема...", "Виникла проблема...");
+    return tr("Возникла проблема...");
 }
 
 // ---- Printing ----
@@ -91,8 +86,7 @@ void TDocumentOutput::printFrom(QWidget* parent, const PagePainter* laidOut)
 {
     if (!PrintDialogs::hasPrinter()) {
         MessageBoxes::error(parent, problemTitle(),
-                            say("В системе не установлено ни одного принтера.\nРаспечатка невозможна.",
-                                "В системі не встановлено жодного принтера.\nДрук неможливий."));
+                            tr("В системе не установлено ни одного принтера.\nРаспечатка невозможна."));
         return;
     }
     const QTextDocument& document = *m_editor->document();
@@ -170,13 +164,9 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
     QString partial;
     auto failed = [&] {
         const QString reason = !target.isEmpty()
-                                   ? say("Не удается записать файл \"%1\".", "Не вдається записати файл \"%1\".")
-                                         .arg(QDir::toNativeSeparators(target))
-                                   : say("Принтер \"%1\" сообщил об ошибке.", "Принтер \"%1\" повідомив про помилку.")
-                                         .arg(m_printer->printerName());
-        MessageBoxes::error(parent, problemTitle(),
-                            say("Не удалось напечатать документ.", "Не вдалося надрукувати документ.") + u'\n' +
-                                reason);
+                                   ? tr("Не удается записать файл \"%1\".").arg(QDir::toNativeSeparators(target))
+                                   : tr("Принтер \"%1\" сообщил об ошибке.").arg(m_printer->printerName());
+        MessageBoxes::error(parent, problemTitle(), tr("Не удалось напечатать документ.") + u'\n' + reason);
         return false;
     };
     const auto restore = qScopeGuard([&] {
@@ -220,8 +210,7 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
     }
     const double dpi = m_printer->resolution();
     // A long job shows its progress and can be stopped.
-    QProgressDialog progress(say("Печать документа…", "Друк документа…"), say("Отмена", "Скасувати"), 0,
-                             int(sequence.size()), parent);
+    QProgressDialog progress(tr("Печать документа…"), tr("Отмена"), 0, int(sequence.size()), parent);
     progress.setObjectName(QStringLiteral("dlgPrintProgress"));
     progress.setWindowTitle(QString::fromLatin1(kJobTitle));
     progress.setWindowModality(Qt::WindowModal);
@@ -287,20 +276,20 @@ QString TDocumentOutput::askPath(ExportKind kind, QWidget* parent, const QString
     QString filter;
     switch (kind) {
     case ExportKind::Docx:
-        caption = say("Экспорт в Word", "Експорт у Word");
-        filter = say("Документ Word (*.docx)", "Документ Word (*.docx)");
+        caption = tr("Экспорт в Word");
+        filter = QStringLiteral("Документ Word (*.docx)");
         break;
     case ExportKind::Odt:
-        caption = say("Экспорт в OpenDocument", "Експорт в OpenDocument");
-        filter = say("Документ OpenDocument (*.odt)", "Документ OpenDocument (*.odt)");
+        caption = tr("Экспорт в OpenDocument");
+        filter = QStringLiteral("Документ OpenDocument (*.odt)");
         break;
     case ExportKind::Rtf:
-        caption = say("Экспорт в RTF", "Експорт у RTF");
-        filter = say("Документ RTF (*.rtf)", "Документ RTF (*.rtf)");
+        caption = tr("Экспорт в RTF");
+        filter = QStringLiteral("Документ RTF (*.rtf)");
         break;
     case ExportKind::Pdf:
-        caption = say("Сохранить как PDF", "Зберегти як PDF");
-        filter = say("Документ PDF (*.pdf)", "Документ PDF (*.pdf)");
+        caption = tr("Сохранить как PDF");
+        filter = QStringLiteral("Документ PDF (*.pdf)");
         break;
     }
     QString folder = m_lastFolder;
@@ -323,9 +312,8 @@ QString TDocumentOutput::askPath(ExportKind kind, QWidget* parent, const QString
         if (QFileInfo::exists(path)) {
             // The question of the case files.
             const QMessageBox::StandardButton answer =
-                MessageBoxes::show(parent, QMessageBox::Information, say("Возникла проблема...", "Запитання"),
-                                   say("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?",
-                                       "Файл з ТАКИМ ім'ям вже існує.\nПЕРЕЗАПИСАТИ?"),
+                MessageBoxes::show(parent, QMessageBox::Information, tr("Возникла проблема...", "overwrite question"),
+                                   tr("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"),
                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             if (answer == QMessageBox::No) {
                 folder = QFileInfo(path).absolutePath();
@@ -396,10 +384,9 @@ bool TDocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget*
             conversion.setProgram(m_officeProgram);
         }
         conversion.setTimeoutMs(m_officeTimeoutMs);
-        QProgressDialog progress(say("Сохранение в %1…", "Збереження у %1…").arg(format), say("Отмена", "Скасувати"), 0,
-                                 0, parent);
+        QProgressDialog progress(tr("Сохранение в %1…").arg(format), tr("Отмена"), 0, 0, parent);
         progress.setObjectName(QStringLiteral("dlgExportProgress"));
-        progress.setWindowTitle(say("Экспорт", "Експорт"));
+        progress.setWindowTitle(tr("Экспорт"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
         progress.setAutoClose(false);
@@ -422,10 +409,8 @@ bool TDocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget*
                 const QMessageBox::StandardButton answer = MessageBoxes::ask(
                     parent, QMessageBox::Warning, problemTitle(),
                     conversion.errorString() + u'\n' +
-                        say("Документ можно сохранить в RTF: его откроет любой текстовый редактор.",
-                            "Документ можна зберегти в RTF: його відкриє будь-який текстовий редактор."),
-                    {{QMessageBox::Save, say("Сохранить в RTF", "Зберегти в RTF")},
-                     {QMessageBox::Cancel, say("Отмена", "Скасувати")}});
+                        tr("Документ можно сохранить в RTF: его откроет любой текстовый редактор."),
+                    {{QMessageBox::Save, tr("Сохранить в RTF")}, {QMessageBox::Cancel, tr("Отмена")}});
                 *offerRtf = answer == QMessageBox::Save;
             }
             return false;
@@ -442,10 +427,9 @@ void TDocumentOutput::openResult(const QString& path, QWidget* parent)
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         return;
     }
-    MessageBoxes::information(parent, say("Экспорт", "Експорт"),
-                              say("Документ сохранен в файл \"%1\", но открыть его не удалось.",
-                                  "Документ збережено у файл \"%1\", але відкрити його не вдалося.")
-                                  .arg(QDir::toNativeSeparators(path)));
+    MessageBoxes::information(
+        parent, tr("Экспорт"),
+        tr("Документ сохранен в файл \"%1\", но открыть его не удалось.").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace qvx

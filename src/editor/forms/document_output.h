@@ -59,7 +59,6 @@ private:
     QString askPath(ExportKind kind, QWidget* parent, const QString& proposed);
     bool writeExport(ExportKind kind, const QString& path, QWidget* parent, const PagePainter* laidOut, bool* offerRtf);
     void openResult(const QString& path, QWidget* parent);
-    QString say(const char* russian, const char* ukrainian) const;
     QString problemTitle() const;
 
     TDocumentEditor* m_editor;

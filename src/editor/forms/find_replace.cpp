@@ -24,37 +24,29 @@ template <typename W> W* named(W* widget, const char* name)
     return widget;
 }
 
-// A caption in the editor's language.
-QString worded(const TDocumentEditor* editor, const char* russian, const char* ukrainian)
-{
-    return QString::fromUtf8(editor && editor->ukrainian() ? ukrainian : russian);
-}
-
 } // namespace
 
 TFmFind::TFmFind(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
 {
     setObjectName(QStringLiteral("fmFind"));
-    setWindowTitle(worded(m_editor, "Найти", "Знайти"));
+    setWindowTitle(tr("Найти"));
     setModal(false);
 
-    auto* label = named(new QLabel(worded(m_editor, "Образец:", "Зразок:"), this), "lblFindText");
+    auto* label = named(new QLabel(tr("Образец:"), this), "lblFindText");
     edtFindText = named(new QLineEdit(this), "edtFindText");
     label->setBuddy(edtFindText);
-    chbMatchCase =
-        named(new QCheckBox(worded(m_editor, "С учетом регистра", "З урахуванням регістру"), this), "chbMatchCase");
-    chbWholeWord =
-        named(new QCheckBox(worded(m_editor, "Только слово целиком", "Лише слово повністю"), this), "chbWholeWord");
-    gbDirection = named(new QGroupBox(worded(m_editor, "Направление", "Напрямок"), this), "gbDirection");
-    rbUp = named(new QRadioButton(worded(m_editor, "Вверх", "Вгору"), gbDirection), "rbUp");
-    rbDown = named(new QRadioButton(worded(m_editor, "Вниз", "Вниз"), gbDirection), "rbDown");
+    chbMatchCase = named(new QCheckBox(tr("С учетом регистра"), this), "chbMatchCase");
+    chbWholeWord = named(new QCheckBox(tr("Только слово целиком"), this), "chbWholeWord");
+    gbDirection = named(new QGroupBox(tr("Направление"), this), "gbDirection");
+    rbUp = named(new QRadioButton(tr("Вверх"), gbDirection), "rbUp");
+    rbDown = named(new QRadioButton(QStringLiteral("Вниз"), gbDirection), "rbDown");
     rbDown->setChecked(true);
     auto* direction = new QHBoxLayout(gbDirection);
     direction->addWidget(rbUp);
     direction->addWidget(rbDown);
-    btnFindNext = named(new QPushButton(worded(m_editor, "Найти далее", "Знайти далі"), this), "btnFindNext");
+    btnFindNext = named(new QPushButton(tr("Найти далее"), this), "btnFindNext");
     btnFindNext->setDefault(true);
-    btnCancel = named(new QPushButton(worded(m_editor, "Отмена", "Скасувати"), this), "btnCancel");
+    btnCancel = named(new QPushButton(tr("Отмена"), this), "btnCancel");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
@@ -101,24 +93,22 @@ void TFmFind::findNext()
 TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
 {
     setObjectName(QStringLiteral("fmReplace"));
-    setWindowTitle(worded(m_editor, "Заменить", "Замінити"));
+    setWindowTitle(tr("Заменить"));
     setModal(false);
 
-    auto* findLabel = named(new QLabel(worded(m_editor, "Образец:", "Зразок:"), this), "lblFindText");
+    auto* findLabel = named(new QLabel(tr("Образец:"), this), "lblFindText");
     edtFindText = named(new QLineEdit(this), "edtFindText");
     findLabel->setBuddy(edtFindText);
-    auto* replaceLabel = named(new QLabel(worded(m_editor, "Заменить на:", "Замінити на:"), this), "lblReplaceText");
+    auto* replaceLabel = named(new QLabel(tr("Заменить на:"), this), "lblReplaceText");
     edtReplaceText = named(new QLineEdit(this), "edtReplaceText");
     replaceLabel->setBuddy(edtReplaceText);
-    chbMatchCase =
-        named(new QCheckBox(worded(m_editor, "С учетом регистра", "З урахуванням регістру"), this), "chbMatchCase");
-    chbWholeWord =
-        named(new QCheckBox(worded(m_editor, "Только слово целиком", "Лише слово повністю"), this), "chbWholeWord");
-    btnFindNext = named(new QPushButton(worded(m_editor, "Найти далее", "Знайти далі"), this), "btnFindNext");
+    chbMatchCase = named(new QCheckBox(tr("С учетом регистра"), this), "chbMatchCase");
+    chbWholeWord = named(new QCheckBox(tr("Только слово целиком"), this), "chbWholeWord");
+    btnFindNext = named(new QPushButton(tr("Найти далее"), this), "btnFindNext");
     btnFindNext->setDefault(true);
-    btnReplace = named(new QPushButton(worded(m_editor, "Заменить", "Замінити"), this), "btnReplace");
-    btnReplaceAll = named(new QPushButton(worded(m_editor, "Заменить все", "Замінити все"), this), "btnReplaceAll");
-    btnCancel = named(new QPushButton(worded(m_editor, "Отмена", "Скасувати"), this), "btnCancel");
+    btnReplace = named(new QPushButton(tr("Заменить"), this), "btnReplace");
+    btnReplaceAll = named(new QPushButton(tr("Заменить все"), this), "btnReplaceAll");
+    btnCancel = named(new QPushButton(tr("Отмена"), this), "btnCancel");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(findLabel, 0, 0);
@@ -135,8 +125,7 @@ TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(edit
     connect(edtFindText, &QLineEdit::textChanged, this, &TFmReplace::updateButtons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
         if (!edtFindText->text().isEmpty() && !m_editor->findNext(edtFindText->text(), options(), false)) {
-            MessageBoxes::information(this, worded(m_editor, "Поиск и замена", "Пошук і заміна"),
-                                      worded(m_editor, "Строка не найдена", "Рядок не знайдено"));
+            MessageBoxes::information(this, tr("Поиск и замена"), tr("Строка не найдена"));
         }
     });
     connect(btnReplace, &QPushButton::clicked, this, [this] {

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontComboBox>
 #include <QHBoxLayout>
@@ -32,27 +33,22 @@ const QString kDataFile = QStringLiteral("data\\data.dat");
 
 } // namespace
 
-QString TfrmLetterhead::say(const char* russian, const char* ukrainian) const
-{
-    return QString::fromUtf8(m_ukr ? ukrainian : russian);
-}
-
 TfrmLetterhead::TfrmLetterhead(const QByteArray& letterhead, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmLetterhead"));
-    setWindowTitle(say("Шапка для отчета", "Шапка для звіту"));
+    setWindowTitle(tr("Шапка для отчета"));
 
     tbFormat = new QToolBar(this);
     tbFormat->setObjectName(QStringLiteral("tbFormat"));
     tbFormat->setToolButtonStyle(Qt::ToolButtonTextOnly);
     cbFontName = new QFontComboBox(tbFormat);
     cbFontName->setObjectName(QStringLiteral("cbFontName"));
-    cbFontName->setToolTip(say("Название шрифта", "Назва шрифту"));
+    cbFontName->setToolTip(tr("Название шрифта"));
     tbFormat->addWidget(cbFontName);
     cbFontSize = new QComboBox(tbFormat);
     cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
-    cbFontSize->setToolTip(say("Размер шрифта", "Розмір шрифту"));
+    cbFontSize->setToolTip(tr("Размер шрифта"));
     cbFontSize->setEditable(true);
     cbFontSize->setValidator(new QIntValidator(1, 999, cbFontSize));
     for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 32, 48, 64, 96}) {
@@ -70,28 +66,24 @@ TfrmLetterhead::TfrmLetterhead(const QByteArray& letterhead, const RunSettings& 
         }
         return a;
     };
-    btBold = action("btBold", QStringLiteral("Ж"), say("Жирный (Ctrl-b)", "Жирний (Ctrl-b)"),
-                    QKeySequence(Qt::CTRL | Qt::Key_B));
-    btItal = action("btItal", QStringLiteral("К"), say("Наклонный (Ctrl-k)", "Похилий (Ctrl-k)"),
-                    QKeySequence(Qt::CTRL | Qt::Key_K));
-    btUnderl = action("btUnderl", QStringLiteral("Ч"), say("Подчеркнутый (Ctrl-u)", "Підкреслений (Ctrl-u)"),
-                      QKeySequence(Qt::CTRL | Qt::Key_U));
+    btBold = action("btBold", QStringLiteral("Ж"), tr("Жирный (Ctrl-b)"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    btItal = action("btItal", QStringLiteral("К"), tr("Наклонный (Ctrl-k)"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    btUnderl = action("btUnderl", QStringLiteral("Ч"), tr("Подчеркнутый (Ctrl-u)"), QKeySequence(Qt::CTRL | Qt::Key_U));
     tbFormat->addSeparator();
-    btLeft = action("btLeft", QStringLiteral("⇤"), say("Выровнять влево", "Вирівняти ліворуч"));
-    btCenter = action("btCenter", QStringLiteral("↔"), say("Выровнять по середине", "Вирівняти по центру"));
-    btRight = action("btRight", QStringLiteral("⇥"), say("Выровнять вправо", "Вирівняти праворуч"));
-    btJustify = action("btJustify", QStringLiteral("☰"), say("Выровнять по ширине", "Вирівняти по ширині"));
+    btLeft = action("btLeft", QStringLiteral("⇤"), tr("Выровнять влево"));
+    btCenter = action("btCenter", QStringLiteral("↔"), tr("Выровнять по середине"));
+    btRight = action("btRight", QStringLiteral("⇥"), tr("Выровнять вправо"));
+    btJustify = action("btJustify", QStringLiteral("☰"), tr("Выровнять по ширине"));
     for (QAction* a : {btBold, btItal, btUnderl, btLeft, btCenter, btRight, btJustify}) {
         a->setCheckable(true);
     }
     tbFormat->addSeparator();
-    btUndo = action("btUndo", QStringLiteral("↶"), say("Отменить", "Скасувати"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    btRedo =
-        action("btRedo", QStringLiteral("↷"), say("Откат", "Повернути"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    btUndo = action("btUndo", QStringLiteral("↶"), tr("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    btRedo = action("btRedo", QStringLiteral("↷"), tr("Откат"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
     tbFormat->addSeparator();
-    btTable = action("btTable", QStringLiteral("▦"), say("Вставить таблицу", "Вставити таблицю"));
-    btPicture = action("btPicture", QStringLiteral("▣"), say("Вставить картинку из файла", "Вставити малюнок з файлу"));
-    btLine = action("btLine", QStringLiteral("—"), say("Вставить разделитель", "Вставити роздільник"));
+    btTable = action("btTable", QStringLiteral("▦"), tr("Вставить таблицу"));
+    btPicture = action("btPicture", QStringLiteral("▣"), tr("Вставить картинку из файла"));
+    btLine = action("btLine", QStringLiteral("—"), tr("Вставить разделитель"));
 
     editor = new TDocumentEditor(&m_catalogue, this);
     editor->setObjectName(QStringLiteral("editor"));
@@ -119,11 +111,11 @@ TfrmLetterhead::TfrmLetterhead(const QByteArray& letterhead, const RunSettings& 
         b->setAutoDefault(false);
         return b;
     };
-    btnSave = button("btnSave", say("Сохранить", "Зберегти"), "document-save");
-    btnFromFile = button("btnFromFile", say("Из файла…", "З файлу…"), "document-open");
-    btnToFile = button("btnToFile", say("В файл…", "У файл…"), "document-save-as");
-    btnOriginal = button("btnOriginal", say("Исходная", "Початкова"), "edit-undo");
-    btnExit = button("btnExit", say("Выйти", "Вийти"), "window-close");
+    btnSave = button("btnSave", tr("Сохранить"), "document-save");
+    btnFromFile = button("btnFromFile", tr("Из файла…"), "document-open");
+    btnToFile = button("btnToFile", tr("В файл…"), "document-save-as");
+    btnOriginal = button("btnOriginal", tr("Исходная"), "edit-undo");
+    btnExit = button("btnExit", tr("Выйти"), "window-close");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnSave, btnFromFile, btnToFile, btnOriginal}) {
         buttons->addWidget(b);
@@ -192,8 +184,8 @@ bool TfrmLetterhead::save()
 
 void TfrmLetterhead::loadFromFile()
 {
-    const QString path = FileDialogs::openFile(this, say("Шапка из файла", "Шапка з файлу"), ProgramPaths::programDir(),
-                                               say("Файлы RTF (*.rtf)", "Файли RTF (*.rtf)"));
+    const QString path =
+        FileDialogs::openFile(this, tr("Шапка из файла"), ProgramPaths::programDir(), tr("Файлы RTF (*.rtf)"));
     if (path.isEmpty()) {
         return;
     }
@@ -209,9 +201,9 @@ void TfrmLetterhead::loadFromFile()
 
 void TfrmLetterhead::saveToFile()
 {
-    const QString path = FileDialogs::saveFile(this, say("Шапка в файл", "Шапка у файл"), ProgramPaths::programDir(),
-                                               say("Файлы RTF (*.rtf)", "Файли RTF (*.rtf)"), QStringLiteral("hut.rtf"),
-                                               QStringLiteral("rtf"));
+    const QString path =
+        FileDialogs::saveFile(this, tr("Шапка в файл"), ProgramPaths::programDir(), tr("Файлы RTF (*.rtf)"),
+                              QStringLiteral("hut.rtf"), QStringLiteral("rtf"));
     if (path.isEmpty()) {
         return;
     }
@@ -238,8 +230,7 @@ void TfrmLetterhead::reject()
 {
     if (isChanged()) {
         const QMessageBox::StandardButton answer =
-            MessageBoxes::show(this, QMessageBox::Question, windowTitle(),
-                               say("Шапка изменена. Сохранить изменения?", "Шапку змінено. Зберегти зміни?"),
+            MessageBoxes::show(this, QMessageBox::Question, windowTitle(), tr("Шапка изменена. Сохранить изменения?"),
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Cancel) {
             return;
@@ -257,13 +248,11 @@ void OpenLetterheadEditor(QWidget* parent, const RunSettings& settings)
     QString error;
     const QString path = ProgramPaths::resolveForRead(kDataFile);
     if (!ReadLetterheadFile(path, settings.Keys.data, settings.Ukr, &letterhead, &error)) {
-        MessageBoxes::error(parent,
-                            settings.Ukr ? QStringLiteral("Шапка для звіту") : QStringLiteral("Шапка для отчета"),
+        MessageBoxes::error(parent, QCoreApplication::translate("qvx::TfrmLetterhead", "Шапка для отчета"),
                             error + u'\n' +
-                                (settings.Ukr ? QStringLiteral("Шапку не можна змінити: збереження втратило б назву "
-                                                               "установи та список експертів.")
-                                              : QStringLiteral("Шапку нельзя изменить: сохранение потеряло бы название "
-                                                               "учреждения и список экспертов.")));
+                                QCoreApplication::translate("qvx::TfrmLetterhead",
+                                                            "Шапку нельзя изменить: сохранение потеряло бы название "
+                                                            "учреждения и список экспертов."));
         return;
     }
     TfrmLetterhead dialog(letterhead, settings, parent);

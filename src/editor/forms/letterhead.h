@@ -67,7 +67,6 @@ public slots:
 
 private:
     bool showLetterhead(const QByteArray& rtf);
-    QString say(const char* russian, const char* ukrainian) const;
 
     StyleCatalogue m_catalogue = StyleCatalogue::defaults();
     QPointer<QTextDocument> m_document;

@@ -222,7 +222,7 @@ TfrmPreview::TfrmPreview(const PagePainter& pages, bool ukr, QWidget* parent)
     : QDialog(parent), m_pages(pages), m_ukr(ukr)
 {
     setObjectName(QStringLiteral("frmPreview"));
-    setWindowTitle(say("Просмотр перед печатью", "Перегляд перед друком"));
+    setWindowTitle(tr("Просмотр перед печатью"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto button = [this](const char* name, const char* icon, const QString& hint, const QString& text = QString()) {
@@ -239,8 +239,8 @@ TfrmPreview::TfrmPreview(const PagePainter& pages, bool ukr, QWidget* parent)
         b->setIcon(themed);
         return b;
     };
-    btnPageWidth = button("btnPageWidth", "zoom-fit-width", say("По ширине страницы", "По ширині сторінки"));
-    btnFullPage = button("btnFullPage", "zoom-fit-best", say("Страница полностью", "Сторінка повністю"));
+    btnPageWidth = button("btnPageWidth", "zoom-fit-width", tr("По ширине страницы"));
+    btnFullPage = button("btnFullPage", "zoom-fit-best", tr("Страница полностью"));
     if (btnPageWidth->icon().isNull()) {
         btnPageWidth->setText(QStringLiteral("↔"));
         btnFullPage->setText(QStringLiteral("▯"));
@@ -250,30 +250,28 @@ TfrmPreview::TfrmPreview(const PagePainter& pages, bool ukr, QWidget* parent)
     cmbZoom->setEditable(true);
     cmbZoom->setInsertPolicy(QComboBox::NoInsert);
     cmbZoom->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
-                       QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"),
-                       say("По ширине", "По ширині"), say("Вся страница", "Вся сторінка")});
+                       QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"), tr("По ширине"),
+                       tr("Вся страница")});
     cmbZoom->setMinimumContentsLength(12);
     cmbZoom->lineEdit()->installEventFilter(this);
     cmbZoom->installEventFilter(this);
-    btnFirst = button("btnFirst", "go-first", say("Первая (Ctrl-PgUp)", "Перша (Ctrl-PgUp)"));
-    btnPrior = button("btnPrior", "go-previous", say("Предыдущая (PgUp)", "Попередня (PgUp)"));
+    btnFirst = button("btnFirst", "go-first", tr("Первая (Ctrl-PgUp)"));
+    btnPrior = button("btnPrior", "go-previous", tr("Предыдущая (PgUp)"));
     lblPage = new QLabel(this);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     lblPage->setAlignment(Qt::AlignCenter);
     lblPage->setMinimumWidth(lblPage->fontMetrics().horizontalAdvance(QStringLiteral("0000 из 0000")));
-    btnNext = button("btnNext", "go-next", say("Следующая (PgDn)", "Наступна (PgDn)"));
-    btnLast = button("btnLast", "go-last", say("Последняя (Ctrl-PgDn)", "Остання (Ctrl-PgDn)"));
+    btnNext = button("btnNext", "go-next", tr("Следующая (PgDn)"));
+    btnLast = button("btnLast", "go-last", tr("Последняя (Ctrl-PgDn)"));
     if (btnFirst->icon().isNull()) {
         btnFirst->setText(QStringLiteral("|◀"));
         btnPrior->setText(QStringLiteral("◀"));
         btnNext->setText(QStringLiteral("▶"));
         btnLast->setText(QStringLiteral("▶|"));
     }
-    btnPrint = button("btnPrint", "document-print", say("Печать документа", "Друк документа"), say("Печать…", "Друк…"));
-    btnSavePdf = button("btnSavePdf", "document-save-as", say("Сохранить как PDF/A", "Зберегти як PDF/A"),
-                        say("Сохранить как PDF…", "Зберегти як PDF…"));
-    btnClose =
-        button("btnClose", "window-close", say("Закрыть окно (Esc)", "Закрити вікно (Esc)"), say("Закрыть", "Закрити"));
+    btnPrint = button("btnPrint", "document-print", tr("Печать документа"), tr("Печать…"));
+    btnSavePdf = button("btnSavePdf", "document-save-as", tr("Сохранить как PDF/A"), tr("Сохранить как PDF…"));
+    btnClose = button("btnClose", "window-close", tr("Закрыть окно (Esc)"), tr("Закрыть"));
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 4, 6, 4);
@@ -334,11 +332,6 @@ TfrmPreview::TfrmPreview(const PagePainter& pages, bool ukr, QWidget* parent)
     refreshPage();
 }
 
-QString TfrmPreview::say(const char* russian, const char* ukrainian) const
-{
-    return QString::fromUtf8(m_ukr ? ukrainian : russian);
-}
-
 int TfrmPreview::pageCount() const
 {
     return m_pages.pageCount();
@@ -379,11 +372,11 @@ void TfrmPreview::refreshZoom()
 void TfrmPreview::applyZoomText()
 {
     QString text = cmbZoom->currentText().trimmed();
-    if (text == say("По ширине", "По ширині")) {
+    if (text == tr("По ширине")) {
         setMode(ZoomMode::PageWidth);
         return;
     }
-    if (text == say("Вся страница", "Вся сторінка")) {
+    if (text == tr("Вся страница")) {
         setMode(ZoomMode::FullPage);
         return;
     }
@@ -396,8 +389,7 @@ void TfrmPreview::applyZoomText()
         value = 0;
     }
     if (value < kMinPercent || value > kMaxPercent) {
-        MessageBoxes::error(this, QStringLiteral("Масштаб"),
-                            say("Требуется значение в интервале [10;500]", "Потрібне значення в інтервалі [10;500]"));
+        MessageBoxes::error(this, QStringLiteral("Масштаб"), tr("Требуется значение в интервале [10;500]"));
         refreshZoom();
         return;
     }

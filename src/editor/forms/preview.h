@@ -115,7 +115,6 @@ private:
     void setPercent(double percent);
     void refreshZoom();
     void refreshPage();
-    QString say(const char* russian, const char* ukrainian) const;
 
     const PagePainter& m_pages;
     bool m_ukr;

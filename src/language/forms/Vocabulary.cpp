@@ -30,9 +30,7 @@ TfrmVocabulary::TfrmVocabulary(const QString& programPath, const RunSettings& se
     const QString readPath = ProgramPaths::resolveForRead(programPath);
 
     // The caption carries the path, which no translation file can hold: it is worded here.
-    lblPlace = new QLabel((m_ukr ? QStringLiteral("Розташування словника:") : QStringLiteral("Расположение словаря:")) +
-                              u' ' + QDir::toNativeSeparators(m_savePath),
-                          this);
+    lblPlace = new QLabel(tr("Расположение словаря:") + u' ' + QDir::toNativeSeparators(m_savePath), this);
     lblPlace->setObjectName(QStringLiteral("lblPlace"));
     lblPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblFormat = new QLabel(QStringLiteral("Словарь составлен в формате \"русская фраза-украинская фраза\" через знак "
@@ -83,7 +81,7 @@ void TfrmVocabulary::save()
     }
     QString error;
     if (!saveFileAtomically(m_savePath, toCp1251(text), m_ukr, &error)) {
-        MessageBoxes::error(this, m_ukr ? QStringLiteral("Словник") : QStringLiteral("Словарь"), error);
+        MessageBoxes::error(this, tr("Словарь"), error);
         return;
     }
     accept();

@@ -64,35 +64,26 @@ TfrmCoExp::TfrmCoExp(ExpertSelection& selection, const ReferenceData& reference,
     : QDialog(parent), m_selection(selection), m_reference(reference), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmCoExp"));
-    const auto tr = [this](const char* russian, const char* ukrainian) {
-        return QString::fromUtf8(m_ukr ? ukrainian : russian);
-    };
-    setWindowTitle(tr("Выбор экспертов", "Вибір експертів"));
+    setWindowTitle(tr("Выбор экспертов"));
 
-    lblFirst = label(this, "lblFirst", tr("ФИО первого эксперта", "ФІО першого експерта"));
+    lblFirst = label(this, "lblFirst", tr("ФИО первого эксперта"));
     cbFirst = new QComboBox(this);
     cbFirst->setObjectName(QStringLiteral("cbFirst"));
-    lblFirstTitle =
-        label(this, "lblFirstTitle",
-              tr("Подпись под заключением для первого эксперта", "Підпис під висновком для першого експерта"));
+    lblFirstTitle = label(this, "lblFirstTitle", tr("Подпись под заключением для первого эксперта"));
     cbFirstTitle = titleBox(this, "cbFirstTitle", m_ukr);
-    lblSecond = label(this, "lblSecond", tr("ФИО второго эксперта", "ФІО другого експерта"));
+    lblSecond = label(this, "lblSecond", tr("ФИО второго эксперта"));
     cbSecond = new QComboBox(this);
     cbSecond->setObjectName(QStringLiteral("cbSecond"));
-    lblSecondTitle =
-        label(this, "lblSecondTitle",
-              tr("Подпись под заключением для второго эксперта", "Підпис під висновком для другого експерта"));
+    lblSecondTitle = label(this, "lblSecondTitle", tr("Подпись под заключением для второго эксперта"));
     cbSecondTitle = titleBox(this, "cbSecondTitle", m_ukr);
-    lblPreview = label(this, "lblPreview",
-                       tr("Предпросмотр абзаца об экспертах в вводной части заключения",
-                          "Попередній огляд абзацу про експертів у початку висновку"));
+    lblPreview = label(this, "lblPreview", tr("Предпросмотр абзаца об экспертах в вводной части заключения"));
     memPreview = new QPlainTextEdit(this);
     memPreview->setObjectName(QStringLiteral("memPreview"));
     memPreview->setReadOnly(true);
-    btnSet = new QPushButton(tr("Установить", "Встановити"), this);
+    btnSet = new QPushButton(tr("Установить"), this);
     btnSet->setObjectName(QStringLiteral("btnSet"));
     btnSet->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
-    btnExit = new QPushButton(tr("Выйти", "Вийти"), this);
+    btnExit = new QPushButton(tr("Выйти"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     btnExit->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
     btnSet->setDefault(true);

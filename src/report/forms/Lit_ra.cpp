@@ -608,13 +608,11 @@ void TfrmLit_ra::addEntry()
 {
     if (LitraListBox->count() >= kLiteratureMaskEntries) {
         MessageBoxes::warning(this, windowTitle(),
-                              ua(kListFull, m_ukr ? QStringLiteral("Список літератури вміщує не більше 31 елемента.")
-                                                  : QStringLiteral("Список литературы вмещает не более 31 элемента.")));
+                              ua(kListFull, tr("Список литературы вмещает не более 31 элемента.")));
         return;
     }
-    TfrmLit_raItem editor(ua(kInsertCaption, m_ukr ? QStringLiteral("Вставка елемента до списку літератури")
-                                                   : QStringLiteral("Вставка элемента в список литературы")),
-                          m_reference, m_settings, this);
+    TfrmLit_raItem editor(ua(kInsertCaption, tr("Вставка элемента в список литературы")), m_reference, m_settings,
+                          this);
     if (editor.exec() != QDialog::Accepted) {
         return;
     }
@@ -636,9 +634,8 @@ void TfrmLit_ra::editEntry()
     if (current < 0) {
         return;
     }
-    TfrmLit_raItem editor(ua(kCorrectCaption, m_ukr ? QStringLiteral("Коригування елемента у списку літератури")
-                                                    : QStringLiteral("Корректировка элемента в списке литературы")),
-                          m_reference, m_settings, this);
+    TfrmLit_raItem editor(ua(kCorrectCaption, tr("Корректировка элемента в списке литературы")), m_reference,
+                          m_settings, this);
     editor.setTexts(m_case.LiteratureShort.value(current), m_case.LiteratureFull.value(current));
     if (editor.exec() != QDialog::Accepted) {
         return;
@@ -656,11 +653,8 @@ void TfrmLit_ra::deleteEntry()
     if (current < 0) {
         return;
     }
-    if (!MessageBoxes::yesNo(
-            this,
-            ua(kDeleteTitle, m_ukr ? QStringLiteral("Підтвердіть видалення") : QStringLiteral("Подтвердите удаление")),
-            ua(kDeleteQuestion, m_ukr ? QStringLiteral("Дійсно видалити поточний елемент?")
-                                      : QStringLiteral("Действительно удалить текущий элемент?")))) {
+    if (!MessageBoxes::yesNo(this, ua(kDeleteTitle, tr("Подтвердите удаление")),
+                             ua(kDeleteQuestion, tr("Действительно удалить текущий элемент?")))) {
         return;
     }
     QList<bool> t = ticks();

@@ -251,10 +251,7 @@ void TfrmLastQuestion::accept()
     if (chbUseTemplate->isChecked()) {
         const QString path = edtTemplateName->text().trimmed();
         if (!QFileInfo(path).isFile()) {
-            MessageBoxes::error(
-                this, windowTitle(),
-                (m_ukr ? QStringLiteral("Файл шаблону не знайдено: ") : QStringLiteral("Файл шаблона не найден: ")) +
-                    path);
+            MessageBoxes::error(this, windowTitle(), tr("Файл шаблона не найден: ") + path);
             return;
         }
         m_templateChoice = 0;

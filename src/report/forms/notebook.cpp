@@ -68,8 +68,7 @@ TfrmNotebook::TfrmNotebook(const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmNotebook"));
-    setWindowTitle(m_ukr ? QStringLiteral("«Записна книжка» для заготівок")
-                         : QStringLiteral("«Записная книжка» для заготовок"));
+    setWindowTitle(tr("«Записная книжка» для заготовок"));
     setFixedSize(688, 446);
 
     mZag = new RuledMemo(this);
@@ -79,14 +78,12 @@ TfrmNotebook::TfrmNotebook(const RunSettings& settings, QWidget* parent)
     mZag->setFont(font);
     mZag->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    lblHint = new QLabel(m_ukr ? QStringLiteral("Виділить потрібний фрагмент і зкопіруйте його через буфер обміну "
-                                                "(Clipboard).")
-                               : QStringLiteral("Выделите требуемый фрагмент и скопируйте его через буфер обмена "
-                                                "(Clipboard). Выход из окна - Esc."),
+    lblHint = new QLabel(tr("Выделите требуемый фрагмент и скопируйте его через буфер обмена "
+                            "(Clipboard). Выход из окна - Esc."),
                          this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setWordWrap(true);
-    btnCancel = new QPushButton(m_ukr ? QStringLiteral("Вихід") : QStringLiteral("Выйти"), this);
+    btnCancel = new QPushButton(tr("Выйти"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
 
@@ -146,9 +143,7 @@ void TfrmNotebook::done(int result)
 {
     if (!save()) {
         m_busy = true;
-        const bool leave = MessageBoxes::yesNo(this, windowTitle(),
-                                               m_ukr ? QStringLiteral("Закрити без збереження?")
-                                                     : QStringLiteral("Закрыть без сохранения?"));
+        const bool leave = MessageBoxes::yesNo(this, windowTitle(), tr("Закрыть без сохранения?"));
         m_busy = false;
         if (!leave) {
             return;

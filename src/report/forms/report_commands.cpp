@@ -6,6 +6,8 @@
 #include "report/report_builder.h"
 #include "widgets/message_box.h"
 
+#include <QCoreApplication>
+
 namespace qvx {
 
 bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const ReferenceData& reference,
@@ -23,15 +25,14 @@ bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const Refe
         const TemplateOutcome filled = BuildTemplateReport(
             sink, c, ProgramReportInputs(reference, settings, chosen.titleKind), chosen.templatePath);
         if (!filled.loaded) {
-            MessageBoxes::error(parent, settings.Ukr ? QStringLiteral("Помилка") : QStringLiteral("Ошибка"),
-                                filled.error);
+            MessageBoxes::error(parent, QCoreApplication::translate("ReportCommands", "Ошибка"), filled.error);
             return false;
         }
         return true;
     }
     const ReportOutcome outcome = BuildReport(sink, c, ProgramReportInputs(reference, settings, chosen.titleKind));
     if (outcome.letterheadMissing) {
-        MessageBoxes::warning(parent, settings.Ukr ? QStringLiteral("Увага") : QStringLiteral("Внимание"),
+        MessageBoxes::warning(parent, QCoreApplication::translate("ReportCommands", "Внимание"),
                               LetterheadMissingMessage(settings.Ukr));
     }
     return true;

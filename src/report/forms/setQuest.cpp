@@ -22,22 +22,21 @@ namespace {
 
 struct ItemText {
     const char* name;
-    const char* russian;
-    const char* ukrainian;
+    const char* text;
 };
 
 // The ten items, in the case's order aipm1 ... aipm10.
 const ItemText kItems[] = {
-    {"pmGN", "Вставить \"государственный номерной  знак\"", "Вставити \"державний номерний знак\""},
-    {"pmVIN", "Вставить \"идентификационный номер\"", "Вставити \"ідентифікаційний номер\""},
-    {"pmKuz", "Вставить \"номер кузова\"", "Вставити \"номер кузова\""},
-    {"pmNDv", "Вставить \"номер двигателя\"", "Вставити \"номер двигуна\""},
-    {"pmNSh", "Вставить \"номер шасси\"", "Вставити \"номер шасі\""},
-    {"pmNRa", "Вставить \"номер рамы\"", "Вставити \"номер рами\""},
-    {"pmSvi", "Вставить \"свидетельство о регистрации\"", "Вставити \"свідоцтво про реєстрацію\""},
-    {"pmTPa", "Вставить \"технический паспорт\"", "Вставити \"технічний паспорт\""},
-    {"pmVla", "Вставить \"владелец\"", "Вставити \"власник\""},
-    {"pmGVy", "Вставить \"год выпуска\"", "Вставити \"рік випуску\""},
+    {"pmGN", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"государственный номерной  знак\"")},
+    {"pmVIN", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"идентификационный номер\"")},
+    {"pmKuz", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"номер кузова\"")},
+    {"pmNDv", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"номер двигателя\"")},
+    {"pmNSh", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"номер шасси\"")},
+    {"pmNRa", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"номер рамы\"")},
+    {"pmSvi", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"свидетельство о регистрации\"")},
+    {"pmTPa", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"технический паспорт\"")},
+    {"pmVla", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"владелец\"")},
+    {"pmGVy", QT_TRANSLATE_NOOP("qvx::TfrmSetQuest", "Вставить \"год выпуска\"")},
 };
 
 } // namespace
@@ -47,22 +46,19 @@ TfrmSetQuest::TfrmSetQuest(const CaseState& c, const ReferenceData& reference, c
     : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmSetQuest"));
-    const auto tr = [this](const char* russian, const char* ukrainian) {
-        return QString::fromUtf8(m_ukr ? ukrainian : russian);
-    };
-    setWindowTitle(tr("Формулировка вопроса", "Формулювання питань"));
-    gbKind = new QGroupBox(tr("Какой вопрос формировать?", "Яке питання зформувати?"), this);
+    setWindowTitle(tr("Формулировка вопроса"));
+    gbKind = new QGroupBox(tr("Какой вопрос формировать?"), this);
     gbKind->setObjectName(QStringLiteral("gbKind"));
-    rbCost = new QRadioButton(tr("Вопрос по поводу определения стоимости", "Питання про ринкову вартість ТЗ"), gbKind);
+    rbCost = new QRadioButton(tr("Вопрос по поводу определения стоимости"), gbKind);
     rbCost->setObjectName(QStringLiteral("rbCost"));
-    rbUTS = new QRadioButton(tr("Вопрос по поводу определения ВТВ", "Питання про розрахунок ВТВ"), gbKind);
+    rbUTS = new QRadioButton(tr("Вопрос по поводу определения ВТВ"), gbKind);
     rbUTS->setObjectName(QStringLiteral("rbUTS"));
     rbCost->setChecked(true);
     auto* kindLayout = new QVBoxLayout(gbKind);
     kindLayout->addWidget(rbCost);
     kindLayout->addWidget(rbUTS);
 
-    lblPreview = new QLabel(tr("Предварительный просмотр вопроса:", "Попередній огляд питання"), this);
+    lblPreview = new QLabel(tr("Предварительный просмотр вопроса:"), this);
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
     memPreview = new QPlainTextEdit(this);
     memPreview->setObjectName(QStringLiteral("memPreview"));
@@ -76,7 +72,7 @@ TfrmSetQuest::TfrmSetQuest(const CaseState& c, const ReferenceData& reference, c
         if (i == 8) {
             pmItems->addSeparator();
         }
-        QAction* a = pmItems->addAction(tr(kItems[i].russian, kItems[i].ukrainian));
+        QAction* a = pmItems->addAction(tr(kItems[i].text));
         a->setObjectName(QString::fromLatin1(kItems[i].name));
         a->setCheckable(true);
         itemActions[i] = a;
@@ -88,10 +84,10 @@ TfrmSetQuest::TfrmSetQuest(const CaseState& c, const ReferenceData& reference, c
     connect(memPreview, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pmItems->exec(memPreview->mapToGlobal(at)); });
 
-    btnSet = new QPushButton(tr("Установить", "Установити"), this);
+    btnSet = new QPushButton(tr("Установить"), this);
     btnSet->setObjectName(QStringLiteral("btnSet"));
     btnSet->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
-    btnExit = new QPushButton(tr("Выйти", "Вийти"), this);
+    btnExit = new QPushButton(tr("Выйти"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     btnExit->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
     btnSet->setDefault(true);

@@ -80,7 +80,7 @@ TfrmVyvod::TfrmVyvod(Start start, const CaseState& c, const ReferenceData& refer
     btnConclusions = button("btnConclusions", texts.line(kLineConclusions, QStringLiteral("Выводы по умолчанию")));
     btnNDS = button("btnNDS", texts.line(kLineVat, QStringLiteral("НДС")));
     btnNotebook = button("btnNotebook", texts.line(kLineNotebook, QStringLiteral("Наборы заготовок (F10) ..")));
-    btnExit = button("btnExit", ukr ? QStringLiteral("Вихід") : QStringLiteral("Выход"));
+    btnExit = button("btnExit", tr("Выход"));
     chbSpecialist = new QCheckBox(texts.line(kLineSpecialist, QStringLiteral("Специалист")), this);
     chbSpecialist->setObjectName(QStringLiteral("chbSpecialist"));
     chbSpecialist->setVisible(false);
@@ -129,15 +129,14 @@ void TfrmVyvod::researchDefault()
 {
     m_sink->Clear();
     WriteInspectionBlock(*m_sink, m_case, inputs());
-    lblCaption->setText(m_settings.Ukr ? QStringLiteral("Дослідницька частина")
-                                       : QStringLiteral("Исследовательская часть"));
+    lblCaption->setText(tr("Исследовательская часть"));
 }
 
 void TfrmVyvod::conclusionsDefault()
 {
     m_sink->Clear();
     WriteConclusions(*m_sink, m_case, inputs());
-    lblCaption->setText(m_settings.Ukr ? QStringLiteral("Висновок") : QStringLiteral("Вывод"));
+    lblCaption->setText(tr("Вывод"));
 }
 
 void TfrmVyvod::conclusionsWithVat()
@@ -147,7 +146,7 @@ void TfrmVyvod::conclusionsWithVat()
     withVat.Options.VatNote = true;
     m_sink->Clear();
     WriteConclusions(*m_sink, withVat, inputs());
-    lblCaption->setText(m_settings.Ukr ? QStringLiteral("Висновок") : QStringLiteral("Вывод"));
+    lblCaption->setText(tr("Вывод"));
 }
 
 void TfrmVyvod::inspectionConfirmed()

@@ -56,16 +56,16 @@ const char* const kHint = "(При сроке эксплуатации не ме
 
 } // namespace
 
-TFmDetali::TFmDetali(const QStringList& parts, bool ukr, QWidget* parent) : QDialog(parent)
+TFmDetali::TFmDetali(const QStringList& parts, bool /*ukr*/, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FmDetali"));
-    setWindowTitle(ukr ? QStringLiteral("Вкажіть назву деталей") : QStringLiteral("Укажите наименование деталей"));
+    setWindowTitle(tr("Укажите наименование деталей"));
     memDetali = new QPlainTextEdit(this);
     memDetali->setObjectName(QStringLiteral("memDetali"));
     memDetali->setPlainText(parts.join(u'\n'));
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(ukr ? QStringLiteral("Скасувати") : QStringLiteral("Отмена"), this);
+    btnCancel = new QPushButton(tr("Отмена"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnOk->setAutoDefault(false);
     btnCancel->setAutoDefault(false);

@@ -521,9 +521,7 @@ void TfmGG::takeNewVehicle(const QString& priceText, const QString& model)
     int price = 0;
     int currency = 1;
     if (!ReadNewVehiclePrice(priceText, &price, &currency)) {
-        MessageBoxes::warning(this, windowTitle(),
-                              (m_ukr ? QStringLiteral("Ціну не прочитано: ") : QStringLiteral("Цена не прочитана: ")) +
-                                  priceText);
+        MessageBoxes::warning(this, windowTitle(), tr("Цена не прочитана: ") + priceText);
         return;
     }
     edtNew1Price->setValue(price);
@@ -542,9 +540,7 @@ void TfmGG::takeUsedPrice(const QString& priceText, int currency, const QString&
         read = ReadBulletinWhole(priceText.trimmed(), &price);
     }
     if (!read) {
-        MessageBoxes::warning(this, windowTitle(),
-                              (m_ukr ? QStringLiteral("Ціну не прочитано: ") : QStringLiteral("Цена не прочитана: ")) +
-                                  priceText);
+        MessageBoxes::warning(this, windowTitle(), tr("Цена не прочитана: ") + priceText);
         return;
     }
     edt1Price->setValue(price);

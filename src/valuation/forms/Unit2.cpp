@@ -86,9 +86,9 @@ void AnalogDerivationForm::build(const std::array<const char*, 3>& buttons, cons
     sedCD->setDecimals(1);
     sedCD->setSingleStep(0.2);
     sedCD->setRange(-1e12, 1e12); // the box has no range of its own
-    btnCalc = button(this, "btnCalc", m_ukr ? QStringLiteral("Порахувати") : QStringLiteral("Посчитать"));
-    btnOk = button(this, "btnOk", m_ukr ? QStringLiteral("Встановити") : QStringLiteral("Установить"));
-    btnExit = button(this, "btnExit", m_ukr ? QStringLiteral("Вихід") : QStringLiteral("Выйти"));
+    btnCalc = button(this, "btnCalc", tr("Посчитать"));
+    btnOk = button(this, "btnOk", tr("Установить"));
+    btnExit = button(this, "btnExit", tr("Выйти"));
 
     auto* result = new QHBoxLayout;
     result->addWidget(Label1);
@@ -173,9 +173,7 @@ bool AnalogDerivationForm::takePrice(int row, const QString& priceText, int curr
     const bool read =
         currency < 0 ? ReadNewVehiclePrice(priceText, &price, &listed) : ReadBulletinWhole(priceText.trimmed(), &price);
     if (!read) {
-        MessageBoxes::warning(this, windowTitle(),
-                              (m_ukr ? QStringLiteral("Ціну не прочитано: ") : QStringLiteral("Цена не прочитана: ")) +
-                                  priceText);
+        MessageBoxes::warning(this, windowTitle(), tr("Цена не прочитана: ") + priceText);
         return false;
     }
     rowPrice[row]->setValue(price);
@@ -210,7 +208,7 @@ TForm2::TForm2(CaseState& c, ReferenceData& reference, const RunSettings& settin
     : AnalogDerivationForm(c, reference, settings, false, parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(m_ukr ? QStringLiteral("Розрахунок Сд") : QStringLiteral("Расчет Сд"));
+    setWindowTitle(tr("Расчет Сд"));
     if (m_ukr) {
         build({"Вибір Сда", "Вибір Сд'", "Вибір Сда'"}, {"CdA1", "Cda2", "Cda3"},
               QStringLiteral("Сд = Сда х Сд' / Сда' ="), QStringLiteral("Значення Сд"));

@@ -16,7 +16,7 @@ TForm3::TForm3(CaseState& c, ReferenceData& reference, const RunSettings& settin
     : AnalogDerivationForm(c, reference, settings, true, parent)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(m_ukr ? QStringLiteral("Розрахунок Цн") : QStringLiteral("Расчет Цн"));
+    setWindowTitle(tr("Расчет Цн"));
     if (m_ukr) {
         build({"Вибір Цна", "Вибір Цн'", "Вибір Цна'"}, {"CdA1", "Cda3", "Cda2"},
               QStringLiteral("Цн = Цна х Цн' / Цна' ="), QStringLiteral("Значення Цн"));
@@ -30,7 +30,7 @@ TForm3::TForm3(CaseState& c, ReferenceData& reference, const RunSettings& settin
     // Rows 2 and 3 are typed by hand, each with the source of its price.
     rowButton[1]->setEnabled(false);
     rowButton[2]->setEnabled(false);
-    const QString source = m_ukr ? QStringLiteral("Джерело інформації") : QStringLiteral("Источник информации!");
+    const QString source = tr("Источник информации!");
     lblSource2 = new QLabel(source, this);
     lblSource2->setObjectName(QStringLiteral("lblSource2"));
     lblSource3 = new QLabel(source, this);

@@ -27,8 +27,7 @@ TfmYearDateReg::TfmYearDateReg(TTrSredstvo& vehicle, const RunSettings& settings
     : QDialog(parent), m_vehicle(vehicle)
 {
     setObjectName(QStringLiteral("fmYearDateReg"));
-    setWindowTitle(settings.Ukr ? QStringLiteral("Введіть дату реєстрації")
-                                : QStringLiteral("Введите дату регистрации"));
+    setWindowTitle(tr("Введите дату регистрации"));
     DateReg = new QDateEdit(this);
     DateReg->setObjectName(QStringLiteral("DateReg"));
     DateReg->setCalendarPopup(true);
@@ -52,8 +51,7 @@ TfmYearProgram::TfmYearProgram(TTrSredstvo& vehicle, const RunSettings& settings
     : QDialog(parent), m_vehicle(vehicle)
 {
     setObjectName(QStringLiteral("fmYearProgram"));
-    setWindowTitle(settings.Ukr ? QStringLiteral("Введіть назву програмного продукту")
-                                : QStringLiteral("Введите название программного продукта"));
+    setWindowTitle(tr("Введите название программного продукта"));
     edtYearProgram = new QLineEdit(m_vehicle.aiYearBasis, this);
     edtYearProgram->setObjectName(QStringLiteral("edtYearProgram"));
 

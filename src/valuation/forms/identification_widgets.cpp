@@ -3,6 +3,7 @@
 #include "valuation/forms/identification_widgets.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -51,12 +52,12 @@ QString RadioGroup::itemText(int index) const
     return b ? b->text() : QString();
 }
 
-QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel, bool ukr)
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel, bool /*ukr*/)
 {
     *ok = new QPushButton(QStringLiteral("OK"), dialog);
     (*ok)->setObjectName(QStringLiteral("btnOk"));
     (*ok)->setDefault(true);
-    *cancel = new QPushButton(ukr ? QStringLiteral("Скасувати") : QStringLiteral("Отмена"), dialog);
+    *cancel = new QPushButton(QCoreApplication::translate("qvx::RadioGroup", "Отмена"), dialog);
     (*cancel)->setObjectName(QStringLiteral("btnCancel"));
     (*cancel)->setAutoDefault(false);
     QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);

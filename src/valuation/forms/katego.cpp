@@ -11,11 +11,10 @@
 
 namespace qvx {
 
-TfrmKatego::TfrmKatego(CaseState& c, const RunSettings& settings, QWidget* parent) : QDialog(parent), m_case(c)
+TfrmKatego::TfrmKatego(CaseState& c, const RunSettings& /*settings*/, QWidget* parent) : QDialog(parent), m_case(c)
 {
-    const bool ukr = settings.Ukr;
     setObjectName(QStringLiteral("frmKatego"));
-    setWindowTitle(ukr ? QStringLiteral("Інша категорія ТЗ") : QStringLiteral("Другая категория ТС"));
+    setWindowTitle(tr("Другая категория ТС"));
 
     auto box = [this](const char* name, const QString& text) {
         auto* e = new QLineEdit(this);
@@ -30,27 +29,21 @@ TfrmKatego::TfrmKatego(CaseState& c, const RunSettings& settings, QWidget* paren
     const int wide = LMDEdit1->fontMetrics().horizontalAdvance(QString(kNameLength, u'Д')) + 16;
     LMDEdit1->setMinimumWidth(wide);
     LMDEdit2->setMinimumWidth(wide);
-    lblNominative = new QLabel(ukr ? QStringLiteral("Категорія ТЗ в називному відмінку")
-                                   : QStringLiteral("Категория ТС в именительном падеже"),
-                               this);
+    lblNominative = new QLabel(tr("Категория ТС в именительном падеже"), this);
     lblNominative->setObjectName(QStringLiteral("lblNominative"));
     lblNominative->setBuddy(LMDEdit1);
-    lblGenitive = new QLabel(ukr ? QStringLiteral("Категорія ТЗ в родовому відмінку")
-                                 : QStringLiteral("Категория ТС в родительном падеже"),
-                             this);
+    lblGenitive = new QLabel(tr("Категория ТС в родительном падеже"), this);
     lblGenitive->setObjectName(QStringLiteral("lblGenitive"));
     lblGenitive->setBuddy(LMDEdit2);
-    lblNote = new QLabel(
-        ukr ? QStringLiteral("Уведення найменування у двох відмінниках потрібний для КОРЕКТНІЙ побудови звіта...")
-            : QStringLiteral("Ввод наименования категории в обоих падежах нужен обязательно для КОРРЕКТНОГО "
-                             "построения отчета."),
-        this);
+    lblNote = new QLabel(tr("Ввод наименования категории в обоих падежах нужен обязательно для КОРРЕКТНОГО "
+                            "построения отчета."),
+                         this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
-    btnSet = new QPushButton(ukr ? QStringLiteral("Установити") : QStringLiteral("Установить"), this);
+    btnSet = new QPushButton(tr("Установить"), this);
     btnSet->setObjectName(QStringLiteral("btnSet"));
     btnSet->setDefault(true);
-    btnExit = new QPushButton(ukr ? QStringLiteral("Вийти") : QStringLiteral("Выйти"), this);
+    btnExit = new QPushButton(tr("Выйти"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     btnExit->setAutoDefault(false);
 

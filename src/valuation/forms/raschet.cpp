@@ -235,9 +235,7 @@ void TfrmRaschet::buildMarketBox()
     }
 
     edtProbeg = edit(gbMarket, "edtProbeg");
-    cb6znakov = new QCheckBox(m_ukr ? QStringLiteral("Шестизначний/п`ятизначний лічильник")
-                                    : QStringLiteral("Шестизначный/пятизначный счетчик"),
-                              gbMarket);
+    cb6znakov = new QCheckBox(tr("Шестизначный/пятизначный счетчик"), gbMarket);
     cb6znakov->setObjectName(QStringLiteral("cb6znakov"));
     addRow(label(gbMarket, "lblProbeg", ua(6, "Пробег принятый, км")), edtProbeg, cb6znakov);
     Edit3 = edit(gbMarket, "Edit3");
@@ -264,13 +262,9 @@ void TfrmRaschet::buildMarketBox()
     lblBazM = label(gbMarket, "lblBazM", ua(15, "Базовая модель"));
     addRow(lblBazM, edtBazM);
     edtMzbu = edit(gbMarket, "edtMzbu");
-    btnCustoms = button(gbMarket, "btnCustoms",
-                        m_ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
-    btnCustoms->setToolTip(m_ukr
-                               ? QStringLiteral("Розрахунок вартісного еквівалента встановлених державою митних "
-                                                "платежів (для фізичних осіб)\n(F11)")
-                               : QStringLiteral("Расчет стоимостного эквивлента установленных государством таможенных "
-                                                "платежей (для физических лиц)\n(F11)"));
+    btnCustoms = button(gbMarket, "btnCustoms", tr("Расчет растаможки.."));
+    btnCustoms->setToolTip(tr("Расчет стоимостного эквивлента установленных государством таможенных "
+                              "платежей (для физических лиц)\n(F11)"));
     cb10Y = new QCheckBox(
         QStringLiteral("Пометка в исследовании о том, что М = 0 \r\nиз-за того, что срок экспл. ТС>8 лет"), gbMarket);
     cb10Y->setObjectName(QStringLiteral("cb10Y"));
@@ -293,9 +287,7 @@ void TfrmRaschet::buildMarketBox()
     edtSdop = edit(gbMarket, "edtSdop");
     addRow(label(gbMarket, "lblSdop", ua(23, "Сдод, грн")), edtSdop);
     sedtK = spin(gbMarket, "sedtK", 2, 0, 99, 0.03);
-    sedtK->setToolTip(
-        m_ukr ? QStringLiteral("Коефiцiєнт ринку регiону приймає одне з трьох значень (0.97, 1, 1.03)")
-              : QStringLiteral("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
+    sedtK->setToolTip(tr("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
     btnRates = button(gbMarket, "btnRates", ua(25, "Курсы валют.."));
     addRow(label(gbMarket, "lblK", ua(24, "К")), sedtK, btnRates);
     // The two results under both halves, across the whole width.
@@ -327,10 +319,7 @@ void TfrmRaschet::buildLossOfValueBox()
     sedtSrok = new IntegerSpinBox(gbUts);
     sedtSrok->setObjectName(QStringLiteral("sedtSrok"));
     sedtSrok->setRange(0, 999);
-    addUts(
-        label(gbUts, "lblSrok",
-              m_ukr ? QStringLiteral("Термін експлуатації в місяцях") : QStringLiteral("Срок эксплуатации в месяцах")),
-        sedtSrok);
+    addUts(label(gbUts, "lblSrok", tr("Срок эксплуатации в месяцах")), sedtSrok);
     sedtVRem = spin(gbUts, "sedtVRem", 2, 0, 99999999, 100);
     addUts(label(gbUts, "lblVRem", ua(39, "Свр, стоимость восстановительного ремонта, грн")), sedtVRem);
     sedtRemRa = spin(gbUts, "sedtRemRa", 2, 0, 99999999, 100);
@@ -366,8 +355,7 @@ void TfrmRaschet::buildLossOfValueBox()
 QHBoxLayout* TfrmRaschet::buildNavigation()
 {
     // Navigation.
-    lblToReport =
-        label(this, "lblToReport", m_ukr ? QStringLiteral("До побудови звіту") : QStringLiteral("К построению отчета"));
+    lblToReport = label(this, "lblToReport", tr("К построению отчета"));
     lblToIntro = label(this, "lblToIntro", ua(26, "К вводной части"));
     for (QLabel* l : {lblToReport, lblToIntro}) {
         l->setFocusPolicy(Qt::ClickFocus);
@@ -856,12 +844,8 @@ void TfrmRaschet::showCustomsMessage()
 {
     MessageBoxes::information(
         this, windowTitle(),
-        m_ukr
-            ? QStringLiteral("У зв'язку з внесенням змін до законодавства\r\nрозрахунок розмитнення тимчасово не може "
-                             "бути виконан.\r\nЯкщо необхідно розрахунок виконується самостійно.")
-            : QStringLiteral(
-                  "В связи с внесением изменений в законодательство\r\nрасчёт таможенной пошлины временно не "
-                  "может быть произведён.\r\nПри необходимости расчёт выполняется вручную."));
+        tr("В связи с внесением изменений в законодательство\r\nрасчёт таможенной пошлины временно не "
+           "может быть произведён.\r\nПри необходимости расчёт выполняется вручную."));
 }
 
 void TfrmRaschet::calculateSv1()
@@ -905,9 +889,7 @@ void TfrmRaschet::openMileageDialog()
     CaseState& c = m_case;
     const double annualNorm = c.BulletinNormMileage;
     if (c.Vopros.aiProbeg < 0 || !std::isfinite(annualNorm) || annualNorm < 0) {
-        MessageBoxes::warning(this, windowTitle(),
-                              m_ukr ? QStringLiteral("Не встановлено нормативний або фактичний пробіг.")
-                                    : QStringLiteral("Не установлен нормативный или фактический пробег."));
+        MessageBoxes::warning(this, windowTitle(), tr("Не установлен нормативный или фактический пробег."));
         edtGk->setText(QStringLiteral("0"));
         c.Vopros.aiGk = 0;
         RefreshCalculation();
@@ -1005,9 +987,7 @@ void TfrmRaschet::openRatesDialog()
     if (c.CurrencyRates.USD != 0) {
         sv2 = static_cast<Extended>(c.Vopros.aiSv2) / c.CurrencyRates.USD;
     } else {
-        MessageBoxes::warning(this, windowTitle(),
-                              m_ukr ? QStringLiteral("У вас задано курс долара рівним 0 !")
-                                    : QStringLiteral("У вас задан курс доллара равным 0 !"));
+        MessageBoxes::warning(this, windowTitle(), tr("У вас задан курс доллара равным 0 !"));
     }
     TfmValuta dialog(m_case, m_reference, m_settings, this);
     connect(&dialog, &TfmValuta::ratesSet, this, &TfrmRaschet::currencyRatesEdited);

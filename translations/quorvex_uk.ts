@@ -1,0 +1,1733 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="uk_UA" sourcelanguage="ru_RU">
+<context>
+    <name>AboutProgram</name>
+    <message>
+        <source>Версия программы: %1
+Выпуск бюллетеня: %2
+Данные пользователя: %3</source>
+        <translation>Версія програми: %1
+Випуск бюлетеня: %2
+Дані користувача: %3</translation>
+    </message>
+</context>
+<context>
+    <name>AnalogDerivation</name>
+    <message>
+        <source>Не установлено значение </source>
+        <translation>Не встановлено значення </translation>
+    </message>
+</context>
+<context>
+    <name>BulletinGroups</name>
+    <message>
+        <source>Бюллетень прочитан не полностью:</source>
+        <translation>Бюлетень прочитаний не повністю:</translation>
+    </message>
+    <message>
+        <source>Записей бюллетеня, которые не удалось прочитать: %1. Они пропущены.</source>
+        <translation>Записів бюлетеня, які не вдалося прочитати: %1. Вони пропущені.</translation>
+    </message>
+</context>
+<context>
+    <name>BulletinRecord</name>
+    <message>
+        <source>задний</source>
+        <translation>заднiй</translation>
+    </message>
+    <message>
+        <source>передний</source>
+        <translation>переднiй</translation>
+    </message>
+    <message>
+        <source>полный</source>
+        <translation>повний</translation>
+    </message>
+</context>
+<context>
+    <name>BulletinSource</name>
+    <message>
+        <source>Не удалось прочитать бюллетень: не хватает памяти.</source>
+        <translation>Не вдалося прочитати бюлетень: не вистачає пам&apos;яті.</translation>
+    </message>
+</context>
+<context>
+    <name>BulletinWait</name>
+    <message>
+        <source>Бюллетень</source>
+        <translation>Бюлетень</translation>
+    </message>
+    <message>
+        <source>Загрузка бюллетеня...</source>
+        <translation>Завантаження бюлетеня...</translation>
+    </message>
+</context>
+<context>
+    <name>Calculator</name>
+    <message>
+        <source>Пропущено число или действие; отрицательное число: NEG(5).</source>
+        <translation>Пропущено число або дію; від&apos;ємне число: NEG(5).</translation>
+    </message>
+    <message>
+        <source>Скобки не парные.</source>
+        <translation>Дужки не парні.</translation>
+    </message>
+    <message>
+        <source>Основание степени должно быть больше нуля.</source>
+        <translation>Основа степеня має бути більшою за нуль.</translation>
+    </message>
+    <message>
+        <source>Деление на ноль.</source>
+        <translation>Ділення на нуль.</translation>
+    </message>
+    <message>
+        <source>Непонятно: </source>
+        <translation>Незрозуміло: </translation>
+    </message>
+    <message>
+        <source>: аргумент вне области определения.</source>
+        <translation>: аргумент поза областю визначення.</translation>
+    </message>
+    <message>
+        <source>Результат слишком велик.</source>
+        <translation>Результат завеликий.</translation>
+    </message>
+    <message>
+        <source>Строка длиннее %1 символов.</source>
+        <translation>Рядок довший за %1 символів.</translation>
+    </message>
+</context>
+<context>
+    <name>CmdCoeff</name>
+    <message>
+        <source>Строку %1 нельзя отметить.</source>
+        <translation>Рядок %1 не можна позначити.</translation>
+    </message>
+</context>
+<context>
+    <name>Datadata</name>
+    <message>
+        <source>заявление</source>
+        <translation>заява</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentExport</name>
+    <message>
+        <source>Документ не удалось вывести в PDF.</source>
+        <translation>Документ не вдалося вивести в PDF.</translation>
+    </message>
+</context>
+<context>
+    <name>Equipment</name>
+    <message>
+        <source>Все</source>
+        <translation>Всі</translation>
+    </message>
+</context>
+<context>
+    <name>Experts</name>
+    <message>
+        <source>поручено</source>
+        <translation>доручено</translation>
+    </message>
+    <message>
+        <source> и </source>
+        <translation> та </translation>
+    </message>
+</context>
+<context>
+    <name>Identification</name>
+    <message>
+        <source>Ошибка при обработке Vin-кода.</source>
+        <translation>Помилка при обробці Vin-коду.</translation>
+    </message>
+    <message>
+        <source>Ошибка при вводе параметров. Проверьте правильность ввода.</source>
+        <translation>Помилка при введенні параметрів. Перевірте правильність введення.</translation>
+    </message>
+    <message>
+        <source>Ошибка при записи объема двигателя</source>
+        <translation>Помилка при записі об&apos;єму двигуна</translation>
+    </message>
+    <message>
+        <source>в</source>
+        <translation>у</translation>
+    </message>
+</context>
+<context>
+    <name>IncreaseDecrease</name>
+    <message>
+        <source>ИТОГО: </source>
+        <translation>УСЬОГО: </translation>
+    </message>
+    <message>
+        <source>Величина Дс слишком большая. Советуем произвести калькуляцию дополнительного ремонта.</source>
+        <translation>Величина Дз занадто велика. Радимо провести калькуляцію додаткового ремонту.</translation>
+    </message>
+    <message>
+        <source>Величина уменьшения стоимости от коррозионных повреждений не может быть больше 30%.</source>
+        <translation>Величина зменшення вартості від корозійних пошкоджень не може бути більшою за 30%.</translation>
+    </message>
+</context>
+<context>
+    <name>Letterhead</name>
+    <message>
+        <source>Файл &quot;data\data.dat&quot; не записан: проверка нового содержимого не удалась.</source>
+        <translation>Файл &quot;data\data.dat&quot; не записано: перевірка нового вмісту не вдалася.</translation>
+    </message>
+</context>
+<context>
+    <name>Literature</name>
+    <message>
+        <source>Файл &quot;data\%1&quot; не найден.<byte value="xd"/>Будете создавать список литературы самостоятельно.</source>
+        <translation>Файл &quot;data\%1&quot; не знайдено.<byte value="xd"/>Будете створювати список літератури самостійно.</translation>
+    </message>
+</context>
+<context>
+    <name>MarketValue</name>
+    <message>
+        <source>Таким образом, УТС = (С + Свр)·Х/100 = (</source>
+        <translation>Таким чином, ВТВ = (С + Свр)·Х/100 = (</translation>
+    </message>
+</context>
+<context>
+    <name>MileageCorrection</name>
+    <message>
+        <source>Ошибка вычисления</source>
+        <translation>Помилка обчислення</translation>
+    </message>
+    <message>
+        <source>Невозможно рассчитывать данные по пробегу автомобиля, если неизвестна его марка</source>
+        <translation>Неможливо розраховувати дані за пробігом автомобіля, якщо невідома його марка</translation>
+    </message>
+    <message>
+        <source>В поле объема двигателя введено не число</source>
+        <translation>У полі об&apos;єму двигуна введено не число</translation>
+    </message>
+    <message>
+        <source>Не установлен нормативный или фактический пробег.</source>
+        <translation>Не встановлено нормативний або фактичний пробіг.</translation>
+    </message>
+    <message>
+        <source>Приложение Методики не содержит таблиц корректирровки Гк по указанной категории. Воспользуйтесь данными &quot;Tarvelin&quot;</source>
+        <translation>Додаток Методики не містить таблиць коригування Гк за вказаною категорією. Скористайтеся даними &quot;Tarvelin&quot;</translation>
+    </message>
+    <message>
+        <source>Приложение Методики не содержит таблиц корректирорвки Гк по указанной категории. Воспользуйтесь данными &quot;Tarvelin&quot;</source>
+        <translation>Додаток Методики не містить таблиць коригування Гк за вказаною категорією. Скористайтеся даними &quot;Tarvelin&quot;</translation>
+    </message>
+    <message>
+        <source>неизвестная категория пробега:</source>
+        <translation>невідома категорія пробігу:</translation>
+    </message>
+    <message>
+        <source>Расчёта Гк реализован только для автомобилей и автобусов</source>
+        <translation>Розрахунок Гк реалізовано тільки для автомобілів та автобусів</translation>
+    </message>
+</context>
+<context>
+    <name>Notebook</name>
+    <message>
+        <source>Символы «%1» нельзя записать в кодировке Windows-1251: замените их.</source>
+        <translation>Символи «%1» не можна записати в кодуванні Windows-1251: замініть їх.</translation>
+    </message>
+</context>
+<context>
+    <name>PagePainter</name>
+    <message>
+        <source>- %1 из %2 -</source>
+        <translation>- %1 з %2 -</translation>
+    </message>
+</context>
+<context>
+    <name>PercentageIndicator</name>
+    <message>
+        <source>Не установлено значение Цна</source>
+        <translation>Не встановлено значення Цна</translation>
+    </message>
+    <message>
+        <source>Не выбрана категория приложения 5 &quot;Методики&quot;.</source>
+        <translation>Не вибрано категорію додатка 5 &quot;Методики&quot;.</translation>
+    </message>
+    <message>
+        <source>Справочник &quot;Tarvelin&quot; не содержит значений Г для указанной категории ТС. Воспользуйтесь значениями приложения 5 &quot;Методики&quot;.</source>
+        <translation>Довідник &quot;Tarvelin&quot; не містить значень Г для вказаної категорії ТЗ. Скористайтеся значеннями додатка 5 &quot;Методики&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryFile</name>
+    <message>
+        <source>Восстановить несохраненное заключение от %1?</source>
+        <translation>Відновити незбережений висновок від %1?</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryStore</name>
+    <message>
+        <source>Не удалось записать файл восстановления &quot;%1&quot;.
+%2
+Несохраненная работа не защищена от сбоя: сохраните заключение.</source>
+        <translation>Не вдалося записати файл відновлення &quot;%1&quot;.
+%2
+Незбережена робота не захищена від збою: збережіть висновок.</translation>
+    </message>
+</context>
+<context>
+    <name>ReductionCoefficient</name>
+    <message>
+        <source>Коэффициент в строке «%1» не является числом.</source>
+        <translation>Коефіцієнт у рядку «%1» не є числом.</translation>
+    </message>
+    <message>
+        <source>Базовая: </source>
+        <translation>Базова: </translation>
+    </message>
+    <message>
+        <source>, коэфф.= </source>
+        <translation>, коеф.= </translation>
+    </message>
+</context>
+<context>
+    <name>ReportBuilder</name>
+    <message>
+        <source>Не удалось прочитать бланк заключения из файла data\data.dat. Заключение построено без бланка.</source>
+        <translation>Не вдалося прочитати бланк висновку з файлу data\data.dat. Висновок побудовано без бланка.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportCommands</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Помилка</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Увага</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWriter</name>
+    <message>
+        <source>документ не читается</source>
+        <translation>документ не читається</translation>
+    </message>
+</context>
+<context>
+    <name>RtfReader</name>
+    <message>
+        <source>Документ RTF слишком велик (%1 МБ): программа читает документы до %2 МБ.</source>
+        <translation>Документ RTF завеликий (%1 МБ): програма читає документи до %2 МБ.</translation>
+    </message>
+    <message>
+        <source>Документ не в формате RTF.</source>
+        <translation>Документ не у форматі RTF.</translation>
+    </message>
+</context>
+<context>
+    <name>RtfWriter</name>
+    <message>
+        <source> из </source>
+        <translation> з </translation>
+    </message>
+</context>
+<context>
+    <name>SaveFile</name>
+    <message>
+        <source>Нет прав доступа к файлу.</source>
+        <translation>Немає прав доступу до файлу.</translation>
+    </message>
+    <message>
+        <source>Недостаточно места на диске.</source>
+        <translation>Недостатньо місця на диску.</translation>
+    </message>
+    <message>
+        <source>Файл не удается открыть: его нет или к нему нет доступа.</source>
+        <translation>Файл не вдається відкрити: його немає або до нього немає доступу.</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения.</source>
+        <translation>Помилка читання.</translation>
+    </message>
+    <message>
+        <source>Ошибка записи.</source>
+        <translation>Помилка запису.</translation>
+    </message>
+    <message>
+        <source>Файл не удается заменить.</source>
+        <translation>Файл не вдається замінити.</translation>
+    </message>
+    <message>
+        <source>Ошибка файловой системы.</source>
+        <translation>Помилка файлової системи.</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл &quot;%1&quot;. %2</source>
+        <translation>Не вдається прочитати файл &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Не удается создать папку &quot;%1&quot;.</source>
+        <translation>Не вдається створити папку &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл &quot;%1&quot;. %2</source>
+        <translation>Не вдається записати файл &quot;%1&quot;. %2</translation>
+    </message>
+</context>
+<context>
+    <name>Saveload</name>
+    <message>
+        <source>Не удалось сохранить заключение в файл &quot;%1&quot;.
+%2</source>
+        <translation>Не вдалося зберегти висновок у файл &quot;%1&quot;.
+%2</translation>
+    </message>
+    <message>
+        <source>Файл не является сохраненным заключением или поврежден.</source>
+        <translation>Файл не є збереженим висновком або пошкоджений.</translation>
+    </message>
+    <message>
+        <source>Не читается строка %1 текста заключения.</source>
+        <translation>Не читається рядок %1 тексту висновку.</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл &quot;%1&quot;.
+%2</source>
+        <translation>Не вдається відкрити файл &quot;%1&quot;.
+%2</translation>
+    </message>
+    <message>
+        <source>заключение</source>
+        <translation>висновок</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Возникла проблема...</source>
+        <translation>Виникла проблема...</translation>
+    </message>
+</context>
+<context>
+    <name>StartupData</name>
+    <message>
+        <source>Возникла проблема...</source>
+        <translation>Виникла проблема...</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл &quot;%1&quot;.
+Год выпуска по VIN-коду определяться не будет.</source>
+        <translation>Не вдається прочитати файл &quot;%1&quot;.
+Рік випуску за VIN-кодом визначатися не буде.</translation>
+    </message>
+    <message>
+        <source>Почему-то нельзя найти файл &quot;data\valuta.txt&quot;.
+Будете вводить курсы валют самостоятельно</source>
+        <translation>Чомусь не вдається знайти файл &quot;data\valuta.txt&quot;.
+Курси валют доведеться вводити самостійно</translation>
+    </message>
+    <message>
+        <source>Файл опций &quot;%1&quot; не читается: %2
+Корректировка по комплектности недоступна.</source>
+        <translation>Файл опцій &quot;%1&quot; не читається: %2
+Коригування за комплектністю недоступне.</translation>
+    </message>
+</context>
+<context>
+    <name>StyleIni</name>
+    <message>
+        <source>не является целым числом.</source>
+        <translation>не є цілим числом.</translation>
+    </message>
+    <message>
+        <source>должно быть 0 или 1.</source>
+        <translation>має бути 0 або 1.</translation>
+    </message>
+    <message>
+        <source>не является цветом (# и шесть шестнадцатеричных цифр).</source>
+        <translation>не є кольором (# і шість шістнадцяткових цифр).</translation>
+    </message>
+    <message>
+        <source>не является допустимым значением; допустимы %1.</source>
+        <translation>не є допустимим значенням; допустимі %1.</translation>
+    </message>
+    <message>
+        <source>может содержать только буквы &quot;B&quot;, &quot;I&quot;, &quot;U&quot;, &quot;S&quot;.</source>
+        <translation>може містити лише літери &quot;B&quot;, &quot;I&quot;, &quot;U&quot;, &quot;S&quot;.</translation>
+    </message>
+    <message>
+        <source>содержит неизвестный вид защиты; допустимы %1.</source>
+        <translation>містить невідомий вид захисту; допустимі %1.</translation>
+    </message>
+    <message>
+        <source>может содержать только буквы &quot;l&quot;, &quot;t&quot;, &quot;r&quot;, &quot;b&quot;.</source>
+        <translation>може містити лише літери &quot;l&quot;, &quot;t&quot;, &quot;r&quot;, &quot;b&quot;.</translation>
+    </message>
+    <message>
+        <source>Значение &quot;%1=%2&quot; %3</source>
+        <translation>Значення &quot;%1=%2&quot; %3</translation>
+    </message>
+    <message>
+        <source>Нет таблицы стилей: не задано &quot;TextStyleCount&quot; или &quot;ParaStyleCount&quot;.</source>
+        <translation>Немає таблиці стилів: не задано &quot;TextStyleCount&quot; або &quot;ParaStyleCount&quot;.</translation>
+    </message>
+    <message>
+        <source>Количество стилей текста (%1) и абзацев (%2) должно быть от 1 до %3.</source>
+        <translation>Кількість стилів тексту (%1) і абзаців (%2) має бути від 1 до %3.</translation>
+    </message>
+    <message>
+        <source>В файле &quot;%1&quot; нет раздела [%2].</source>
+        <translation>У файлі &quot;%1&quot; немає розділу [%2].</translation>
+    </message>
+    <message>
+        <source>Таблица стилей в файле &quot;%1&quot; (раздел [%2]) не читается. %3</source>
+        <translation>Таблиця стилів у файлі &quot;%1&quot; (розділ [%2]) не читається. %3</translation>
+    </message>
+</context>
+<context>
+    <name>TBulletinData</name>
+    <message>
+        <source> л.с.</source>
+        <translation> к.с.</translation>
+    </message>
+    <message>
+        <source>Категория по пробегу:</source>
+        <translation>Категория з пробігу:</translation>
+    </message>
+</context>
+<context>
+    <name>TNamedStreams</name>
+    <message>
+        <source>Данные повреждены или записаны с другим ключом.</source>
+        <translation>Дані пошкоджені або записані з іншим ключем.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; поврежден или записан с другим ключом.</source>
+        <translation>Файл &quot;%1&quot; пошкоджений або записаний з іншим ключем.</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл &quot;%1&quot;. %2</source>
+        <translation>Не вдається записати файл &quot;%1&quot;. %2</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateReport</name>
+    <message>
+        <source>Не удалось прочитать шаблон «%1»: %2</source>
+        <translation>Не вдалося прочитати шаблон «%1»: %2</translation>
+    </message>
+    <message>
+        <source>файл не выбран</source>
+        <translation>файл не вибрано</translation>
+    </message>
+    <message>
+        <source>это не документ RTF</source>
+        <translation>це не документ RTF</translation>
+    </message>
+</context>
+<context>
+    <name>VehicleData</name>
+    <message>
+        <source>Объем двигателя из бюллетеня не является числом: &quot;%1&quot;.</source>
+        <translation>Об&apos;єм двигуна з бюлетеня не є числом: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>В бюллетене не выбран год выпуска.</source>
+        <translation>У бюлетені не вибрано рік випуску.</translation>
+    </message>
+    <message>
+        <source>В выбранной строке бюллетеня нет цены.</source>
+        <translation>У вибраному рядку бюлетеня немає ціни.</translation>
+    </message>
+    <message>
+        <source>Цена нового КТС не является числом: &quot;%1&quot;.</source>
+        <translation>Ціна нового КТЗ не є числом: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Нормативный пробег из бюллетеня не является числом: &quot;%1&quot;.</source>
+        <translation>Нормативний пробіг з бюлетеня не є числом: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Пробег по бюллетеню не является числом: &quot;%1&quot;.</source>
+        <translation>Пробіг за бюлетенем не є числом: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Коэффициент функционального износа из бюллетеня не является числом: &quot;%1&quot;.</source>
+        <translation>Коефіцієнт функціонального зносу з бюлетеня не є числом: &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::AnalogDerivationForm</name>
+    <message>
+        <source>Посчитать</source>
+        <translation>Порахувати</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Встановити</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вихід</translation>
+    </message>
+    <message>
+        <source>Цена не прочитана: </source>
+        <translation>Ціну не прочитано: </translation>
+    </message>
+</context>
+<context>
+    <name>qvx::CaseAutosave</name>
+    <message>
+        <source>Возникла проблема...</source>
+        <translation>Виникла проблема...</translation>
+    </message>
+    <message>
+        <source>Вопрос</source>
+        <translation>Запитання</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::OfficeConversion</name>
+    <message>
+        <source>Для сохранения в DOCX и ODT нужен LibreOffice (пакет libreoffice-writer), а он не найден.</source>
+        <translation>Для збереження у DOCX та ODT потрібен LibreOffice (пакет libreoffice-writer), а його не знайдено.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать временный файл для LibreOffice.</source>
+        <translation>Не вдалося записати тимчасовий файл для LibreOffice.</translation>
+    </message>
+    <message>
+        <source>LibreOffice не смог преобразовать документ: не удалось запустить %1.</source>
+        <translation>LibreOffice не зміг перетворити документ: не вдалося запустити %1.</translation>
+    </message>
+    <message>
+        <source>его процесс прервался.</source>
+        <translation>його процес перервався.</translation>
+    </message>
+    <message>
+        <source>он завершился с кодом %1.</source>
+        <translation>він завершився з кодом %1.</translation>
+    </message>
+    <message>
+        <source>файл не создан.</source>
+        <translation>файл не створено.</translation>
+    </message>
+    <message>
+        <source>LibreOffice не смог преобразовать документ: %1</source>
+        <translation>LibreOffice не зміг перетворити документ: %1</translation>
+    </message>
+    <message>
+        <source>LibreOffice не закончил преобразование за %1 с.</source>
+        <translation>LibreOffice не завершив перетворення за %1 с.</translation>
+    </message>
+    <message>
+        <source>Преобразование отменено.</source>
+        <translation>Перетворення скасовано.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::RadioGroup</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TDocumentEditor</name>
+    <message>
+        <source>Отменить</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Повторити</translation>
+    </message>
+    <message>
+        <source>Вырезать</source>
+        <translation>Вирізати</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Копіювати</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Вставити</translation>
+    </message>
+    <message>
+        <source>Выделить все</source>
+        <translation>Виділити все</translation>
+    </message>
+    <message>
+        <source>Возникла проблема...</source>
+        <translation>Виникла проблема...</translation>
+    </message>
+    <message>
+        <source>Формат &quot;%1&quot; не поддерживается</source>
+        <translation>Формат &quot;%1&quot; не підтримується</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать рисунок из файла &quot;%1&quot;.</source>
+        <translation>Не вдається прочитати малюнок з файлу &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Вставка рисунка</source>
+        <translation>Вставка малюнка</translation>
+    </message>
+    <message>
+        <source>Графика (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;Все файлы (*.*)</source>
+        <translation>Графіка (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;Усі файли (*.*)</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не удается вставить. %2</source>
+        <translation>Файл &quot;%1&quot; не вдається вставити. %2</translation>
+    </message>
+    <message>
+        <source>Вставка из файла</source>
+        <translation>Вставка з файлу</translation>
+    </message>
+    <message>
+        <source>Файлы RTF (*.rtf);;Текстовые файлы — автоопределение (*.txt);;Текстовые файлы ANSI (*.txt);;Текстовые файлы Unicode (*.txt);;Текстовые файлы OEM (*.txt)</source>
+        <translation>Файли RTF (*.rtf);;Текстові файли — автовизначення (*.txt);;Текстові файли ANSI (*.txt);;Текстові файли Unicode (*.txt);;Текстові файли OEM (*.txt)</translation>
+    </message>
+    <message>
+        <source>Поиск закончен</source>
+        <translation>Пошук закінчено</translation>
+    </message>
+    <message>
+        <source>Не могу найти!</source>
+        <translation>Не можу знайти!</translation>
+    </message>
+    <message>
+        <source>Поиск и замена</source>
+        <translation>Пошук і заміна</translation>
+    </message>
+    <message>
+        <source>Строка не найдена</source>
+        <translation>Рядок не знайдено</translation>
+    </message>
+    <message>
+        <source>Замена</source>
+        <translation>Заміна</translation>
+    </message>
+    <message>
+        <source>Произведено %1 замен</source>
+        <translation>Виконано замін: %1</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TDocumentOutput</name>
+    <message>
+        <source>Возникла проблема...</source>
+        <translation>Виникла проблема...</translation>
+    </message>
+    <message>
+        <source>В системе не установлено ни одного принтера.
+Распечатка невозможна.</source>
+        <translation>В системі не встановлено жодного принтера.
+Друк неможливий.</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл &quot;%1&quot;.</source>
+        <translation>Не вдається записати файл &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Принтер &quot;%1&quot; сообщил об ошибке.</source>
+        <translation>Принтер &quot;%1&quot; повідомив про помилку.</translation>
+    </message>
+    <message>
+        <source>Не удалось напечатать документ.</source>
+        <translation>Не вдалося надрукувати документ.</translation>
+    </message>
+    <message>
+        <source>Печать документа…</source>
+        <translation>Друк документа…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Экспорт в Word</source>
+        <translation>Експорт у Word</translation>
+    </message>
+    <message>
+        <source>Экспорт в OpenDocument</source>
+        <translation>Експорт в OpenDocument</translation>
+    </message>
+    <message>
+        <source>Экспорт в RTF</source>
+        <translation>Експорт у RTF</translation>
+    </message>
+    <message>
+        <source>Сохранить как PDF</source>
+        <translation>Зберегти як PDF</translation>
+    </message>
+    <message>
+        <source>Возникла проблема...</source>
+        <comment>overwrite question</comment>
+        <translation>Запитання</translation>
+    </message>
+    <message>
+        <source>Файл с ТАКИМ именем уже существует.
+ПЕРЕЗАПИСАТЬ?</source>
+        <translation>Файл з ТАКИМ ім&apos;ям вже існує.
+ПЕРЕЗАПИСАТИ?</translation>
+    </message>
+    <message>
+        <source>Сохранение в %1…</source>
+        <translation>Збереження у %1…</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Експорт</translation>
+    </message>
+    <message>
+        <source>Документ можно сохранить в RTF: его откроет любой текстовый редактор.</source>
+        <translation>Документ можна зберегти в RTF: його відкриє будь-який текстовий редактор.</translation>
+    </message>
+    <message>
+        <source>Сохранить в RTF</source>
+        <translation>Зберегти в RTF</translation>
+    </message>
+    <message>
+        <source>Документ сохранен в файл &quot;%1&quot;, но открыть его не удалось.</source>
+        <translation>Документ збережено у файл &quot;%1&quot;, але відкрити його не вдалося.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TFmComplectation</name>
+    <message>
+        <source>Выйти</source>
+        <translation>Вийти</translation>
+    </message>
+    <message>
+        <source> Наименование оборудования</source>
+        <translation> Найменування обладнання</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Інформація</translation>
+    </message>
+    <message>
+        <source>Перечень опций модификации не приводится</source>
+        <translation>Перелік опцій модифікації не наводиться</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TFmDetali</name>
+    <message>
+        <source>Укажите наименование деталей</source>
+        <translation>Вкажіть назву деталей</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TFmFind</name>
+    <message>
+        <source>Найти</source>
+        <translation>Знайти</translation>
+    </message>
+    <message>
+        <source>Образец:</source>
+        <translation>Зразок:</translation>
+    </message>
+    <message>
+        <source>С учетом регистра</source>
+        <translation>З урахуванням регістру</translation>
+    </message>
+    <message>
+        <source>Только слово целиком</source>
+        <translation>Лише слово повністю</translation>
+    </message>
+    <message>
+        <source>Направление</source>
+        <translation>Напрямок</translation>
+    </message>
+    <message>
+        <source>Вверх</source>
+        <translation>Вгору</translation>
+    </message>
+    <message>
+        <source>Найти далее</source>
+        <translation>Знайти далі</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TFmOption</name>
+    <message>
+        <source>Возникла проблема...</source>
+        <translation>Виникла проблема...</translation>
+    </message>
+    <message>
+        <source>INI-файлы (*.ini)</source>
+        <translation>INI-файли (*.ini)</translation>
+    </message>
+    <message>
+        <source>Сохранение выполнено удовлетворительно.</source>
+        <translation>Збереження виконано задовільно.</translation>
+    </message>
+    <message>
+        <source>Сохранить шрифты программы</source>
+        <translation>Зберегти шрифти програми</translation>
+    </message>
+    <message>
+        <source>Открыть шрифты программы</source>
+        <translation>Відкрити шрифти програми</translation>
+    </message>
+    <message>
+        <source>Загрузка выполнена удовлетворительно.</source>
+        <translation>Завантаження виконано задовільно.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TFmReplace</name>
+    <message>
+        <source>Заменить</source>
+        <translation>Замінити</translation>
+    </message>
+    <message>
+        <source>Образец:</source>
+        <translation>Зразок:</translation>
+    </message>
+    <message>
+        <source>Заменить на:</source>
+        <translation>Замінити на:</translation>
+    </message>
+    <message>
+        <source>С учетом регистра</source>
+        <translation>З урахуванням регістру</translation>
+    </message>
+    <message>
+        <source>Только слово целиком</source>
+        <translation>Лише слово повністю</translation>
+    </message>
+    <message>
+        <source>Найти далее</source>
+        <translation>Знайти далі</translation>
+    </message>
+    <message>
+        <source>Заменить все</source>
+        <translation>Замінити все</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Поиск и замена</source>
+        <translation>Пошук і заміна</translation>
+    </message>
+    <message>
+        <source>Строка не найдена</source>
+        <translation>Рядок не знайдено</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TFmShowComplectation</name>
+    <message>
+        <source>Опции модификации</source>
+        <translation>Опції модифікації</translation>
+    </message>
+    <message>
+        <source> Опциональное оборудование</source>
+        <translation>Опціональне обладнання</translation>
+    </message>
+    <message>
+        <source>Изменить цену</source>
+        <translation> Змінити ціну</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TForm2</name>
+    <message>
+        <source>Расчет Сд</source>
+        <translation>Розрахунок Сд</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TForm3</name>
+    <message>
+        <source>Расчет Цн</source>
+        <translation>Розрахунок Цн</translation>
+    </message>
+    <message>
+        <source>Источник информации!</source>
+        <translation>Джерело інформації</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfmAddComplectation</name>
+    <message>
+        <source>Корректировка стоимости по фактору комплектности отсутствует</source>
+        <translation>Коригування вартості за фактором комплектності відсутнє</translation>
+    </message>
+    <message>
+        <source> Модели</source>
+        <translation> Моделі</translation>
+    </message>
+    <message>
+        <source> Пояснения</source>
+        <translation> Пояснення</translation>
+    </message>
+    <message>
+        <source> Оборудование</source>
+        <translation> Обладнання</translation>
+    </message>
+    <message>
+        <source> Цена</source>
+        <translation> Ціна</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Очистити</translation>
+    </message>
+    <message>
+        <source>Просмотр</source>
+        <translation>Перегляд</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Установити</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вийти</translation>
+    </message>
+    <message>
+        <source>Эта опция уже есть в списке.</source>
+        <translation>Ця опція вже є у списку.</translation>
+    </message>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Підтвердження</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите удалить списки опций?</source>
+        <translation>Ви впевнені, що хочете стерти списки опцій?</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Інформація</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfmGG</name>
+    <message>
+        <source>Цена не прочитана: </source>
+        <translation>Ціну не прочитано: </translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfmYearDateReg</name>
+    <message>
+        <source>Введите дату регистрации</source>
+        <translation>Введіть дату реєстрації</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfmYearProgram</name>
+    <message>
+        <source>Введите название программного продукта</source>
+        <translation>Введіть назву програмного продукту</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::Tform_VariantExecution</name>
+    <message>
+        <source>Варианты исполнения КТС</source>
+        <translation>Варiанти виконання</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Інформація</translation>
+    </message>
+    <message>
+        <source>У данного КТС не существует альтернативных вариантов исполнения!</source>
+        <translation>У даного КТЗ не існує альтернативних варіантів виконання!</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmBullet</name>
+    <message>
+        <source>Tarvelin. Выпуск №%1. Выбор ценовых данных </source>
+        <translation>Tarvelin. Випуск №%1. Выбір цінових даних </translation>
+    </message>
+    <message>
+        <source>Если необходимая цена (Сд  или Цн) отсутствует, <byte value="xd"/>
+перейдите далее к окну &quot;Расчеты согласно <byte value="xd"/>
+вопросов&quot; для выбора возможной схемы расчета</source>
+        <translation>Якщо необхідна ціна (Сд або Цн) відсутня,<byte value="xd"/>перейдить до вікна &quot;Розрахунки згідно питань&quot;<byte value="xd"/>для вибору можливої схеми розрахунка</translation>
+    </message>
+    <message>
+        <source>Снар. масса:</source>
+        <translation>Снар. маса:</translation>
+    </message>
+    <message>
+        <source>Полная масса:</source>
+        <translation>Повна маса:</translation>
+    </message>
+    <message>
+        <source>Коэф. функционального износа:</source>
+        <translation>Коефіціент функціонального зносу:</translation>
+    </message>
+    <message>
+        <source>Приведенная цена нового:</source>
+        <translation>Приведена ціна нового:</translation>
+    </message>
+    <message>
+        <source>Ср. год. норм. пробег:</source>
+        <translation>Сер. річн. норм. пробіг:</translation>
+    </message>
+    <message>
+        <source>Масло моторное:</source>
+        <translation>Масло моторне -</translation>
+    </message>
+    <message>
+        <source>Корректировка по комплектности:</source>
+        <translation>Вартість     опцій модифікації</translation>
+    </message>
+    <message>
+        <source>Сд с учетом комплектности:</source>
+        <translation>Сд з урахуванням коплектності</translation>
+    </message>
+    <message>
+        <source>Бюллетень</source>
+        <translation>Бюлетень</translation>
+    </message>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Підтвердження</translation>
+    </message>
+    <message>
+        <source>При смене модели будeт уничтожены все списки комплектации. Переходить?</source>
+        <translation>При зміні моделі будуть знищені всі списки комплектації. Переходити?</translation>
+    </message>
+    <message>
+        <source>У выбранного ТС существует несколько вариантов исполнения.
+Вы не выбрали ни одного из них.
+Желаете задать нестандартный вариант исполнения?</source>
+        <translation>У вибраного КТЗ iснує декiлька варiантiв виконання.
+Ви не вибрали жодного з них.
+Бажаєте задати нестандартний варiант виконання?</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Друк</translation>
+    </message>
+    <message>
+        <source>Вы хотите распечатать данные по ценам на текущую марку?</source>
+        <translation>Ви бажаєте надрукувати дані по цінам на дану марку?</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmCoExp</name>
+    <message>
+        <source>Выбор экспертов</source>
+        <translation>Вибір експертів</translation>
+    </message>
+    <message>
+        <source>ФИО первого эксперта</source>
+        <translation>ФІО першого експерта</translation>
+    </message>
+    <message>
+        <source>Подпись под заключением для первого эксперта</source>
+        <translation>Підпис під висновком для першого експерта</translation>
+    </message>
+    <message>
+        <source>ФИО второго эксперта</source>
+        <translation>ФІО другого експерта</translation>
+    </message>
+    <message>
+        <source>Подпись под заключением для второго эксперта</source>
+        <translation>Підпис під висновком для другого експерта</translation>
+    </message>
+    <message>
+        <source>Предпросмотр абзаца об экспертах в вводной части заключения</source>
+        <translation>Попередній огляд абзацу про експертів у початку висновку</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Встановити</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вийти</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmKalkula</name>
+    <message>
+        <source>Строка расчетов</source>
+        <translation>Рядок розрахунків</translation>
+    </message>
+    <message>
+        <source>Результат вычислений. Для его получения либо нажмите клавишу &lt;Enter&gt;, либо педаль &quot;Расчет&quot;</source>
+        <translation>Результат обчислень. Щоб його отримати, натисніть клавішу &lt;Enter&gt; або кнопку &quot;Розрахунок&quot;</translation>
+    </message>
+    <message>
+        <source>Точка, играет важную роль разделителя целой и дробной части чисел.</source>
+        <translation>Крапка, відділяє цілу частину числа від дробової.</translation>
+    </message>
+    <message>
+        <source>Открывает скобки.
+Допускается любое количество вложенных скобок.</source>
+        <translation>Відкриває дужки.
+Дужки можна вкладати одна в одну скільки завгодно.</translation>
+    </message>
+    <message>
+        <source>Закрывает скобки.</source>
+        <translation>Закриває дужки.</translation>
+    </message>
+    <message>
+        <source>Знак возведения в степень</source>
+        <translation>Знак піднесення до степеня</translation>
+    </message>
+    <message>
+        <source>Число 3.14 для тригонометрических функций.
+     Обрабатываются следующие функции: 
+LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,
+COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,
+ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. 
+     Тригонометрия оперирует с РАДИАНАМИ,
+но не с градусами!</source>
+        <translation>Число 3.14 для тригонометричних функцій.
+     Обчислюються такі функції: 
+LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,
+COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,
+ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. 
+     Тригонометрія працює з РАДІАНАМИ,
+а не з градусами!</translation>
+    </message>
+    <message>
+        <source>Стирает символ, слева от курсора.</source>
+        <translation>Стирає символ ліворуч від курсора.</translation>
+    </message>
+    <message>
+        <source>Помещает результат в буфер обмена.</source>
+        <translation>Поміщає результат у буфер обміну.</translation>
+    </message>
+    <message>
+        <source>Вставляет содержимое буфера обмена в текущую позицию курсора.</source>
+        <translation>Вставляє вміст буфера обміну в поточну позицію курсора.</translation>
+    </message>
+    <message>
+        <source>Копия</source>
+        <translation>Копія</translation>
+    </message>
+    <message>
+        <source>Расчет</source>
+        <translation>Розрахунок</translation>
+    </message>
+    <message>
+        <source>Расчет значения, введенного в строке расчетов.</source>
+        <translation>Розрахунок значення, введеного в рядку розрахунків.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmKatego</name>
+    <message>
+        <source>Другая категория ТС</source>
+        <translation>Інша категорія ТЗ</translation>
+    </message>
+    <message>
+        <source>Категория ТС в именительном падеже</source>
+        <translation>Категорія ТЗ в називному відмінку</translation>
+    </message>
+    <message>
+        <source>Категория ТС в родительном падеже</source>
+        <translation>Категорія ТЗ в родовому відмінку</translation>
+    </message>
+    <message>
+        <source>Ввод наименования категории в обоих падежах нужен обязательно для КОРРЕКТНОГО построения отчета.</source>
+        <translation>Уведення найменування у двох відмінниках потрібний для КОРЕКТНІЙ побудови звіта...</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Установити</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вийти</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmLastQuestion</name>
+    <message>
+        <source>Файл шаблона не найден: </source>
+        <translation>Файл шаблону не знайдено: </translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmLetterhead</name>
+    <message>
+        <source>Шапка для отчета</source>
+        <translation>Шапка для звіту</translation>
+    </message>
+    <message>
+        <source>Название шрифта</source>
+        <translation>Назва шрифту</translation>
+    </message>
+    <message>
+        <source>Размер шрифта</source>
+        <translation>Розмір шрифту</translation>
+    </message>
+    <message>
+        <source>Жирный (Ctrl-b)</source>
+        <translation>Жирний (Ctrl-b)</translation>
+    </message>
+    <message>
+        <source>Наклонный (Ctrl-k)</source>
+        <translation>Похилий (Ctrl-k)</translation>
+    </message>
+    <message>
+        <source>Подчеркнутый (Ctrl-u)</source>
+        <translation>Підкреслений (Ctrl-u)</translation>
+    </message>
+    <message>
+        <source>Выровнять влево</source>
+        <translation>Вирівняти ліворуч</translation>
+    </message>
+    <message>
+        <source>Выровнять по середине</source>
+        <translation>Вирівняти по центру</translation>
+    </message>
+    <message>
+        <source>Выровнять вправо</source>
+        <translation>Вирівняти праворуч</translation>
+    </message>
+    <message>
+        <source>Выровнять по ширине</source>
+        <translation>Вирівняти по ширині</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Откат</source>
+        <translation>Повернути</translation>
+    </message>
+    <message>
+        <source>Вставить таблицу</source>
+        <translation>Вставити таблицю</translation>
+    </message>
+    <message>
+        <source>Вставить картинку из файла</source>
+        <translation>Вставити малюнок з файлу</translation>
+    </message>
+    <message>
+        <source>Вставить разделитель</source>
+        <translation>Вставити роздільник</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Зберегти</translation>
+    </message>
+    <message>
+        <source>Из файла…</source>
+        <translation>З файлу…</translation>
+    </message>
+    <message>
+        <source>В файл…</source>
+        <translation>У файл…</translation>
+    </message>
+    <message>
+        <source>Исходная</source>
+        <translation>Початкова</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вийти</translation>
+    </message>
+    <message>
+        <source>Шапка из файла</source>
+        <translation>Шапка з файлу</translation>
+    </message>
+    <message>
+        <source>Файлы RTF (*.rtf)</source>
+        <translation>Файли RTF (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Шапка в файл</source>
+        <translation>Шапка у файл</translation>
+    </message>
+    <message>
+        <source>Шапка изменена. Сохранить изменения?</source>
+        <translation>Шапку змінено. Зберегти зміни?</translation>
+    </message>
+    <message>
+        <source>Шапку нельзя изменить: сохранение потеряло бы название учреждения и список экспертов.</source>
+        <translation>Шапку не можна змінити: збереження втратило б назву установи та список експертів.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmLit_ra</name>
+    <message>
+        <source>Список литературы вмещает не более 31 элемента.</source>
+        <translation>Список літератури вміщує не більше 31 елемента.</translation>
+    </message>
+    <message>
+        <source>Вставка элемента в список литературы</source>
+        <translation>Вставка елемента до списку літератури</translation>
+    </message>
+    <message>
+        <source>Корректировка элемента в списке литературы</source>
+        <translation>Коригування елемента у списку літератури</translation>
+    </message>
+    <message>
+        <source>Подтвердите удаление</source>
+        <translation>Підтвердіть видалення</translation>
+    </message>
+    <message>
+        <source>Действительно удалить текущий элемент?</source>
+        <translation>Дійсно видалити поточний елемент?</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmMain</name>
+    <message>
+        <source>В Word</source>
+        <translation>У Word</translation>
+    </message>
+    <message>
+        <source>В RTF</source>
+        <translation>У RTF</translation>
+    </message>
+    <message>
+        <source>Сохранить как PDF…</source>
+        <translation>Зберегти як PDF…</translation>
+    </message>
+    <message>
+        <source>Возникла проблема...</source>
+        <translation>Виникла проблема...</translation>
+    </message>
+    <message>
+        <source>Вопрос</source>
+        <translation>Запитання</translation>
+    </message>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Підтвердження</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите закрыть программу ?</source>
+        <translation>Ви дійсно бажаєте закрити програму ?</translation>
+    </message>
+    <message>
+        <source>Сохраненные заключения (*.exp)</source>
+        <translation>Збережені висновки (*.exp)</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения?</source>
+        <translation>Зберегти зміни?</translation>
+    </message>
+    <message>
+        <source>Сохранить заключение</source>
+        <translation>Зберегти висновок</translation>
+    </message>
+    <message>
+        <source>Возникла проблема...</source>
+        <comment>overwrite question</comment>
+        <translation>Запитання</translation>
+    </message>
+    <message>
+        <source>Файл с ТАКИМ именем уже существует.
+ПЕРЕЗАПИСАТЬ?</source>
+        <translation>Файл з ТАКИМ ім&apos;ям вже існує.
+ПЕРЕЗАПИСАТИ?</translation>
+    </message>
+    <message>
+        <source>Открыть заключение</source>
+        <translation>Відкрити висновок</translation>
+    </message>
+    <message>
+        <source>Текст заключения в файле &quot;%1&quot; не читается.</source>
+        <translation>Текст висновку у файлі &quot;%1&quot; не читається.</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Увага</translation>
+    </message>
+    <message>
+        <source>Текст заключения в этом файле записан в другом формате и не загружен; постройте заключение заново.</source>
+        <translation>Текст висновку в цьому файлі записаний в іншому форматі і не завантажений; побудуйте висновок заново.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmMetric</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Помилка</translation>
+    </message>
+    <message>
+        <source>Это не число!</source>
+        <translation>Це не число!</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Попередження</translation>
+    </message>
+    <message>
+        <source>Дата оценки %1 раньше даты изготовления КТС %2.
+Проверьте даты: срок эксплуатации вычислен между ними.</source>
+        <translation>Дата оцінки %1 раніше дати виготовлення КТЗ %2.
+Перевірте дати: строк експлуатації обчислено між ними.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmNewAuto</name>
+    <message>
+        <source>Поставщик информации:</source>
+        <translation>Постачальник інформації:</translation>
+    </message>
+    <message>
+        <source>Цена этой модели не указана числом.</source>
+        <translation>Ціна цієї моделі не вказана числом.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmNotebook</name>
+    <message>
+        <source>«Записная книжка» для заготовок</source>
+        <translation>«Записна книжка» для заготівок</translation>
+    </message>
+    <message>
+        <source>Выделите требуемый фрагмент и скопируйте его через буфер обмена (Clipboard). Выход из окна - Esc.</source>
+        <translation>Виділить потрібний фрагмент і зкопіруйте його через буфер обміну (Clipboard).</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вихід</translation>
+    </message>
+    <message>
+        <source>Закрыть без сохранения?</source>
+        <translation>Закрити без збереження?</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmPreview</name>
+    <message>
+        <source>Просмотр перед печатью</source>
+        <translation>Перегляд перед друком</translation>
+    </message>
+    <message>
+        <source>По ширине страницы</source>
+        <translation>По ширині сторінки</translation>
+    </message>
+    <message>
+        <source>Страница полностью</source>
+        <translation>Сторінка повністю</translation>
+    </message>
+    <message>
+        <source>По ширине</source>
+        <translation>По ширині</translation>
+    </message>
+    <message>
+        <source>Вся страница</source>
+        <translation>Вся сторінка</translation>
+    </message>
+    <message>
+        <source>Первая (Ctrl-PgUp)</source>
+        <translation>Перша (Ctrl-PgUp)</translation>
+    </message>
+    <message>
+        <source>Предыдущая (PgUp)</source>
+        <translation>Попередня (PgUp)</translation>
+    </message>
+    <message>
+        <source>Следующая (PgDn)</source>
+        <translation>Наступна (PgDn)</translation>
+    </message>
+    <message>
+        <source>Последняя (Ctrl-PgDn)</source>
+        <translation>Остання (Ctrl-PgDn)</translation>
+    </message>
+    <message>
+        <source>Печать документа</source>
+        <translation>Друк документа</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Друк…</translation>
+    </message>
+    <message>
+        <source>Сохранить как PDF/A</source>
+        <translation>Зберегти як PDF/A</translation>
+    </message>
+    <message>
+        <source>Сохранить как PDF…</source>
+        <translation>Зберегти як PDF…</translation>
+    </message>
+    <message>
+        <source>Закрыть окно (Esc)</source>
+        <translation>Закрити вікно (Esc)</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Требуется значение в интервале [10;500]</source>
+        <translation>Потрібне значення в інтервалі [10;500]</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmRaschet</name>
+    <message>
+        <source>Шестизначный/пятизначный счетчик</source>
+        <translation>Шестизначний/п`ятизначний лічильник</translation>
+    </message>
+    <message>
+        <source>Расчет растаможки..</source>
+        <translation>Розрах. розмитнення</translation>
+    </message>
+    <message>
+        <source>Расчет стоимостного эквивлента установленных государством таможенных платежей (для физических лиц)
+(F11)</source>
+        <translation>Розрахунок вартісного еквівалента встановлених державою митних платежів (для фізичних осіб)
+(F11)</translation>
+    </message>
+    <message>
+        <source>Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)</source>
+        <translation>Коефiцiєнт ринку регiону приймає одне з трьох значень (0.97, 1, 1.03)</translation>
+    </message>
+    <message>
+        <source>Срок эксплуатации в месяцах</source>
+        <translation>Термін експлуатації в місяцях</translation>
+    </message>
+    <message>
+        <source>К построению отчета</source>
+        <translation>До побудови звіту</translation>
+    </message>
+    <message>
+        <source>В связи с внесением изменений в законодательство<byte value="xd"/>
+расчёт таможенной пошлины временно не может быть произведён.<byte value="xd"/>
+При необходимости расчёт выполняется вручную.</source>
+        <translation>У зв&apos;язку з внесенням змін до законодавства<byte value="xd"/>
+розрахунок розмитнення тимчасово не може бути виконан.<byte value="xd"/>
+Якщо необхідно розрахунок виконується самостійно.</translation>
+    </message>
+    <message>
+        <source>Не установлен нормативный или фактический пробег.</source>
+        <translation>Не встановлено нормативний або фактичний пробіг.</translation>
+    </message>
+    <message>
+        <source>У вас задан курс доллара равным 0 !</source>
+        <translation>У вас задано курс долара рівним 0 !</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmSetQuest</name>
+    <message>
+        <source>Вставить &quot;государственный номерной  знак&quot;</source>
+        <translation>Вставити &quot;державний номерний знак&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;идентификационный номер&quot;</source>
+        <translation>Вставити &quot;ідентифікаційний номер&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;номер кузова&quot;</source>
+        <translation>Вставити &quot;номер кузова&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;номер двигателя&quot;</source>
+        <translation>Вставити &quot;номер двигуна&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;номер шасси&quot;</source>
+        <translation>Вставити &quot;номер шасі&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;номер рамы&quot;</source>
+        <translation>Вставити &quot;номер рами&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;свидетельство о регистрации&quot;</source>
+        <translation>Вставити &quot;свідоцтво про реєстрацію&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;технический паспорт&quot;</source>
+        <translation>Вставити &quot;технічний паспорт&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;владелец&quot;</source>
+        <translation>Вставити &quot;власник&quot;</translation>
+    </message>
+    <message>
+        <source>Вставить &quot;год выпуска&quot;</source>
+        <translation>Вставити &quot;рік випуску&quot;</translation>
+    </message>
+    <message>
+        <source>Формулировка вопроса</source>
+        <translation>Формулювання питань</translation>
+    </message>
+    <message>
+        <source>Какой вопрос формировать?</source>
+        <translation>Яке питання зформувати?</translation>
+    </message>
+    <message>
+        <source>Вопрос по поводу определения стоимости</source>
+        <translation>Питання про ринкову вартість ТЗ</translation>
+    </message>
+    <message>
+        <source>Вопрос по поводу определения ВТВ</source>
+        <translation>Питання про розрахунок ВТВ</translation>
+    </message>
+    <message>
+        <source>Предварительный просмотр вопроса:</source>
+        <translation>Попередній огляд питання</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Установити</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вийти</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmVocabulary</name>
+    <message>
+        <source>Расположение словаря:</source>
+        <translation>Розташування словника:</translation>
+    </message>
+    <message>
+        <source>Словарь</source>
+        <translation>Словник</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmVyvod</name>
+    <message>
+        <source>Выход</source>
+        <translation>Вихід</translation>
+    </message>
+    <message>
+        <source>Исследовательская часть</source>
+        <translation>Дослідницька частина</translation>
+    </message>
+    <message>
+        <source>Вывод</source>
+        <translation>Висновок</translation>
+    </message>
+</context>
+</TS>
