@@ -1,5 +1,6 @@
 // Fuzz target: reading a case file — the case text alone from arbitrary lines, and whole containers — must
-// fail cleanly or give a case that writes back and reads again to the same text.
+// fail cleanly or give a case that writes back and reads again to the same text; salvaging what a damaged file
+// holds never fails on the case text and gives such a case too.
 #include "case/case_extras.h"
 #include "case/saveload.h"
 #include "container/named_streams.h"
@@ -43,13 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     qvx::CaseState c;
     QString error;
-    if (qvx::ReadCaseText(text.split(u'\n'), c, &error)) {
+    const QStringList lines = text.split(u'\n');
+    if (qvx::ReadCaseText(lines, c, &error)) {
         checkRoundTrip(c);
     }
+    qvx::CaseState salvaged;
+    if (!qvx::ReadCaseText(lines, salvaged, &error, true)) {
+        std::abort();
+    }
+    checkRoundTrip(salvaged);
     // The input as a whole case file.
     qvx::CaseState fromFile;
     if (qvx::ReadCaseBytes(bytes, kKey, false, fromFile, nullptr, &error)) {
         checkRoundTrip(fromFile);
+    }
+    qvx::CaseState salvagedFile;
+    qvx::ReadCaseResult result;
+    if (qvx::ReadCaseBytes(bytes, kKey, false, salvagedFile, &result, &error, qvx::CaseDamage::Salvage)) {
+        checkRoundTrip(salvagedFile);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // Fuzz target: reading a container file of arbitrary bytes, plain and under a key, must fail cleanly or
-// give streams that write back and read again to the same.
+// give streams that write back and read again to the same; taken as it reads when damaged, too.
 #include "container/named_streams.h"
 
 #include <QByteArray>
@@ -11,6 +11,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // Taken as it reads, a damaged container still gives streams that write back sealed and read back whole.
+    TNamedStreams salvaged;
+    salvaged.Key = QStringLiteral("7316495082QZMWRKTBX");
+    salvaged.AcceptDamaged = true;
+    if (salvaged.LoadFromBytes(bytes)) {
+        salvaged.Sealed = true;
+        TNamedStreams resealed;
+        resealed.Key = salvaged.Key;
+        if (!resealed.LoadFromBytes(salvaged.SaveToBytes()) ||
+            resealed.integrity() != TNamedStreams::Integrity::Intact || resealed.Names() != salvaged.Names()) {
+            std::abort();
+        }
+    }
     TNamedStreams streams;
     streams.AddStream(QStringLiteral("before"), QByteArray("kept"));
     streams.Key = QStringLiteral("7316495082QZMWRKTBX");
@@ -25,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList names = streams.Names();
     TNamedStreams again;
     again.Key = streams.Key;
-    if (!again.LoadFromBytes(streams.SaveToBytes()) || again.Names() != names) {
+    if (!again.LoadFromBytes(streams.SaveToBytes()) || again.Names() != names ||
+        again.integrity() != (streams.Sealed ? TNamedStreams::Integrity::Intact : TNamedStreams::Integrity::Absent)) {
         std::abort();
     }
     for (const QString& name : names) {

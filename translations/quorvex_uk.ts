@@ -99,6 +99,49 @@
     </message>
 </context>
 <context>
+    <name>Cli</name>
+    <message>
+        <source>Недостаточно памяти для этой команды.</source>
+        <translation>Недостатньо пам&apos;яті для цієї команди.</translation>
+    </message>
+    <message>
+        <source>Бюллетень не читается: </source>
+        <translation>Бюлетень не читається: </translation>
+    </message>
+    <message>
+        <source>Ни один из ключей программы его не открывает.</source>
+        <translation>Жоден із ключів програми його не відкриває.</translation>
+    </message>
+    <message>
+        <source>Папки &quot;%1&quot; нет.</source>
+        <translation>Папки &quot;%1&quot; немає.</translation>
+    </message>
+    <message>
+        <source>Имя файла &quot;%1&quot; не может быть именем потока: нужны символы Windows-1251, не более 65535 байт.</source>
+        <translation>Ім&apos;я файлу &quot;%1&quot; не може бути ім&apos;ям потоку: потрібні символи Windows-1251, не більше 65535 байт.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot;: поток с таким именем в другом регистре уже упакован.</source>
+        <translation>Файл &quot;%1&quot;: потік з таким ім&apos;ям в іншому регістрі вже упаковано.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot;: имя потока &quot;%2&quot; не может быть именем файла в папке &quot;%3&quot;.</source>
+        <translation>Файл &quot;%1&quot;: ім&apos;я потоку &quot;%2&quot; не може бути ім&apos;ям файлу в папці &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Не удается создать папку &quot;%1&quot;.</source>
+        <translation>Не вдається створити папку &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать список литературы &quot;%1&quot;.</source>
+        <translation>Не вдається прочитати список літератури &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать таблицу годов по VIN &quot;%1&quot;.</source>
+        <translation>Не вдається прочитати таблицю років за VIN &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>CmdCoeff</name>
     <message>
         <source>Строку %1 нельзя отметить.</source>
@@ -169,6 +212,29 @@
     <message>
         <source>Величина уменьшения стоимости от коррозионных повреждений не может быть больше 30%.</source>
         <translation>Величина зменшення вартості від корозійних пошкоджень не може бути більшою за 30%.</translation>
+    </message>
+</context>
+<context>
+    <name>InputFile</name>
+    <message>
+        <source>Не удается прочитать файл &quot;%1&quot;. %2</source>
+        <translation>Не вдається прочитати файл &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл, а канал или устройство.</source>
+        <translation>Це не звичайний файл, а канал або пристрій.</translation>
+    </message>
+    <message>
+        <source>Файл больше %1 МБ: это слишком много для него.</source>
+        <translation>Файл більший за %1 МБ: це забагато для нього.</translation>
+    </message>
+    <message>
+        <source>Файл пуст.</source>
+        <translation>Файл порожній.</translation>
+    </message>
+    <message>
+        <source>Это не текстовый файл: в нем есть двоичные данные.</source>
+        <translation>Це не текстовий файл: у ньому є двійкові дані.</translation>
     </message>
 </context>
 <context>
@@ -273,6 +339,20 @@
 %2
 Незбережена робота не захищена від збою: збережіть висновок.</translation>
     </message>
+    <message>
+        <source>Файл восстановления в папке &quot;%1&quot; недоступен: %2
+Несохраненная работа не защищена от сбоя: сохраняйте заключение сами.</source>
+        <translation>Файл відновлення в папці &quot;%1&quot; недоступний: %2
+Незбережена робота не захищена від збою: зберігайте висновок самі.</translation>
+    </message>
+    <message>
+        <source>его занимает другая запущенная программа.</source>
+        <translation>його займає інша запущена програма.</translation>
+    </message>
+    <message>
+        <source>Записанное заключение не читается обратно.</source>
+        <translation>Записаний висновок не читається назад.</translation>
+    </message>
 </context>
 <context>
     <name>ReductionCoefficient</name>
@@ -287,6 +367,17 @@
     <message>
         <source>, коэфф.= </source>
         <translation>, коеф.= </translation>
+    </message>
+    <message>
+        <source>В файле &quot;%1&quot; нет ни одного раздела коэффициентов Кз.</source>
+        <translation>У файлі &quot;%1&quot; немає жодного розділу коефіцієнтів Кз.</translation>
+    </message>
+</context>
+<context>
+    <name>RefdataPacker</name>
+    <message>
+        <source>Не удается создать папку &quot;%1&quot;.</source>
+        <translation>Не вдається створити папку &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -323,6 +414,10 @@
     <message>
         <source>Документ не в формате RTF.</source>
         <translation>Документ не у форматі RTF.</translation>
+    </message>
+    <message>
+        <source>Документ RTF не помещается в памяти.</source>
+        <translation>Документ RTF не вміщується в пам&apos;яті.</translation>
     </message>
 </context>
 <context>
@@ -367,12 +462,48 @@
         <translation>Не вдається прочитати файл &quot;%1&quot;. %2</translation>
     </message>
     <message>
-        <source>Не удается создать папку &quot;%1&quot;.</source>
-        <translation>Не вдається створити папку &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Не удается записать файл &quot;%1&quot;. %2</source>
         <translation>Не вдається записати файл &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Диск доступен только для чтения.</source>
+        <translation>Диск доступний лише для читання.</translation>
+    </message>
+    <message>
+        <source>Такого файла или папки нет.</source>
+        <translation>Такого файлу або папки немає.</translation>
+    </message>
+    <message>
+        <source>Часть пути не является папкой.</source>
+        <translation>Частина шляху не є папкою.</translation>
+    </message>
+    <message>
+        <source>Это папка, а не файл.</source>
+        <translation>Це папка, а не файл.</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода диска.</source>
+        <translation>Помилка введення-виведення диска.</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик для этого диска.</source>
+        <translation>Файл завеликий для цього диска.</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя файла.</source>
+        <translation>Задовге ім&apos;я файлу.</translation>
+    </message>
+    <message>
+        <source>Открыто слишком много файлов.</source>
+        <translation>Відкрито забагато файлів.</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти.</source>
+        <translation>Недостатньо пам&apos;яті.</translation>
+    </message>
+    <message>
+        <source>Не удается создать папку &quot;%1&quot;. %2</source>
+        <translation>Не вдається створити папку &quot;%1&quot;. %2</translation>
     </message>
 </context>
 <context>
@@ -392,14 +523,16 @@
         <translation>Не читається рядок %1 тексту висновку.</translation>
     </message>
     <message>
-        <source>Не удается открыть файл &quot;%1&quot;.
-%2</source>
-        <translation>Не вдається відкрити файл &quot;%1&quot;.
-%2</translation>
-    </message>
-    <message>
         <source>заключение</source>
         <translation>висновок</translation>
+    </message>
+    <message>
+        <source>Файл заключения поврежден: его содержимое не совпадает с контрольной суммой, записанной вместе с ним.</source>
+        <translation>Файл висновку пошкоджено: його вміст не збігається з контрольною сумою, записаною разом із ним.</translation>
+    </message>
+    <message>
+        <source>Не читается строка %1 текста заключения: «%2».</source>
+        <translation>Не читається рядок %1 тексту висновку: «%2».</translation>
     </message>
 </context>
 <context>
@@ -510,6 +643,14 @@
         <source>Не удается записать файл &quot;%1&quot;. %2</source>
         <translation>Не вдається записати файл &quot;%1&quot;. %2</translation>
     </message>
+    <message>
+        <source>Данные повреждены: они не совпадают со своей контрольной суммой.</source>
+        <translation>Дані пошкоджено: вони не збігаються зі своєю контрольною сумою.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; поврежден: его содержимое не совпадает с контрольной суммой, записанной вместе с ним.</source>
+        <translation>Файл &quot;%1&quot; пошкоджено: його вміст не збігається з контрольною сумою, записаною разом із ним.</translation>
+    </message>
 </context>
 <context>
     <name>TemplateReport</name>
@@ -556,6 +697,14 @@
         <source>Коэффициент функционального износа из бюллетеня не является числом: &quot;%1&quot;.</source>
         <translation>Коефіцієнт функціонального зносу з бюлетеня не є числом: &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Цена с поправками (%1) не помещается в поле цены КТС по бюллетеню (aiPriceBu).</source>
+        <translation>Ціна з поправками (%1) не вміщується в поле ціни КТЗ за бюлетенем (aiPriceBu).</translation>
+    </message>
+    <message>
+        <source>Пробег по бюллетеню (%1) не помещается в поле пробега (aiProbeg).</source>
+        <translation>Пробіг за бюлетенем (%1) не вміщується в поле пробігу (aiProbeg).</translation>
+    </message>
 </context>
 <context>
     <name>qvx::AnalogDerivationForm</name>
@@ -585,6 +734,10 @@
     <message>
         <source>Вопрос</source>
         <translation>Запитання</translation>
+    </message>
+    <message>
+        <source>Без защиты от сбоя</source>
+        <translation>Без захисту від збою</translation>
     </message>
 </context>
 <context>
@@ -1469,6 +1622,12 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Текст заключения в этом файле записан в другом формате и не загружен; постройте заключение заново.</source>
         <translation>Текст висновку в цьому файлі записаний в іншому форматі і не завантажений; побудуйте висновок заново.</translation>
     </message>
+    <message>
+        <source>Файл &quot;%1&quot; поврежден: его содержимое изменилось после записи.
+Открыть то, что в нем еще читается, как новое несохраненное заключение?</source>
+        <translation>Файл &quot;%1&quot; пошкоджено: його вміст змінився після запису.
+Відкрити те, що в ньому ще читається, як новий незбережений висновок?</translation>
+    </message>
 </context>
 <context>
     <name>qvx::TfrmMetric</name>
@@ -1631,6 +1790,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>У вас задан курс доллара равным 0 !</source>
         <translation>У вас задано курс долара рівним 0 !</translation>
+    </message>
+    <message>
+        <source>Цена Сд (%1) не помещается в поле цены КТС по бюллетеню (aiPriceBu).</source>
+        <translation>Ціна Сд (%1) не вміщується в поле ціни КТЗ за бюлетенем (aiPriceBu).</translation>
     </message>
 </context>
 <context>

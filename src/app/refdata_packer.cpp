@@ -2,12 +2,14 @@
 // text files with CR LF line ends, and named-stream containers under their keys.
 #include "app/refdata_packer.h"
 
+#include "case/saveload.h"
 #include "container/named_streams.h"
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QMap>
@@ -51,14 +53,10 @@ QString crlf(QString text)
     return text;
 }
 
-bool readWhole(const QString& path, QByteArray* bytes)
+// A source or an earlier output, read whole; *error (when given) says why not, in the user's language.
+bool readWhole(const QString& path, QByteArray* bytes, QString* error = nullptr)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    *bytes = f.readAll();
-    return true;
+    return ReadInputFile(path, InputKind::Bulletin, bytes, error);
 }
 
 // Writes only when the bytes differ from what is there.
@@ -111,8 +109,45 @@ bool numberedLines(const QString& source, QString* out, QString* error)
 struct Container {
     QString output;
     QString keyName;
+    bool caseFile = false; // written by the program's case writer
     TNamedStreams streams;
 };
+
+// A sample case as the program writes it: the streams read as a case file, then written by the case writer, and
+// that file must read back to the same bytes.
+bool caseFileBytes(const TNamedStreams& source, const QString& key, QByteArray* bytes, QString* error)
+{
+    static const QStringList known = {
+        QString::fromLatin1(kStreamCaseText),        QString::fromLatin1(kStreamDocument),
+        QString::fromLatin1(kStreamLiteratureShort), QString::fromLatin1(kStreamLiteratureFull),
+        QString::fromLatin1(kStreamQuestion),        QString::fromLatin1(kStreamExtra)};
+    for (const QString& name : source.Names()) {
+        if (!known.contains(name)) {
+            *error = QStringLiteral("stream %1 is not part of a case file").arg(name);
+            return false;
+        }
+    }
+    TNamedStreams plain;
+    for (const QString& name : source.Names()) {
+        plain.AddStream(name, source.GetStream(name));
+    }
+    CaseState c;
+    ReadCaseResult read;
+    QString why;
+    if (!ReadCaseBytes(plain.SaveToBytes(), QString(), false, c, &read, &why)) {
+        *error = QStringLiteral("the case does not read: %1").arg(why.replace(u'\n', u' '));
+        return false;
+    }
+    *bytes = CaseFileBytes(c, read.hasDocument ? &read.document : nullptr, key);
+    CaseState again;
+    ReadCaseResult reread;
+    if (!ReadCaseBytes(*bytes, key, false, again, &reread, &why) ||
+        CaseFileBytes(again, reread.hasDocument ? &reread.document : nullptr, key) != *bytes) {
+        *error = QStringLiteral("the case file written does not read back the same");
+        return false;
+    }
+    return true;
+}
 
 bool encode1251(const QString& text, QByteArray* out)
 {
@@ -141,7 +176,8 @@ public:
 
 private:
     bool fail(const QString& message);
-    bool readSource(const QString& rel, QByteArray* bytes) const;
+    // A source file; m_readError says why it did not read.
+    bool readSource(const QString& rel, QByteArray* bytes);
     bool finishContainer();
     // A "stream" line: its bytes added to the open container, once for each number of a range in its name.
     bool addStream(const QStringList& w, bool hasValue, const QString& value);
@@ -158,6 +194,7 @@ private:
     QStringList& m_outputs;
     QStringList m_lines;
     QString m_keysFile;
+    QString m_readError;
     std::unique_ptr<Container> m_container;
     int m_lineNo = 0;
 };
@@ -168,9 +205,9 @@ bool ManifestRun::fail(const QString& message)
     return false;
 }
 
-bool ManifestRun::readSource(const QString& rel, QByteArray* bytes) const
+bool ManifestRun::readSource(const QString& rel, QByteArray* bytes)
 {
-    return readWhole(m_sourceDir.filePath(rel), bytes);
+    return readWhole(m_sourceDir.filePath(rel), bytes, &m_readError);
 }
 
 bool ManifestRun::finishContainer()
@@ -180,6 +217,7 @@ bool ManifestRun::finishContainer()
     }
     TNamedStreams& s = m_container->streams;
     s.Compressed = true;
+    s.Sealed = true;
     s.Encrypted = m_container->keyName != u"none";
     if (s.Encrypted) {
         if (m_keysFile.isEmpty()) {
@@ -192,7 +230,15 @@ bool ManifestRun::finishContainer()
         }
     }
     QString error;
-    if (!writeIfChanged(m_outDir.filePath(m_container->output), s.SaveToBytes(), &error)) {
+    QByteArray bytes;
+    if (m_container->caseFile) {
+        if (!caseFileBytes(s, s.Key, &bytes, &error)) {
+            return fail(QStringLiteral("%1: %2").arg(m_container->output, error));
+        }
+    } else {
+        bytes = s.SaveToBytes();
+    }
+    if (!writeIfChanged(m_outDir.filePath(m_container->output), bytes, &error)) {
         return fail(error);
     }
     m_outputs << m_container->output;
@@ -211,7 +257,8 @@ bool ManifestRun::expand(const QString& text, int depth)
         QByteArray included;
         const QString name = t.mid(8).trimmed();
         if (depth > 8 || !readSource(name, &included)) {
-            m_error = QStringLiteral("%1: cannot include %2").arg(m_manifestPath, name);
+            m_error = QStringLiteral("%1: %2").arg(
+                m_manifestPath, depth > 8 ? QStringLiteral("includes nested too deep") : m_readError);
             return false;
         }
         if (!expand(QString::fromUtf8(included), depth + 1)) {
@@ -293,8 +340,11 @@ bool ManifestRun::streamData(const QStringList& w, bool hasValue, const QString&
 {
     const QString& kind = w[2];
     if (kind == u"bytes") {
-        if (hasValue || !readSource(w[3], data)) {
-            return fail(QStringLiteral("cannot read %1").arg(hasValue ? value : w[3]));
+        if (hasValue) {
+            return fail(QStringLiteral("a bytes stream takes a source file, not a value"));
+        }
+        if (!readSource(w[3], data)) {
+            return fail(m_readError);
         }
         return true;
     }
@@ -303,7 +353,7 @@ bool ManifestRun::streamData(const QStringList& w, bool hasValue, const QString&
         for (qsizetype i = 3; i < w.size(); ++i) {
             QByteArray utf8;
             if (!readSource(w[i], &utf8)) {
-                return fail(QStringLiteral("cannot read %1").arg(w[i]));
+                return fail(m_readError);
             }
             text += QString::fromUtf8(utf8) + u'\n';
         }
@@ -353,19 +403,20 @@ bool ManifestRun::directive(const QStringList& w)
     const QString& verb = w[0];
     if (verb == u"keys" && w.size() == 2) {
         m_keysFile = m_sourceDir.filePath(w[1]);
-        if (!QFileInfo::exists(m_keysFile)) {
-            return fail(QStringLiteral("no keys file %1").arg(m_keysFile));
+        if (QString why; !CheckInputFile(m_keysFile, InputKind::Table, &why)) {
+            return fail(why);
         }
     } else if (verb == u"folder" && w.size() == 2) {
         if (!m_outDir.mkpath(w[1])) {
-            return fail(QStringLiteral("cannot create folder %1").arg(w[1]));
+            return fail(QCoreApplication::translate("RefdataPacker", "Не удается создать папку \"%1\".")
+                            .arg(QDir::toNativeSeparators(m_outDir.filePath(w[1]))));
         }
         m_outputs << w[1];
     } else if (verb == u"copy" && w.size() == 3) {
         QByteArray data;
         QString error;
         if (!readSource(w[2], &data)) {
-            return fail(QStringLiteral("cannot read %1").arg(w[2]));
+            return fail(m_readError);
         }
         if (!writeIfChanged(m_outDir.filePath(w[1]), data, &error)) {
             return fail(error);
@@ -374,7 +425,7 @@ bool ManifestRun::directive(const QStringList& w)
     } else if (verb == u"text" && w.size() == 4) {
         QByteArray utf8;
         if (!readSource(w[3], &utf8)) {
-            return fail(QStringLiteral("cannot read %1").arg(w[3]));
+            return fail(m_readError);
         }
         const QString text = crlf(QString::fromUtf8(utf8));
         QByteArray data;
@@ -395,7 +446,7 @@ bool ManifestRun::directive(const QStringList& w)
     } else if (verb == u"rtf" && w.size() == 3) {
         QByteArray utf8;
         if (!readSource(w[2], &utf8)) {
-            return fail(QStringLiteral("cannot read %1").arg(w[2]));
+            return fail(m_readError);
         }
         const QByteArray data = escapeRtf(QString::fromUtf8(utf8));
         QString why;
@@ -412,6 +463,11 @@ bool ManifestRun::directive(const QStringList& w)
         m_container = std::make_unique<Container>();
         m_container->output = w[1];
         m_container->keyName = w[2];
+    } else if (verb == u"case" && w.size() == 2) {
+        m_container = std::make_unique<Container>();
+        m_container->output = w[1];
+        m_container->keyName = QStringLiteral("case");
+        m_container->caseFile = true;
     } else {
         return fail(QStringLiteral("cannot read this line"));
     }
@@ -425,8 +481,7 @@ bool RefdataPacker::run(const QString& manifestPath, const QString& outputDir)
     m_error.clear();
     m_outputs.clear();
     QByteArray manifestBytes;
-    if (!readWhole(manifestPath, &manifestBytes)) {
-        m_error = QStringLiteral("cannot read the manifest %1").arg(manifestPath);
+    if (!readWhole(manifestPath, &manifestBytes, &m_error)) {
         return false;
     }
     ManifestRun manifest(manifestPath, outputDir, rtfCheck, m_error, m_outputs);

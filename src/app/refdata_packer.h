@@ -24,6 +24,9 @@ namespace qvx {
 //                                    document the program's RTF reader refuses is refused
 //   container OUT KEYNAME            a container (compressed; enciphered unless KEYNAME is "none");
 //                                    the "stream" lines that follow fill it
+//   case OUT                         a case file: the "stream" lines that follow are read as a case file
+//                                    and the case is written by the program's case writer (under the
+//                                    key "case"), which the file must read back to the same bytes
 //   stream NAME KIND SOURCE|=VALUE   KIND: short (a length byte and up to 255 bytes of text),
 //                                    text (Windows-1251, CR LF; several sources are joined in order),
 //                                    byte (one byte, a number 0 ... 255),
@@ -32,7 +35,8 @@ namespace qvx {
 //                                    several sources may follow, one per part of the program).
 //                                    NAME may hold a range "{4..20}" that repeats the line for each number.
 //
-// Unchanged outputs are not rewritten, so the build stays incremental.
+// Every container is sealed with the integrity stream. Unchanged outputs are not rewritten, so the build stays
+// incremental.
 class RefdataPacker {
 public:
     // Judges an "rtf" output: false (with *why) when the program would not read it. Without one every RTF

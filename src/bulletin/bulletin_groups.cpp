@@ -788,7 +788,7 @@ bool readBulletinFile(const QString& path, const QString& stream, const QString&
 {
     TNamedStreams file;
     file.Key = key;
-    if (!file.LoadFromFile(path)) {
+    if (!file.LoadFromFile(path, InputKind::Bulletin)) {
         *error = file.userMessage(ukr);
         return false;
     }

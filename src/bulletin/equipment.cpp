@@ -187,7 +187,7 @@ EquipmentData LoadEquipment(bool ukr, const QString& key)
     }
     TNamedStreams file;
     file.Key = key;
-    if (!file.LoadFromFile(path)) {
+    if (!file.LoadFromFile(path, InputKind::Table)) {
         data.Error = file.userMessage(ukr);
         return data;
     }

@@ -1,6 +1,7 @@
 // Currency rates: hryvnias per US dollar, German mark, Russian rouble and euro; the rates file.
 #include "bulletin/valuta.h"
 
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
 #include "text/float_format.h"
@@ -59,11 +60,10 @@ double ReadRate(const QByteArray& fileText, const QByteArray& key)
 
 bool LoadCurrencyRates(const QString& path, CurrencyTable& rates)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray text;
+    if (!ReadInputFile(path, InputKind::Table, &text, nullptr)) {
         return false;
     }
-    const QByteArray text = file.readAll();
     rates.USD = ReadRate(text, "USD:");
     rates.DM = ReadRate(text, "DM:");
     rates.RR = ReadRate(text, "RR:");

@@ -37,8 +37,8 @@ bool readFlag(const QString& v)
 
 double readReal(const QString& v, double fallback)
 {
-    long double r = 0;
-    return ParseReal(v, &r) ? static_cast<double>(r) : fallback;
+    double r = 0;
+    return ParseDouble(v, &r) ? r : fallback;
 }
 
 template <typename Field> Extra flag(const char* key, Field field)

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <cerrno>
+
 namespace qvx {
 
 QString RecoveryFilePath()
@@ -29,17 +31,39 @@ RecoveryStore::RecoveryStore(const QString& path) : m_path(path) {}
 
 RecoveryStore::~RecoveryStore() = default;
 
-bool RecoveryStore::claim()
+bool RecoveryStore::claim(QString* error)
 {
     if (claimed()) {
         return true;
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(m_path).absolutePath());
+    const auto fail = [&](const QString& why) {
+        if (error) {
+            *error = QCoreApplication::translate("RecoveryStore",
+                                                 "Файл восстановления в папке \"%1\" недоступен: %2\nНесохраненная "
+                                                 "работа не защищена от сбоя: сохраняйте заключение сами.")
+                         .arg(folder, why);
+        }
+        return false;
+    };
+    errno = 0;
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
+        return fail(SystemErrorText(errno, QFileDevice::WriteError));
+    }
     auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
     // A lock is stale only when its program is gone, however long that program has been running.
     lock->setStaleLockTime(0);
+    errno = 0;
     if (!lock->tryLock(0)) {
-        return false;
+        const int why = errno;
+        switch (lock->error()) {
+        case QLockFile::LockFailedError:
+            return fail(QCoreApplication::translate("RecoveryStore", "его занимает другая запущенная программа."));
+        case QLockFile::PermissionError:
+            return fail(SystemErrorText(EACCES));
+        default:
+            return fail(SystemErrorText(why, QFileDevice::WriteError));
+        }
     }
     m_lock = std::move(lock);
     return true;
@@ -64,7 +88,12 @@ bool RecoveryStore::write(const CaseState& c, const QByteArray& document, const 
                           QString* error) const
 {
     QString why;
-    if (saveFileAtomically(m_path, CaseFileBytes(c, &document, key), ukr, &why)) {
+    const QByteArray bytes = CaseFileBytes(c, &document, key);
+    // What replaces the file must give the case back: a file that does not read would be no better than none.
+    CaseState check = c;
+    if (!ReadCaseBytes(bytes, key, ukr, check, nullptr, &why)) {
+        why = QCoreApplication::translate("RecoveryStore", "Записанное заключение не читается обратно.");
+    } else if (saveFileAtomically(m_path, bytes, ukr, &why)) {
         return true;
     }
     if (error) {

@@ -30,8 +30,9 @@ public:
     const QString& path() const { return m_path; }
 
     // Takes the recovery file for this program: only one running program keeps it (a lock beside it, which a
-    // program that died leaves stale). False when another running program holds it.
-    bool claim();
+    // program that died leaves stale). False when another running program holds it or the lock cannot be
+    // written; *error (in the run's language) then names the folder and the reason.
+    bool claim(QString* error = nullptr);
     bool claimed() const;
 
     // Whether a recovery file is there, and when it was written.
@@ -39,7 +40,8 @@ public:
     QDateTime written() const;
 
     // Writes the case with its document (a case file under `key`) atomically: the previous recovery file stays
-    // whole until the new one is complete. False with *error in the run's language (`ukr`).
+    // whole until the new one is complete, and is replaced only by one that reads back. False with *error in the
+    // run's language (`ukr`), naming the file and the reason.
     bool write(const CaseState& c, const QByteArray& document, const QString& key, bool ukr, QString* error) const;
     // Deletes the recovery file (nothing when there is none).
     void remove() const;

@@ -3,6 +3,7 @@
 
 #include "case/case_extras.h"
 #include "container/named_streams.h"
+#include "platform/input_file.h"
 #include "platform/program_info.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
@@ -79,84 +80,129 @@ public:
     void raw(const QString& line) { lines << line; }
 };
 
-// Reads the lines of the case text by position; the first value that does not read stops it.
+// Reads the lines of the case text by position; the first value that does not read stops it. Salvaging what a
+// damaged file still holds, a value that does not read is passed over instead (the field keeps its value) and only
+// a case text whose layout is lost stops the reading.
 class Reader {
 public:
-    explicit Reader(const QStringList& lines) : m_lines(lines) {}
+    Reader(const QStringList& lines, bool salvage) : m_lines(lines), m_salvage(salvage) {}
 
-    bool ok() const { return m_error.isEmpty(); }
+    bool ok() const { return m_error.isEmpty() && !m_stopped; }
     QString error() const { return m_error; }
     qsizetype pos() const { return m_pos; }
     void seek(qsizetype pos) { m_pos = pos; }
     bool atEnd() const { return m_pos >= m_lines.size(); }
     const QString& current() const { return m_lines[m_pos]; }
 
-    QString text()
+    // Passes over a line (a marker).
+    void skip()
     {
         QString v;
         take(&v);
-        return v;
     }
-    int integer()
+    template <typename Text> void text(Text& into)
     {
         QString v;
-        if (!take(&v)) {
-            return 0;
+        if (!take(&v) && !present()) {
+            return;
         }
-        bool ok = false;
-        const int n = v.trimmed().toInt(&ok);
-        return ok ? n : 0;
+        into = v;
     }
-    bool flag()
+    void integer(int& into)
     {
         QString v;
         if (!take(&v)) {
-            return false;
+            if (!present()) {
+                return;
+            }
+            into = 0;
+            return;
+        }
+        const QString t = v.trimmed();
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        if (ok) {
+            into = n;
+        } else if (looksLikeWhole(t)) {
+            // Digits the type cannot hold: a value that does not convert.
+            fail();
+        } else {
+            // Anything else that is not a number reads as 0, as it always did.
+            into = 0;
+        }
+    }
+    void flag(bool& into)
+    {
+        QString v;
+        if (!take(&v)) {
+            if (present()) {
+                into = false;
+            }
+            return;
         }
         bool ok = false;
         const int n = v.trimmed().toInt(&ok);
         if (!ok) {
             fail();
+            return;
         }
-        return n > 0;
+        into = n > 0;
     }
-    double real()
+    void real(double& into)
     {
         QString v;
         if (!take(&v)) {
-            return 0;
+            if (present()) {
+                into = 0;
+            }
+            return;
         }
-        long double r = 0;
-        if (!ParseReal(v, &r)) {
+        double r = 0;
+        if (!ParseDouble(v, &r)) {
             fail();
-            return 0;
+            return;
         }
-        return static_cast<double>(r);
+        into = r;
     }
-    double date()
+    void date(double& into)
     {
         QString v;
         if (!take(&v)) {
-            return 0;
+            if (present()) {
+                into = 0;
+            }
+            return;
         }
         double days = 0;
         if (!ParseDate(v, &days)) {
             fail();
+            return;
         }
-        return days;
+        into = days;
     }
 
+    // The layout is not what the reader expects: the reading stops (salvaging, without an error).
     void failAt(const QString& why)
     {
-        if (m_error.isEmpty()) {
+        if (m_salvage) {
+            m_stopped = true;
+        } else if (m_error.isEmpty()) {
             m_error = why;
         }
     }
 
 private:
+    static bool looksLikeWhole(const QString& t)
+    {
+        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+        return whole.match(t).hasMatch();
+    }
+    // Whether the last take found its line (a line without ":" still counts: it gives 0, false or "").
+    bool present() const { return m_present; }
     // The value after the first ":" of the line; false for a line without one (or past the end).
     bool take(QString* value)
     {
+        m_present = false;
         if (!ok()) {
             return false;
         }
@@ -164,6 +210,7 @@ private:
             failAt(QString::number(m_lines.size() + 1));
             return false;
         }
+        m_present = true;
         m_failedLine = m_pos;
         const QString& line = m_lines[m_pos++];
         const qsizetype colon = line.indexOf(u':');
@@ -173,11 +220,19 @@ private:
         *value = line.mid(colon + 1);
         return true;
     }
-    void fail() { failAt(QString::number(m_failedLine + 1)); }
+    void fail()
+    {
+        if (!m_salvage && m_error.isEmpty()) {
+            m_error = QString::number(m_failedLine + 1);
+        }
+    }
 
     const QStringList& m_lines;
+    const bool m_salvage;
     qsizetype m_pos = 0;
     qsizetype m_failedLine = 0;
+    bool m_present = false;
+    bool m_stopped = false;
     QString m_error;
 };
 
@@ -379,6 +434,7 @@ QByteArray CaseFileBytes(const CaseState& c, const QByteArray* document, const Q
     TNamedStreams s;
     s.Compressed = true;
     s.Encrypted = true;
+    s.Sealed = true;
     s.Key = key;
     s.AddStream(QString::fromLatin1(kStreamCaseText), linesToBytes(CaseTextLines(c)));
     if (document) {
@@ -413,59 +469,59 @@ namespace {
 void readRequestBlock(Reader& r, CaseState& c)
 {
     TVopros& v = c.Vopros;
-    c.aiVERSION = r.text();
-    c.aiBUILD = r.integer();
-    c.ai_AktN = r.text();
-    c.ai_Sostav = r.date();
-    c.ai_Postup = r.date();
-    c.ai_Zayava = r.text();
-    c.ai_Terpila = r.text();
-    c.ai_Expert = r.integer();
-    c.ai_Uk178 = r.flag();
-    c.ai_Litra = r.integer();
-    c.pph = r.integer();
-    c.kat0i = r.text();
-    c.kat0r = r.text();
-    v.dateOsmotr = r.date();
-    c.Osvech = r.text();
-    c.vsutok = r.text();
-    c.territo = r.text();
-    c.prisut = r.text();
-    c.osmotr_ins = r.flag();
-    v.B_Probeg = r.real();
-    c.kat11 = r.text();
-    c.CurrencyRates.USD = r.real();
-    c.CurrencyRates.DM = r.real();
-    c.CurrencyRates.RR = r.real();
-    c.CurrencyRates.EURO = r.real();
+    r.text(c.aiVERSION);
+    r.integer(c.aiBUILD);
+    r.text(c.ai_AktN);
+    r.date(c.ai_Sostav);
+    r.date(c.ai_Postup);
+    r.text(c.ai_Zayava);
+    r.text(c.ai_Terpila);
+    r.integer(c.ai_Expert);
+    r.flag(c.ai_Uk178);
+    r.integer(c.ai_Litra);
+    r.integer(c.pph);
+    r.text(c.kat0i);
+    r.text(c.kat0r);
+    r.date(v.dateOsmotr);
+    r.text(c.Osvech);
+    r.text(c.vsutok);
+    r.text(c.territo);
+    r.text(c.prisut);
+    r.flag(c.osmotr_ins);
+    r.real(v.B_Probeg);
+    r.text(c.kat11);
+    r.real(c.CurrencyRates.USD);
+    r.real(c.CurrencyRates.DM);
+    r.real(c.CurrencyRates.RR);
+    r.real(c.CurrencyRates.EURO);
 }
 
 // The vehicle block, from its marker to the used price.
 void readVehicleBlock(Reader& r, TTrSredstvo& t)
 {
-    r.text(); // the vehicle marker
-    t.aiTag = r.integer();
-    t.aiKategoria = r.integer();
-    t.aiBulet = r.flag();
-    t.aiMarka = r.text();
-    t.aiDvigok = r.integer();
-    t.aiV_dv = r.integer();
-    t.aiVes = r.integer();
-    t.aiGruz = r.integer();
-    t.aiOtech = r.integer();
-    t.aiColor = r.text();
-    t.aiGosNomer = r.text();
-    t.aiGodVyp = r.integer();
-    t.aiKuzov = r.integer();
-    t.aiVin = r.text();
-    t.aiPlecho = r.integer();
-    t.aiNomDv = r.text();
-    t.aiNomSh = r.text();
-    t.aiNomRa = r.text();
-    t.aiSvReg = r.integer();
-    t.aiTehPas = r.text();
-    t.aiVladel = r.text();
-    t.aiPriceBu = r.integer();
+    r.skip(); // the vehicle marker
+    r.integer(t.aiTag);
+    r.integer(t.aiKategoria);
+    r.flag(t.aiBulet);
+    r.text(t.aiMarka);
+    r.integer(t.aiDvigok);
+    r.integer(t.aiV_dv);
+    r.integer(t.aiVes);
+    r.integer(t.aiGruz);
+    r.integer(t.aiOtech);
+    r.text(t.aiColor);
+    r.text(t.aiGosNomer);
+    r.integer(t.aiGodVyp);
+    r.integer(t.aiKuzov);
+    r.text(t.aiVin);
+    r.integer(t.aiPlecho);
+    r.text(t.aiNomDv);
+    r.text(t.aiNomSh);
+    r.text(t.aiNomRa);
+    r.integer(t.aiSvReg);
+    r.text(t.aiTehPas);
+    r.text(t.aiVladel);
+    r.integer(t.aiPriceBu);
 }
 
 // The bulletin selection that newer files keep after the vehicle block, then on to the question block.
@@ -477,22 +533,22 @@ void readBulletinSelection(const QStringList& lines, Reader& r, CaseState& c)
     // Older files end the vehicle block here: read the bulletin selection only up to the question marker.
     const auto notMarker = [&] { return r.ok() && !r.atEnd() && r.current() != questionMarker; };
     if (notMarker()) {
-        c.bi00 = r.integer();
+        r.integer(c.bi00);
     }
     if (notMarker()) {
-        c.bi01 = r.integer();
+        r.integer(c.bi01);
     }
     if (notMarker()) {
-        c.bi02 = r.integer();
+        r.integer(c.bi02);
     }
     if (notMarker()) {
-        c.bi03 = r.integer();
+        r.integer(c.bi03);
     }
     if (notMarker()) {
-        c.bi04 = r.flag();
+        r.flag(c.bi04);
     }
     if (notMarker()) {
-        t.aiAdresVladel = r.text();
+        r.text(t.aiAdresVladel);
     }
     if (r.ok()) {
         const qsizetype marker = lines.indexOf(questionMarker, afterPrice);
@@ -507,49 +563,49 @@ void readBulletinSelection(const QStringList& lines, Reader& r, CaseState& c)
 // The question block up to the loss of commodity value.
 void readQuestionBlock(Reader& r, TVopros& v)
 {
-    v.aiTag = r.integer();
-    v.aiVopros = r.text();
-    v.aiNazvaOtcheta = r.integer();
-    v.aiLampYell = r.flag();
-    v.aiN_TS = r.integer();
-    v.aiN_Vopr = r.integer();
+    r.integer(v.aiTag);
+    r.text(v.aiVopros);
+    r.integer(v.aiNazvaOtcheta);
+    r.flag(v.aiLampYell);
+    r.integer(v.aiN_TS);
+    r.integer(v.aiN_Vopr);
     for (bool& pm : v.aipm) {
-        pm = r.flag();
+        r.flag(pm);
     }
-    v.aiN_prilo = r.integer();
-    v.aiK_zakl = r.text();
-    v.aiP_Ot = r.date();
-    v.aiForm = r.integer();
-    v.aiPrice = r.real();
-    v.aiValuta = r.integer();
-    v.aiExpl = r.real();
-    v.aiProbeg = r.integer();
-    v.aiZnach = r.integer();
-    v.aiGodn = r.real();
-    v.aiA = r.real();
-    v.aiAA = r.real();
-    v.aiGk = r.real();
-    v.aiKpr = r.real();
-    v.aiBaz = r.text();
-    v.aiMzbu = r.real();
-    v.aiMarked = r.flag();
-    v.aiDs = r.real();
-    v.aiSv1 = r.real();
-    v.aiSv2 = r.real();
-    v.aiSvr = r.real();
-    v.aiUTS = r.real();
-    v.aiSdop = r.real();
-    v.aiKr = r.real();
-    v.aiUTSSo = r.real();
-    v.aiUTSme = r.integer();
-    v.aiUTSVR = r.real();
-    v.aiUTSRR = r.real();
-    v.aiUTSDE = r.real();
-    v.aiUTSMa = r.real();
-    v.aiUTSA = r.real();
-    v.aiUTSB = r.real();
-    v.aiUTSX = r.real();
-    v.aiUTSVal = r.real();
+    r.integer(v.aiN_prilo);
+    r.text(v.aiK_zakl);
+    r.date(v.aiP_Ot);
+    r.integer(v.aiForm);
+    r.real(v.aiPrice);
+    r.integer(v.aiValuta);
+    r.real(v.aiExpl);
+    r.integer(v.aiProbeg);
+    r.integer(v.aiZnach);
+    r.real(v.aiGodn);
+    r.real(v.aiA);
+    r.real(v.aiAA);
+    r.real(v.aiGk);
+    r.real(v.aiKpr);
+    r.text(v.aiBaz);
+    r.real(v.aiMzbu);
+    r.flag(v.aiMarked);
+    r.real(v.aiDs);
+    r.real(v.aiSv1);
+    r.real(v.aiSv2);
+    r.real(v.aiSvr);
+    r.real(v.aiUTS);
+    r.real(v.aiSdop);
+    r.real(v.aiKr);
+    r.real(v.aiUTSSo);
+    r.integer(v.aiUTSme);
+    r.real(v.aiUTSVR);
+    r.real(v.aiUTSRR);
+    r.real(v.aiUTSDE);
+    r.real(v.aiUTSMa);
+    r.real(v.aiUTSA);
+    r.real(v.aiUTSB);
+    r.real(v.aiUTSX);
+    r.real(v.aiUTSVal);
 }
 
 // What the file's version decides: the Дз settings in their old or new form, the dates and the service life.
@@ -559,51 +615,51 @@ void readVersionedBlock(Reader& r, CaseState& c)
     const QString version = c.aiVERSION;
     if (version < u"2.0") {
         for (bool& f : v.legacyDs.flags1) {
-            f = r.flag();
+            r.flag(f);
         }
         for (double& x : v.legacyDs.values) {
-            x = r.real();
+            r.real(x);
         }
         for (bool& f : v.legacyDs.flags2) {
-            f = r.flag();
+            r.flag(f);
         }
         if (r.ok()) {
             convertLegacyDs(v);
         }
     } else {
-        v.dss.aiCbUp = r.integer();
-        v.dss.aiSedtUp = r.text();
-        v.dss.aiCbDown1 = r.integer();
-        v.dss.aiSedtDown1 = r.text();
-        v.dss.aiCbDown2 = r.integer();
-        v.dss.aiSedtDown2 = r.text();
-        v.dss.aiCbCorrozia = r.integer();
-        v.dss.aiSedtCorrozia = r.real();
-        v.n_probeg = r.real();
-        c.aitKuz = r.text();
+        r.integer(v.dss.aiCbUp);
+        r.text(v.dss.aiSedtUp);
+        r.integer(v.dss.aiCbDown1);
+        r.text(v.dss.aiSedtDown1);
+        r.integer(v.dss.aiCbDown2);
+        r.text(v.dss.aiSedtDown2);
+        r.integer(v.dss.aiCbCorrozia);
+        r.real(v.dss.aiSedtCorrozia);
+        r.real(v.n_probeg);
+        r.text(c.aitKuz);
     }
     if (version >= u"3.0") {
-        v.aiDateReg = r.date();
-        v.aiDateMade = r.date();
+        r.date(v.aiDateReg);
+        r.date(v.aiDateMade);
         if (r.ok()) {
             c.Flags.DatesUnset = false;
         }
-        c.aiFullYear = r.integer();
-        c.aiFullMonth = r.real();
+        r.integer(c.aiFullYear);
+        r.real(c.aiFullMonth);
     }
 }
 
 } // namespace
 
-bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
+bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error, bool salvage)
 {
-    Reader r(lines);
+    Reader r(lines, salvage);
     readRequestBlock(r, c);
     readVehicleBlock(r, c.TrSredstvo);
     readBulletinSelection(lines, r, c);
     readQuestionBlock(r, c.Vopros);
     readVersionedBlock(r, c);
-    if (!r.ok()) {
+    if (!r.error().isEmpty()) {
         if (error) {
             *error = r.error();
         }
@@ -614,7 +670,7 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error)
 }
 
 bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, CaseState& into, ReadCaseResult* result,
-                   QString* error)
+                   QString* error, CaseDamage damage)
 {
     auto fail = [&](const QString& why) {
         if (error) {
@@ -622,27 +678,61 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, Cas
         }
         return false;
     };
+    if (result) {
+        *result = ReadCaseResult();
+    }
     const QString notACase =
         QCoreApplication::translate("Saveload", "Файл не является сохраненным заключением или поврежден.");
     TNamedStreams s;
     s.Key = key;
-    if (!s.LoadFromBytes(file) || !s.HasStream(QString::fromLatin1(kStreamCaseText))) {
+    s.AcceptDamaged = damage == CaseDamage::Salvage;
+    if (!s.LoadFromBytes(file)) {
+        if (s.error() == TNamedStreams::Error::Damaged) {
+            if (result) {
+                result->damaged = true;
+            }
+            return fail(QCoreApplication::translate("Saveload", "Файл заключения поврежден: его содержимое не "
+                                                                "совпадает с контрольной суммой, записанной вместе с "
+                                                                "ним."));
+        }
         return fail(notACase);
     }
+    if (!s.HasStream(QString::fromLatin1(kStreamCaseText))) {
+        return fail(notACase);
+    }
+    // A damaged file gives what still reads: values that convert, and the other streams only when each is whole.
+    const bool salvage = s.integrity() == TNamedStreams::Integrity::Damaged;
+    const auto whole = [&](const char* stream) {
+        return s.HasStream(QString::fromLatin1(stream)) && (!salvage || s.StreamIntact(QString::fromLatin1(stream)));
+    };
     const QStringList lines = textToLines(s.GetStream(QString::fromLatin1(kStreamCaseText)));
     QString where;
-    if (!ReadCaseText(lines, into, &where)) {
-        return fail(notACase + u'\n' +
-                    QCoreApplication::translate("Saveload", "Не читается строка %1 текста заключения.").arg(where));
+    if (!ReadCaseText(lines, into, &where, salvage)) {
+        const qsizetype index = where.toLongLong() - 1;
+        QString line = index >= 0 && index < lines.size() ? lines[index] : QString();
+        if (line.size() > 60) {
+            line = line.left(60) + QStringLiteral("…");
+        }
+        return fail(
+            notACase + u'\n' +
+            (line.isEmpty()
+                 ? QCoreApplication::translate("Saveload", "Не читается строка %1 текста заключения.").arg(where)
+                 : QCoreApplication::translate("Saveload", "Не читается строка %1 текста заключения: «%2».")
+                       .arg(where, line)));
     }
-    if (s.HasStream(QString::fromLatin1(kStreamQuestion))) {
+    if (whole(kStreamQuestion)) {
         into.Vopros.aiVopros = bytesToText(s.GetStream(QString::fromLatin1(kStreamQuestion)));
     }
-    into.LiteratureShort = textToLines(s.GetStream(QString::fromLatin1(kStreamLiteratureShort)));
-    into.LiteratureFull = textToLines(s.GetStream(QString::fromLatin1(kStreamLiteratureFull)));
+    if (whole(kStreamLiteratureShort) || !salvage) {
+        into.LiteratureShort = textToLines(s.GetStream(QString::fromLatin1(kStreamLiteratureShort)));
+    }
+    if (whole(kStreamLiteratureFull) || !salvage) {
+        into.LiteratureFull = textToLines(s.GetStream(QString::fromLatin1(kStreamLiteratureFull)));
+    }
     if (result) {
-        result->hasDocument = s.HasStream(QString::fromLatin1(kStreamDocument));
-        result->document = s.GetStream(QString::fromLatin1(kStreamDocument));
+        result->damaged = salvage;
+        result->hasDocument = whole(kStreamDocument);
+        result->document = result->hasDocument ? s.GetStream(QString::fromLatin1(kStreamDocument)) : QByteArray();
         result->caseText = lines.join(u'\n');
     }
     // The working values and hand-over values of the previous case do not carry over; a file without the extra
@@ -657,17 +747,16 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, Cas
 }
 
 bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
-              QString* error)
+              QString* error, CaseDamage damage)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = QCoreApplication::translate("Saveload", "Не удается открыть файл \"%1\".\n%2")
-                         .arg(QDir::toNativeSeparators(path), FileErrorText(file.error(), ukr));
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Document, &bytes, error)) {
+        if (result) {
+            *result = ReadCaseResult();
         }
         return false;
     }
-    return ReadCaseBytes(file.readAll(), key, ukr, into, result, error);
+    return ReadCaseBytes(bytes, key, ukr, into, result, error, damage);
 }
 
 QString ProposedCaseFileName(const CaseState& c, bool /*ukr*/)

@@ -40,19 +40,29 @@ struct ReadCaseResult {
     bool hasDocument = false;
     QByteArray document;
     QString caseText; // the "BigStr" text, for the debug view
+    // The file's streams do not match its integrity stream: refused, or (salvaging) read as far as it still reads.
+    bool damaged = false;
 };
+
+// What a read does with a case file whose streams do not match its integrity stream (bytes changed after it was
+// written): refuse it, or take what still reads (the values that convert; the question, the literature lists and
+// the document only when each stream is whole), for a new unsaved case.
+enum class CaseDamage { Refuse, Salvage };
 
 // Reads a case file into `into`, which starts as a copy of the current case so that values the case text
 // lacks (older layouts) keep theirs; the values of the extra stream start afresh and take the file's. Nothing
 // else is touched: the caller puts `into` in place once the document, too, has been read. False with *error
-// (a message for the user in the run's language, `ukr`) when the file is not a case file or a value does not
-// read; `into` must then be thrown away.
+// (a message for the user in the run's language, `ukr`) when the file is not a regular file of a case file's
+// size, not a case file, damaged (result->damaged, unless salvaging) or a value does not read; `into` must then
+// be thrown away.
 bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
-              QString* error);
+              QString* error, CaseDamage damage = CaseDamage::Refuse);
 bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
-                   QString* error);
-// Reads a case text alone (the lines of "BigStr").
-bool ReadCaseText(const QStringList& lines, CaseState& into, QString* error);
+                   QString* error, CaseDamage damage = CaseDamage::Refuse);
+// Reads a case text alone (the lines of "BigStr"). A real that is not finite or outside a double, or an integer
+// its type cannot hold, does not read. Salvaging, a value that does not read is passed over (its field keeps its
+// value) and the text reads as far as its layout can be followed.
+bool ReadCaseText(const QStringList& lines, CaseState& into, QString* error, bool salvage = false);
 
 // The file name the save dialog proposes (without the extension); a name that comes out empty is
 // "заключение" / "висновок" by `ukr`.

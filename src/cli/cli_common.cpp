@@ -2,13 +2,16 @@
 // document outputs.
 #include "cli/cli_common.h"
 
+#include "case/saveload.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"
 #include "document/style_catalogue.h"
 #include "platform/container_keys.h"
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -107,6 +110,24 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv)
         return std::make_unique<QGuiApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+                  QString* message, QByteArray* bytes)
+{
+    QByteArray file;
+    if (!ReadInputFile(path, InputKind::Document, &file, message)) {
+        return false;
+    }
+    QString why;
+    if (!ReadCaseBytes(file, key, ukr, into, result, &why)) {
+        *message = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why.replace(u'\n', u' '));
+        return false;
+    }
+    if (bytes) {
+        *bytes = std::move(file);
+    }
+    return true;
 }
 
 bool isDocumentOutput(const QString& path)

@@ -13,7 +13,9 @@ class QTextDocument;
 
 namespace qvx {
 class StyleCatalogue;
-}
+struct CaseState;
+struct ReadCaseResult;
+} // namespace qvx
 
 namespace qvx::cli {
 
@@ -53,6 +55,12 @@ int runLiterature(QStringList args);
 // "case question": the key options are taken; an empty key is the one of the program folder read.
 int runCaseQuestion(QStringList args, const QString& key);
 int runCalc(QStringList args);
+
+// Reads the case file at path into `into` for a command: a regular file of a case file's size, a case file, not
+// damaged (the file's bytes changed since it was written), every value readable. False with *message, one line
+// that names the file, in the run's language. *bytes, when given, receives the file's bytes.
+bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+                  QString* message, QByteArray* bytes = nullptr);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
 bool isDocumentOutput(const QString& path);

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QStringView>
 
+#include <new>
+
 using namespace qvx::cli;
 
 namespace {
@@ -85,7 +87,12 @@ int main(int argc, char** argv)
     }
     for (const Command& c : kCommands) {
         if (command == c.name) {
-            return c.run(args);
+            try {
+                return c.run(args);
+            } catch (const std::bad_alloc&) {
+                // Whatever the command was reading or building did not fit: a message, not an abort.
+                return failed(QCoreApplication::translate("Cli", "Недостаточно памяти для этой команды."));
+            }
         }
     }
     err(QStringLiteral("quorvex-cli: unknown command '%1'").arg(command));

@@ -7,6 +7,8 @@
 #include "platform/program_paths.h"
 #include "reference/reference_data.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <optional>
 
@@ -250,7 +252,8 @@ int runBulletin(QStringList args)
     const BulletinGroups groups = LoadBulletin(ukr, keys.bulletin);
     const BulletinLoadReport& report = groups.Load;
     if (!report.Errors.isEmpty()) {
-        return failed(QStringLiteral("cannot read the bulletin: ") + report.Errors.join(QStringLiteral("; ")));
+        return failed(QCoreApplication::translate("Cli", "Бюллетень не читается: ") +
+                      report.Errors.join(QStringLiteral("; ")));
     }
     if (report.Unreadable > 0) {
         err(QStringLiteral("quorvex-cli bulletin: %1 records could not be read and are left out, as in the program")

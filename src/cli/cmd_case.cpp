@@ -6,8 +6,6 @@
 #include "text/float_format.h"
 #include "valuation/market_value.h"
 
-#include <QFile>
-
 namespace qvx::cli {
 
 namespace {
@@ -39,15 +37,8 @@ struct LoadedCase {
 
 bool loadCase(const QString& path, const QString& key, LoadedCase* loaded, QString* message)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    QString why;
-    if (!ReadCaseBytes(bytes, key, false, loaded->data, &loaded->extra, &why)) {
-        *message = QStringLiteral("%1: %2").arg(path, why.replace(u'\n', u' '));
+    QByteArray bytes;
+    if (!readCaseFile(path, key, false, loaded->data, &loaded->extra, message, &bytes)) {
         return false;
     }
     loaded->streams.Key = key;

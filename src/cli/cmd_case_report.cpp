@@ -95,13 +95,9 @@ int runCaseReport(QStringList args, const QString& key)
             return failed(m.text);
         }
     }
-    QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return failed(CannotReadFileText(args[0], file.error(), run.Settings.Ukr));
-    }
     CaseState loaded = run.Case;
-    if (!ReadCaseBytes(file.readAll(), key, run.Settings.Ukr, loaded, nullptr, &why)) {
-        return failed(QStringLiteral("%1: %2").arg(args[0], why.replace(u'\n', u' ')));
+    if (!readCaseFile(args[0], key, run.Settings.Ukr, loaded, nullptr, &why)) {
+        return failed(why);
     }
     run.Case = loaded;
     AfterCaseLoaded(run.Case);

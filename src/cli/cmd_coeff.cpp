@@ -543,6 +543,11 @@ int runDs(QStringList args, bool ukr)
     }
     QString missing;
     const DsReference reference = LoadDsReference(ukr, &missing, o.value(QStringLiteral("--corrozia")));
+    // A file named on the command line that does not read ends the command; the program's own file missing is
+    // told as the dialog tells it.
+    if (!missing.isEmpty() && o.has(QStringLiteral("--corrozia"))) {
+        return finish(missing, false);
+    }
     QStringList messages;
     if (!missing.isEmpty()) {
         messages << missing;

@@ -2,11 +2,12 @@
 #include "cli/cli_common.h"
 #include "container/named_streams.h"
 #include "platform/container_keys.h"
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace qvx::cli {
@@ -38,12 +39,10 @@ const QString kKeyHelp =
 // Reads a container with the given key or, without one, with each of the program's own keys in turn.
 bool openContainer(const QString& path, const KeyOptions& keys, TNamedStreams& streams, QString* message)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("%1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Bulletin, &bytes, message)) {
         return false;
     }
-    const QByteArray bytes = file.readAll();
     QStringList candidates;
     if (keys.key) {
         candidates << *keys.key;
@@ -64,10 +63,15 @@ bool openContainer(const QString& path, const KeyOptions& keys, TNamedStreams& s
         if (streams.LoadFromBytes(bytes)) {
             return true;
         }
+        // The key opened it, but the streams are not those written: no other key will do better.
+        if (streams.error() != TNamedStreams::Error::Corrupt) {
+            *message = streams.userMessage(false, path);
+            return false;
+        }
     }
-    *message = QStringLiteral("%1: %2").arg(path, TNamedStreams::corruptMessage());
+    *message = streams.userMessage(false, path);
     if (!keys.key && candidates.size() > 1) {
-        *message += QStringLiteral(" (none of the program's keys opens it)");
+        *message += u' ' + QCoreApplication::translate("Cli", "Ни один из ключей программы его не открывает.");
     }
     return false;
 }
@@ -113,7 +117,7 @@ int runPack(QStringList args)
     }
     const QDir dir(args[0]);
     if (!dir.exists()) {
-        return failed(QStringLiteral("%1: no such folder").arg(args[0]));
+        return failed(QCoreApplication::translate("Cli", "Папки \"%1\" нет.").arg(QDir::toNativeSeparators(args[0])));
     }
     TNamedStreams streams;
     streams.Compressed = !noCompress;
@@ -121,23 +125,25 @@ int runPack(QStringList args)
     streams.Key = keys.key.value_or(QString());
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : files) {
+        const QString file = QDir::toNativeSeparators(dir.filePath(name));
         if (!isCp1251Encodable(name) || toCp1251(name).size() > 0xFFFF) {
-            return failed(QStringLiteral("%1: the file name cannot be a stream name (Windows-1251, at most "
-                                         "65535 bytes)")
-                              .arg(dir.filePath(name)));
+            return failed(QCoreApplication::translate("Cli", "Имя файла \"%1\" не может быть именем потока: нужны "
+                                                             "символы Windows-1251, не более 65535 байт.")
+                              .arg(file));
         }
         if (streams.HasStream(name)) {
-            return failed(QStringLiteral("%1: a stream of this name, in another letter case, is already packed")
-                              .arg(dir.filePath(name)));
+            return failed(
+                QCoreApplication::translate("Cli", "Файл \"%1\": поток с таким именем в другом регистре уже упакован.")
+                    .arg(file));
         }
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly)) {
-            return failed(QStringLiteral("%1: %2").arg(f.fileName(), f.errorString()));
+        QByteArray bytes;
+        if (!ReadInputFile(dir.filePath(name), InputKind::Bulletin, &bytes, &message)) {
+            return failed(message);
         }
-        streams.AddStream(name, f.readAll());
+        streams.AddStream(name, bytes);
     }
     if (!streams.SaveToFile(args[1])) {
-        return failed(streams.errorString());
+        return failed(streams.userMessage(false));
     }
     return kOk;
 }
@@ -174,13 +180,15 @@ int runUnpack(QStringList args)
     const QStringList names = streams.Names();
     for (const QString& name : names) {
         if (!isSafeFileName(name)) {
-            return failed(
-                QStringLiteral("%1: the stream name \"%2\" cannot be a file name in %3").arg(args[0], name, args[1]));
+            return failed(QCoreApplication::translate("Cli", "Файл \"%1\": имя потока \"%2\" не может быть именем "
+                                                             "файла в папке \"%3\".")
+                              .arg(QDir::toNativeSeparators(args[0]), name, QDir::toNativeSeparators(args[1])));
         }
     }
     const QDir dir(args[1]);
     if (!QDir().mkpath(dir.absolutePath())) {
-        return failed(QStringLiteral("%1: cannot create the folder").arg(args[1]));
+        return failed(QCoreApplication::translate("Cli", "Не удается создать папку \"%1\".")
+                          .arg(QDir::toNativeSeparators(args[1])));
     }
     for (const QString& name : names) {
         QString error;

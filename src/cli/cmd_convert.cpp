@@ -2,10 +2,10 @@
 #include "cli/cli_common.h"
 #include "document/rtf_reader.h"
 #include "document/style_catalogue.h"
+#include "platform/input_file.h"
 #include "platform/language_switch.h"
-#include "platform/save_file.h"
 
-#include <QFile>
+#include <QDir>
 #include <QTextDocument>
 
 namespace qvx::cli {
@@ -47,16 +47,15 @@ int runConvert(QStringList args)
         return usage(QStringLiteral("convert"),
                      QStringLiteral("OUT must end in %1").arg(QString::fromLatin1(kDocumentOutputs)));
     }
-    QFile in(args[0]);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return failed(CannotReadFileText(args[0], in.error(), ukr));
+    QByteArray rtf;
+    QString error;
+    if (!ReadInputFile(args[0], InputKind::Document, &rtf, &error)) {
+        return failed(error);
     }
-    const QByteArray rtf = in.readAll();
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
-    QString error;
     if (!documentFromRtf(rtf, &document, &catalogue, RtfStyles::Replace, ukr, &error)) {
-        return failed(QStringLiteral("%1: %2").arg(args[0], error));
+        return failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(args[0]), error));
     }
     return writeDocumentOutput(document, catalogue, args[1], ukr, &error) ? kOk : failed(error);
 }

@@ -226,7 +226,8 @@ int runLiterature(QStringList args)
     const QString path = ProgramPaths::resolve(LiteratureFileName(run.Settings.Ukr));
     LiteratureList list;
     if (ReadLiteratureFile(path, &list) != LiteratureRead::Ok) {
-        return failed(QStringLiteral("%1: cannot be read").arg(QDir::toNativeSeparators(path)));
+        return failed(QCoreApplication::translate("Cli", "Не удается прочитать список литературы \"%1\".")
+                          .arg(QDir::toNativeSeparators(path)));
     }
     if (!maskText) {
         mask = SelectionOfSaved(ReadDefaultSelection(ProgramPaths::resolve(DefaultSelectionFileName()))).mask;
@@ -282,16 +283,11 @@ int runCaseQuestion(QStringList args, const QString& key)
     if (!loadReference(o, run, &message)) {
         return failed(message);
     }
-    QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return failed(QStringLiteral("%1: %2").arg(args[0], file.errorString()));
-    }
     CaseState& c = run.Case;
     ReadCaseResult extra;
     QString why;
-    if (!ReadCaseBytes(file.readAll(), key.isEmpty() ? run.Settings.Keys.cases : key, run.Settings.Ukr, c, &extra,
-                       &why)) {
-        return failed(QStringLiteral("%1: %2").arg(args[0], why.replace(u'\n', u' ')));
+    if (!readCaseFile(args[0], key.isEmpty() ? run.Settings.Keys.cases : key, run.Settings.Ukr, c, &extra, &why)) {
+        return failed(why);
     }
     AfterCaseLoaded(c);
     QuestionItems ticked;

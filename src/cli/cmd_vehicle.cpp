@@ -9,7 +9,9 @@
 #include "valuation/identification.h"
 #include "valuation/vehicle_data.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 
 namespace qvx::cli {
 
@@ -82,7 +84,8 @@ int vin(QStringList args)
     const QString path = ProgramPaths::resolve(QStringLiteral("data\\VINyear.txt"));
     VinYearTable table;
     if (!table.load(path)) {
-        return failed(QStringLiteral("cannot read the VIN year table %1").arg(path));
+        return failed(QCoreApplication::translate("Cli", "Не удается прочитать таблицу годов по VIN \"%1\".")
+                          .arg(QDir::toNativeSeparators(path)));
     }
     TTrSredstvo vehicle;
     const std::optional<int> year = ChooseYearByVin(vehicle, table, args[0]);
@@ -157,9 +160,7 @@ bool takeOptions(const QStringList& args, TakeOptions* o, QString* message)
         } else if (a == u"--year") {
             o->year = v.toInt(&ok);
         } else if (a == u"--variant") {
-            long double p = 0;
-            ok = ParseReal(v, &p);
-            o->variant = static_cast<double>(p);
+            ok = ParseDouble(v, &o->variant);
         } else {
             o->complectation = v.toInt(&ok);
             o->complectationGiven = true;
@@ -197,7 +198,8 @@ int take(const QStringList& args)
     }
     const BulletinGroups& groups = run.Reference.Bulletin.groups();
     if (!groups.Load.Errors.isEmpty()) {
-        return failed(QStringLiteral("cannot read the bulletin: ") + groups.Load.Errors.join(QStringLiteral("; ")));
+        return failed(QCoreApplication::translate("Cli", "Бюллетень не читается: ") +
+                      groups.Load.Errors.join(QStringLiteral("; ")));
     }
 
     TBulletinData data(groups, run.Settings.Ukr);

@@ -1,5 +1,5 @@
 // The named-stream container: a set of named byte streams in one file, compressed with lh5 and enciphered
-// with Blowfish as a whole.
+// with Blowfish as a whole, and sealed, when its writer asks, by an integrity stream.
 #include "container/named_streams.h"
 
 #include "container/blowfish.h"
@@ -8,14 +8,17 @@
 #include "text/codepage.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -34,6 +37,42 @@ void appendLe32(QByteArray& out, qint32 v)
     char buf[4];
     qToLittleEndian<qint32>(v, buf);
     out.append(buf, 4);
+}
+
+// An entry as the directory holds it, into a digest: name length, name, data length, data.
+void addEntry(QCryptographicHash& hash, const QByteArray& name, const QByteArray& data)
+{
+    char len[4];
+    qToLittleEndian<quint16>(static_cast<quint16>(name.size()), len);
+    hash.addData(QByteArrayView(len, 2));
+    hash.addData(name);
+    qToLittleEndian<qint32>(static_cast<qint32>(data.size()), len);
+    hash.addData(QByteArrayView(len, 4));
+    hash.addData(data);
+}
+
+bool isIntegrityName(const QByteArray& name)
+{
+    return qvx::compareTextCp1251(name, QByteArray(TNamedStreams::kIntegrityStream)) == 0;
+}
+
+// The first line of the integrity stream: the digest of every stream but the integrity stream, in stored order.
+template <typename Entries> QByteArray wholeDigestLine(const Entries& streams)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto& [name, data] : streams) {
+        if (!isIntegrityName(name)) {
+            addEntry(hash, name, data);
+        }
+    }
+    return "SHA-256 " + hash.result().toHex();
+}
+
+QByteArray entryDigest(const QByteArray& name, const QByteArray& data)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    addEntry(hash, name, data);
+    return hash.result().toHex();
 }
 
 // Reads the directory: the signature, N and N entries. Checks every count and length against the bytes
@@ -216,38 +255,52 @@ bool TNamedStreams::failFile(const QString& path, QFileDevice::FileError fileErr
     return false;
 }
 
-QString TNamedStreams::userMessage(bool ukr) const
+QString TNamedStreams::userMessage(bool ukr, const QString& path) const
 {
-    const QString file = QDir::toNativeSeparators(m_path);
+    const QString filePath = path.isEmpty() ? m_path : path;
+    const QString file = QDir::toNativeSeparators(filePath);
     switch (m_error) {
     case Error::None:
         return {};
     case Error::Corrupt:
-        return m_path.isEmpty()
+        return filePath.isEmpty()
                    ? QCoreApplication::translate("TNamedStreams", "Данные повреждены или записаны с другим ключом.")
                    : QCoreApplication::translate("TNamedStreams", "Файл \"%1\" поврежден или записан с другим ключом.")
                          .arg(file);
+    case Error::Damaged:
+        return filePath.isEmpty()
+                   ? QCoreApplication::translate("TNamedStreams",
+                                                 "Данные повреждены: они не совпадают со своей контрольной суммой.")
+                   : QCoreApplication::translate(
+                         "TNamedStreams", "Файл \"%1\" поврежден: его содержимое не совпадает с контрольной суммой, "
+                                          "записанной вместе с ним.")
+                         .arg(file);
     case Error::FileError:
+        if (m_outOfMemory) {
+            return filePath.isEmpty() ? qvx::SystemErrorText(ENOMEM) : qvx::OutOfMemoryText(filePath);
+        }
+        if (!m_fileMessage.isEmpty()) {
+            return m_fileMessage;
+        }
         if (m_writing) {
             return QCoreApplication::translate("TNamedStreams", "Не удается записать файл \"%1\". %2")
                 .arg(file, qvx::FileErrorText(m_fileError, ukr));
         }
-        return qvx::CannotReadFileText(m_path, m_fileError, ukr);
+        return qvx::CannotReadFileText(filePath, m_fileError, ukr);
     }
     return {};
 }
 
-bool TNamedStreams::LoadFromFile(const QString& path)
+bool TNamedStreams::LoadFromFile(const QString& path, qvx::InputKind kind)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(Error::FileError, QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-        return failFile(path, file.error(), false);
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(Error::FileError, QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-        return failFile(path, file.error(), false);
+    QByteArray bytes;
+    QString why;
+    if (!qvx::ReadInputFile(path, kind, &bytes, &why)) {
+        m_corruptDetail.clear();
+        m_outOfMemory = false;
+        fail(Error::FileError, why);
+        m_fileMessage = why;
+        return failFile(path, QFileDevice::ReadError, false);
     }
     if (!LoadFromBytes(bytes)) {
         return failFile(path, QFileDevice::NoError, false);
@@ -255,8 +308,41 @@ bool TNamedStreams::LoadFromFile(const QString& path)
     return true;
 }
 
+bool TNamedStreams::StreamIntact(const QString& name) const
+{
+    auto it = find(name);
+    if (it == m_streams.end()) {
+        return false;
+    }
+    if (m_integrity != Integrity::Damaged) {
+        return true;
+    }
+    const QByteArray expected = entryDigest(it->first, it->second) + ' ';
+    for (const QByteArray& line : m_seal.split('\n')) {
+        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
+        if (l.startsWith(expected) && qvx::compareTextCp1251(l.mid(expected.size()), it->first) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TNamedStreams::LoadFromBytes(const QByteArray& file)
 {
+    try {
+        return loadBytes(file);
+    } catch (const std::bad_alloc&) {
+        // A file too large for the memory left: the streams stay as they were.
+        fail(Error::FileError, QStringLiteral("Out of memory."));
+        m_outOfMemory = true;
+        return false;
+    }
+}
+
+bool TNamedStreams::loadBytes(const QByteArray& file)
+{
+    m_fileMessage.clear();
+    m_outOfMemory = false;
     m_error = Error::None;
     m_errorString.clear();
     m_corruptDetail.clear();
@@ -300,25 +386,76 @@ bool TNamedStreams::LoadFromBytes(const QByteArray& file)
     if (!parseDirectory(directory, streams, detail)) {
         return fail(Error::Corrupt, corruptMessage(), detail);
     }
+    Integrity integrity = Integrity::Absent;
+    QByteArray seal;
+    const auto sealEntry =
+        std::find_if(streams.begin(), streams.end(), [](const Entry& e) { return isIntegrityName(e.first); });
+    if (sealEntry != streams.end()) {
+        seal = std::move(sealEntry->second);
+        streams.erase(sealEntry);
+        const qsizetype lineEnd = seal.indexOf('\n');
+        QByteArray first = lineEnd < 0 ? seal : seal.left(lineEnd);
+        if (first.endsWith('\r')) {
+            first.chop(1);
+        }
+        integrity = first == wholeDigestLine(streams) ? Integrity::Intact : Integrity::Damaged;
+        if (integrity == Integrity::Damaged && !AcceptDamaged) {
+            return fail(Error::Damaged, QStringLiteral("File is damaged."),
+                        QStringLiteral("the streams do not match the integrity stream"));
+        }
+    }
     m_streams = std::move(streams);
+    m_integrity = integrity;
+    m_seal = integrity == Integrity::Damaged ? seal : QByteArray();
     Key = key;
     Compressed = compressed;
     Encrypted = enciphered;
+    Sealed = integrity != Integrity::Absent;
     return true;
 }
 
 QByteArray TNamedStreams::SaveToBytes() const
 {
-    QByteArray dir;
-    dir.append(kSignature, 8);
-    appendLe32(dir, static_cast<qint32>(m_streams.size()));
-    for (const auto& [name, data] : m_streams) {
+    const auto appendEntry = [](QByteArray& dir, const QByteArray& name, const QByteArray& data) {
         char len[2];
         qToLittleEndian<quint16>(static_cast<quint16>(name.size()), len);
         dir.append(len, 2);
         dir.append(name);
         appendLe32(dir, static_cast<qint32>(data.size()));
         dir.append(data);
+    };
+    // The integrity stream of a sealed container takes its place in the sorted order (one of that name the caller
+    // added is replaced).
+    const QByteArray sealName(kIntegrityStream);
+    QByteArray seal;
+    qsizetype count = static_cast<qsizetype>(m_streams.size());
+    if (Sealed) {
+        seal = wholeDigestLine(m_streams) + "\r\n";
+        for (const auto& [name, data] : m_streams) {
+            if (isIntegrityName(name)) {
+                --count;
+            } else {
+                seal += entryDigest(name, data) + ' ' + name + "\r\n";
+            }
+        }
+        ++count;
+    }
+    QByteArray dir;
+    dir.append(kSignature, 8);
+    appendLe32(dir, static_cast<qint32>(count));
+    bool sealWritten = !Sealed;
+    for (const auto& [name, data] : m_streams) {
+        if (Sealed && isIntegrityName(name)) {
+            continue;
+        }
+        if (!sealWritten && lessName(sealName, name)) {
+            appendEntry(dir, sealName, seal);
+            sealWritten = true;
+        }
+        appendEntry(dir, name, data);
+    }
+    if (!sealWritten) {
+        appendEntry(dir, sealName, seal);
     }
 
     const bool encipher = Encrypted && !Key.isEmpty();
@@ -345,10 +482,14 @@ bool TNamedStreams::SaveToFile(const QString& path)
     m_error = Error::None;
     m_errorString.clear();
     m_path.clear();
+    m_fileMessage.clear();
+    m_outOfMemory = false;
     QString message;
     if (!qvx::saveFileAtomically(path, SaveToBytes(), false, &message)) {
         fail(Error::FileError, message);
-        return failFile(path, QFileDevice::WriteError, true);
+        failFile(path, QFileDevice::WriteError, true);
+        m_fileMessage = message;
+        return false;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // Turning the exported RTF into DOCX or ODT with LibreOffice, bounded in time, in a profile of our own.
 #include "document/office_convert.h"
 
+#include "platform/save_file.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -94,14 +96,16 @@ bool OfficeConversion::start(const QByteArray& rtf, OfficeFormat format, bool uk
     const QString input = m_folder->isValid()
                               ? m_folder->filePath(QString::fromLatin1(kNeutralName) + QStringLiteral(".rtf"))
                               : QString();
-    QFile file(input);
-    if (input.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.flush()) {
+    QString why;
+    if (input.isEmpty() || !saveFileAtomically(input, rtf, false, &why)) {
         m_folder.reset();
         m_outcome = Outcome::Failed;
         m_error = tr("Не удалось записать временный файл для LibreOffice.");
+        if (!why.isEmpty()) {
+            m_error += u'\n' + why;
+        }
         return false;
     }
-    file.close();
     const QString profile = m_profile.isEmpty() ? libreOfficeProfileFolder() : m_profile;
     QDir().mkpath(profile);
 

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <new>
+
 namespace qvx {
 
 namespace rtf {
@@ -246,8 +248,19 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     // rescanning them after every paragraph and table written.
     QTextCursor edit(document);
     edit.beginEditBlock();
-    rtf::Reader reader(rtf.sliced(start), &work, styles, &appender);
-    reader.run();
+    try {
+        rtf::Reader reader(rtf.sliced(start), &work, styles, &appender);
+        reader.run();
+    } catch (const std::bad_alloc&) {
+        // A document too large for the memory left: nothing of it stays, and the caller says so.
+        edit.endEditBlock();
+        document->clear();
+        document->setUndoRedoEnabled(undo);
+        if (error) {
+            *error = QCoreApplication::translate("RtfReader", "Документ RTF не помещается в памяти.");
+        }
+        return false;
+    }
     edit.endEditBlock();
     document->setUndoRedoEnabled(undo);
     *catalogue = work;

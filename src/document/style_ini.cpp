@@ -1,6 +1,7 @@
 // The style table of the document in an INI file section: writing, reading, splicing one section into a file.
 #include "document/style_ini.h"
 
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
 
@@ -497,16 +498,12 @@ bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const 
                     QString* error)
 {
     QString old;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error) {
-                *error = CannotReadFileText(path, file.error(), ukr);
-            }
+    if (QFileInfo::exists(path)) {
+        QByteArray bytes;
+        if (!ReadInputFile(path, InputKind::Table, &bytes, error)) {
             return false;
         }
-        old = fromCp1251(file.readAll());
-        file.close();
+        old = fromCp1251(bytes);
     }
     const QString text = replaceIniSection(old, section, styleTableLines(catalogue));
     return saveFileAtomically(path, toCp1251(text), ukr, error);
@@ -514,15 +511,12 @@ bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const 
 
 bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, bool ukr, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = CannotReadFileText(path, file.error(), ukr);
-        }
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Table, &bytes, error)) {
         return false;
     }
     QStringList lines;
-    if (!iniSectionLines(fromCp1251(file.readAll()), section, &lines)) {
+    if (!iniSectionLines(fromCp1251(bytes), section, &lines)) {
         if (error) {
             *error = QCoreApplication::translate("StyleIni", "В файле \"%1\" нет раздела [%2].")
                          .arg(QDir::toNativeSeparators(path), section);

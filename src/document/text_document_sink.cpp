@@ -4,6 +4,7 @@
 #include "document/rtf_reader.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 
 #include <QFile>
@@ -253,13 +254,12 @@ bool TextDocumentSink::LoadStyles(const QString& path, const QString& section)
 
 bool TextDocumentSink::LoadTemplate(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = CannotReadFileText(path, file.error(), m_ukr);
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Document, &bytes, &m_error)) {
         Clear();
         return false;
     }
-    return loadRtf(file.readAll());
+    return loadRtf(bytes);
 }
 
 bool TextDocumentSink::FindNext(const QString& text)

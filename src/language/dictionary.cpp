@@ -13,9 +13,9 @@ bool LoadDictionary(const QString& path, const QString& key, QStringList* lines,
     streams.Compressed = true;
     streams.Encrypted = true;
     streams.Key = key;
-    if (!streams.LoadFromFile(path)) {
+    if (!streams.LoadFromFile(path, InputKind::Table)) {
         if (error) {
-            *error = streams.errorString();
+            *error = streams.userMessage(false);
         }
         return false;
     }

@@ -1,6 +1,7 @@
 // Translation files ("lng"): Russian text, "=", Ukrainian text, applied to dialogs and lists.
 #include "language/translation_file.h"
 
+#include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "text/codepage.h"
 
@@ -14,11 +15,11 @@ bool TLanguageLoader::load(const QString& path)
 {
     m_pairs.clear();
     m_loaded = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Table, &bytes, nullptr)) {
         return false;
     }
-    loadText(file.readAll());
+    loadText(bytes);
     return true;
 }
 

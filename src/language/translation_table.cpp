@@ -1,6 +1,7 @@
 // A translation file compiled for the bulletin: its pairs replaced in Windows-1251 text in one pass.
 #include "language/translation_table.h"
 
+#include "platform/input_file.h"
 #include "text/codepage.h"
 
 #include <QFile>
@@ -107,11 +108,11 @@ TranslationTable::TranslationTable(const QByteArray& fileBytes)
 
 std::optional<TranslationTable> TranslationTable::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Table, &bytes, nullptr)) {
         return std::nullopt;
     }
-    return TranslationTable(file.readAll());
+    return TranslationTable(bytes);
 }
 
 const std::vector<int>& TranslationTable::mayCreate(int pair) const

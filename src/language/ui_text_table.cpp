@@ -28,9 +28,9 @@ bool UiTextTable::load(const QString& path, const QString& key, QString* error)
     streams.Compressed = true;
     streams.Encrypted = true;
     streams.Key = key;
-    if (!streams.LoadFromFile(path)) {
+    if (!streams.LoadFromFile(path, InputKind::Table)) {
         if (error) {
-            *error = streams.errorString();
+            *error = streams.userMessage(false);
         }
         return false;
     }

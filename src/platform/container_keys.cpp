@@ -1,6 +1,7 @@
 // The cipher keys of the program's container files: settings, never logged or shown.
 #include "platform/container_keys.h"
 
+#include "platform/input_file.h"
 #include "platform/program_paths.h"
 
 #include <QDir>
@@ -90,8 +91,12 @@ bool ContainerKeys::loadAll(ContainerKeySet* keys, QString* error)
         return false;
     };
     QFile file(path);
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         return fail(QStringLiteral("файла нет."));
+    }
+    // A folder, a pipe or a device in its place: refused before QSettings would read it (and wait for ever).
+    if (QString why; !CheckInputFile(path, InputKind::Table, nullptr, &why)) {
+        return fail(why);
     }
     if (!file.open(QIODevice::ReadOnly)) {
         return fail(QStringLiteral("файл не открывается."));
@@ -118,6 +123,9 @@ bool ContainerKeys::loadAll(ContainerKeySet* keys, QString* error)
 
 QString ContainerKeys::key(ContainerKey kind)
 {
+    if (!CheckInputFile(settingsFile(), InputKind::Table, nullptr)) {
+        return {};
+    }
     QSettings settings(settingsFile(), QSettings::IniFormat);
     return settings.value(QStringLiteral("Keys/") + settingName(kind)).toString();
 }

@@ -2,6 +2,9 @@
 // program's folder, case-insensitively, and the user's data folder for the files the program writes.
 #include "platform/program_paths.h"
 
+#include "platform/input_file.h"
+#include "platform/save_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -110,9 +113,10 @@ QString ProgramPaths::resolveForWrite(const QString& programPath)
     const QString user = resolveUnder(userDataDir(), programPath);
     if (!QFileInfo::exists(user)) {
         const QString shipped = resolve(programPath);
-        if (QFileInfo(shipped).isFile()) {
-            QDir().mkpath(QFileInfo(user).absolutePath());
-            QFile::copy(shipped, user);
+        QByteArray bytes;
+        // Copied whole or not at all: a copy cut short by a full disk would hide the program folder's file.
+        if (QFileInfo(shipped).isFile() && ReadInputFile(shipped, InputKind::Bulletin, &bytes, nullptr) &&
+            saveFileAtomically(user, bytes, false, nullptr)) {
             QFile(user).setPermissions(QFile(user).permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
         }
     }

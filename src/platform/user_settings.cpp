@@ -2,10 +2,13 @@
 // last opened or saved, the time of the last save.
 #include "platform/user_settings.h"
 
+#include "platform/input_file.h"
 #include "platform/program_paths.h"
+#include "platform/save_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 
 namespace qvx {
@@ -15,23 +18,88 @@ namespace {
 const QString kCaseFolderKey = QStringLiteral("Folders/Cases");
 const QString kLastSaveKey = QStringLiteral("Cases/LastSave");
 
-QSettings userSettings()
+QString settingsPath()
 {
-    return QSettings(QDir(ProgramPaths::userDataDir()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    return QDir(ProgramPaths::userDataDir()).filePath(QStringLiteral("settings.ini"));
+}
+
+// The settings as they were last written, "group/key" to value; none when there is no file that can be read.
+QMap<QString, QString> readSettings()
+{
+    QMap<QString, QString> values;
+    if (!CheckInputFile(settingsPath(), InputKind::Table, nullptr)) {
+        return values;
+    }
+    const QSettings settings(settingsPath(), QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) {
+        values[key] = settings.value(key).toString();
+    }
+    return values;
+}
+
+// A value as a quoted INI string that QSettings reads back as the same text.
+QByteArray iniValue(const QString& value)
+{
+    QByteArray out = "\"";
+    for (const char c : value.toUtf8()) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20) {
+                out += c;
+            }
+        }
+    }
+    return out + '"';
+}
+
+// Stores one value with the others kept. QSettings itself would commit an empty file onto a full disk: the file is
+// composed here and written whole by the one helper that checks every step.
+bool storeSetting(const QString& key, const QString& value)
+{
+    QMap<QString, QString> values = readSettings();
+    values[key] = value;
+    QMap<QString, QMap<QString, QString>> groups;
+    for (auto v = values.cbegin(); v != values.cend(); ++v) {
+        const qsizetype slash = v.key().indexOf(u'/');
+        groups[slash < 0 ? QStringLiteral("General") : v.key().left(slash)][v.key().mid(slash + 1)] = v.value();
+    }
+    QByteArray text;
+    for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
+        text += '[' + g.key().toUtf8() + "]\n";
+        for (auto v = g.value().cbegin(); v != g.value().cend(); ++v) {
+            text += QString(v.key()).replace(u'/', u'\\').toUtf8() + '=' + iniValue(v.value()) + '\n';
+        }
+        text += '\n';
+    }
+    return saveFileAtomically(settingsPath(), text, false, nullptr);
 }
 
 } // namespace
 
 QString LastCaseFolder()
 {
-    const QString folder = userSettings().value(kCaseFolderKey).toString();
+    const QString folder = readSettings().value(kCaseFolderKey);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void RememberCaseFolder(const QString& caseFilePath)
 {
-    QSettings settings = userSettings();
-    settings.setValue(kCaseFolderKey, QFileInfo(caseFilePath).absolutePath());
+    storeSetting(kCaseFolderKey, QFileInfo(caseFilePath).absolutePath());
 }
 
 } // namespace qvx
@@ -41,13 +109,12 @@ namespace qvx {
 QDateTime LastCaseSave()
 {
     // Kept as UTC ISO text: no locale and no time zone in the file.
-    return QDateTime::fromString(userSettings().value(kLastSaveKey).toString(), Qt::ISODate);
+    return QDateTime::fromString(readSettings().value(kLastSaveKey), Qt::ISODate);
 }
 
 void RememberCaseSave(const QDateTime& when)
 {
-    QSettings settings = userSettings();
-    settings.setValue(kLastSaveKey, when.toUTC().toString(Qt::ISODate));
+    storeSetting(kLastSaveKey, when.toUTC().toString(Qt::ISODate));
 }
 
 } // namespace qvx

@@ -53,7 +53,7 @@ ReferenceLoad LoadReferenceData(const QString& path, const QString& key, Referen
     s.Compressed = true;
     s.Encrypted = true;
     s.Key = key;
-    if (!s.LoadFromFile(path)) {
+    if (!s.LoadFromFile(path, InputKind::Table)) {
         return ReferenceLoad::Corrupt;
     }
     into.InstitutionName = shortText(s, QStringLiteral("Osn01"));

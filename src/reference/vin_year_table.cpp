@@ -1,6 +1,7 @@
 // The VIN year table "data\VINyear.txt": the tenth character of a VIN and the model year it stands for.
 #include "reference/vin_year_table.h"
 
+#include "platform/input_file.h"
 #include "text/codepage.h"
 
 #include <QFile>
@@ -11,11 +12,11 @@ namespace qvx {
 bool VinYearTable::load(const QString& path)
 {
     m_entries.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Table, &bytes, nullptr)) {
         return false;
     }
-    loadText(file.readAll());
+    loadText(bytes);
     return true;
 }
 

@@ -24,7 +24,7 @@ bool ReadLetterheadFile(const QString& path, const QString& key, bool ukr, QByte
 {
     TNamedStreams s;
     prepare(s, key);
-    if (!s.LoadFromFile(path)) {
+    if (!s.LoadFromFile(path, InputKind::Table)) {
         *error = s.userMessage(ukr);
         return false;
     }
@@ -38,7 +38,7 @@ bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const 
 {
     TNamedStreams s;
     prepare(s, key);
-    if (!s.LoadFromFile(readPath)) {
+    if (!s.LoadFromFile(readPath, InputKind::Table)) {
         *error = s.userMessage(ukr);
         return false;
     }
@@ -46,6 +46,7 @@ bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const 
     // A stream once filed stays: the container is filed anew with the new letterhead among the old streams.
     TNamedStreams replaced;
     prepare(replaced, key);
+    replaced.Sealed = true;
     for (const QString& stream : s.Names()) {
         if (stream != name) {
             replaced.AddStream(stream, s.GetStream(stream));
@@ -56,7 +57,8 @@ bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const 
     // The institution and the experts live in the same file: the new bytes must give every stream back.
     TNamedStreams check;
     prepare(check, key);
-    bool same = check.LoadFromBytes(bytes) && check.Names() == replaced.Names();
+    bool same = check.LoadFromBytes(bytes) && check.integrity() == TNamedStreams::Integrity::Intact &&
+                check.Names() == replaced.Names();
     for (const QString& stream : replaced.Names()) {
         if (!same) {
             break;

@@ -1,11 +1,13 @@
 // The literature of the conclusion: the list files, the bit mask of the ticked entries and the default selection.
 #include "report/literature.h"
 
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -87,15 +89,11 @@ QByteArray LiteratureFileBytes(const LiteratureList& list)
 LiteratureRead ReadLiteratureFile(const QString& path, LiteratureList* list)
 {
     *list = LiteratureList();
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         return LiteratureRead::Missing;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return LiteratureRead::Unreadable;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Table, &bytes, nullptr)) {
         return LiteratureRead::Unreadable;
     }
     *list = ParseLiteratureFile(bytes);
@@ -142,11 +140,11 @@ int MaskOfTicks(const QList<bool>& ticks)
 
 int ReadDefaultSelection(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadInputFile(path, InputKind::Table, &bytes, nullptr)) {
         return 0;
     }
-    const QStringList lines = splitLines(fromCp1251(file.readAll()));
+    const QStringList lines = splitLines(fromCp1251(bytes));
     if (lines.isEmpty()) {
         return 0;
     }

@@ -1,6 +1,7 @@
 // The snippet notebook's file: read and written as whole Windows-1251 text, in the user's data folder.
 #include "report/notebook.h"
 
+#include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
@@ -37,16 +38,9 @@ NotebookFile ReadNotebook(bool ukr)
     if (f.state == NotebookFile::State::Missing) {
         return f;
     }
-    QFile file(f.path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadInputFile(f.path, InputKind::Table, &bytes, &f.error)) {
         f.state = NotebookFile::State::Unreadable;
-        f.error = CannotReadFileText(f.path, file.error(), ukr);
-        return f;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        f.state = NotebookFile::State::Unreadable;
-        f.error = CannotReadFileText(f.path, file.error(), ukr);
         return f;
     }
     QString text = fromCp1251(bytes);

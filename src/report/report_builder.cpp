@@ -494,7 +494,7 @@ std::optional<QByteArray> ReadLetterhead(const QString& containerPath, const QSt
     streams.Compressed = true;
     streams.Encrypted = true;
     streams.Key = key;
-    if (!streams.LoadFromFile(containerPath) || !streams.HasStream(QStringLiteral("Hut"))) {
+    if (!streams.LoadFromFile(containerPath, InputKind::Table) || !streams.HasStream(QStringLiteral("Hut"))) {
         return std::nullopt;
     }
     QByteArray header = streams.GetStream(QStringLiteral("Hut"));

@@ -3,6 +3,7 @@
 #include "bulletin/valuta.h"
 #include "case/datadata.h"
 #include "language/dictionary.h"
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "report/report_builder.h"
 #include "report/report_writer.h"
@@ -636,20 +637,19 @@ TemplateOutcome BuildTemplateReport(DocumentSink& sink, CaseState& c, const Repo
                                     const QString& templatePath)
 {
     // A template that does not read leaves the case as it was; the sink's document is the caller's to keep.
-    QFile file(templatePath);
     TemplateOutcome outcome;
-    if (templatePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        outcome.error = templatePath.isEmpty() ? QCoreApplication::translate("TemplateReport", "файл не выбран")
-                                               : FileErrorText(file.error(), inputs.ukrainian);
+    QByteArray bytes;
+    QString why;
+    if (templatePath.isEmpty() || !ReadInputFile(templatePath, InputKind::Document, &bytes, nullptr, &why)) {
+        outcome.error = templatePath.isEmpty() ? QCoreApplication::translate("TemplateReport", "файл не выбран") : why;
         outcome.error = TemplateUnreadableMessage(templatePath, outcome.error, inputs.ukrainian);
         return outcome;
     }
-    if (!looksLikeRtf(file.read(64))) {
+    if (!looksLikeRtf(bytes.left(64))) {
         outcome.error = TemplateUnreadableMessage(
             templatePath, QCoreApplication::translate("TemplateReport", "это не документ RTF"), inputs.ukrainian);
         return outcome;
     }
-    file.close();
     const double before = c.TrSredstvo.aiFinalValue;
     ReportWriter writer(sink, c, inputs);
     outcome = writer.templateBuild(c.TrSredstvo, templatePath);

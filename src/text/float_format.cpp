@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace qvx {
 
@@ -122,6 +123,24 @@ bool ParseReal(const QString& text, long double* value)
     }
     if (value) {
         *value = v;
+    }
+    return true;
+}
+
+bool FitsInt(long double value)
+{
+    return std::isfinite(value) && value >= static_cast<long double>(std::numeric_limits<int>::min()) &&
+           value < static_cast<long double>(std::numeric_limits<int>::max()) + 1;
+}
+
+bool ParseDouble(const QString& text, double* value)
+{
+    long double v = 0;
+    if (!ParseReal(text, &v) || std::fabs(v) > static_cast<long double>(std::numeric_limits<double>::max())) {
+        return false;
+    }
+    if (value) {
+        *value = static_cast<double>(v);
     }
     return true;
 }

@@ -19,5 +19,10 @@ QString FormatFixed(long double value, int decimals);
 // Reads a real written with "." (or ",") as the separator and an optional exponent; surrounding blanks are
 // allowed. Returns false for anything else (an empty text, letters, two separators, "INF").
 bool ParseReal(const QString& text, long double* value);
+// Whether a real converts to an int without loss of its whole part: finite and within the int's range.
+bool FitsInt(long double value);
+
+// ParseReal for a value kept as a 64-bit real: false, too, for a number beyond the range of a double.
+bool ParseDouble(const QString& text, double* value);
 
 } // namespace qvx

@@ -3,6 +3,7 @@
 #include "valuation/increase_decrease.h"
 
 #include "language/dictionary.h"
+#include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
@@ -123,9 +124,10 @@ std::array<double, 4> down2Maxima()
 constexpr quint32 kCheckableMask = (quint32(1) << (kDsLastCheckableLine + 1)) - 1;
 constexpr quint32 kCorrosionMask = (quint32(1) << kDsCorrosionLines) - 1;
 
+// Whether line i is ticked; a line past the bits (a list longer than the set holds) never is.
 bool checked(quint32 bits, int i)
 {
-    return (bits >> i) & 1U;
+    return i >= 0 && i < 32 && ((bits >> i) & 1U) != 0;
 }
 
 } // namespace
@@ -450,14 +452,11 @@ DsReference LoadDsReference(bool ukr, QString* missing, const QString& listPath)
     }
     r.texts = DsFactorTexts(ukr ? &translation : nullptr);
     const QString path = listPath.isEmpty() ? ProgramPaths::resolve(QString::fromLatin1(kBodyDamageFile)) : listPath;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (missing) {
-            *missing = CannotReadFileText(QDir::toNativeSeparators(path), file.error(), ukr);
-        }
+    QByteArray bytes;
+    if (!ReadInputText(path, InputKind::Table, &bytes, missing)) {
         return r;
     }
-    r.lines = ReadBodyDamageLines(file.readAll(), ukr ? &translation : nullptr);
+    r.lines = ReadBodyDamageLines(bytes, ukr ? &translation : nullptr);
     r.listRead = true;
     return r;
 }

@@ -2,6 +2,7 @@
 // the coefficient and base model of a chosen entry.
 #include "valuation/reduction_coefficient.h"
 
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
 #include "text/float_format.h"
@@ -75,23 +76,22 @@ ReductionSections ReadReductionSections(const QByteArray& fileBytes)
     return sections;
 }
 
-bool LoadReductionSections(const QString& path, bool ukr, ReductionSections* sections, QString* error)
+bool LoadReductionSections(const QString& path, bool /*ukr*/, ReductionSections* sections, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadInputText(path, InputKind::Table, &bytes, error)) {
+        return false;
+    }
+    ReductionSections read = ReadReductionSections(bytes);
+    if (read.isEmpty()) {
         if (error) {
-            *error = CannotReadFileText(QDir::toNativeSeparators(path), file.error(), ukr);
+            *error = QCoreApplication::translate("ReductionCoefficient",
+                                                 "В файле \"%1\" нет ни одного раздела коэффициентов Кз.")
+                         .arg(QDir::toNativeSeparators(path));
         }
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) {
-            *error = CannotReadFileText(QDir::toNativeSeparators(path), file.error(), ukr);
-        }
-        return false;
-    }
-    *sections = ReadReductionSections(bytes);
+    *sections = std::move(read);
     return true;
 }
 

@@ -277,6 +277,11 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
         if (h.complectationSumApplies) {
             priced += h.complectationSum;
         }
+        if (!FitsInt(priced)) {
+            return fail(QCoreApplication::translate("VehicleData", "Цена с поправками (%1) не помещается в поле "
+                                                                   "цены КТС по бюллетеню (aiPriceBu).")
+                            .arg(FormatReal(priced)));
+        }
         t.aiPriceBu = static_cast<int>(priced);
         put("aiPriceBu", QString::number(t.aiPriceBu));
         q.aiSv2 = static_cast<double>(roundHalfEven(Extended(h.complectationSum) * Extended(usd) * 100) / 100);
@@ -347,6 +352,11 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
                         .arg(h.bulletinMileage));
     }
     q.B_Probeg = static_cast<double>(mileage * 1000);
+    if (!FitsInt(roundHalfEven(Extended(q.B_Probeg)))) {
+        return fail(QCoreApplication::translate("VehicleData",
+                                                "Пробег по бюллетеню (%1) не помещается в поле пробега (aiProbeg).")
+                        .arg(FormatReal(q.B_Probeg)));
+    }
     q.aiProbeg = static_cast<int>(roundHalfEven(Extended(q.B_Probeg)));
     put("B_Probeg", FormatReal(q.B_Probeg));
     put("aiProbeg", QString::number(q.aiProbeg));

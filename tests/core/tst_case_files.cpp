@@ -159,6 +159,8 @@ private slots:
     void layoutBelow20();
     void brokenFiles_data();
     void brokenFiles();
+    void damagedFiles_data();
+    void damagedFiles();
     void proposedName_data();
     void proposedName();
     void fixturesReadIndependently_data();
@@ -398,6 +400,22 @@ void TestCaseFiles::brokenFiles_data()
     TNamedStreams cut;
     cut.AddStream(QStringLiteral("BigStr"), toCp1251(u"aiVERSION :3.0\r\naiBUILD :432\r\n"));
     QTest::newRow("case text cut short") << cut.SaveToBytes() << kKey;
+    // Numbers the case's fields cannot hold do not convert.
+    const auto withLine = [](const QString& key, const QString& value) {
+        QStringList lines = CaseTextLines(fullCase());
+        for (QString& line : lines) {
+            if (line.startsWith(key + QStringLiteral(" :"))) {
+                line = key + QStringLiteral(" :") + value;
+            }
+        }
+        TNamedStreams s;
+        s.AddStream(QStringLiteral("BigStr"), toCp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        return s.SaveToBytes();
+    };
+    QTest::newRow("real beyond a double") << withLine(QStringLiteral("aiPrice"), QStringLiteral("1e400")) << kKey;
+    QTest::newRow("real not finite") << withLine(QStringLiteral("aiKpr"), QStringLiteral("INF")) << kKey;
+    QTest::newRow("integer beyond an int")
+        << withLine(QStringLiteral("aiProbeg"), QStringLiteral("2147483648")) << kKey;
 }
 
 void TestCaseFiles::brokenFiles()
@@ -415,6 +433,64 @@ void TestCaseFiles::brokenFiles()
     const test::MessageLanguage ukrainian(true);
     QVERIFY(!ReadCaseBytes(file, key, true, copy2, nullptr, &error));
     QVERIFY(error.startsWith(QStringLiteral("Файл не є збереженим висновком")));
+}
+
+void TestCaseFiles::damagedFiles_data()
+{
+    // A change in the plain bytes of a case file as the program writes it: what a salvage still gives.
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<double>("price"); // aiPrice salvaged
+    QTest::addColumn<double>("godn");  // aiGodn salvaged (100: passed over, as a new case has it)
+    QTest::addColumn<bool>("document");
+    QTest::newRow("a value that still converts")
+        << QByteArray("aiPrice :123456.78") << QByteArray("aiPrice :923456.78") << 923456.78 << 63.4 << true;
+    QTest::newRow("a value that no longer converts")
+        << QByteArray("aiGodn :63.4") << QByteArray("aiGodn :6?.4") << 123456.78 << 100.0 << true;
+    QTest::newRow("the document") << QByteArray("{\\rtf1 document}") << QByteArray("{\\rtf1 documenT}") << 123456.78
+                                  << 63.4 << false;
+}
+
+// A case file whose bytes changed after it was written is refused as damaged; salvaged, what still reads is taken:
+// the values that convert, the document only when it is whole.
+void TestCaseFiles::damagedFiles()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(double, price);
+    QFETCH(double, godn);
+    QFETCH(bool, document);
+    const CaseState c = fullCase();
+    const QByteArray rtf("{\\rtf1 document}");
+    TNamedStreams plain;
+    plain.Key = kKey;
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(c, &rtf, kKey)));
+    QVERIFY(plain.Sealed);
+    QCOMPARE(plain.integrity(), TNamedStreams::Integrity::Intact);
+    plain.Compressed = false;
+    plain.Encrypted = false;
+    QByteArray file = plain.SaveToBytes();
+    const qsizetype at = file.indexOf(from);
+    QVERIFY(at > 0 && from.size() == to.size());
+    file.replace(at, from.size(), to);
+
+    CaseState into = c;
+    ReadCaseResult result;
+    QString error;
+    QVERIFY(!ReadCaseBytes(file, kKey, false, into, &result, &error));
+    QVERIFY(result.damaged);
+    QVERIFY2(error.startsWith(QStringLiteral("Файл заключения поврежден")), qPrintable(error));
+
+    CaseState salvaged;
+    QVERIFY2(ReadCaseBytes(file, kKey, false, salvaged, &result, &error, CaseDamage::Salvage), qPrintable(error));
+    QVERIFY(result.damaged);
+    QCOMPARE(salvaged.Vopros.aiPrice, price);
+    QCOMPARE(salvaged.Vopros.aiGodn, godn);
+    QCOMPARE(salvaged.Vopros.aiKpr, c.Vopros.aiKpr);
+    QCOMPARE(salvaged.TrSredstvo.aiMarka.str(), c.TrSredstvo.aiMarka.str());
+    QCOMPARE(salvaged.LiteratureFull, c.LiteratureFull);
+    QCOMPARE(result.hasDocument, document);
+    QCOMPARE(result.document, document ? rtf : QByteArray());
 }
 
 void TestCaseFiles::proposedName_data()

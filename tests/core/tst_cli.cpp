@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace qvx;
 
 class TestCli : public QObject {
@@ -22,6 +24,8 @@ private slots:
     void usageErrors();
     void helpForEachCommand();
     void unreadableFiles();
+    void badInputs_data();
+    void badInputs();
     void unsafeStreamNames();
     void demoData();
     void demoDataUkrainian();
@@ -112,7 +116,7 @@ void TestCli::customKey()
     QCOMPARE(cli({"pack", in, packed, "--key", "Секрет-1"}).code, 0);
     test::CliRun r = cli({"list", packed});
     QCOMPARE(r.code, 1);
-    QVERIFY(r.err.contains(QStringLiteral("File is corrupt.")));
+    QVERIFY(r.err.contains(QStringLiteral("поврежден или записан с другим ключом")));
     QCOMPARE(r.err.count(u'\n'), 1);
     QCOMPARE(cli({"list", packed, "--key", "Секрет-2"}).code, 1);
     r = cli({"list", packed, "--key", "Секрет-1"});
@@ -190,6 +194,72 @@ void TestCli::unreadableFiles()
     QCOMPARE(cli({"pack", m_work.filePath(QStringLiteral("no-such-folder")), junk}).code, 1);
 }
 
+void TestCli::badInputs_data()
+{
+    // PIPE: a FIFO nobody writes to; EMPTY, BINARY, DAMAGED, MISSING: files made below; OUT: an output.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message"); // a part of the one line on stderr
+    const QString notRegular = QStringLiteral("Это не обычный файл, а канал или устройство.");
+    const QString sample = test::programDir() + QStringLiteral("/ARC/market-value.exp");
+    QTest::newRow("convert from a pipe") << QStringList{"convert", "PIPE", "OUT.rtf"} << notRegular;
+    QTest::newRow("case report of a pipe") << QStringList{"case", "report", "PIPE", "-o", "OUT.rtf"} << notRegular;
+    QTest::newRow("template from a pipe")
+        << QStringList{"case", "report", sample, "--template", "PIPE", "-o", "OUT.rtf"} << notRegular;
+    QTest::newRow("case show of a device") << QStringList{"case", "show", "/dev/zero"} << notRegular;
+    QTest::newRow("coefficient file of a device")
+        << QStringList{"coeff", "kz", "--file", "/dev/zero", "--list"} << notRegular;
+    QTest::newRow("empty coefficient file")
+        << QStringList{"coeff", "kz", "--file", "EMPTY", "--list"} << QStringLiteral("Файл пуст.");
+    QTest::newRow("binary coefficient file")
+        << QStringList{"coeff", "kz", "--file", "BINARY", "--list"} << QStringLiteral("в нем есть двоичные данные");
+    QTest::newRow("missing file, in Ukrainian")
+        << QStringList{"coeff", "kz", "--file", "MISSING", "--list", "--lang", "uk"}
+        << QStringLiteral("Не вдається прочитати файл");
+    QTest::newRow("damaged case") << QStringList{"case", "show", "DAMAGED"}
+                                  << QStringLiteral("Файл заключения поврежден");
+    QTest::newRow("damaged case, its value")
+        << QStringList{"case", "value", "DAMAGED"} << QStringLiteral("Файл заключения поврежден");
+}
+
+// Files that are not what a command reads end in one clear line and exit 1: never a hang, an abort or silence.
+void TestCli::badInputs()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.rtf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    test::writeFile(dir.filePath(QStringLiteral("empty.txt")), QByteArray());
+    test::writeFile(dir.filePath(QStringLiteral("binary.txt")), test::randomBytes(4000, 9));
+    // A sample case as the program wrote it, one digit of its case text changed since.
+    TNamedStreams sample;
+    sample.Key = QStringLiteral("7316495082QZMWRKTBX");
+    QVERIFY(sample.LoadFromFile(test::programDir() + QStringLiteral("/ARC/market-value.exp")));
+    QVERIFY(sample.Sealed);
+    sample.Compressed = false;
+    sample.Encrypted = false;
+    QByteArray damaged = sample.SaveToBytes();
+    const qsizetype at = damaged.indexOf("aiPrice :") + 9;
+    QVERIFY(at > 9);
+    damaged[at] = damaged[at] == '9' ? '8' : '9';
+    test::writeFile(dir.filePath(QStringLiteral("damaged.exp")), damaged);
+    const QMap<QString, QString> places = {{"PIPE", pipe},
+                                           {"EMPTY", dir.filePath(QStringLiteral("empty.txt"))},
+                                           {"BINARY", dir.filePath(QStringLiteral("binary.txt"))},
+                                           {"DAMAGED", dir.filePath(QStringLiteral("damaged.exp"))},
+                                           {"MISSING", dir.filePath(QStringLiteral("missing.txt"))},
+                                           {"OUT.rtf", dir.filePath(QStringLiteral("out.rtf"))}};
+    for (QString& a : args) {
+        a = places.value(a, a);
+    }
+    const test::CliRun r = cli(args);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.errLines().size(), 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.outLines().isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out.rtf"))));
+}
+
 void TestCli::unsafeStreamNames()
 {
     // A colleague's file whose stream names try to leave the target folder: nothing is written.
@@ -202,7 +272,7 @@ void TestCli::unsafeStreamNames()
         const QString out = m_work.filePath(QStringLiteral("deep/target"));
         const test::CliRun r = cli({"unpack", file, out});
         QCOMPARE(r.code, 1);
-        QVERIFY(r.err.contains(QStringLiteral("cannot be a file name")));
+        QVERIFY(r.err.contains(QStringLiteral("не может быть именем файла")));
         QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("deep/escaped"))));
         QVERIFY(!QFileInfo::exists(out + QStringLiteral("/fine")));
     }

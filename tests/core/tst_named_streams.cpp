@@ -83,6 +83,8 @@ private slots:
     void flippedBytes();
     void absurdDeclaredSize();
     void fileErrors();
+    void sealed_data();
+    void sealed();
 };
 
 void TestNamedStreams::emptyContainer_data()
@@ -401,6 +403,79 @@ void TestNamedStreams::fileErrors()
     test::writeFile(dir.filePath(QStringLiteral("plain")), "x");
     QVERIFY(!r.SaveToFile(dir.filePath(QStringLiteral("plain/inside.dat"))));
     QCOMPARE(test::readFile(dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
+}
+
+void TestNamedStreams::sealed_data()
+{
+    // A change made to the plain bytes of a sealed container (the data stays a valid container); which streams
+    // still match their own digests after it.
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QStringList>("intact");
+    const QStringList all = {"bin", "Osn01", "Rich", "Пусто"};
+    QTest::newRow("unchanged") << QByteArray() << QByteArray() << all;
+    QTest::newRow("a stream's data") << QByteArray("\x05Hello", 6) << QByteArray("\x05Hellp", 6)
+                                     << QStringList{"bin", "Rich", "Пусто"};
+    QTest::newRow("a stream's name") << QByteArray("\x05\x00Osn01", 7) << QByteArray("\x05\x00Osn02", 7)
+                                     << QStringList{"bin", "Rich", "Пусто"};
+    QTest::newRow("the digest itself") << QByteArray("SHA-256 ") << QByteArray("SHA-257 ") << all;
+}
+
+// A sealed container carries the integrity stream as one more stream of the directory (a reader that does not know
+// it reads it as any other); a change anywhere is refused as damaged, or read, when asked, with the streams that
+// still match told apart.
+void TestNamedStreams::sealed()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QStringList, intact);
+    TNamedStreams s = sample();
+    s.Compressed = false;
+    s.Encrypted = false;
+    s.Sealed = true;
+    QByteArray file = s.SaveToBytes();
+    // The directory lists five streams, the integrity stream in its sorted place.
+    QCOMPARE(qFromLittleEndian<qint32>(file.constData() + 10), 5);
+    QVERIFY(file.indexOf(entry("bin", test::randomBytes(3000, 3)) + QByteArray("\x09\x00Integrity", 11)) > 0);
+    if (!from.isEmpty()) {
+        const qsizetype at = file.indexOf(from);
+        QVERIFY(at > 0 && file.indexOf(from, at + 1) < 0);
+        // Same length: the directory stays valid.
+        file.replace(at, from.size(), to);
+    }
+    const bool changed = !from.isEmpty();
+    TNamedStreams strict = sample();
+    QCOMPARE(strict.LoadFromBytes(file), !changed);
+    if (!changed) {
+        expectSameStreams(strict, sample());
+        QVERIFY(strict.Sealed);
+        QCOMPARE(strict.integrity(), TNamedStreams::Integrity::Intact);
+        // Written again as it was read: the same bytes.
+        QCOMPARE(strict.SaveToBytes(), file);
+        return;
+    }
+    QCOMPARE(strict.error(), TNamedStreams::Error::Damaged);
+    expectSameStreams(strict, sample());
+    QVERIFY(strict.userMessage(false, QStringLiteral("a.exp")).startsWith(QStringLiteral("Файл \"a.exp\" поврежден")));
+
+    TNamedStreams salvage;
+    salvage.AcceptDamaged = true;
+    QVERIFY(salvage.LoadFromBytes(file));
+    QCOMPARE(salvage.integrity(), TNamedStreams::Integrity::Damaged);
+    QStringList found;
+    for (const QString& name : salvage.Names()) {
+        if (salvage.StreamIntact(name)) {
+            found << name;
+        }
+    }
+    QCOMPARE(found, intact);
+
+    // Without the integrity stream (an older file, another program's) it reads as before.
+    TNamedStreams plain = sample();
+    plain.Compressed = false;
+    QVERIFY(salvage.LoadFromBytes(plain.SaveToBytes()));
+    QCOMPARE(salvage.integrity(), TNamedStreams::Integrity::Absent);
+    QVERIFY(!salvage.Sealed);
 }
 
 QTEST_APPLESS_MAIN(TestNamedStreams)

@@ -277,6 +277,10 @@ void TestVehicleCli::failures_data()
                                 << 2;
     QTest::newRow("no year") << base.mid(0, 7) << 2;
     QTest::newRow("variant not a number") << base + QStringList{"--variant", "x"} << 2;
+    QTest::newRow("variant beyond a double") << base + QStringList{"--variant", "1e400"} << 2;
+    // A price that no longer fits the whole-number field: said, not wrapped round.
+    QTest::newRow("price beyond the field") << base + QStringList{"--variant", "1e308"} << 1;
+    QTest::newRow("complectation beyond an int") << base + QStringList{"--complectation", "2147483648"} << 2;
     QTest::newRow("life, one date") << QStringList{"life", "01.01.2010"} << 2;
     QTest::newRow("life, no date") << QStringList{"life", "01.01.2010", "31.02.2010"} << 2;
     QTest::newRow("unknown subcommand") << QStringList{"age"} << 2;

@@ -775,10 +775,8 @@ void TestDocumentEditor::insertFiles()
     // Failures.
     QVERIFY(!editor.insertFile(m_dir.filePath(QStringLiteral("missing.txt")), InsertFileKind::TextAuto));
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(
-        m_shown[0].text,
-        QStringLiteral("Не удается прочитать файл \"%1\". Файл не удается открыть: его нет или к нему нет доступа.")
-            .arg(m_dir.filePath(QStringLiteral("missing.txt"))));
+    QCOMPARE(m_shown[0].text, QStringLiteral("Не удается прочитать файл \"%1\". Такого файла или папки нет.")
+                                  .arg(m_dir.filePath(QStringLiteral("missing.txt"))));
     QCOMPARE(m_shown[0].title, QStringLiteral("Возникла проблема..."));
     QVERIFY(!editor.insertFile(textPath, InsertFileKind::Rtf));
     QCOMPARE(m_shown.size(), 2);
@@ -983,9 +981,7 @@ void TestDocumentEditor::ukrainianMessages()
         {QStringLiteral("Пошук закінчено"), QStringLiteral("Не можу знайти!")},
         {QStringLiteral("Пошук і заміна"), QStringLiteral("Рядок не знайдено")},
         {QStringLiteral("Заміна"), QStringLiteral("Виконано замін: 0")},
-        {problem, QStringLiteral("Не вдається прочитати файл \"%1\". Файл не вдається відкрити: його немає або до "
-                                 "нього немає доступу.")
-                      .arg(missing)},
+        {problem, QStringLiteral("Не вдається прочитати файл \"%1\". Такого файлу або папки немає.").arg(missing)},
         {problem, QStringLiteral("Файл \"%1\" не вдається вставити. Документ не у форматі RTF.").arg(plain)},
         {problem, QStringLiteral("Формат \".gif\" не підтримується")},
         {problem, QStringLiteral("Не вдається прочитати малюнок з файлу \"%1\".").arg(plain)},

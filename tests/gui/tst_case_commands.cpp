@@ -8,6 +8,7 @@
 #include "container/named_streams.h"
 #include "document/rtf_reader.h"
 #include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "reference/run_state.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+
 using namespace qvx;
 
 class TestCaseCommands : public QObject {
@@ -38,6 +41,7 @@ private slots:
     void failingDocumentLeavesEverything();
     void documentInAnotherFormat();
     void failedSaveSaysSo();
+    void damagedFileIsNeverOpenedSilently();
     void changesAreNotLostWithoutAQuestion();
     void debugView();
     void sampleCasesBuildTheirConclusions();
@@ -186,7 +190,7 @@ void TestCaseCommands::brokenFileLeavesEverything()
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 }
 
-// A file whose document cannot be read (larger than the reader takes) loads nothing: not the case values, not
+// A file whose document cannot be read (larger than a case file may be) loads nothing: not the case values, not
 // the report options, experts and sources of its extra stream, which are read before the document.
 void TestCaseCommands::failingDocumentLeavesEverything()
 {
@@ -218,7 +222,8 @@ void TestCaseCommands::failingDocumentLeavesEverything()
     QVERIFY(!w.loadCaseFile(path));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
-    QVERIFY2(m_shown[0].text.contains(QStringLiteral("не читается")), qPrintable(m_shown[0].text));
+    // A case file of that size is refused before it is read, with the limit named.
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("64 МБ")), qPrintable(m_shown[0].text));
     QCOMPARE(CaseTextLines(c) + CaseExtraLines(c), before);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
     QVERIFY(!w.isModified());
@@ -286,6 +291,63 @@ void TestCaseCommands::failedSaveSaysSo()
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown[0].text.startsWith(QStringLiteral("Не удалось сохранить заключение")));
     QCOMPARE(test::readFile(m_user->filePath(QStringLiteral("plain"))), QByteArray("a file, not a folder"));
+
+    // A disk that fills up under the save of a case saved before: the file and the reason told, the file saved
+    // before whole, the case still counted as changed.
+    const QString path = m_user->filePath(QStringLiteral("case.exp"));
+    answerFiles(path);
+    QVERIFY(w.saveCase());
+    const QByteArray saved = test::readFile(path);
+    w.editor()->setPlainText(QStringLiteral("правка"));
+    QVERIFY(w.isModified());
+    setSaveFaults([](SaveStep step, const QString&) { return step == SaveStep::Write ? ENOSPC : 0; });
+    m_shown.clear();
+    answerBoxes({QMessageBox::Yes}); // overwrite
+    QVERIFY(!w.saveCase());
+    QVERIFY(!m_shown.isEmpty());
+    QVERIFY2(m_shown.last().text.contains(QDir::toNativeSeparators(path)), qPrintable(m_shown.last().text));
+    QVERIFY2(m_shown.last().text.contains(QStringLiteral("Недостаточно места на диске.")),
+             qPrintable(m_shown.last().text));
+    QVERIFY(w.isModified());
+    QCOMPARE(test::readFile(path), saved);
+}
+
+// A case file changed after it was written: the window says so and, asked, opens what still reads as a new case
+// that is not saved; declined, nothing changes.
+void TestCaseCommands::damagedFileIsNeverOpenedSilently()
+{
+    CaseState written;
+    written.Vopros.aiPrice = 3200;
+    written.TrSredstvo.aiMarka = QStringLiteral("ВАЗ 2107");
+    TNamedStreams plain;
+    plain.Key = m_run->Settings.Keys.cases;
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(written, nullptr, plain.Key)));
+    plain.Compressed = false;
+    plain.Encrypted = false;
+    QByteArray bytes = plain.SaveToBytes();
+    const qsizetype at = bytes.indexOf("aiPrice :3200");
+    QVERIFY(at > 0);
+    bytes[at + 9] = '9';
+    const QString path = m_user->filePath(QStringLiteral("damaged.exp"));
+    test::writeFile(path, bytes);
+
+    TfrmMain w(*m_run);
+    m_run->Case.Vopros.aiPrice = 777;
+    w.markSaved();
+    answerBoxes({QMessageBox::No});
+    QVERIFY(!w.loadCaseFile(path));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("поврежден")), qPrintable(m_shown[0].text));
+    QCOMPARE(m_run->Case.Vopros.aiPrice, 777.0);
+
+    m_shown.clear();
+    answerBoxes({QMessageBox::Yes});
+    QVERIFY(w.loadCaseFile(path));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_run->Case.Vopros.aiPrice, 9200.0);
+    QCOMPARE(m_run->Case.TrSredstvo.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
+    QVERIFY(w.isModified());
+    QCOMPARE(test::readFile(path), bytes);
 }
 
 void TestCaseCommands::changesAreNotLostWithoutAQuestion()

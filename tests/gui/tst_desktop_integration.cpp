@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@ private slots:
     void autosaveAndRecoveryAfterACrash();
     void recoveryDeclinedOrSaved();
     void recoveryWriteFailureToldOnce();
+    void recoveryLockFailureToldAtStart();
     void oneProgramKeepsTheRecoveryFile();
     void helpTellsVersionAndDataFolder();
 
@@ -413,6 +415,42 @@ void TestDesktopIntegration::recoveryWriteFailureToldOnce()
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("файл восстановления")), qPrintable(m_shown[0].text));
     QCOMPARE(test::readFile(own), userFile);
     QVERIFY(w.isModified());
+    // While the changes are unprotected the status bar says so; saved, they need no protection.
+    const auto* mark = w.findChild<QLabel*>(QStringLiteral("lblUnprotected"));
+    QVERIFY(mark && !mark->isHidden());
+    QVERIFY(autosave.unprotected());
+    answerBoxes({QMessageBox::Yes}); // overwrite
+    QVERIFY(w.saveCase());
+    autosave.discard();
+    QVERIFY(mark->isHidden());
+}
+
+// The recovery file cannot be taken at start (its lock cannot be written): said once, naming the folder, and the
+// status bar marks the unsaved case as unprotected.
+void TestDesktopIntegration::recoveryLockFailureToldAtStart()
+{
+    auto run = freshRun();
+    QVERIFY(run);
+    TfrmMain w(*run);
+    QVERIFY(QDir().mkpath(RecoveryFilePath() + QStringLiteral(".lock")));
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    CaseAutosave autosave(w);
+    autosave.setClock([&] { return now; });
+    QVERIFY(!autosave.start());
+    QCOMPARE(m_shown.size(), 1);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(RecoveryFilePath()).absolutePath());
+    QVERIFY2(m_shown[0].text.contains(folder), qPrintable(m_shown[0].text));
+    QVERIFY(!autosave.unprotected());
+    enterWork(w);
+    for (int i = 0; i < 2; ++i) {
+        now = now.addSecs(CaseAutosave::kIntervalSeconds);
+        autosave.tick();
+    }
+    QVERIFY(autosave.unprotected());
+    const auto* mark = w.findChild<QLabel*>(QStringLiteral("lblUnprotected"));
+    QVERIFY(mark && !mark->isHidden());
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(!QFileInfo::exists(RecoveryFilePath()));
 }
 
 void TestDesktopIntegration::oneProgramKeepsTheRecoveryFile()

@@ -6,6 +6,7 @@
 #include "platform/container_keys.h"
 #include "platform/language_switch.h"
 #include "platform/program_paths.h"
+#include "platform/save_file.h"
 #include "report/forms/Lit_ra.h"
 #include "widgets/file_dialog.h"
 
@@ -21,6 +22,7 @@ void ResetTestSeams()
     TfrmLit_ra::setToday(nullptr);
     ProgramPaths::setRoots(QString(), QString());
     ContainerKeys::setSettingsFile(QString());
+    setSaveFaults(nullptr);
     // A test that loaded Ukrainian data leaves the Ukrainian messages installed; the next starts in Russian.
     SetLanguage(false);
 }

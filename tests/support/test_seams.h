@@ -10,7 +10,7 @@ namespace qvx::test {
 
 // Puts every seam of the program back to the system's own behaviour: boxes and dialogs shown, the printers
 // asked of the system, price sheets previewed, the system's date, the program's own folders and key settings,
-// the program's messages in Russian.
+// whole-file writes without injected faults, the program's messages in Russian.
 // Each suite that sets a seam calls it from its cleanup(), so no test leaves one to the next.
 void ResetTestSeams();
 

@@ -92,6 +92,7 @@ private slots:
     void dsTotal();
     void damagePercent_data();
     void damagePercent();
+    void longerListThanTheBits();
     void activation_data();
     void activation();
     void corrosionLinesAndSettings();
@@ -264,6 +265,28 @@ void TestKzDs::damagePercent()
     bool wasCapped = false;
     QCOMPARE(BodyDamagePercent(s, ReadBodyDamageLines(bodyDamageFile(), nullptr), &wasCapped), percent);
     QCOMPARE(wasCapped, capped);
+}
+
+// A list longer than the bits the case keeps: the lines past them cannot be ticked and count for nothing (no
+// shift by 32 or more).
+void TestKzDs::longerListThanTheBits()
+{
+    QByteArray file;
+    for (int i = 1; i <= 40; ++i) {
+        file += toCp1251(QStringLiteral("%1. Деталь %1                 0.5\r\n").arg(i));
+    }
+    const BodyDamageLines all = ReadBodyDamageLines(file, nullptr);
+    QCOMPARE(all.size(), 40);
+    const BodyDamageLines first = all.mid(0, 31);
+    DsState s;
+    s.lines = 0xFFFFFFFFU;
+    QCOMPARE(BodyDamagePercent(s, all), BodyDamagePercent(s, first));
+    const DsTexts texts = DsFactorTexts(nullptr);
+    QCOMPARE(BuildDsRows(s, all, texts, {}, false, {}).summary, BuildDsRows(s, first, texts, {}, false, {}).summary);
+    for (int i = 31; i < 40; ++i) {
+        QVERIFY(!DsLineCheckable(all, i));
+        QVERIFY(!SetDsLine(s, all, i, true));
+    }
 }
 
 void TestKzDs::activation_data()

@@ -8,7 +8,9 @@
 #include "widgets/message_box.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QSocketNotifier>
+#include <QStatusBar>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -37,7 +39,11 @@ void CaseAutosave::setClock(Clock clock)
 
 bool CaseAutosave::start()
 {
-    if (!m_store.claim()) {
+    QString error;
+    if (!m_store.claim(&error)) {
+        // The timer keeps the mark current while the case changes.
+        m_timer.start();
+        failed(error);
         return false;
     }
     m_due = m_clock().addSecs(kIntervalSeconds);
@@ -55,6 +61,10 @@ bool CaseAutosave::start()
 
 void CaseAutosave::tick()
 {
+    showMark();
+    if (!m_store.claimed()) {
+        return;
+    }
     const QDateTime now = m_clock();
     if (!m_due.isValid()) {
         m_due = now.addSecs(kIntervalSeconds);
@@ -93,13 +103,42 @@ void CaseAutosave::write()
     }
     QString error;
     if (!m_store.write(run.Case, document, run.Settings.Keys.cases, run.Settings.Ukr, &error)) {
-        if (!m_failureShown) {
-            m_failureShown = true;
-            MessageBoxes::warning(&m_window, tr("Возникла проблема..."), error);
-        }
+        failed(error);
         return;
     }
     m_written = snapshot;
+    m_failing = false;
+    showMark();
+}
+
+void CaseAutosave::failed(const QString& message)
+{
+    m_failing = true;
+    m_failure = message;
+    showMark();
+    if (!m_failureShown) {
+        m_failureShown = true;
+        MessageBoxes::warning(&m_window, tr("Возникла проблема..."), message);
+    }
+}
+
+bool CaseAutosave::unprotected() const
+{
+    return m_failing && m_window.isModified();
+}
+
+void CaseAutosave::showMark()
+{
+    const bool show = unprotected();
+    if (!m_mark && show) {
+        m_mark = new QLabel(tr("Без защиты от сбоя"));
+        m_mark->setObjectName(QStringLiteral("lblUnprotected"));
+        m_window.statusBar()->addPermanentWidget(m_mark);
+    }
+    if (m_mark) {
+        m_mark->setToolTip(m_failure);
+        m_mark->setVisible(show);
+    }
 }
 
 bool CaseAutosave::offerRecovery()
@@ -133,6 +172,7 @@ bool CaseAutosave::offerRecovery()
 
 void CaseAutosave::discard()
 {
+    showMark();
     if (!m_store.claimed() || m_offering) {
         return;
     }

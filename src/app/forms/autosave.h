@@ -5,9 +5,12 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
+
+class QLabel;
 
 namespace qvx {
 
@@ -28,7 +31,9 @@ public:
     // The clock the interval is measured with (the system's by default).
     void setClock(Clock clock);
     // Starts watching: a timer that looks at the clock, the end of the desktop session, the window's saves.
-    // False when another running program keeps the recovery file: this one then neither writes nor offers it.
+    // False when the recovery file cannot be taken (another running program keeps it, or its lock cannot be
+    // written): this one then neither writes nor offers it, says so once and marks the status bar while the
+    // case has unsaved changes.
     bool start();
 
     // Looks at the clock: once the interval has passed, writes the case when it has unsaved changes (and
@@ -43,9 +48,14 @@ public:
     void discard();
 
     const RecoveryStore& store() const { return m_store; }
+    // Whether unsaved work is at present without crash protection (the status bar's mark shows).
+    bool unprotected() const;
 
 private:
     void write();
+    // The first failure of the run is told in a message box; every one shows the status bar's mark.
+    void failed(const QString& message);
+    void showMark();
 
     TfrmMain& m_window;
     RecoveryStore m_store;
@@ -55,6 +65,9 @@ private:
     QByteArray m_written;        // what the recovery file holds, so an unchanged case is not written again
     bool m_failureShown = false; // a failing write is told once, not every two minutes
     bool m_offering = false;     // the recovery question is open: the file it offers stays as it is
+    bool m_failing = false;      // the last write failed, or the file could not be taken
+    QString m_failure;           // why, for the mark's tooltip
+    QPointer<QLabel> m_mark;     // the status bar's mark, owned by the status bar
 };
 
 // Calls `handler` on the event loop when the process is asked to end (SIGTERM, SIGHUP: the machine shuts down or

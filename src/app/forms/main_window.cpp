@@ -815,12 +815,31 @@ bool TfrmMain::loadCaseFile(const QString& path)
     QTextDocument document;
     StyleCatalogue catalogue = m_catalogue;
     bool ok = ReadCase(path, m_run.Settings.Keys.cases, ukr, loaded, &result, &error);
+    // A file changed after it was written never opens silently: asked, what still reads becomes a new case, unsaved
+    // and tied to no file.
+    const bool salvage = !ok && result.damaged;
+    if (salvage) {
+        if (!MessageBoxes::yesNo(this, problemTitle(),
+                                 tr("Файл \"%1\" поврежден: его содержимое изменилось после записи.\nОткрыть то, "
+                                    "что в нем еще читается, как новое несохраненное заключение?")
+                                     .arg(QDir::toNativeSeparators(path)))) {
+            return false;
+        }
+        loaded = m_run.Case;
+        NewCase(loaded, ukr);
+        ok = ReadCase(path, m_run.Settings.Keys.cases, ukr, loaded, &result, &error, CaseDamage::Salvage);
+    }
     // A document in another format (the editor component of the system this program replaces kept its own
     // there) is left out: the case's values still load.
     const bool foreignDocument = ok && result.hasDocument && !looksLikeRtf(result.document);
     if (ok && result.hasDocument && !foreignDocument) {
         ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, ukr, &error);
-        if (!ok) {
+        if (!ok && salvage) {
+            // Of a damaged file the document comes only whole.
+            ok = true;
+            result.hasDocument = false;
+            catalogue = m_catalogue;
+        } else if (!ok) {
             error = tr("Текст заключения в файле \"%1\" не читается.").arg(QDir::toNativeSeparators(path));
         }
     }
@@ -846,8 +865,12 @@ bool TfrmMain::loadCaseFile(const QString& path)
     } else {
         m_editor->clear();
     }
-    m_foreignDocument = foreignDocument ? result.document : QByteArray();
+    m_foreignDocument = foreignDocument && !salvage ? result.document : QByteArray();
     m_welcomeDue = false;
+    if (salvage) {
+        markUnsaved();
+        return true;
+    }
     markSaved();
     if (foreignDocument) {
         MessageBoxes::information(this, tr("Внимание"),

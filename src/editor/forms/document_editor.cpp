@@ -10,6 +10,7 @@
 #include "editor/forms/find_replace.h"
 #include "editor/forms/insert_table.h"
 #include "editor/forms/symbol.h"
+#include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
@@ -1149,17 +1150,18 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
         MessageBoxes::error(this, problemTitle(), tr("Формат \"%1\" не поддерживается").arg(shown));
         return false;
     }
-    QFile file(path);
     QTextCursor c = textCursor();
     if (!canInsertAt(c)) {
         QApplication::beep();
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        MessageBoxes::error(this, problemTitle(), CannotReadFileText(path, file.error(), m_ukr));
+    QByteArray picture;
+    QString error;
+    if (!ReadInputFile(path, InputKind::Document, &picture, &error)) {
+        MessageBoxes::error(this, problemTitle(), error);
         return false;
     }
-    if (!insertImageAt(file.readAll(), c)) {
+    if (!insertImageAt(picture, c)) {
         MessageBoxes::error(this, problemTitle(),
                             tr("Не удается прочитать рисунок из файла \"%1\".").arg(QDir::toNativeSeparators(path)));
         return false;
@@ -1185,13 +1187,12 @@ bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
         QApplication::beep();
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MessageBoxes::error(this, problemTitle(), CannotReadFileText(path, file.error(), m_ukr));
+    QByteArray bytes;
+    QString why;
+    if (!ReadInputFile(path, InputKind::Document, &bytes, &why)) {
+        MessageBoxes::error(this, problemTitle(), why);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    QString why;
     const bool ok = kind == InsertFileKind::Rtf ? insertRtfAt(bytes, c, &why)
                                                 : insertTextGuarded(c, withoutControls(decodeTextFile(bytes, kind)));
     if (!ok) {
@@ -1216,9 +1217,8 @@ void TDocumentEditor::insertFromFile()
     }
     // The file dialog does not tell which filter was chosen: RTF by its content, any other file as text whose
     // encoding is recognised.
-    QFile file(path);
-    const bool rtf = file.open(QIODevice::ReadOnly) && looksLikeRtf(file.read(64));
-    file.close();
+    QByteArray bytes;
+    const bool rtf = ReadInputFile(path, InputKind::Document, &bytes, nullptr) && looksLikeRtf(bytes.left(64));
     insertFile(path, rtf ? InsertFileKind::Rtf : InsertFileKind::TextAuto);
 }
 
@@ -1492,11 +1492,12 @@ bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue, QSt
         errors << why;
     }
     editor->clear();
-    QFile file(ProgramPaths::resolveForRead(QStringLiteral("DATA\\invitation.rtf")));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray welcome;
+    if (!ReadInputFile(ProgramPaths::resolveForRead(QStringLiteral("DATA\\invitation.rtf")), InputKind::Document,
+                       &welcome, &why)) {
         ok = false;
-        errors << CannotReadFileText(file.fileName(), file.error(), ukr);
-    } else if (!documentFromRtf(file.readAll(), editor->document(), &catalogue, RtfStyles::Merge, ukr, &why)) {
+        errors << why;
+    } else if (!documentFromRtf(welcome, editor->document(), &catalogue, RtfStyles::Merge, ukr, &why)) {
         ok = false;
         errors << why;
     }

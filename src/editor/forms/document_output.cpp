@@ -8,6 +8,7 @@
 #include "editor/forms/document_editor.h"
 #include "editor/forms/preview.h"
 #include "editor/forms/print_dialog.h"
+#include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -25,8 +26,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
-
-#include <cstdio>
 
 namespace qvx {
 
@@ -238,10 +237,17 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
         return failed();
     }
     if (!partial.isEmpty()) {
-        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        // The printer's file engine does not say when the disk filled up under it: the job is taken only whole
+        // (ending in the PDF's end mark) and put in place by the one writer that checks every step.
+        QByteArray pdf;
+        QString error;
+        if (!ReadInputFile(partial, InputKind::Bulletin, &pdf, &error) || !pdf.trimmed().endsWith("%%EOF")) {
             return failed();
         }
-        partial.clear();
+        if (!saveFileAtomically(target, pdf, m_editor->ukrainian(), &error)) {
+            MessageBoxes::error(parent, problemTitle(), tr("Не удалось напечатать документ.") + u'\n' + error);
+            return false;
+        }
     }
     return true;
 }

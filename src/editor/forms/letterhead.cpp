@@ -5,6 +5,7 @@
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "editor/forms/document_editor.h"
+#include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/run_settings.h"
 #include "platform/save_file.h"
@@ -189,12 +190,13 @@ void TfrmLetterhead::loadFromFile()
     if (path.isEmpty()) {
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MessageBoxes::error(this, windowTitle(), CannotReadFileText(path, file.error(), m_ukr));
+    QByteArray bytes;
+    QString error;
+    if (!ReadInputFile(path, InputKind::Document, &bytes, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
         return;
     }
-    if (showLetterhead(file.readAll())) {
+    if (showLetterhead(bytes)) {
         editor->document()->setModified(true);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/run_settings.h"
 
 #include "language/forms/translate_form.h"
+#include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
@@ -41,9 +42,8 @@ TfrmVocabulary::TfrmVocabulary(const QString& programPath, const RunSettings& se
     memVocabulary = new QPlainTextEdit(this);
     memVocabulary->setObjectName(QStringLiteral("memVocabulary"));
     memVocabulary->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFile file(readPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        QString text = fromCp1251(file.readAll());
+    if (QByteArray bytes; ReadInputFile(readPath, InputKind::Table, &bytes, nullptr)) {
+        QString text = fromCp1251(bytes);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         memVocabulary->setPlainText(text);
     }

@@ -1091,6 +1091,13 @@ void TfrmRaschet::goToReport()
     // The used price goes back to the vehicle only when it is the base price.
     if (formulaButtons->checkedId() == kFormulaUsedPrice) {
         const Extended price = roundHalfEven(static_cast<Extended>(edtPrice->value()));
+        if (!FitsInt(price)) {
+            MessageBoxes::warning(
+                this, windowTitle(),
+                tr("Цена Сд (%1) не помещается в поле цены КТС по бюллетеню (aiPriceBu).").arg(FormatReal(price)));
+            edtPrice->setFocus();
+            return;
+        }
         c.TrSredstvo.aiPriceBu = static_cast<int>(price);
     }
     m_leaving = true;
