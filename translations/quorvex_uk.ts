@@ -238,6 +238,21 @@
     </message>
 </context>
 <context>
+    <name>Introduction</name>
+    <message>
+        <source>номер заключения</source>
+        <translation>номер висновку</translation>
+    </message>
+    <message>
+        <source>вопрос</source>
+        <translation>питання</translation>
+    </message>
+    <message>
+        <source>список литературы</source>
+        <translation>список літератури</translation>
+    </message>
+</context>
+<context>
     <name>Letterhead</name>
     <message>
         <source>Файл &quot;data\data.dat&quot; не записан: проверка нового содержимого не удалась.</source>
@@ -1426,6 +1441,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Файл шаблона не найден: </source>
         <translation>Файл шаблону не знайдено: </translation>
     </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
 </context>
 <context>
     <name>qvx::TfrmLetterhead</name>
@@ -1627,6 +1646,78 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
 Открыть то, что в нем еще читается, как новое несохраненное заключение?</source>
         <translation>Файл &quot;%1&quot; пошкоджено: його вміст змінився після запису.
 Відкрити те, що в ньому ще читається, як новий незбережений висновок?</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть папку &quot;%1&quot;.</source>
+        <translation>Не вдалося відкрити папку &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Зберегти</translation>
+    </message>
+    <message>
+        <source>Сохранить как…</source>
+        <translation>Зберегти як…</translation>
+    </message>
+    <message>
+        <source>Перестроить заключение? Исправления, внесённые в текст вручную, будут заменены.</source>
+        <translation>Перебудувати висновок? Виправлення, внесені в текст вручну, буде замінено.</translation>
+    </message>
+    <message>
+        <source>Во вводной части не заполнено: %1. В заключении эти места останутся пустыми.</source>
+        <translation>У вступній частині не заповнено: %1. У висновку ці місця залишаться порожніми.</translation>
+    </message>
+    <message>
+        <source>Открыть вводную (F6)</source>
+        <translation>Відкрити вступну (F6)</translation>
+    </message>
+    <message>
+        <source>Построить так</source>
+        <translation>Побудувати так</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Новое заключение</source>
+        <translation>Новий висновок</translation>
+    </message>
+    <message>
+        <source>Документ сохранен в файл %1</source>
+        <translation>Документ збережено у файл %1</translation>
+    </message>
+    <message>
+        <source>Открыть папку с файлом</source>
+        <translation>Відкрити папку з файлом</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не найден: его удалили или переместили. Укажите, куда сохранить заключение.</source>
+        <translation>Файл &quot;%1&quot; не знайдено: його видалили або перемістили. Вкажіть, куди зберегти висновок.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; доступен только для чтения.</source>
+        <translation>Файл &quot;%1&quot; доступний лише для читання.</translation>
+    </message>
+    <message>
+        <source>Папка &quot;%1&quot; закрыта для записи.</source>
+        <translation>Папка &quot;%1&quot; закрита для запису.</translation>
+    </message>
+    <message>
+        <source>Укажите, куда сохранить заключение.</source>
+        <translation>Вкажіть, куди зберегти висновок.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; изменен другой программой после того, как заключение было открыто или сохранено. Заменить его этим заключением?</source>
+        <translation>Файл &quot;%1&quot; змінено іншою програмою після того, як висновок було відкрито або збережено. Замінити його цим висновком?</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Замінити</translation>
+    </message>
+    <message>
+        <source>Заключение сохранено в файл %1</source>
+        <translation>Висновок збережено у файл %1</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,5 @@
-// The user's settings kept between runs ("settings.ini" in the user's data folder): the folder of the case files
-// last opened or saved, the time of the last save.
+// The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
+// kind of file, the time of the last save.
 #include "platform/user_settings.h"
 
 #include "platform/input_file.h"
@@ -15,7 +15,6 @@ namespace qvx {
 
 namespace {
 
-const QString kCaseFolderKey = QStringLiteral("Folders/Cases");
 const QString kLastSaveKey = QStringLiteral("Cases/LastSave");
 
 QString settingsPath()
@@ -89,22 +88,35 @@ bool storeSetting(const QString& key, const QString& value)
     return saveFileAtomically(settingsPath(), text, false, nullptr);
 }
 
+QString folderKey(FolderKind kind)
+{
+    switch (kind) {
+    case FolderKind::Cases:
+        break;
+    case FolderKind::Exports:
+        return QStringLiteral("Folders/Exports");
+    case FolderKind::Pictures:
+        return QStringLiteral("Folders/Pictures");
+    case FolderKind::Documents:
+        return QStringLiteral("Folders/Documents");
+    case FolderKind::Templates:
+        return QStringLiteral("Folders/Templates");
+    }
+    return QStringLiteral("Folders/Cases");
+}
+
 } // namespace
 
-QString LastCaseFolder()
+QString LastFolder(FolderKind kind)
 {
-    const QString folder = readSettings().value(kCaseFolderKey);
+    const QString folder = readSettings().value(folderKey(kind));
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
-void RememberCaseFolder(const QString& caseFilePath)
+void RememberFolder(FolderKind kind, const QString& filePath)
 {
-    storeSetting(kCaseFolderKey, QFileInfo(caseFilePath).absolutePath());
+    storeSetting(folderKey(kind), QFileInfo(filePath).absolutePath());
 }
-
-} // namespace qvx
-
-namespace qvx {
 
 QDateTime LastCaseSave()
 {

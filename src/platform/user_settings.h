@@ -1,5 +1,5 @@
-// The user's settings kept between runs ("settings.ini" in the user's data folder): the folder of the case files
-// last opened or saved, the time of the last save.
+// The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
+// kind of file, the time of the last save.
 #pragma once
 
 #include <QDateTime>
@@ -7,10 +7,30 @@
 
 namespace qvx {
 
-// The folder of the case file last opened or saved; empty when there was none or the folder is gone.
-QString LastCaseFolder();
+// The kinds of file whose dialogs each start in the folder last used for that kind.
+enum class FolderKind {
+    Cases,     // case files, opened and saved
+    Exports,   // the conclusion exported (Word, OpenDocument, RTF, PDF)
+    Pictures,  // pictures inserted into the document
+    Documents, // files inserted into the document
+    Templates, // report templates chosen from anywhere
+};
+
+// The folder of the file of that kind last opened or saved; empty when there was none or the folder is gone.
+QString LastFolder(FolderKind kind);
+// Remembers the folder of a file of that kind just opened or saved.
+void RememberFolder(FolderKind kind, const QString& filePath);
+
+// The folder of the case file last opened or saved (LastFolder of the case files).
+inline QString LastCaseFolder()
+{
+    return LastFolder(FolderKind::Cases);
+}
 // Remembers the folder of a case file just opened or saved.
-void RememberCaseFolder(const QString& caseFilePath);
+inline void RememberCaseFolder(const QString& caseFilePath)
+{
+    RememberFolder(FolderKind::Cases, caseFilePath);
+}
 
 // When a case file was last saved (invalid when never); a recovery file older than that holds nothing unsaved.
 QDateTime LastCaseSave();

@@ -5,6 +5,7 @@
 #include "language/dictionary.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -145,6 +146,38 @@ QString TypedForCp1251(const QString& text, bool* refused)
         }
     }
     return result;
+}
+
+IntroductionGaps MissingIntroduction(const CaseState& c)
+{
+    IntroductionGaps gaps;
+    gaps.number = c.ai_AktN.str().trimmed().isEmpty();
+    gaps.question = c.Vopros.aiVopros.trimmed().isEmpty();
+    // The entries the builder lists: ticked in ai_Litra (bits 0 ... 30), 2 ... 6 left out without explanations.
+    gaps.literature = true;
+    for (qsizetype i = 0; i < c.LiteratureFull.size() && i < 31; ++i) {
+        const bool listed = (c.ai_Litra & (1 << i)) != 0 && !(c.Options.WithoutExplanations && i >= 2 && i <= 6);
+        if (listed) {
+            gaps.literature = false;
+            break;
+        }
+    }
+    return gaps;
+}
+
+QString IntroductionGapsText(const IntroductionGaps& gaps)
+{
+    QStringList parts;
+    if (gaps.number) {
+        parts << QCoreApplication::translate("Introduction", "номер заключения");
+    }
+    if (gaps.question) {
+        parts << QCoreApplication::translate("Introduction", "вопрос");
+    }
+    if (gaps.literature) {
+        parts << QCoreApplication::translate("Introduction", "список литературы");
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace qvx

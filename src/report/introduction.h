@@ -77,6 +77,19 @@ QString FirstParagraph(const QString& paragraph);
 // expert.
 void TakeLoadedExpert(CaseState& c, const ExpertRecords& table);
 
+// What the introduction left empty that the conclusion prints: the number, question 1, the literature (no entry
+// ticked that a build with the case's options would list).
+struct IntroductionGaps {
+    bool number = false;
+    bool question = false;
+    bool literature = false;
+    bool any() const { return number || question || literature; }
+};
+IntroductionGaps MissingIntroduction(const CaseState& c);
+// The gaps named for the user, joined with ", ": "номер заключения, вопрос, список литературы" (in the language of
+// the program's messages).
+QString IntroductionGapsText(const IntroductionGaps& gaps);
+
 // Text typed into a field the case keeps in Windows-1251: "₴" becomes "грн", the modifier apostrophe "'";
 // other characters the code page lacks are left out and *refused is set.
 QString TypedForCp1251(const QString& text, bool* refused);

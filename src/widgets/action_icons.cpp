@@ -68,6 +68,8 @@ const QHash<QString, QString>& iconsByName()
         {QStringLiteral("miExportOdt"), QStringLiteral("application-vnd.oasis.opendocument.text")},
         {QStringLiteral("miExportRtf"), QStringLiteral("text-rtf")},
         {QStringLiteral("miExportPdf"), QStringLiteral("application-pdf")},
+        {QStringLiteral("miSave"), QStringLiteral("document-save")},
+        {QStringLiteral("miSaveAs"), QStringLiteral("document-save-as")},
     };
     return icons;
 }

@@ -1,5 +1,6 @@
-// Tests of "Сохранить", "Загрузить", "Новое" and "Выход" with case files: the dialogs, the questions, the case
-// and the document coming back, broken files, and no work lost without a question.
+// Tests of "Сохранить", "Сохранить как…", "Загрузить", "Новое" and "Выход" with case files: the dialogs, the
+// questions, the case and the document coming back, the opened file written back in place (and what stops that),
+// the title and the status line, the case folder, broken files, and no work lost without a question.
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "case/case_extras.h"
@@ -10,6 +11,7 @@
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "reference/run_state.h"
+#include "support/temporary_documents.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -17,6 +19,8 @@
 #include "widgets/message_box.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -36,6 +40,14 @@ private slots:
     void init();
     void cleanup();
     void saveNewLoad();
+    void saveWritesTheOpenedFile_data();
+    void saveWritesTheOpenedFile();
+    void saveAsWritesANewFile();
+    void saveFallsBackToSaveAs_data();
+    void saveFallsBackToSaveAs();
+    void fileChangedOnDisk_data();
+    void fileChangedOnDisk();
+    void titleFollowsTheCase();
     void overwriteQuestion();
     void brokenFileLeavesEverything();
     void failingDocumentLeavesEverything();
@@ -65,6 +77,49 @@ private:
             });
     }
 
+    // A sample case copied into a folder of the test's, beside another one; its path.
+    QString openedCopy(TfrmMain& w)
+    {
+        const QString folder = m_user->filePath(QStringLiteral("Дела"));
+        QDir().mkpath(folder);
+        for (const char* name : {"market-value.exp", "body-damage.exp"}) {
+            const QString copy = QDir(folder).filePath(QString::fromLatin1(name));
+            QFile::copy(test::programDir() + QStringLiteral("/ARC/") + QString::fromLatin1(name), copy);
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QString path = QDir(folder).filePath(QStringLiteral("market-value.exp"));
+        if (!w.loadCaseFile(path)) {
+            return QString();
+        }
+        return path;
+    }
+    // The case file's document as text.
+    QString documentText(const QString& path)
+    {
+        CaseState c;
+        ReadCaseResult result;
+        QString error;
+        if (!ReadCase(path, m_run->Settings.Keys.cases, false, c, &result, &error)) {
+            return error;
+        }
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, false, &error);
+        return document.toPlainText();
+    }
+    // Types a word at the end of the document, as the user does.
+    void typeWord(TfrmMain& w, const QString& word)
+    {
+        w.editor()->setFocus();
+        w.editor()->moveCursor(QTextCursor::End);
+        // Key by key with the character's text: QTest::keyClicks takes Latin-1 only.
+        for (const QChar ch : word) {
+            QTest::sendKeyEvent(QTest::Click, w.editor(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QCoreApplication::processEvents(); // the modified mark follows
+    }
+
+    std::unique_ptr<test::TemporaryDocuments> m_documents;
     std::unique_ptr<QTemporaryDir> m_user;
     QList<ShownMessage> m_shown;
     QList<QMessageBox::StandardButton> m_answers;
@@ -75,6 +130,7 @@ private:
 
 void TestCaseCommands::init()
 {
+    m_documents = std::make_unique<test::TemporaryDocuments>();
     m_user = std::make_unique<QTemporaryDir>();
     ProgramPaths::setRoots(test::programDir(), m_user->path());
     m_shown.clear();
@@ -89,6 +145,7 @@ void TestCaseCommands::cleanup()
 {
     test::ResetTestSeams();
     m_run.reset();
+    m_documents.reset();
 }
 
 void TestCaseCommands::saveNewLoad()
@@ -104,13 +161,19 @@ void TestCaseCommands::saveNewLoad()
     w.editor()->setPlainText(QStringLiteral("Текст заключения эксперта"));
     const QString path = m_user->filePath(QStringLiteral("case.exp"));
     answerFiles(path);
+    QVERIFY(!QFileInfo::exists(m_documents->caseFolder()));
     QTest::keyClick(&w, Qt::Key_F2);
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(m_folder.endsWith(QStringLiteral("/ARC")));
-    QVERIFY(m_folder.startsWith(m_user->path())); // the user's folder, with the sample cases copied in
+    // A new case asks for its name, in the case folder of the documents, made at this first save with the sample
+    // cases in it.
+    QCOMPARE(m_folder, m_documents->caseFolder());
+    QCOMPARE(QDir(m_folder).entryList({QStringLiteral("*.exp")}, QDir::Files),
+             QDir(test::programDir() + QStringLiteral("/ARC")).entryList({QStringLiteral("*.exp")}, QDir::Files));
     QVERIFY(m_proposed.contains(QStringLiteral("12-3-4_ВАЗ 2107_")));
     QVERIFY(!w.isModified());
+    QCOMPARE(w.caseFile(), path);
+    QVERIFY(w.lblStatus->text().contains(QDir::toNativeSeparators(path)));
 
     answerBoxes({QMessageBox::Yes});
     QTest::keyClick(&w, Qt::Key_F4); // nothing changed since the save: only New's own question
@@ -128,6 +191,239 @@ void TestCaseCommands::saveNewLoad()
     QVERIFY(!c.Flags.AktNDefault);
     QVERIFY(c.Flags.MetricRefresh);
     QVERIFY(!w.isModified());
+}
+
+void TestCaseCommands::saveWritesTheOpenedFile_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier);
+}
+
+// An opened case, a word typed, the key pressed: that file changes, no other, no dialog; the mark clears and the
+// status line names the file.
+void TestCaseCommands::saveWritesTheOpenedFile()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString path = openedCopy(w);
+    QVERIFY(!path.isEmpty());
+    const QString other = QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("body-damage.exp"));
+    const QByteArray before = test::readFile(path);
+    const QByteArray otherBefore = test::readFile(other);
+    bool asked = false;
+    FileDialogs::setAnswerer([&](FileDialogs::Mode, const QString&, const QString&, const QString&) {
+        asked = true;
+        return QString();
+    });
+    typeWord(w, QStringLiteral("Оформлено"));
+    QVERIFY(w.isWindowModified());
+
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!asked);
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(test::readFile(path) != before);
+    QVERIFY(documentText(path).endsWith(QStringLiteral("Оформлено")));
+    QCOMPARE(test::readFile(other), otherBefore);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("body-damage.exp"), QStringLiteral("market-value.exp")}));
+    QVERIFY(!w.isModified());
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(w.caseFile(), path);
+    QVERIFY(w.lblStatus->text().contains(QDir::toNativeSeparators(path)));
+}
+
+// "Сохранить как…": a new name proposed in the folder of the case's file; the new file is written, the old one
+// stays, and from then on "Сохранить" writes the new one.
+void TestCaseCommands::saveAsWritesANewFile()
+{
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.btnSave->menu(), w.pmSave);
+    QCOMPARE(w.pmSave->actions(), (QList<QAction*>{w.miSave, w.miSaveAs}));
+    QCOMPARE(w.miSaveAs->text(), QStringLiteral("Сохранить как…"));
+    const QString path = openedCopy(w);
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = test::readFile(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString copy = QDir(folder).filePath(QStringLiteral("повторное.exp"));
+    answerFiles(copy);
+    typeWord(w, QStringLiteral("Дополнено"));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_folder, folder);
+    QCOMPARE(m_proposed, QDir(folder).filePath(ProposedCaseFileName(m_run->Case, false)));
+    QVERIFY(documentText(copy).endsWith(QStringLiteral("Дополнено")));
+    QCOMPARE(test::readFile(path), before);
+    QCOMPARE(w.caseFile(), copy);
+    QVERIFY(w.windowTitle().startsWith(QStringLiteral("повторное.exp[*] - ")));
+    QVERIFY(!w.isWindowModified());
+
+    // The next F2 writes the new file without a dialog.
+    answerFiles(QString());
+    m_folder.clear();
+    typeWord(w, QStringLiteral(" ещё"));
+    QTest::keyClick(&w, Qt::Key_F2);
+    QVERIFY(m_folder.isEmpty());
+    QVERIFY(documentText(copy).endsWith(QStringLiteral("Дополнено ещё")));
+    QCOMPARE(test::readFile(path), before);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestCaseCommands::saveFallsBackToSaveAs_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("vanished") << "vanished"
+                              << "не найден: его удалили или переместили";
+    QTest::newRow("read-only") << "read-only"
+                               << "доступен только для чтения";
+}
+
+// A file that is gone or read-only: "Сохранить" says why and asks for a name; the case then belongs to the file
+// chosen.
+void TestCaseCommands::saveFallsBackToSaveAs()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, says);
+    TfrmMain w(*m_run);
+    const QString path = openedCopy(w);
+    QVERIFY(!path.isEmpty());
+    if (fault == QStringLiteral("vanished")) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const QByteArray before = fault == QStringLiteral("vanished") ? QByteArray() : test::readFile(path);
+    m_run->Case.Vopros.aiPrice = 4321;
+    const QString elsewhere = m_user->filePath(QStringLiteral("elsewhere.exp"));
+    answerFiles(elsewhere);
+    QVERIFY(w.saveCase());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+    QVERIFY2(m_shown[0].text.contains(QDir::toNativeSeparators(path)) && m_shown[0].text.contains(says),
+             qPrintable(m_shown[0].text));
+    QVERIFY(m_shown[0].text.endsWith(QStringLiteral("Укажите, куда сохранить заключение.")));
+    QCOMPARE(m_folder, QFileInfo(path).absolutePath());
+    QCOMPARE(w.caseFile(), elsewhere);
+    CaseState saved;
+    QVERIFY(ReadCase(elsewhere, m_run->Settings.Keys.cases, false, saved, nullptr, nullptr));
+    QCOMPARE(saved.Vopros.aiPrice, 4321.0);
+    if (fault == QStringLiteral("vanished")) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QCOMPARE(test::readFile(path), before);
+    }
+}
+
+void TestCaseCommands::fileChangedOnDisk_data()
+{
+    QTest::addColumn<bool>("sameBytes");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("written"); // "ours", "theirs and a copy", "theirs"
+    QTest::newRow("replace") << false << int(QMessageBox::Save) << "ours";
+    QTest::newRow("save as") << false << int(QMessageBox::SaveAll) << "theirs and a copy";
+    QTest::newRow("cancel") << false << int(QMessageBox::Cancel) << "theirs";
+    QTest::newRow("touched only") << true << -1 << "ours";
+}
+
+// Another program wrote the file after it was opened: "Сохранить" asks before replacing it. A file only touched
+// (the same bytes, a new time) is written without a question.
+void TestCaseCommands::fileChangedOnDisk()
+{
+    QFETCH(bool, sameBytes);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    TfrmMain w(*m_run);
+    const QString path = openedCopy(w);
+    QVERIFY(!path.isEmpty());
+    const QString theirs = test::programDir() + QStringLiteral("/ARC/body-damage.exp");
+    const QByteArray theirBytes = sameBytes ? test::readFile(path) : test::readFile(theirs);
+    test::writeFile(path, theirBytes);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    }
+    m_run->Case.Vopros.aiPrice = 4321;
+    const QString copy = m_user->filePath(QStringLiteral("copy.exp"));
+    answerFiles(copy);
+    answerBoxes({QMessageBox::StandardButton(answer)});
+    const bool saved = w.saveCase();
+    QCOMPARE(saved, written != QStringLiteral("theirs"));
+    if (sameBytes) {
+        QVERIFY(m_shown.isEmpty());
+    } else {
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+        QVERIFY2(m_shown[0].text.contains(QStringLiteral("изменен другой программой")), qPrintable(m_shown[0].text));
+        QCOMPARE(m_shown[0].buttonTexts,
+                 (QStringList{QStringLiteral("Сохранить как…"), QStringLiteral("Заменить"), QStringLiteral("Отмена")}));
+    }
+    CaseState onDisk;
+    QVERIFY(ReadCase(path, m_run->Settings.Keys.cases, false, onDisk, nullptr, nullptr));
+    if (written == QStringLiteral("ours")) {
+        QCOMPARE(onDisk.Vopros.aiPrice, 4321.0);
+        QVERIFY(!QFileInfo::exists(copy));
+    } else {
+        QCOMPARE(test::readFile(path), theirBytes);
+        QCOMPARE(QFileInfo::exists(copy), written == QStringLiteral("theirs and a copy"));
+    }
+    // Once written (or left), the next save does not ask again about the same change.
+    if (saved && written == QStringLiteral("ours")) {
+        m_shown.clear();
+        m_run->Case.Vopros.aiPrice = 4322;
+        QVERIFY(w.saveCase());
+        QVERIFY(m_shown.isEmpty());
+    }
+}
+
+// The title: the case's file name or "Новое заключение", the modified mark following the document and the case.
+void TestCaseCommands::titleFollowsTheCase()
+{
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString caption = QStringLiteral(" - Quorvex - расчет стоимости КТС и УТС (версия 60)");
+    QCOMPARE(w.windowTitle(), QStringLiteral("Новое заключение[*]") + caption);
+    QVERIFY(!w.isWindowModified());
+    typeWord(w, QStringLiteral("слово"));
+    QVERIFY(w.isWindowModified());
+    // Typed away again: nothing is unsaved.
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(w.editor(), Qt::Key_Backspace);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!w.isWindowModified());
+
+    const QString path = openedCopy(w);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(w.windowTitle(), QStringLiteral("market-value.exp[*]") + caption);
+    QVERIFY(!w.isWindowModified());
+    // A case value changed by a dialog shows when the window is active again.
+    m_run->Case.Vopros.aiPrice += 1;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&w, &activation);
+    QVERIFY(w.isWindowModified());
+
+    // New: the one question about the changes, then a new case.
+    answerBoxes({QMessageBox::No});
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Сохранить изменения?"));
+    QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Новое заключение[*]") + caption);
+    QVERIFY(w.caseFile().isEmpty());
 }
 
 void TestCaseCommands::overwriteQuestion()
@@ -364,11 +660,12 @@ void TestCaseCommands::changesAreNotLostWithoutAQuestion()
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown[1].text, QStringLiteral("Сохранить изменения?"));
     QVERIFY(w.isVisible());
-    // New: Yes to New, No to saving: the changes go.
+    // New asks one question, whether to save the changes: No, and they go.
     m_shown.clear();
-    answerBoxes({QMessageBox::Yes, QMessageBox::No});
+    answerBoxes({QMessageBox::No});
     w.newCase();
-    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Сохранить изменения?"));
     QVERIFY(w.editor()->toPlainText().isEmpty());
     QVERIFY(!w.isModified());
     // A case value changed counts too.

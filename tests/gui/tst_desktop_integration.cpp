@@ -7,6 +7,7 @@
 #include "case/case_extras.h"
 #include "case/recovery_file.h"
 #include "case/saveload.h"
+#include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/demo_cases.h"
@@ -261,7 +262,7 @@ void TestDesktopIntegration::dialogsStartInTheLastFolder()
     answer.clear();
     QVERIFY(!again.loadCase());
     QCOMPARE(folders.size(), 3);
-    QVERIFY(folders[0].endsWith(QStringLiteral("/ARC")));
+    QCOMPARE(folders[0], CaseFolderPath());
     QCOMPARE(QDir(folders[1]).canonicalPath(), QFileInfo(chosen).canonicalPath());
     QCOMPARE(QDir(folders[2]).canonicalPath(), QFileInfo(chosen).canonicalPath());
 }

@@ -72,7 +72,8 @@ void TestMainWindow::russianWindow()
     QCOMPARE(m_run->Reference.ExpertTable[2].ShortName.str(), QStringLiteral("О.В. Мельник"));
     QVERIFY(m_run->Case.CurrencyRates.USD > 7);
     TfrmMain w(*m_run);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Quorvex - расчет стоимости КТС и УТС (версия 60)"));
+    // The case's name (a new case has none yet), the modified mark's place, the program's caption.
+    QCOMPARE(w.windowTitle(), QStringLiteral("Новое заключение[*] - Quorvex - расчет стоимости КТС и УТС (версия 60)"));
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Quorvex-60"));
     QCOMPARE(w.btnNew->text(), QStringLiteral("Новое"));
     QCOMPARE(w.btnNew->toolTip(), QStringLiteral("Начать работу с новым заключением\n(F4)"));
@@ -100,11 +101,8 @@ void TestMainWindow::newCaseYesAndNo()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CaseState& c = m_run->Case;
-    c.Vopros.aiPrice = 5000;
-    c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВК");
-    c.ai_Terpila = QStringLiteral("Киевский районный суд");
-    w.editor()->setPlainText(QStringLiteral("текст заключения"));
-
+    // Nothing unsaved: New's own question; No leaves everything.
+    const QString welcome = w.editor()->toPlainText();
     test::answerWith(QMessageBox::No, &m_shown);
     QTest::keyClick(&w, Qt::Key_F4);
     QCOMPARE(m_shown.size(), 1);
@@ -112,17 +110,25 @@ void TestMainWindow::newCaseYesAndNo()
     QCOMPARE(m_shown[0].text, QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"));
     QCOMPARE(m_shown[0].icon, QMessageBox::Information);
     QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(c.Vopros.aiPrice, 5000.0);
-    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("текст заключения"));
+    QCOMPARE(w.editor()->toPlainText(), welcome);
 
-    // Yes to New, then No to saving the changes.
-    QList<QMessageBox::StandardButton> answers{QMessageBox::Yes, QMessageBox::No};
-    MessageBoxes::setAnswerer([&](const ShownMessage& m) {
-        m_shown << m;
-        return answers.takeFirst();
-    });
+    c.Vopros.aiPrice = 5000;
+    c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВК");
+    c.ai_Terpila = QStringLiteral("Киевский районный суд");
+    w.editor()->setPlainText(QStringLiteral("текст заключения"));
+
+    // With changes New asks one question, whether to save them; Cancel keeps the case, No starts a new one.
+    m_shown.clear();
+    test::answerWith(QMessageBox::Cancel, &m_shown);
     QTest::keyClick(&w, Qt::Key_F4);
-    QCOMPARE(m_shown.last().text, QStringLiteral("Сохранить изменения?"));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Сохранить изменения?"));
+    QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(c.Vopros.aiPrice, 5000.0);
+    m_shown.clear();
+    test::answerWith(QMessageBox::No, &m_shown);
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(m_shown.size(), 1);
     QCOMPARE(c.Vopros.aiPrice, 0.0);
     QCOMPARE(c.TrSredstvo.aiGosNomer.str(), QString());
     QCOMPARE(c.ai_Terpila.str(), QString());
@@ -228,7 +234,8 @@ void TestMainWindow::ukrainianWindow()
              QStringLiteral("Ринкова вартість"));
     m_run->Case.Flags.FirstActivation = true;
     TfrmMain w(*m_run);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Quorvex - розрахунок вартості КТЗ та ВТВ (версія 60)"));
+    QCOMPARE(w.windowTitle(),
+             QStringLiteral("Новий висновок[*] - Quorvex - розрахунок вартості КТЗ та ВТВ (версія 60)"));
     QCOMPARE(w.btnNew->text(), QStringLiteral("Нове"));
     QCOMPARE(w.btnRaschet->text(), QStringLiteral("Розрах."));
     QCOMPARE(w.btnRaschet->toolTip(), QStringLiteral("Виконання розрахунків згідно з поставленими питаннями (F7)"));

@@ -11,6 +11,7 @@
 #include "editor/forms/document_output.h"
 #include "editor/forms/preview.h"
 #include "editor/forms/print_dialog.h"
+#include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/pdf_check.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QAbstractTextDocumentLayout>
@@ -36,6 +38,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace qvx;
@@ -125,6 +128,7 @@ private slots:
     void previewCommands();
     void oneSetOfPages();
     void exportItems();
+    void exportBesideTheCase();
     void exportFailuresOfferRtf_data();
     void exportFailuresOfferRtf();
     void ukrainianTexts();
@@ -437,12 +441,21 @@ void TestPrintExport::previewZoom()
                 [&](TfrmPreview* preview) {
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Просмотр перед печатью"));
                     QVERIFY(preview->isMaximized());
-                    preview->cmbZoom->setEditText(QStringLiteral("150%"));
-                    QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Return);
+                    // Typed and entered as the keyboard does: through the window to whatever has the focus.
+                    QWindow* window = preview->windowHandle();
+                    const auto typeZoom = [&](const QString& typed, Qt::Key enter) {
+                        preview->cmbZoom->lineEdit()->setFocus();
+                        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClick(window, Qt::Key_Backspace);
+                        for (const QChar ch : typed) {
+                            QTest::keyClick(window, ch.toLatin1());
+                        }
+                        QCOMPARE(preview->cmbZoom->currentText(), typed);
+                        QTest::keyClick(window, enter);
+                    };
+                    typeZoom(QStringLiteral("150%"), Qt::Key_Return);
                     QCOMPARE(preview->zoomPercent(), 150);
-                    preview->cmbZoom->lineEdit()->setFocus();
-                    preview->cmbZoom->setEditText(text);
-                    QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Enter);
+                    typeZoom(text, Qt::Key_Enter);
                     // Enter is the box's: the window stays open.
                     QVERIFY(preview->isVisible());
                     if (zoom > 0) {
@@ -621,6 +634,7 @@ void TestPrintExport::oneSetOfPages()
 
 void TestPrintExport::exportItems()
 {
+    // No case file: the case folder of the documents first.
     loadFixture();
     m_run->Case.ai_AktN = QStringLiteral("12/3");
     m_run->Case.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry");
@@ -660,13 +674,16 @@ void TestPrintExport::exportItems()
         QVERIFY2(QFileInfo(path).size() > 0, item.extension);
         QCOMPARE(m_opener.opened.last(), QUrl::fromLocalFile(path));
         QCOMPARE(m_dialogs.size(), 1);
-        // The proposed name is the case's, in the documents folder first and in the last export folder then.
+        // The proposed name is the case's, in the case folder first and in the last export folder then.
         QVERIFY(m_dialogs[0][2].endsWith(proposed + u'.' + ext));
         if (item.item == m_window->miExportDocx) {
-            QVERIFY(!m_dialogs[0][1].startsWith(folder));
+            QCOMPARE(m_dialogs[0][1], CaseFolderPath());
         } else {
             QCOMPARE(m_dialogs[0][1], folder);
         }
+        // The status line names the file, its folder behind the link.
+        QVERIFY(m_window->lblStatus->text().contains(QDir::toNativeSeparators(path)));
+        QVERIFY(m_window->lblStatus->text().contains(QString::fromUtf8(QUrl::fromLocalFile(folder).toEncoded())));
     }
     QVERIFY(m_shown.isEmpty());
     QCOMPARE(test::readFile(QDir(folder).filePath(QStringLiteral("conclusion.docx"))), QByteArray("PK docx"));
@@ -698,6 +715,41 @@ void TestPrintExport::exportItems()
     QVERIFY(QFileInfo::exists(other));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(other), qPrintable(m_shown[0].text));
+}
+
+// A case with a file exports beside it under its name; the status line's link opens the folder, and a folder that
+// does not open is told.
+void TestPrintExport::exportBesideTheCase()
+{
+    const QString folder = m_user->filePath(QStringLiteral("Дела 2026"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("market-value.exp"));
+    QVERIFY(QFile::copy(test::programDir() + QStringLiteral("/ARC/market-value.exp"), path));
+    QVERIFY(m_window->loadCaseFile(path));
+    const QString pdf = QDir(folder).filePath(QStringLiteral("market-value.pdf"));
+    answerFiles({pdf});
+    m_window->miExportPdf->trigger();
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0][1], folder);
+    QCOMPARE(m_dialogs[0][2], pdf);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(m_shown.isEmpty());
+    const QString status = m_window->lblStatus->text();
+    QVERIFY2(status.contains(QDir::toNativeSeparators(pdf).toHtmlEscaped()), qPrintable(status));
+    const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    const QString link = href.match(status).captured(1);
+    QCOMPARE(QUrl(link), QUrl::fromLocalFile(folder));
+    m_opener.opened.clear();
+    emit m_window->lblStatus->linkActivated(link);
+    QCOMPARE(m_opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    QVERIFY(m_shown.isEmpty());
+
+    // Without a program to open it: a message names the folder.
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    emit m_window->lblStatus->linkActivated(QUrl::fromLocalFile(m_user->filePath(QStringLiteral("gone"))).toString());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opener, "open");
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("Не удалось открыть папку")), qPrintable(m_shown[0].text));
 }
 
 void TestPrintExport::exportFailuresOfferRtf_data()

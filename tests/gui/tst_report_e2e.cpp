@@ -1,11 +1,16 @@
 // End to end in the running main window: a case typed in the calculation window, "К построению отчета",
 // the parameters dialog accepted, and the conclusion in the editor with the amount in figures and words and the
-// odometer sentence; "Перестроить" after a hand edit, undone with one Ctrl+Z.
+// odometer sentence; "Перестроить" after a hand edit, undone with one Ctrl+Z; the walk F5 → F6 → F7 and back to
+// F7 that keeps a hand edit unless the user agrees to a rebuild; a build without the introduction.
+#include "app/forms/Metric.h"
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "report/forms/Lit_ra.h"
 #include "report/forms/lastQuestion.h"
+#include "report/introduction.h"
+#include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "valuation/forms/raschet.h"
@@ -26,13 +31,34 @@ class TestReportEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void cleanup();
     void calculationToConclusion();
+    void handEditsSurviveTheSteps();
+    void buildWithoutTheIntroduction();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_user;
+    std::unique_ptr<RunState> m_run;
+    QList<ShownMessage> m_shown;
 };
+
+void TestReportEndToEnd::init()
+{
+    m_user = std::make_unique<QTemporaryDir>();
+    ProgramPaths::setRoots(test::programDir(), m_user->path());
+    FileDialogs::setAnswerer(
+        [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
+    m_shown.clear();
+    m_run = std::make_unique<RunState>();
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    QVERIFY(test::restoreEnvironmentNumbers());
+}
 
 void TestReportEndToEnd::cleanup()
 {
     test::ResetTestSeams();
+    m_run.reset();
 }
 
 void TestReportEndToEnd::calculationToConclusion()
@@ -115,6 +141,199 @@ void TestReportEndToEnd::calculationToConclusion()
     QCOMPARE(w.editor()->toPlainText(), edited);
     w.editor()->redo();
     QCOMPARE(w.editor()->toPlainText(), rebuilt);
+}
+
+// F5 → F6 → F7 → close builds the conclusion; a hand edit then stays through every later close of a step window
+// unless a value the conclusion prints changed and the user agrees to a rebuild; the parameters dialog's "Отмена"
+// keeps it too; the rebuild the user agrees to is one undo step.
+void TestReportEndToEnd::handEditsSurviveTheSteps()
+{
+    CaseState& c = m_run->Case;
+    c.ai_AktN = QStringLiteral("12/3");
+    c.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
+    c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+    c.ai_Litra = 1;
+    c.CurrencyRates.USD = 8;
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // What each window does when it comes up in this walk.
+    int parametersSeen = 0;
+    QDialog::DialogCode parametersAnswer = QDialog::Accepted;
+    double typedPrice = 0; // 0: the calculation window is left as it is
+    QMessageBox::StandardButton rebuildAnswer = QMessageBox::No;
+    MessageBoxes::setAnswerer([&](const ShownMessage& m) {
+        m_shown << m;
+        return m.text.startsWith(QStringLiteral("Перестроить заключение?")) ? rebuildAnswer : QMessageBox::Ok;
+    });
+    test::ModalDriver driver([&](QWidget* modal) {
+        if (auto* metric = qobject_cast<TfrmMetric*>(modal)) {
+            metric->btnNext->click();
+            return true;
+        }
+        if (auto* intro = qobject_cast<TfrmLit_ra*>(modal)) {
+            intro->btnNext->click();
+            return true;
+        }
+        if (auto* calc = qobject_cast<TfrmRaschet*>(modal)) {
+            if (typedPrice > 0) {
+                calc->edtPrice->setValue(typedPrice);
+            }
+            calc->btnClose->click();
+            return true;
+        }
+        if (auto* params = qobject_cast<TfrmLastQuestion*>(modal)) {
+            ++parametersSeen;
+            if (parametersAnswer == QDialog::Accepted) {
+                params->btnOk->click();
+            } else {
+                QTest::mouseClick(params->btnCancel, Qt::LeftButton);
+            }
+            return true;
+        }
+        return false;
+    });
+
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(parametersSeen, 1);
+    QVERIFY(m_shown.isEmpty());
+    const QString built = w.editor()->toPlainText();
+    QVERIFY(built.contains(QStringLiteral("ВЫВОД")));
+
+    // The expert's own word at the end of the conclusion.
+    w.editor()->setFocus();
+    w.editor()->moveCursor(QTextCursor::End);
+    for (const QChar ch : QStringLiteral("Оформлено")) {
+        QTest::sendKeyEvent(QTest::Click, w.editor(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    const QString edited = w.editor()->toPlainText();
+    QVERIFY(edited.endsWith(QStringLiteral("Оформлено")));
+
+    // F7 as the user presses it: the window is the active one again after the step windows closed.
+    const auto pressF7 = [&w] {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F7);
+    };
+
+    // F7 opened only to look: nothing is built, nothing asked.
+    pressF7();
+    QCOMPARE(parametersSeen, 1);
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(w.editor()->toPlainText(), edited);
+
+    // A price changed: the question; No keeps the edit.
+    typedPrice = 9000;
+    pressF7();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text,
+             QStringLiteral("Перестроить заключение? Исправления, внесённые в текст вручную, будут заменены."));
+    QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(parametersSeen, 1);
+    QCOMPARE(w.editor()->toPlainText(), edited);
+
+    // Yes, then "Отмена" in the parameters dialog: the edit stays, and so do the options.
+    typedPrice = 9500;
+    rebuildAnswer = QMessageBox::Yes;
+    parametersAnswer = QDialog::Rejected;
+    const int kind = c.Vopros.aiNazvaOtcheta;
+    pressF7();
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(parametersSeen, 2);
+    QCOMPARE(w.editor()->toPlainText(), edited);
+    QCOMPARE(c.Vopros.aiNazvaOtcheta, kind);
+
+    // Yes and "Ок": rebuilt with the new price, and one Ctrl+Z brings the edit back.
+    typedPrice = 10000;
+    parametersAnswer = QDialog::Accepted;
+    pressF7();
+    QCOMPARE(parametersSeen, 3);
+    const QString rebuilt = w.editor()->toPlainText();
+    QVERIFY(!rebuilt.contains(QStringLiteral("Оформлено")));
+    QVERIFY(rebuilt != built);
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), edited);
+    driver.stop();
+}
+
+// A build without the number, the question and the literature names them and offers the introduction: Cancel
+// builds nothing, "Открыть вводную (F6)" opens it (whose defaults fill the gaps) and then builds, "Построить так"
+// builds with what is missing.
+void TestReportEndToEnd::buildWithoutTheIntroduction()
+{
+    CaseState& c = m_run->Case;
+    c.ai_AktN = QString();
+    c.Vopros.aiVopros.clear();
+    c.ai_Litra = 0;
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString before = w.editor()->toPlainText();
+    QList<QMessageBox::StandardButton> answers{QMessageBox::Cancel};
+    MessageBoxes::setAnswerer([&](const ShownMessage& m) {
+        m_shown << m;
+        return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+    });
+    QStringList windows;
+    test::ModalDriver driver([&](QWidget* modal) {
+        if (auto* intro = qobject_cast<TfrmLit_ra*>(modal)) {
+            windows << QStringLiteral("intro");
+            QTest::keyClick(intro, Qt::Key_Escape);
+            return true;
+        }
+        if (auto* params = qobject_cast<TfrmLastQuestion*>(modal)) {
+            windows << QStringLiteral("parameters");
+            params->btnOk->click();
+            return true;
+        }
+        return false;
+    });
+    QVERIFY(!w.rebuildReport());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Во вводной части не заполнено: номер заключения, вопрос, список "
+                                             "литературы. В заключении эти места останутся пустыми."));
+    QCOMPARE(m_shown[0].buttonTexts, (QStringList{QStringLiteral("Открыть вводную (F6)"),
+                                                  QStringLiteral("Построить так"), QStringLiteral("Отмена")}));
+    QVERIFY(windows.isEmpty());
+    QCOMPARE(w.editor()->toPlainText(), before);
+
+    // Open: the introduction, closed as it came up, proposes a number, the question and the literature; the build
+    // then asks nothing more.
+    m_shown.clear();
+    answers = {QMessageBox::Open};
+    QVERIFY(w.rebuildReport());
+    QCOMPARE(windows, (QStringList{QStringLiteral("intro"), QStringLiteral("parameters")}));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(!MissingIntroduction(c).any());
+    QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ВЫВОД")));
+
+    // With the introduction filled (only the literature still missing) it names just that.
+    m_shown.clear();
+    windows.clear();
+    c.ai_AktN = QStringLiteral("5/10");
+    c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость?");
+    c.ai_Litra = 0;
+    answers = {QMessageBox::Cancel};
+    QVERIFY(!w.rebuildReport());
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.startsWith(QStringLiteral("Во вводной части не заполнено: список литературы.")),
+             qPrintable(m_shown[0].text));
+    // "Построить так": built without it.
+    m_shown.clear();
+    answers = {QMessageBox::Ignore};
+    QVERIFY(w.rebuildReport());
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ВЫВОД")));
+    c.ai_Litra = 1;
+    m_shown.clear();
+    QVERIFY(w.rebuildReport());
+    QVERIFY(m_shown.isEmpty());
+    driver.stop();
 }
 
 QTEST_MAIN(TestReportEndToEnd)

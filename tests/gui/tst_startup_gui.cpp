@@ -1,6 +1,8 @@
 // Tests of the desktop program's start as a process: the main window becomes idle with the demo data and no
-// message box, a program folder without its keys stops with one message naming the settings file, a case file
-// on the command line opens, and unsaved work a crashed run left is offered back.
+// message box, the case folder made with the sample cases; a program folder without its keys stops with one
+// message naming the settings file, a case file on the command line opens, and unsaved work a crashed run left
+// is offered back.
+#include "support/temporary_documents.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -51,10 +53,17 @@ TestStartupGui::Run TestStartupGui::start(const QString& program, const QStringL
 
 void TestStartupGui::idleWithoutMessages()
 {
+    // The desktop names a documents folder that is not there yet: the start makes the case folder in it, with
+    // the sample cases.
+    const qvx::test::TemporaryDocuments documents;
     const Run r = start(qvx::test::programDir() + QStringLiteral("/quorvex"));
     QCOMPARE(r.code, 0);
     QVERIFY2(!r.lines.filter(QStringLiteral("main window idle after")).isEmpty(), qPrintable(r.lines.join(u'\n')));
     QCOMPARE(r.lines.filter(QStringLiteral("message:")), QStringList());
+    const QStringList samples =
+        QDir(qvx::test::programDir() + QStringLiteral("/ARC")).entryList({QStringLiteral("*.exp")}, QDir::Files);
+    QVERIFY(!samples.isEmpty());
+    QCOMPARE(QDir(documents.caseFolder()).entryList({QStringLiteral("*.exp")}, QDir::Files), samples);
 }
 
 void TestStartupGui::missingKeysStop()

@@ -1,5 +1,5 @@
-// Tests of the report dialogs on the offscreen platform: the parameters dialog before a build, the rebuild
-// command with a missing letterhead, and the research-part form.
+// Tests of the report dialogs on the offscreen platform: the parameters dialog before a build and its "Отмена",
+// the rebuild command with a missing letterhead, and the research-part form.
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "report/forms/lastQuestion.h"
@@ -29,6 +29,8 @@ private slots:
     void init();
     void cleanup();
     void parametersDialog();
+    void parametersCancelBuildsNothing_data();
+    void parametersCancelBuildsNothing();
     void ukrainianCaptions();
     void rebuildWithoutLetterhead();
     void researchForm();
@@ -103,6 +105,47 @@ void TestReportForms::parametersDialog()
     QVERIFY(!o.WithoutExplanations);
     QVERIFY(o.IntroHeading);
     QVERIFY(!o.SecondExpertApproves);
+}
+
+void TestReportForms::parametersCancelBuildsNothing_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Отмена") << false;
+    QTest::newRow("Esc") << true;
+}
+
+// Closed without "Ок", the dialog builds nothing and changes nothing: not the document kind a click chose, not
+// the options.
+void TestReportForms::parametersCancelBuildsNothing()
+{
+    QFETCH(bool, escape);
+    CaseState& c = m_run->Case;
+    c.Vopros.aiNazvaOtcheta = kKindValuationAct;
+    const ReportOptions before = c.Options;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TfrmLastQuestion*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        seen = true;
+        QCOMPARE(d->btnCancel->text(), QStringLiteral("Отмена"));
+        auto* rbExpert = d->findChild<QRadioButton*>(QStringLiteral("rbZaklExpert"));
+        QTest::mouseClick(rbExpert, Qt::LeftButton, {}, QPoint(8, rbExpert->height() / 2));
+        QCOMPARE(c.Vopros.aiNazvaOtcheta, int(kKindExpertConclusion));
+        d->chbNDS->setChecked(true);
+        if (escape) {
+            QTest::keyClick(d, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        }
+    });
+    RecordingSink sink;
+    QVERIFY(!RebuildReport(nullptr, sink, c, m_run->Reference, m_run->Settings));
+    QVERIFY(seen);
+    QVERIFY(sink.lines().isEmpty());
+    QCOMPARE(c.Vopros.aiNazvaOtcheta, int(kKindValuationAct));
+    QCOMPARE(c.Options.VatNote, before.VatNote);
+    QCOMPARE(c.Options.CriminalWarning, before.CriminalWarning);
+    QVERIFY(m_shown.isEmpty());
 }
 
 void TestReportForms::ukrainianCaptions()

@@ -193,6 +193,10 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
     m_run->Case.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
+    // The introduction filled: the plain build asks nothing about it.
+    m_run->Case.ai_AktN = QStringLiteral("12/3");
+    m_run->Case.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+    m_run->Case.ai_Litra = 1;
     TfrmMain w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

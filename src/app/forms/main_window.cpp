@@ -19,6 +19,7 @@
 #include "editor/forms/document_output.h"
 #include "editor/forms/letterhead.h"
 #include "language/ui_text_table.h"
+#include "platform/case_folder.h"
 #include "platform/program_info.h"
 #include "platform/program_paths.h"
 #include "platform/user_settings.h"
@@ -42,6 +43,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -56,9 +58,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -93,7 +98,7 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
     setObjectName(QStringLiteral("frmMain"));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Quorvex-%1").arg(kBulletinIssue));
-    setWindowTitle(QStringLiteral("Quorvex - расчет стоимости КТС и УТС (версия %1)").arg(kBulletinIssue));
+    m_programCaption = QStringLiteral("Quorvex - расчет стоимости КТС и УТС (версия %1)").arg(kBulletinIssue);
     resize(1024, 724);
 
     buildFormatToolbar();
@@ -167,20 +172,51 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
     actions.btTable = btTable;
     m_editor->bindFormatActions(actions);
 
+    // The status bar: what a save or an export wrote, the export's folder behind a link.
+    lblStatus = new QLabel(statusBar());
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::RichText);
+    lblStatus->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    statusBar()->addWidget(lblStatus, 1);
+    connect(lblStatus, &QLabel::linkActivated, this, [this](const QString& link) {
+        const QUrl url(link);
+        if (!QDesktopServices::openUrl(url)) {
+            MessageBoxes::warning(
+                this, problemTitle(),
+                tr("Не удалось открыть папку \"%1\".").arg(QDir::toNativeSeparators(url.toLocalFile())));
+        }
+    });
+    // The modified mark follows every edit of the document (whichever document the editor shows).
+    connect(m_editor, &QTextEdit::textChanged, this, &TfrmMain::scheduleModifiedCheck);
+
     if (m_run.Settings.Ukr) {
         applyUkrainianTexts();
     }
     buildOutputCommands();
     ApplyActionIcons(this);
     AcceptCaseDrops(*this);
+    markDocumentUntouched();
     markSaved();
 }
 
 void TfrmMain::buildOutputCommands()
 {
     const bool ukr = m_run.Settings.Ukr;
-    m_output =
-        new TDocumentOutput(m_editor, this, [this] { return ProposedCaseFileName(m_run.Case, m_run.Settings.Ukr); });
+    // Exports go beside the case's file under its name; a case without a file is named as its save proposes, in
+    // the folder of the last export (else the case folder).
+    m_output = new TDocumentOutput(m_editor, this, [this] {
+        if (!m_caseFile.isEmpty()) {
+            const QFileInfo file(m_caseFile);
+            return file.absoluteDir().filePath(file.completeBaseName());
+        }
+        QString folder = LastFolder(FolderKind::Exports);
+        if (folder.isEmpty()) {
+            folder = PrepareCaseFolder();
+        }
+        const QString name = ProposedCaseFileName(m_run.Case, m_run.Settings.Ukr);
+        return folder.isEmpty() ? name : QDir(folder).filePath(name);
+    });
+    connect(m_output, &TDocumentOutput::exported, this, &TfrmMain::showExported);
 
     miPrint = pmPrint->actions().value(0);
     miPrinterSetup = pmPrint->actions().value(1);
@@ -391,6 +427,18 @@ void TfrmMain::buildNavigationToolbar()
                                      QStringLiteral("Перестроить отчет"));
     btnSave = addNavigationAction(QStringLiteral("btnSave"), QStringLiteral("Сохранить"),
                                   QStringLiteral("Сохранить заключение\n(F2)"), QKeySequence(Qt::Key_F2));
+    btnSave->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
+    pmSave = new QMenu(this);
+    pmSave->setObjectName(QStringLiteral("pmSave"));
+    // The item beside the button's own command shows its key; the button has it.
+    miSave = pmSave->addAction(tr("Сохранить") + QStringLiteral("\tF2"));
+    miSave->setObjectName(QStringLiteral("miSave"));
+    miSaveAs = pmSave->addAction(tr("Сохранить как…"));
+    miSaveAs->setObjectName(QStringLiteral("miSaveAs"));
+    miSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    miSaveAs->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(miSaveAs); // its key works while the drop-down is closed
+    btnSave->setMenu(pmSave);
     btnLoad = addNavigationAction(QStringLiteral("btnLoad"), QStringLiteral("Загрузить"),
                                   QStringLiteral("Загрузить заключение\n(F3)"), QKeySequence(Qt::Key_F3));
     btnBullet = addNavigationAction(QStringLiteral("btnBullet"), QStringLiteral("Бюллетень"),
@@ -412,7 +460,7 @@ void TfrmMain::buildNavigationToolbar()
     tbNavigation->addWidget(spacer);
     btnHelp = addNavigationAction(QStringLiteral("btnHelp"), QStringLiteral("Справка"), QString());
 
-    for (QAction* a : {btnDefault, btnPrint, btnExport}) {
+    for (QAction* a : {btnDefault, btnPrint, btnExport, btnSave}) {
         if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(a))) {
             button->setPopupMode(a == btnDefault ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
         }
@@ -428,6 +476,8 @@ void TfrmMain::buildNavigationToolbar()
     connect(btnVvod, &QAction::triggered, this, &TfrmMain::introduction);
     connect(btnHeader, &QAction::triggered, this, [this] { OpenLetterheadEditor(this, m_run.Settings); });
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
+    connect(miSave, &QAction::triggered, this, &TfrmMain::saveCase);
+    connect(miSaveAs, &QAction::triggered, this, &TfrmMain::saveCaseAs);
     connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
     connect(btnOptions, &QAction::triggered, this,
             [this] { ShowOptions(this, m_catalogue, m_editor, m_run.Settings); });
@@ -447,7 +497,7 @@ void TfrmMain::buildNavigationToolbar()
 void TfrmMain::applyUkrainianTexts()
 {
     const UiTextTable& t = m_run.Reference.Texts;
-    setWindowTitle(t.line(0, windowTitle()));
+    m_programCaption = t.line(0, m_programCaption);
     struct Texts {
         QAction* action;
         int caption; // line of the caption, or -1 for a fixed text
@@ -554,6 +604,8 @@ void TfrmMain::activated()
     if (m_run.Case.Flags.FirstActivation) {
         firstActivation();
     }
+    // A dialog that closed may have changed the case.
+    refreshTitle();
 }
 
 void TfrmMain::firstActivation()
@@ -582,24 +634,30 @@ void TfrmMain::firstActivation()
     c.Flags.FirstActivation = false;
     // Neither the welcome page nor the start-up defaults are the user's work.
     if (welcome) {
+        markDocumentUntouched();
         markSaved();
     }
 }
 
 void TfrmMain::newCase()
 {
-    if (!MessageBoxes::yesNo(this, QStringLiteral("Вопрос"),
-                             QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"),
-                             QMessageBox::Information)) {
-        return;
-    }
-    if (!maybeSaveChanges()) {
+    // One question: with unsaved changes whether to save them (Cancel keeps the case), else New's own.
+    if (isModified()) {
+        if (!maybeSaveChanges()) {
+            return;
+        }
+    } else if (!MessageBoxes::yesNo(this, QStringLiteral("Вопрос"),
+                                    QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"),
+                                    QMessageBox::Information)) {
         return;
     }
     m_editor->clear();
     m_foreignDocument.clear();
     NewCase(m_run.Case, m_run.Settings.Ukr);
     m_welcomeDue = true;
+    m_hasConclusion = false;
+    setCaseFile(QString());
+    markDocumentUntouched();
     markSaved();
 }
 
@@ -637,7 +695,7 @@ int TfrmMain::openWizardStep(WizardStep step)
     return -1;
 }
 
-void TfrmMain::runWizard(WizardStep first)
+void TfrmMain::walkSteps(WizardStep first)
 {
     WizardStep step = first;
     for (;;) {
@@ -650,11 +708,66 @@ void TfrmMain::runWizard(WizardStep first)
             break;
         }
     }
+}
+
+void TfrmMain::runWizard(WizardStep first)
+{
+    const QByteArray before = reportInputs();
+    walkSteps(first);
+    // A step window opened only to look leaves the conclusion as it is, hand edits and all.
+    if (m_hasConclusion && reportInputs() == before) {
+        refreshTitle();
+        return;
+    }
+    if (hasHandEdits() &&
+        !MessageBoxes::yesNo(this, questionTitle(),
+                             tr("Перестроить заключение? Исправления, внесённые в текст вручную, будут заменены."))) {
+        refreshTitle();
+        return;
+    }
     rebuildReport();
+}
+
+QByteArray TfrmMain::reportInputs() const
+{
+    QStringList reference{m_run.Reference.InstitutionName.str()};
+    for (const TExpert& expert : m_run.Reference.ExpertTable) {
+        reference << expert.FullName.str() << expert.Paragraph << expert.ShortName.str();
+    }
+    return CaseFileBytes(m_run.Case, nullptr, QString()) + reference.join(QChar(0)).toUtf8();
+}
+
+bool TfrmMain::hasHandEdits() const
+{
+    return !m_editor->document()->isEmpty() && documentBytes() != m_untouchedDocument;
+}
+
+void TfrmMain::markDocumentUntouched()
+{
+    m_untouchedDocument = documentBytes();
 }
 
 bool TfrmMain::rebuildReport()
 {
+    // The introduction gives the number, the question and the literature: a build without them is the user's
+    // choice.
+    const IntroductionGaps gaps = MissingIntroduction(m_run.Case);
+    if (gaps.any()) {
+        const QMessageBox::StandardButton answer =
+            MessageBoxes::ask(this, QMessageBox::Warning, problemTitle(),
+                              tr("Во вводной части не заполнено: %1. В заключении эти места останутся пустыми.")
+                                  .arg(IntroductionGapsText(gaps)),
+                              {{QMessageBox::Open, tr("Открыть вводную (F6)")},
+                               {QMessageBox::Ignore, tr("Построить так")},
+                               {QMessageBox::Cancel, tr("Отмена")}});
+        if (answer == QMessageBox::Cancel) {
+            return false;
+        }
+        if (answer == QMessageBox::Open) {
+            walkSteps(WizardStep::Introduction);
+            return rebuildReport();
+        }
+    }
     // The conclusion is built apart and then put in place as one edit: Ctrl+Z brings back the document it
     // replaced, hand edits included.
     QTextDocument built;
@@ -662,10 +775,14 @@ bool TfrmMain::rebuildReport()
     TextDocumentSink sink(&built, &m_catalogue);
     sink.setUkrainian(m_run.Settings.Ukr);
     if (!RebuildReport(this, sink, m_run.Case, m_run.Reference, m_run.Settings)) {
+        refreshTitle();
         return false;
     }
     ReplaceDocumentContent(m_editor->document(), built);
     m_editor->moveCursor(QTextCursor::Start);
+    m_hasConclusion = true;
+    markDocumentUntouched();
+    refreshTitle();
     return true;
 }
 
@@ -699,22 +816,37 @@ QString caseFilter()
     return QCoreApplication::translate("qvx::TfrmMain", "Сохраненные заключения (*.exp)");
 }
 
-// The folder the case-file dialogs start in: the one last used, else the user's case files folder, which on
-// first use receives the sample cases of the program folder.
+// The folder the case-file dialogs start in: the one last used, else the user's case folder (created with the
+// sample cases when it is not there), else the home folder.
 QString caseFolder()
 {
+    const QString prepared = PrepareCaseFolder();
     if (const QString last = LastCaseFolder(); !last.isEmpty()) {
         return last;
     }
-    const QString folder = ProgramPaths::resolveForWrite(QStringLiteral("ARC"));
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(folder);
-        const QDir shipped(ProgramPaths::resolve(QStringLiteral("ARC")));
-        for (const QString& name : shipped.entryList({QStringLiteral("*.exp")}, QDir::Files)) {
-            QFile::copy(shipped.filePath(name), QDir(folder).filePath(name));
-        }
+    return prepared.isEmpty() ? QDir::homePath() : prepared;
+}
+
+QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QByteArray();
     }
-    return folder;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+// Whether the file may be replaced in place: the user may write it (by its permission bits, too: a file made
+// read-only stays so even for a user the system would let through) and its folder, where the new content is
+// written first.
+bool writableInPlace(const QFileInfo& file)
+{
+    // The bits themselves: Qt's WriteUser says what the system lets this user do, which for root is everything.
+    constexpr QFileDevice::Permissions kWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return file.isWritable() && (file.permissions() & kWrite) && QFileInfo(file.absolutePath()).isWritable();
 }
 
 } // namespace
@@ -737,6 +869,78 @@ bool TfrmMain::isModified() const
 void TfrmMain::markSaved()
 {
     m_savedSnapshot = CaseFileBytes(m_run.Case, nullptr, QString()) + documentBytes();
+    refreshTitle();
+}
+
+void TfrmMain::markUnsaved()
+{
+    m_savedSnapshot.clear();
+    setCaseFile(QString());
+}
+
+void TfrmMain::setCaseFile(const QString& path)
+{
+    m_caseFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_caseFileStamp = DiskStamp();
+    if (!m_caseFile.isEmpty()) {
+        const QFileInfo file(m_caseFile);
+        m_caseFileStamp.size = file.size();
+        m_caseFileStamp.modified = file.lastModified();
+        m_caseFileStamp.digest = fileDigest(m_caseFile);
+    }
+    refreshTitle();
+}
+
+bool TfrmMain::caseFileChangedOnDisk() const
+{
+    QFileInfo file(m_caseFile);
+    file.refresh();
+    if (m_caseFileStamp.size < 0 ||
+        (file.size() == m_caseFileStamp.size && file.lastModified() == m_caseFileStamp.modified)) {
+        return false;
+    }
+    // Touched but the same bytes (copied back, synchronised): nothing of another program's to lose.
+    return fileDigest(m_caseFile) != m_caseFileStamp.digest;
+}
+
+void TfrmMain::refreshTitle()
+{
+    m_modifiedCheckDue = false;
+    const QString name = m_caseFile.isEmpty() ? tr("Новое заключение") : QFileInfo(m_caseFile).fileName();
+    // "[*]" is where the modified mark shows; a file name's own brackets must not be taken for it.
+    QString shownName = name;
+    shownName.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(shownName, m_programCaption));
+    setWindowModified(isModified());
+}
+
+void TfrmMain::scheduleModifiedCheck()
+{
+    if (m_modifiedCheckDue) {
+        return;
+    }
+    m_modifiedCheckDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_modifiedCheckDue) {
+            refreshTitle();
+        }
+    });
+}
+
+void TfrmMain::showStatus(const QString& html)
+{
+    lblStatus->setText(html);
+}
+
+void TfrmMain::showExported(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString link =
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(QString::fromUtf8(QUrl::fromLocalFile(file.absolutePath()).toEncoded()).toHtmlEscaped(),
+                 QDir::toNativeSeparators(file.absoluteFilePath()).toHtmlEscaped());
+    showStatus(tr("Документ сохранен в файл %1").arg(link));
+    lblStatus->setToolTip(tr("Открыть папку с файлом"));
 }
 
 bool TfrmMain::maybeSaveChanges()
@@ -755,7 +959,49 @@ bool TfrmMain::maybeSaveChanges()
 
 bool TfrmMain::saveCase()
 {
-    const QString folder = caseFolder();
+    if (m_caseFile.isEmpty()) {
+        return saveCaseAs();
+    }
+    const QFileInfo file(m_caseFile);
+    const QString shown = QDir::toNativeSeparators(m_caseFile);
+    if (!file.exists()) {
+        MessageBoxes::warning(this, problemTitle(),
+                              tr("Файл \"%1\" не найден: его удалили или переместили. Укажите, куда сохранить "
+                                 "заключение.")
+                                  .arg(shown));
+        return saveCaseAs();
+    }
+    if (!writableInPlace(file)) {
+        const QString why =
+            QFileInfo(file.absolutePath()).isWritable()
+                ? tr("Файл \"%1\" доступен только для чтения.").arg(shown)
+                : tr("Папка \"%1\" закрыта для записи.").arg(QDir::toNativeSeparators(file.absolutePath()));
+        MessageBoxes::warning(this, problemTitle(), why + u' ' + tr("Укажите, куда сохранить заключение."));
+        return saveCaseAs();
+    }
+    if (caseFileChangedOnDisk()) {
+        const QMessageBox::StandardButton answer = MessageBoxes::ask(
+            this, QMessageBox::Warning, questionTitle(),
+            tr("Файл \"%1\" изменен другой программой после того, как заключение было открыто или сохранено. "
+               "Заменить его этим заключением?")
+                .arg(shown),
+            {{QMessageBox::SaveAll, tr("Сохранить как…")},
+             {QMessageBox::Save, tr("Заменить")},
+             {QMessageBox::Cancel, tr("Отмена")}});
+        if (answer == QMessageBox::SaveAll) {
+            return saveCaseAs();
+        }
+        if (answer != QMessageBox::Save) {
+            return false;
+        }
+    }
+    return writeCaseFile(m_caseFile);
+}
+
+bool TfrmMain::saveCaseAs()
+{
+    // The folder of the case's own file; a new case starts where cases were saved last.
+    const QString folder = m_caseFile.isEmpty() ? caseFolder() : QFileInfo(m_caseFile).absolutePath();
     const bool ukr = m_run.Settings.Ukr;
     QString proposed = ProposedCaseFileName(m_run.Case, ukr);
     for (;;) {
@@ -780,17 +1026,25 @@ bool TfrmMain::saveCase()
                 return false;
             }
         }
-        const QByteArray document = documentBytes();
-        QString error;
-        if (!WriteCase(path, m_run.Case, &document, m_run.Settings.Keys.cases, ukr, &error)) {
-            MessageBoxes::error(this, problemTitle(), error);
-            return false;
-        }
-        markSaved();
-        RememberCaseFolder(path);
-        emit caseSaved(path);
-        return true;
+        return writeCaseFile(path);
     }
+}
+
+bool TfrmMain::writeCaseFile(const QString& path)
+{
+    const QByteArray document = documentBytes();
+    QString error;
+    if (!WriteCase(path, m_run.Case, &document, m_run.Settings.Keys.cases, m_run.Settings.Ukr, &error)) {
+        MessageBoxes::error(this, problemTitle(), error);
+        return false;
+    }
+    setCaseFile(path);
+    markSaved();
+    RememberCaseFolder(path);
+    showStatus(tr("Заключение сохранено в файл %1").arg(QDir::toNativeSeparators(m_caseFile).toHtmlEscaped()));
+    lblStatus->setToolTip(QString());
+    emit caseSaved(path);
+    return true;
 }
 
 bool TfrmMain::loadCase()
@@ -867,10 +1121,14 @@ bool TfrmMain::loadCaseFile(const QString& path)
     }
     m_foreignDocument = foreignDocument && !salvage ? result.document : QByteArray();
     m_welcomeDue = false;
+    // A conclusion that comes with the case may hold the user's edits: a build replaces it only when asked to.
+    m_hasConclusion = result.hasDocument && !foreignDocument;
+    m_untouchedDocument.clear();
     if (salvage) {
         markUnsaved();
         return true;
     }
+    setCaseFile(path);
     markSaved();
     if (foreignDocument) {
         MessageBoxes::information(this, tr("Внимание"),

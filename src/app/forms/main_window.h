@@ -6,6 +6,7 @@
 #include "report/forms/vyvod.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTextDocument>
@@ -17,6 +18,7 @@ class QAction;
 class QComboBox;
 class QFontComboBox;
 class QFrame;
+class QLabel;
 class QMenu;
 class QTextDocument;
 class QTextEdit;
@@ -46,7 +48,9 @@ public:
     // The steps of the work the navigation buttons lead through, in their order.
     enum class WizardStep { Vehicle, Introduction, Calculation };
     // Runs the steps from `first`: a step closed with 30 opens the next one, with 20 the previous one; any other
-    // close (and a step the program does not have yet) ends the walk and builds the report.
+    // close (and a step the program does not have yet) ends the walk. The conclusion is then built when the
+    // editor holds none yet or when a value it prints changed during the walk; a document with edits of the
+    // user's since the last build is replaced only when the user agrees.
     void runWizard(WizardStep first);
     // "Метрики" (F5): the walk from the vehicle window.
     void vehicleData() { runWizard(WizardStep::Vehicle); }
@@ -54,12 +58,23 @@ public:
     void introduction() { runWizard(WizardStep::Introduction); }
     // "Расчеты" (F7): the walk from the calculation window.
     void calculations() { runWizard(WizardStep::Calculation); }
-    // Runs "Перестроить": the parameters dialog and the conclusion built into the editor.
+    // Runs "Перестроить": the check of the introduction (what it lacks is named, with the offer to open it), the
+    // parameters dialog and the conclusion built into the editor as one undo step. False when nothing was built
+    // (the user cancelled).
     bool rebuildReport();
     // Runs "Выход": the confirmation, then closing.
     void exitProgram();
-    // Runs "Сохранить": the save dialog, the overwrite question, the case file; false when nothing was written.
+    // Runs "Сохранить" (F2, Ctrl+S): a case that belongs to a file is written back to it without a dialog; a new
+    // case, and one whose file is gone or read-only (told why), goes to "Сохранить как…". A file another program
+    // changed since it was opened or saved is not overwritten without the user's word. False when nothing was
+    // written.
     bool saveCase();
+    // Runs "Сохранить как…" (Ctrl+Shift+S): the save dialog in the folder of the case's file (or the case folder),
+    // proposing the name made from the case, the overwrite question, the case file; from then on the case belongs
+    // to the new file. False when nothing was written.
+    bool saveCaseAs();
+    // The file the case belongs to (opened or saved last); empty for a new case.
+    QString caseFile() const { return m_caseFile; }
     // Runs "Загрузить": the open dialog and the case file; false when nothing was loaded.
     bool loadCase();
     // Loads a case file into the case and the editor: all or nothing, with a message on failure. A document in
@@ -72,8 +87,9 @@ public:
     bool isModified() const;
     // Remembers the case and the document as saved.
     void markSaved();
-    // Counts the case and the document as changes no file holds (a case brought back from the recovery file).
-    void markUnsaved() { m_savedSnapshot.clear(); }
+    // Counts the case and the document as changes no file holds (a case brought back from the recovery file): the
+    // case belongs to no file until it is saved.
+    void markUnsaved();
     // Asks "Сохранить изменения?" when something changed; false when the user cancels (or the save fails).
     bool maybeSaveChanges();
 
@@ -148,6 +164,13 @@ public:
     // Printing, the preview and the export of the document.
     TDocumentOutput* output() const { return m_output; }
 
+    // "Сохранить" and "Сохранить как…" in the drop-down of the "Сохранить" button.
+    QMenu* pmSave = nullptr;
+    QAction* miSave = nullptr;
+    QAction* miSaveAs = nullptr;
+    // The status-bar line: the file a save or an export wrote (an export's with a link that opens its folder).
+    QLabel* lblStatus = nullptr;
+
     // The context menu of the toolbars and the side panels.
     QAction* miTextTools = nullptr;
     QAction* miProgramTools = nullptr;
@@ -184,6 +207,29 @@ private:
     QString problemTitle() const;
     QString questionTitle() const;
 
+    // The steps of a walk from `first`, without the build.
+    void walkSteps(WizardStep first);
+    // What the conclusion is made of: the case's values and the experts and institution of the reference data.
+    QByteArray reportInputs() const;
+    // Whether the document has edits of the user's that a build would replace.
+    bool hasHandEdits() const;
+    // The document now in the editor holds nothing of the user's (a build, the welcome page, New).
+    void markDocumentUntouched();
+    // Writes the case with its document to path; the case then belongs to that file.
+    bool writeCaseFile(const QString& path);
+    // The case now belongs to path (empty: to no file), as the file is on disk now.
+    void setCaseFile(const QString& path);
+    // Whether the case's file was changed on disk since it was opened or saved.
+    bool caseFileChangedOnDisk() const;
+    // The window title: the case's file name or "Новое заключение", the modified mark, the program's caption.
+    void refreshTitle();
+    // Looks at the modified mark once the current event is handled (the document changes keystroke by keystroke).
+    void scheduleModifiedCheck();
+    // The status-bar line (rich text).
+    void showStatus(const QString& html);
+    // After an export: the status-bar line with the file, a link to its folder.
+    void showExported(const QString& path);
+
     RunState& m_run;
     TDocumentEditor* m_editor = nullptr;
     TDocumentOutput* m_output = nullptr;
@@ -197,6 +243,18 @@ private:
     bool m_welcomeDue = true; // the next first activation shows the welcome document (start-up, New)
     QPointer<QTextDocument> m_ownedDocument;
     QByteArray m_foreignDocument; // the document in another format of the case loaded last
+    QString m_programCaption;     // the program's caption after the case's name in the title
+    QString m_caseFile;           // the file the case belongs to
+    // The case's file as it was on disk when it was opened or saved: size, time and content digest.
+    struct DiskStamp {
+        qint64 size = -1;
+        QDateTime modified;
+        QByteArray digest;
+    };
+    DiskStamp m_caseFileStamp;
+    bool m_hasConclusion = false;   // the editor holds a conclusion of the case (built or loaded)
+    QByteArray m_untouchedDocument; // the document's bytes when it last held nothing of the user's
+    bool m_modifiedCheckDue = false;
 };
 
 } // namespace qvx

@@ -6,6 +6,7 @@
 #include "app/forms/main_window.h"
 #include "app/forms/splash.h"
 #include "app/startup_data.h"
+#include "platform/case_folder.h"
 #include "widgets/action_icons.h"
 #include "widgets/message_box.h"
 #include "widgets/number_box.h"
@@ -119,6 +120,8 @@ int runDesktop(int argc, char** argv, const DesktopIdleHook& whenIdle)
         }
     }
 
+    // The folder where the cases go is there from the start, with the sample cases in it.
+    PrepareCaseFolder();
     TfrmMain window(run);
     window.setSplash(&splash);
     splash.setProgress(150);

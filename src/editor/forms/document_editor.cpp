@@ -13,6 +13,7 @@
 #include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
+#include "platform/user_settings.h"
 #include "text/codepage.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -1173,9 +1174,10 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
 void TDocumentEditor::insertPicture()
 {
     const QString path =
-        FileDialogs::openFile(this, tr("Вставка рисунка"), QString(),
+        FileDialogs::openFile(this, tr("Вставка рисунка"), LastFolder(FolderKind::Pictures),
                               tr("Графика (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.dib *.png);;Все файлы (*.*)"));
     if (!path.isEmpty()) {
+        RememberFolder(FolderKind::Pictures, path);
         insertPictureFile(path);
     }
 }
@@ -1209,12 +1211,13 @@ bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
 void TDocumentEditor::insertFromFile()
 {
     const QString path = FileDialogs::openFile(
-        this, tr("Вставка из файла"), QString(),
+        this, tr("Вставка из файла"), LastFolder(FolderKind::Documents),
         tr("Файлы RTF (*.rtf);;Текстовые файлы — автоопределение (*.txt);;Текстовые файлы ANSI (*.txt);;"
            "Текстовые файлы Unicode (*.txt);;Текстовые файлы OEM (*.txt)"));
     if (path.isEmpty()) {
         return;
     }
+    RememberFolder(FolderKind::Documents, path);
     // The file dialog does not tell which filter was chosen: RTF by its content, any other file as text whose
     // encoding is recognised.
     QByteArray bytes;

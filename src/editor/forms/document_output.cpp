@@ -10,6 +10,7 @@
 #include "editor/forms/print_dialog.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
+#include "platform/user_settings.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 
@@ -56,8 +57,8 @@ bool sameSize(const QPageSize& a, const QPageSize& b)
 
 } // namespace
 
-TDocumentOutput::TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedName)
-    : QObject(window), m_editor(editor), m_window(window), m_proposedName(std::move(proposedName)),
+TDocumentOutput::TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedPath)
+    : QObject(window), m_editor(editor), m_window(window), m_proposedPath(std::move(proposedPath)),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     // The program's paper until the user chooses another.
@@ -298,7 +299,9 @@ QString TDocumentOutput::askPath(ExportKind kind, QWidget* parent, const QString
         filter = QStringLiteral("Документ PDF (*.pdf)");
         break;
     }
-    QString folder = m_lastFolder;
+    // A proposed path names its folder; a bare name goes to the folder of the last export.
+    const QFileInfo proposedFile(proposed);
+    QString folder = proposedFile.isAbsolute() ? proposedFile.absolutePath() : LastFolder(FolderKind::Exports);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (!QFileInfo(folder).isDir()) {
@@ -306,7 +309,7 @@ QString TDocumentOutput::askPath(ExportKind kind, QWidget* parent, const QString
         }
     }
     const QString ext = extension(kind);
-    QString name = proposed + u'.' + ext;
+    QString name = proposedFile.fileName() + u'.' + ext;
     for (;;) {
         QString path = FileDialogs::saveFile(parent, caption, folder, filter, QDir(folder).filePath(name), ext);
         if (path.isEmpty()) {
@@ -341,28 +344,27 @@ void TDocumentOutput::exportFrom(ExportKind kind, QWidget* parent, const PagePai
         return;
     }
     const QScopedValueRollback<bool> busy(m_exporting, true);
-    const QString proposed = m_proposedName ? m_proposedName() : QString();
+    const QString proposed = m_proposedPath ? m_proposedPath() : QString();
     const QString path = askPath(kind, parent, proposed);
     if (path.isEmpty()) {
         return;
     }
     bool offerRtf = false;
     if (writeExport(kind, path, parent, laidOut, &offerRtf)) {
-        m_lastFolder = QFileInfo(path).absolutePath();
-        openResult(path, parent);
+        exportWritten(path, parent);
         return;
     }
     if (!offerRtf) {
         return;
     }
     // LibreOffice could not do it: the same document as RTF, which every word processor opens.
-    const QString rtfPath = askPath(ExportKind::Rtf, parent, QFileInfo(path).completeBaseName());
+    const QFileInfo failed(path);
+    const QString rtfPath = askPath(ExportKind::Rtf, parent, failed.absoluteDir().filePath(failed.completeBaseName()));
     if (rtfPath.isEmpty()) {
         return;
     }
     if (writeExport(ExportKind::Rtf, rtfPath, parent, laidOut, nullptr)) {
-        m_lastFolder = QFileInfo(rtfPath).absolutePath();
-        openResult(rtfPath, parent);
+        exportWritten(rtfPath, parent);
     }
 }
 
@@ -426,6 +428,13 @@ bool TDocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget*
         MessageBoxes::error(parent, problemTitle(), error);
     }
     return written;
+}
+
+void TDocumentOutput::exportWritten(const QString& path, QWidget* parent)
+{
+    RememberFolder(FolderKind::Exports, path);
+    emit exported(path);
+    openResult(path, parent);
 }
 
 void TDocumentOutput::openResult(const QString& path, QWidget* parent)

@@ -26,8 +26,9 @@ class TDocumentOutput : public QObject {
 public:
     enum class ExportKind { Docx, Odt, Rtf, Pdf };
 
-    // window: the parent of the dialogs; proposedName: the file name the save dialog proposes (no extension).
-    TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedName);
+    // window: the parent of the dialogs; proposedPath: the file the save dialog proposes, without the extension
+    // (a bare name: in the folder of the last export, else the documents folder).
+    TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedPath);
     ~TDocumentOutput() override;
 
     // "Печать": the printer check, the print dialog (1 copy, all pages), the pages with the header.
@@ -36,8 +37,8 @@ public:
     void printerSetup();
     // btPreview: the preview window, modal, when the document has pages.
     void preview();
-    // "В Word", "В OpenDocument (ODT)", "В RTF", "Сохранить как PDF…": the save dialog, the file, then the file
-    // opened in the user's program.
+    // "В Word", "В OpenDocument (ODT)", "В RTF", "Сохранить как PDF…": the save dialog, the file (exported() then
+    // names it), then the file opened in the user's program.
     void exportDocument(ExportKind kind);
 
     // The run's printer.
@@ -45,12 +46,14 @@ public:
     // The preview window while it is open.
     TfrmPreview* previewWindow() const { return m_preview; }
     bool isExporting() const { return m_exporting; }
-    // The folder of the last export (the next save dialog opens there).
-    QString lastExportFolder() const { return m_lastFolder; }
 
     // LibreOffice for DOCX and ODT (default: the one found) and its time limit (default 120 s).
     void setOfficeProgram(const QString& program) { m_officeProgram = program; }
     void setOfficeTimeoutMs(int ms) { m_officeTimeoutMs = ms; }
+
+signals:
+    // An export wrote the file.
+    void exported(const QString& path);
 
 private:
     void printFrom(QWidget* parent, const PagePainter* laidOut);
@@ -58,15 +61,16 @@ private:
     void exportFrom(ExportKind kind, QWidget* parent, const PagePainter* laidOut);
     QString askPath(ExportKind kind, QWidget* parent, const QString& proposed);
     bool writeExport(ExportKind kind, const QString& path, QWidget* parent, const PagePainter* laidOut, bool* offerRtf);
+    // The export is written: its folder remembered, exported() emitted, the file opened.
+    void exportWritten(const QString& path, QWidget* parent);
     void openResult(const QString& path, QWidget* parent);
     QString problemTitle() const;
 
     TDocumentEditor* m_editor;
     QPointer<QWidget> m_window;
-    std::function<QString()> m_proposedName;
+    std::function<QString()> m_proposedPath;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<TfrmPreview> m_preview;
-    QString m_lastFolder;
     QString m_officeProgram;
     int m_officeTimeoutMs = 120000;
     bool m_exporting = false;

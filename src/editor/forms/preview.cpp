@@ -249,6 +249,8 @@ TfrmPreview::TfrmPreview(const PagePainter& pages, bool ukr, QWidget* parent)
     cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
     cmbZoom->setEditable(true);
     cmbZoom->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what Enter applies: no completion of "10" into "100%".
+    cmbZoom->setCompleter(nullptr);
     cmbZoom->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
                        QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"), tr("По ширине"),
                        tr("Вся страница")});
@@ -389,8 +391,9 @@ void TfrmPreview::applyZoomText()
         value = 0;
     }
     if (value < kMinPercent || value > kMaxPercent) {
-        MessageBoxes::error(this, QStringLiteral("Масштаб"), tr("Требуется значение в интервале [10;500]"));
+        // The box shows the zoom again first: the focus the message takes away must not apply the text twice.
         refreshZoom();
+        MessageBoxes::error(this, QStringLiteral("Масштаб"), tr("Требуется значение в интервале [10;500]"));
         return;
     }
     setPercent(value);
@@ -402,13 +405,13 @@ bool TfrmPreview::eventFilter(QObject* watched, QEvent* event)
     if ((watched == cmbZoom || watched == cmbZoom->lineEdit()) && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         applyZoomText();
-    } else if (watched == cmbZoom->lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                applyZoomText();
-                return true; // Enter in the box is consumed: no button of the window runs
-            }
+    } else if ((watched == cmbZoom || watched == cmbZoom->lineEdit()) && event->type() == QEvent::KeyPress) {
+        // The keyboard's keys reach the box itself (its line edit's focus proxy), which hands them to the line
+        // edit directly; Enter is taken here, before either.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            applyZoomText();
+            return true; // Enter in the box is consumed: no button of the window runs
         }
     }
     return QDialog::eventFilter(watched, event);

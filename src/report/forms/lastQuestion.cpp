@@ -4,6 +4,7 @@
 #include "case/datadata.h"
 #include "language/forms/translate_form.h"
 #include "platform/program_paths.h"
+#include "platform/user_settings.h"
 #include "reference/run_state.h"
 #include "report/template_list.h"
 #include "widgets/file_dialog.h"
@@ -83,6 +84,9 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
     btnOk = named(new QPushButton(QStringLiteral("Ок"), this), "btnOk");
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    btnCancel = named(new QPushButton(tr("Отмена"), this), "btnCancel");
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbNazva);
@@ -94,9 +98,11 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
 
     // The previous build's options, and the case's document kind.
+    m_openedKind = m_case.Vopros.aiNazvaOtcheta;
     const ReportOptions& o = m_case.Options;
     chbNDS->setChecked(o.VatNote);
     chbPrintWithoutComment->setChecked(o.WithoutExplanations);
@@ -203,13 +209,18 @@ void TfrmLastQuestion::useSelectedTemplate(bool on)
 void TfrmLastQuestion::useOtherTemplate(bool on)
 {
     if (on) {
+        // Where a template was last taken from, else the program's templates.
+        QString folder = LastFolder(FolderKind::Templates);
+        if (folder.isEmpty()) {
+            folder = ProgramPaths::resolve(QStringLiteral("Templates"));
+        }
         const QString chosen =
-            FileDialogs::openFile(this, windowTitle(), ProgramPaths::resolve(QStringLiteral("Templates")),
-                                  QStringLiteral("файлы rtf (*.rtf *.RTF)"));
+            FileDialogs::openFile(this, windowTitle(), folder, QStringLiteral("файлы rtf (*.rtf *.RTF)"));
         if (chosen.isEmpty()) {
             chbUseTemplate->setChecked(false);
             return;
         }
+        RememberFolder(FolderKind::Templates, chosen);
         edtTemplateName->setText(chosen);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{chbVvodnaya, chbMomentSmerti, chbUtvergden,
@@ -261,6 +272,14 @@ void TfrmLastQuestion::accept()
         m_templatePath = lbxTemplates->currentItem()->data(Qt::UserRole).toString();
     }
     QDialog::accept();
+}
+
+void TfrmLastQuestion::reject()
+{
+    m_case.Vopros.aiNazvaOtcheta = m_openedKind;
+    m_templateChoice = -1;
+    m_templatePath.clear();
+    QDialog::reject();
 }
 
 DocumentParameters TfrmLastQuestion::parameters() const

@@ -28,6 +28,8 @@ public:
     // The choices as they stand, the template's included once "Ок" accepted them.
     DocumentParameters parameters() const;
     void accept() override;
+    // "Отмена", Esc: the case's document kind goes back to what it was when the dialog opened.
+    void reject() override;
 
     QGroupBox* gbNazva = nullptr;
     QRadioButton* rbZaklIssled = nullptr; // kind 0
@@ -45,6 +47,7 @@ public:
     QCheckBox* chbUseTemplate = nullptr;
     QLineEdit* edtTemplateName = nullptr;
     QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -61,6 +64,7 @@ private:
     bool m_ukr = false;
     bool m_askFileOnShow = false; // the dialog opened on "another template": its file dialog comes at once
     int m_templateChoice = -1;    // what "Ок" accepted
+    int m_openedKind = kNoTitle;  // the case's document kind when the dialog opened
     QString m_templatePath;
 
     CaseState& m_case;

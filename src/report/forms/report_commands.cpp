@@ -20,8 +20,12 @@ bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const Refe
         accepted = dialog.exec() == QDialog::Accepted;
         chosen = dialog.parameters();
     }
+    // "Отмена" (Esc, closing the window) leaves the document and the options as they are.
+    if (!accepted) {
+        return false;
+    }
     AcceptDocumentParameters(c.Options, chosen, accepted);
-    if (accepted && chosen.templateChoice >= 0) {
+    if (chosen.templateChoice >= 0) {
         const TemplateOutcome filled = BuildTemplateReport(
             sink, c, ProgramReportInputs(reference, settings, chosen.titleKind), chosen.templatePath);
         if (!filled.loaded) {

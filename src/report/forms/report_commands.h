@@ -11,10 +11,10 @@ struct ReferenceData;
 struct RunSettings;
 
 // Shows "Параметры документа", takes its choices into the case's report options and builds the conclusion of
-// the case into the sink (which the build clears). Closing the dialog without "Ок" still builds, keeping the
-// previous options except the VAT note. "Ок" with a template fills the template instead; one that cannot be
-// read is told and builds nothing. A letterhead that cannot be read is told once in a message box. Returns
-// true when the document was rebuilt.
+// the case into the sink (which the build clears). Closing the dialog without "Ок" ("Отмена", Esc) builds
+// nothing and leaves the options and the case as they were. "Ок" with a template fills the template instead;
+// one that cannot be read is told and builds nothing. A letterhead that cannot be read is told once in a message
+// box. Returns true when the document was rebuilt.
 bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const ReferenceData& reference,
                    const RunSettings& settings);
 
