@@ -30,8 +30,8 @@ install(FILES ${QVX_DIST_DIR}/lintian-overrides DESTINATION usr/share/lintian/ov
 # The PNG sizes of the icon, drawn from the SVG by librsvg's converter; Debian's changelog and the manual pages,
 # compressed as Debian's tools do it (gzip -9n: no name, no time, so the package builds the same each time).
 set(QVX_ICON_SIZES 16 22 24 32 48 64 128 256)
-find_program(QVX_RSVG_CONVERT rsvg-convert)
-find_program(QVX_GZIP gzip)
+include(QvxPackagingTools)
+qvx_find_packaging_tools()
 if(QVX_RSVG_CONVERT AND QVX_GZIP)
     set(icon_outputs)
     foreach(size ${QVX_ICON_SIZES})
@@ -60,8 +60,6 @@ if(QVX_RSVG_CONVERT AND QVX_GZIP)
     add_custom_target(qvx_package_files ALL
         DEPENDS ${icon_outputs} ${manual_outputs} ${QVX_PACKAGE_FILES}/changelog.gz)
     install(FILES ${QVX_PACKAGE_FILES}/changelog.gz DESTINATION usr/share/doc/quorvex)
-else()
-    message(STATUS "rsvg-convert or gzip not found: the icon's PNG sizes and the changelog are left out of the package")
 endif()
 
 set(CPACK_GENERATOR DEB)

@@ -48,6 +48,29 @@ bool wholeNumber(QString text, long long* value)
     return true;
 }
 
+// The stored value of an item ("   399 ", the number right-aligned after ":") with another number in its
+// place, right-aligned the same way: the blanks before it give way to a longer number, down to one.
+QString withValue(const QString& stored, int value)
+{
+    const QString digits = QString::number(value);
+    qsizetype end = stored.size();
+    while (end > 0 && stored[end - 1] == u' ') {
+        --end;
+    }
+    qsizetype start = end;
+    while (start > 0 && stored[start - 1] != u' ') {
+        --start;
+    }
+    QString lead = stored.left(start);
+    const qsizetype grow = digits.size() - (end - start);
+    if (grow > 0) {
+        lead.chop(std::min(grow, std::max<qsizetype>(lead.size() - 1, 0)));
+    } else {
+        lead += QString(-grow, u' ');
+    }
+    return lead + digits + stored.mid(end);
+}
+
 QString padded(const QString& text, int width)
 {
     return text.size() >= width ? text : text + QString(width - text.size(), u' ');
@@ -586,7 +609,11 @@ int OptionCurrentValue(QString& item, int year, int vehiclePrice)
         return 0;
     }
     const qsizetype close = item.indexOf(u')', fresh + marker.size());
-    return OptionValue(item.mid(fresh + marker.size(), close < 0 ? -1 : close - fresh - marker.size()), year);
+    const int value =
+        OptionValue(item.mid(fresh + marker.size(), close < 0 ? -1 : close - fresh - marker.size()), year);
+    // The item shows what it adds for the year the sum is taken for, so that the list and the sum agree.
+    item = item.left(colon + 1) + withValue(item.mid(colon + 1, open - colon - 1), value) + item.mid(open);
+    return value;
 }
 
 int ComplectationSum(QStringList& presentOptions, int year, int vehiclePrice)

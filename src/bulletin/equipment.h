@@ -144,12 +144,13 @@ long long PercentOptionValue(long long vehiclePrice, long long percent, PercentR
 
 // The current value of the present-equipment item: with vehicle price 0 the value stored in the item; an item
 // priced as a percentage of the vehicle price is revalued and rewritten as its text up to the first ":" + value
-// + "  (" N "% от " price ")"; otherwise the value of its new price ("(нов. …)") for the year. A stored value that
-// is not a whole number counts 0.
+// + "  (" N "% от " price ")"; otherwise the value of its new price ("(нов. …)") for the year, which the item then
+// shows in place of the value it had (right-aligned as before), so that the list and the sum agree. A stored
+// value that is not a whole number counts 0 and stays.
 int OptionCurrentValue(QString& item, int year, int vehiclePrice);
 
-// The equipment correction: the sum of the current values of the present options (percentage items are
-// rewritten on the way).
+// The equipment correction: the sum of the current values of the present options (priced items are rewritten
+// on the way with the value they add).
 int ComplectationSum(QStringList& presentOptions, int year, int vehiclePrice);
 
 // Whether any equipment list of the case holds an item, and emptying them (New, a confirmed model change).

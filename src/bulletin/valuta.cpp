@@ -107,6 +107,27 @@ QString RatesSummary(const CurrencyTable& rates)
            FormatReal(rates.RR) + QStringLiteral("\nЕВРО - ") + FormatReal(rates.EURO);
 }
 
+QStringList CurrencyNames(bool ukr)
+{
+    if (ukr) {
+        return {QStringLiteral("грн."), QStringLiteral("доларів США"), QStringLiteral("Євро"),
+                QStringLiteral("рос.рублів")};
+    }
+    return {QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
+            QStringLiteral("рос. рублей")};
+}
+
+int CurrencyIndexOfName(const QString& name)
+{
+    for (const bool ukr : {false, true}) {
+        const qsizetype i = CurrencyNames(ukr).indexOf(name);
+        if (i >= 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 double RateOfCurrency(const CurrencyTable& rates, int currencyIndex)
 {
     switch (currencyIndex) {

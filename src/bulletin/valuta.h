@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qvx {
 
@@ -32,5 +33,11 @@ QString RatesSummary(const CurrencyTable& rates);
 
 // Hryvnias per unit of the currency index (0 "грн.", 1 "долларов США", 2 "Евро", 3 "рос. рублей").
 double RateOfCurrency(const CurrencyTable& rates, int currencyIndex);
+
+// The currency index's names as the calculation's lists show them, in the language of the run: "грн.",
+// "долларов США", "Евро ", "рос. рублей"; Ukrainian "грн.", "доларів США", "Євро", "рос.рублів".
+QStringList CurrencyNames(bool ukr);
+// The index of a name of either language's list (a case keeps the name shown when it was saved); -1 for none.
+int CurrencyIndexOfName(const QString& name);
 
 } // namespace qvx

@@ -3,9 +3,11 @@
 #include "case/case_extras.h"
 
 #include "case/datadata.h"
+#include "text/dates.h"
 #include "text/float_format.h"
 
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -131,6 +133,31 @@ const std::vector<Extra>& singleValues()
         v.push_back(real("calculation.UsedPrice", at(&C::Calc, &K::UsedPrice)));
         v.push_back(integer("calculation.UsedPriceCurrency", at(&C::Calc, &K::UsedPriceCurrency)));
         v.push_back(flag("inspection.InsertStandardWording", at(&C::InsertStandardWording)));
+        // How the year of manufacture and the displacement were determined, for the research part.
+        using V = TTrSredstvo;
+        v.push_back(integer("year.Method", at(&C::TrSredstvo, &V::aiYearMethod)));
+        v.push_back(text("year.Basis", at(&C::TrSredstvo, &V::aiYearBasis)));
+        v.push_back(integer("year.BasisIndex", at(&C::TrSredstvo, &V::aiYearBasisIndex)));
+        // The registration date counts only for the year taken from the certificate (method 2); otherwise it is
+        // the working default (today), which a file does not keep.
+        v.push_back({"year.RegistrationDate",
+                     [](const C& c) {
+                         return c.TrSredstvo.aiYearMethod == kYearByRegistration
+                                    ? FormatDate(c.TrSredstvo.aiYearRegDate)
+                                    : QString();
+                     },
+                     [](C& c, const QString& value) {
+                         double date = 0;
+                         c.TrSredstvo.aiYearRegDate = ParseDate(value.trimmed(), &date) ? date : Today();
+                     }});
+        v.push_back(integer("displacement.Method", at(&C::TrSredstvo, &V::aiObDvSposob)));
+        static const char* const textKeys[] = {"displacement.Text1", "displacement.Text2", "displacement.Text3",
+                                               "displacement.Text4", "displacement.Text5", "displacement.Text6",
+                                               "displacement.Text7"};
+        for (size_t i = 0; i < std::size(textKeys); ++i) {
+            v.push_back({textKeys[i], [i](const C& c) { return c.TrSredstvo.aiObDvText[i]; },
+                         [i](C& c, const QString& value) { c.TrSredstvo.aiObDvText[i] = value; }});
+        }
         return v;
     }();
     return values;
@@ -180,6 +207,7 @@ void ReadCaseExtras(const QStringList& lines, CaseState& into)
     for (const Extra& e : singleValues()) {
         e.read(into, e.write(fresh));
     }
+    bool valuationDateRead = false;
     for (const QString& line : lines) {
         const qsizetype sep = line.indexOf(QStringLiteral(" :"));
         if (sep <= 0) {
@@ -187,6 +215,7 @@ void ReadCaseExtras(const QStringList& lines, CaseState& into)
         }
         const QStringView key = QStringView(line).left(sep);
         const QString value = line.mid(sep + 2);
+        valuationDateRead = valuationDateRead || key == u"vehicle.ValuationDate";
         bool known = false;
         for (const auto& [listKey, list] : kLists) {
             if (key == QLatin1StringView(listKey)) {
@@ -203,6 +232,11 @@ void ReadCaseExtras(const QStringList& lines, CaseState& into)
                 break;
             }
         }
+    }
+    // A file that does not keep the valuation date (an older one) was valued when its conclusion was drawn up,
+    // not today.
+    if (!valuationDateRead) {
+        into.Sources.ValuationDate = into.ai_Sostav;
     }
 }
 

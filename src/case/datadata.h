@@ -20,6 +20,23 @@ namespace qvx {
 double Today();
 double Now();
 
+// The methods of "Каким путем определяется год выпуска" (aiYearMethod).
+enum YearMethod : int {
+    kYearByVin = 0,          // the VIN's tenth character
+    kYearByProgram = 1,      // a software product
+    kYearByRegistration = 2, // the registration certificate's date
+    kYearNoDetail = 3,       // "Конкретнее не надо": a document named in the other-document dialog
+};
+
+// The methods of "Каким путем определется объем двигателя" (aiObDvSposob).
+enum DisplacementMethod : int {
+    kDisplacementByModel = 0,       // reference data on the engine model
+    kDisplacementByVin = 1,         // the VIN
+    kDisplacementByMeasurement = 2, // the displaced oil or air
+    kDisplacementByBore = 3,        // bore, stroke and cylinders
+    kDisplacementNoDetail = 4,      // "Конкретнее не надо": a document
+};
+
 // The vehicle: identification, registration and technical data.
 struct TTrSredstvo {
     int aiTag = 0;
@@ -28,7 +45,7 @@ struct TTrSredstvo {
     Text<200> aiMarka;
     int aiDvigok = 0;
     int aiV_dv = 0;
-    int aiObDvSposob = 4;
+    int aiObDvSposob = kDisplacementNoDetail;
     std::array<QString, 7> aiObDvText; // aiObDvText1 ... aiObDvText7
     double aiYearRegDate = 0;
     QString aiYearBasis;
@@ -40,7 +57,7 @@ struct TTrSredstvo {
     Text<30> aiColor;
     Text<30> aiGosNomer;
     int aiGodVyp = 1999;
-    int aiYearMethod = 3;
+    int aiYearMethod = kYearNoDetail;
     int aiExplMonths = 1;
     int aiKuzov = 0;
     Text<30> aiVin;

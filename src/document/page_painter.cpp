@@ -3,6 +3,7 @@
 
 #include "document/document_export.h"
 #include "document/style_formats.h"
+#include "document/table_widths.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -226,6 +227,9 @@ void PagePainter::layOut(const QTextDocument& document)
     }
     flattenPictures(m_document.get());
     addUpParagraphSpacing(m_document.get());
+    // On paper a table's column is as wide as its words need: a heading word is never cut in two.
+    LaidOutPageCount(m_document.get());
+    FitColumnsToWords(m_document.get());
     m_pageCount = LaidOutPageCount(m_document.get());
     m_borders = QList<QList<BorderBox>>(m_pageCount);
     for (const ParagraphBorder& b : paragraphBorders(*m_document, m_catalogue, m_body.height(), m_pageCount)) {

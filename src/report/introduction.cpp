@@ -36,8 +36,10 @@ ComposedQuestion ComposeQuestion(const CaseState& c, int kind, const QuestionIte
         q.items[kItemBody] = false;
         q.items[kItemVin] = true;
     }
+    // A ticked item whose value is empty is left out with its label: the question names what is known.
+    const auto known = [](const QString& value) { return !value.trimmed().isEmpty(); };
     QString p;
-    if (q.items[kItemPlate]) {
+    if (q.items[kItemPlate] && known(v.aiGosNomer)) {
         const QString number = c.Sources.PlateKind == 0 ? T(QStringLiteral("транзитный номер "))
                                                         : T(QStringLiteral("регистрационный номер "));
         p = T(QStringLiteral(", ") + number) + v.aiGosNomer.str();
@@ -56,7 +58,7 @@ ComposedQuestion ComposeQuestion(const CaseState& c, int kind, const QuestionIte
         {kItemPassport, "технический паспорт ", v.aiTehPas},
     };
     for (const auto& n : numbers) {
-        if (!q.items[n.item]) {
+        if (!q.items[n.item] || !known(n.value)) {
             continue;
         }
         if (!p.isEmpty()) {
@@ -64,7 +66,7 @@ ComposedQuestion ComposeQuestion(const CaseState& c, int kind, const QuestionIte
         }
         p += T(QString::fromUtf8(n.phrase)) + n.value;
     }
-    if (q.items[kItemOwner]) {
+    if (q.items[kItemOwner] && known(v.aiVladel)) {
         p += QStringLiteral(", ") + T(QStringLiteral("владелец ")) + v.aiVladel.str();
     }
     if (q.items[kItemYear]) {

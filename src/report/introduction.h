@@ -56,8 +56,9 @@ QuestionLanguage QuestionLanguageOf(const ReferenceData& reference, bool ukr);
 // Composes question 1 from the vehicle of the case: the items follow the identification kind first (a body
 // number ticks the body number and unticks the VIN, a VIN the reverse); then the phrase of the ticked items
 // (the plate first, with ", " before it, as a registration or a transit number; the other numbers joined by
-// ", "; the owner and the year each after ", "), and the question of the kind about the category in the
-// genitive (the own category by its own name) and the make. Every fixed phrase passes through Translate.
+// ", "; the owner and the year each after ", "; an item whose value is empty or blank is left out with its
+// label), and the question of the kind about the category in the genitive (the own category by its own name)
+// and the make. Every fixed phrase passes through Translate.
 ComposedQuestion ComposeQuestion(const CaseState& c, int kind, const QuestionItems& items,
                                  const QuestionLanguage& language);
 

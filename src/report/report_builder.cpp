@@ -352,6 +352,7 @@ void ReportWriter::researchIntroduction()
     identificationTable();
     para(QString(), ts::Normal, ps::Left);
     m_sink.ReplaceMarker(QStringLiteral("TbVin1"), QString());
+    determinations();
     if (!m_o.WithoutExplanations) {
         conditionBlock();
     }

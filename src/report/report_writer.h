@@ -98,11 +98,15 @@ private:
     std::optional<QString> vehicleMarkerValue(const QString& name) const;
     std::optional<QString> valuationMarkerValue(const QString& name, bool hasEquipment) const;
     QString signerMarkerValue(const QString& name) const;
+    QString damagesText() const;
 
     // The research blocks.
     QString identificationPhrase() const;
     QString categoryGenitive() const;
     QString equipmentPrice(const QString& value) const;
+    QString yearSentence() const;
+    QString displacementSentence() const;
+    void determinations();
 
     DocumentSink& m_sink;
     const CaseState& m_case;

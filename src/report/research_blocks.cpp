@@ -1,12 +1,17 @@
-// The research-part blocks of the conclusion: inspection and identification, equipment, the displacement and
-// manufacture-date notes, the odometer and condition table with the limits of validity, and the conclusions.
+// The research-part blocks of the conclusion: inspection and identification, equipment, how the year and the
+// displacement were determined, the displacement and manufacture-date notes, the odometer and condition table
+// with the limits of validity, and the conclusions.
 #include "bulletin/valuta.h"
 #include "report/equipment_items.h"
 #include "report/report_writer.h"
+#include "text/dates.h"
 #include "text/float_format.h"
 #include "text/number_words.h"
 #include "text/text_routines.h"
+#include "valuation/identification.h"
 #include "valuation/market_value.h"
+
+#include <QCoreApplication>
 
 namespace qvx {
 
@@ -41,10 +46,14 @@ bool hasValue(const QString& accepted)
 void ReportWriter::inspectionBlock()
 {
     para(T("Осмотр и идентификация колесного транспортного средства."), ts::Heading, ps::Centered);
-    justify(T("Технический осмотр транспортного средства является начальным этапом исследования, позволяющий с "
-              "помощью органолептических методов определить идентификационные данные КТС, его комплектность, "
-              "укомплектованность, техническое состояние и другие показатели, необходимые для расчета."));
+    // The identification sentences below continue the paragraph before them: a blank keeps them off its last
+    // word ("гр. Петренко П.П. В общем случае").
+    const QString purpose = T("Технический осмотр транспортного средства является начальным этапом исследования, "
+                              "позволяющий с помощью органолептических методов определить идентификационные данные "
+                              "КТС, его комплектность, укомплектованность, техническое состояние и другие "
+                              "показатели, необходимые для расчета.");
     if (m_case.osmotr_ins) {
+        justify(purpose);
         QString text = T("Осмотр проводился") + u' ' + longDate(m_q.dateOsmotr) + T(" года") + T(" в ") +
                        m_case.vsutok.str() + T(" время суток при ") + m_case.Osvech.str() + T(" освещении ") +
                        m_case.territo.str() +
@@ -52,7 +61,9 @@ void ReportWriter::inspectionBlock()
         if (!text.endsWith(u'.')) {
             text += u'.';
         }
-        justify(text);
+        justify(text + u' ');
+    } else {
+        justify(purpose + u' ');
     }
     run(T("В общем случае идентификация КТС - это определение соответствия характеристик, признаков конкретного "
           "колесного транспортного средства (тип, модель, версия, год изготовления, рабочий объем двигателя, "
@@ -187,6 +198,98 @@ void ReportWriter::displacementNote()
     }
 }
 
+// How the year of manufacture was determined, one sentence; empty when the case does not say.
+QString ReportWriter::yearSentence() const
+{
+    const QString basis = m_v.aiYearBasis.trimmed();
+    switch (m_v.aiYearMethod) {
+    case kYearByVin:
+        if (basis.isEmpty()) {
+            return {};
+        }
+        return QCoreApplication::translate("ReportBuilder", "Год выпуска установлен по VIN-коду (10-й символ «%1»).")
+            .arg(basis);
+    case kYearByProgram:
+        if (basis.isEmpty()) {
+            return QCoreApplication::translate("ReportBuilder",
+                                               "Год выпуска установлен по данным программного продукта.");
+        }
+        return QCoreApplication::translate("ReportBuilder",
+                                           "Год выпуска установлен по данным программного продукта «%1».")
+            .arg(basis);
+    case kYearByRegistration:
+        return QCoreApplication::translate(
+                   "ReportBuilder",
+                   "Год выпуска установлен по данным свидетельства о регистрации (дата регистрации %1).")
+            .arg(FormatDate(m_v.aiYearRegDate));
+    case kYearNoDetail:
+        if (basis.isEmpty()) {
+            return {};
+        }
+        return QCoreApplication::translate("ReportBuilder", "Год выпуска установлен на основании данных %1.")
+            .arg(basis);
+    default:
+        return {};
+    }
+}
+
+// How the displacement was determined, one sentence; empty when the case does not say.
+QString ReportWriter::displacementSentence() const
+{
+    const auto& texts = m_v.aiObDvText;
+    switch (m_v.aiObDvSposob) {
+    case kDisplacementByModel:
+        return QCoreApplication::translate(
+            "ReportBuilder", "Рабочий объем двигателя установлен по модели двигателя согласно справочной литературе.");
+    case kDisplacementByVin:
+        return QCoreApplication::translate("ReportBuilder", "Рабочий объем двигателя установлен по VIN-коду.");
+    case kDisplacementByMeasurement:
+        return texts[6] == u"0"
+                   ? QCoreApplication::translate("ReportBuilder",
+                                                 "Рабочий объем двигателя установлен путем непосредственного замера "
+                                                 "объема вытесняемого масла.")
+                   : QCoreApplication::translate("ReportBuilder",
+                                                 "Рабочий объем двигателя установлен путем непосредственного замера "
+                                                 "объема вытесняемого воздуха.");
+    case kDisplacementByBore: {
+        // The measured numbers as the conclusion writes numbers, whatever separator was typed.
+        long double bore = 0;
+        long double stroke = 0;
+        const std::optional<int> cylinders = ParseWholeNumber(texts[3]);
+        if (!ParseReal(texts[1], &bore) || !ParseReal(texts[2], &stroke) || !cylinders) {
+            return QCoreApplication::translate("ReportBuilder",
+                                               "Рабочий объем двигателя установлен расчетом по замеренным диаметру "
+                                               "цилиндра, ходу поршня и числу цилиндров.");
+        }
+        return QCoreApplication::translate("ReportBuilder",
+                                           "Рабочий объем двигателя установлен расчетом по замеренным диаметру "
+                                           "цилиндра %1 мм, ходу поршня %2 мм и числу цилиндров %3.")
+            .arg(FormatReal(bore), FormatReal(stroke), QString::number(*cylinders));
+    }
+    case kDisplacementNoDetail: {
+        const QString document = texts[6].trimmed();
+        if (document.isEmpty()) {
+            return {};
+        }
+        return QCoreApplication::translate("ReportBuilder",
+                                           "Рабочий объем двигателя установлен на основании данных %1.")
+            .arg(document);
+    }
+    default:
+        return {};
+    }
+}
+
+// The two sentences on how the year and the displacement were determined, each a paragraph when the case says.
+void ReportWriter::determinations()
+{
+    for (const QString& sentence : {yearSentence(), displacementSentence()}) {
+        if (!sentence.isEmpty()) {
+            justify(sentence);
+        }
+    }
+}
+
 void ReportWriter::manufactureDateNote()
 {
     justify(T("За год изготовления КТС принимается календарная дата его изготовления (день, месяц, год). Календарная "
@@ -300,19 +403,21 @@ QString ReportWriter::identificationPhrase() const
             p += QStringLiteral("_______________");
         }
     }
-    auto item = [&p](bool ticked, const QString& text) {
-        if (ticked) {
-            p += (p.isEmpty() ? QString() : QStringLiteral(", ")) + text;
+    // Past the plate (whose blank the user fills in by hand), an item without a value is left out with its
+    // label, as in the question.
+    auto item = [&p](bool ticked, const QString& label, const QString& value) {
+        if (ticked && !value.trimmed().isEmpty()) {
+            p += (p.isEmpty() ? QString() : QStringLiteral(", ")) + label + value;
         }
     };
-    item(pm[1], T("идентификационный номер (VIN) ") + m_v.aiVin.str());
-    item(pm[2], T("номер кузова ") + m_v.aiVin.str());
-    item(pm[3], T("номер двигателя ") + m_v.aiNomDv.str());
-    item(pm[4], T("номер шасси ") + m_v.aiNomSh.str());
-    item(pm[5], T("номер рамы ") + m_v.aiNomRa.str());
-    item(pm[6], T("свидетельство о регистрации ") + m_v.aiTehPas.str());
-    item(pm[7], T("технический паспорт ") + m_v.aiTehPas.str());
-    if (pm[8]) {
+    item(pm[1], T("идентификационный номер (VIN) "), m_v.aiVin.str());
+    item(pm[2], T("номер кузова "), m_v.aiVin.str());
+    item(pm[3], T("номер двигателя "), m_v.aiNomDv.str());
+    item(pm[4], T("номер шасси "), m_v.aiNomSh.str());
+    item(pm[5], T("номер рамы "), m_v.aiNomRa.str());
+    item(pm[6], T("свидетельство о регистрации "), m_v.aiTehPas.str());
+    item(pm[7], T("технический паспорт "), m_v.aiTehPas.str());
+    if (pm[8] && !m_v.aiVladel.str().trimmed().isEmpty()) {
         p += QStringLiteral(", ") + T("владелец ") + m_v.aiVladel.str();
     }
     if (pm[9]) {

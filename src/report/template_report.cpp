@@ -5,6 +5,7 @@
 #include "language/dictionary.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
+#include "report/introduction.h"
 #include "report/report_builder.h"
 #include "report/report_writer.h"
 #include "text/number_words.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -131,14 +131,11 @@ QString ReportWriter::templatePriceText() const
            amountText(m_q.aiPrice * rate) + QStringLiteral(" грн; [2].");
 }
 
+// The paragraph about the expert or experts, whole: the same text as the conclusion's (each record's first
+// paragraph with its years of experience, the second expert joined on), never cut at a line break.
 QString ReportWriter::commissionText() const
 {
-    QString commission = ExpertsParagraph(m_in.experts, m_case.Signers, m_in.ukrainian);
-    const qsizetype cut = commission.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (cut >= 0) {
-        commission.truncate(cut);
-    }
-    return commission;
+    return CommissionText(m_in.experts, m_case.Signers, m_in.ukrainian);
 }
 
 // Step 3: the title by the kind chosen, in three lines.
@@ -222,11 +219,15 @@ Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
     const qsizetype point = years.indexOf(u'.');
     years = point >= 0 ? years.left(point + 4) : years.left(3);
     const QString norm = plain(static_cast<Extended>(m_case.BulletinNormMileage) * 1000);
+    // The mileage computation lines come from the Гк dialog; a Гк typed in the calculation window has none, and
+    // its rows stay empty rather than show a computation without a result.
+    const bool computed = !m_src.AnnualMileageText.isEmpty() && !m_src.AnnualDeviationText.isEmpty();
     row(m + 5, "Фактический сренегодовой пробег, км", "",
-        QStringLiteral("Пф/Т =") + probeg + u'/' + years + u'=' + m_src.AnnualMileageText, QString());
+        computed ? QStringLiteral("Пф/Т =") + probeg + u'/' + years + u'=' + m_src.AnnualMileageText : QString(),
+        QString());
     row(m + 6, "Нормативный среднегодовой пробег, км", "", norm, QString());
     row(m + 7, "Разница между фактическим и нормативным среднегодовыми пробегами, км", "",
-        m_src.AnnualMileageText + u'-' + norm + u'=' + m_src.AnnualDeviationText, QString());
+        computed ? m_src.AnnualMileageText + u'-' + norm + u'=' + m_src.AnnualDeviationText : QString(), QString());
     row(m + 8, "Коэффициент корректировки среднерыночной цены по величине пробега, %", "Гк", D2(m_q.aiGk),
         QStringLiteral("[2, табл.5]."), ts::FormIt);
     row(m + 9,
@@ -398,14 +399,37 @@ std::optional<QString> ReportWriter::requestMarkerValue(const QString& name) con
         return m_case.prisut.str();
     }
     if (name == u"damages") {
-        QString text = T("На основании внешнего визуального осмотра транспортного средства установлено следующее: ");
-        if (m_case.InsertStandardWording) {
-            text += T(" Техническое состояние транспортного средства, влияющее на его стоимость, характеризуется "
-                      "параметрами и факторами, указанными в соответствующих таблицах настоящего исследования.");
-        }
-        return text;
+        return damagesText();
     }
     return std::nullopt;
+}
+
+// The inspection findings: the lines the Дз dialog left (damaged body parts, restored parts) joined into one
+// sentence, and the standard wording on the technical state when the inspection dialog chose it. Without either
+// the marker goes: the lead-in alone would end in nothing.
+QString ReportWriter::damagesText() const
+{
+    QStringList findings;
+    for (const QString& line : m_src.DamageList) {
+        if (!line.trimmed().isEmpty()) {
+            findings << line.trimmed();
+        }
+    }
+    if (findings.isEmpty() && !m_case.InsertStandardWording) {
+        return {};
+    }
+    QString text = T("На основании внешнего визуального осмотра транспортного средства установлено следующее: ");
+    if (!findings.isEmpty()) {
+        text += findings.join(QStringLiteral(", ")) + u'.';
+    }
+    if (m_case.InsertStandardWording) {
+        const QString standard =
+            T(" Техническое состояние транспортного средства, влияющее на его стоимость, характеризуется "
+              "параметрами и факторами, указанными в соответствующих таблицах настоящего исследования.");
+        // Right after the lead-in's blank the wording's own leading blank would make two.
+        text += findings.isEmpty() ? standard.trimmed() : standard;
+    }
+    return text;
 }
 
 // The markers of the vehicle's record; none for another name.

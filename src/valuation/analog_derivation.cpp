@@ -30,10 +30,4 @@ AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, con
     return d;
 }
 
-QStringList DerivationCurrencyItems()
-{
-    return {QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
-            QStringLiteral("рос. рублей")};
-}
-
 } // namespace qvx

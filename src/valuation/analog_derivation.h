@@ -29,7 +29,4 @@ struct AnalogDerivation {
 AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, const CurrencyTable& rates, bool newPrice,
                                    bool ukr);
 
-// The currency lists of the derivation dialogs: "грн.", "долларов США", "Евро ", "рос. рублей".
-QStringList DerivationCurrencyItems();
-
 } // namespace qvx

@@ -4,6 +4,7 @@
 
 #include "text/dates.h"
 #include "text/extended.h"
+#include "text/float_format.h"
 #include "text/number_words.h"
 
 #include <QCoreApplication>
@@ -82,17 +83,19 @@ void ApplyYearDialog(TTrSredstvo& v, int method, int year, const QString& vin)
 
 std::optional<int> DisplacementFromBore(const QString& d, const QString& s, const QString& i)
 {
-    const std::optional<int> bore = ParseWholeNumber(d);
-    const std::optional<int> stroke = ParseWholeNumber(s);
+    // Bores and strokes are measured to fractions of a millimetre ("81.5"); the cylinders are counted.
+    long double bore = 0;
+    long double stroke = 0;
     const std::optional<int> cylinders = ParseWholeNumber(i);
-    if (!bore || !stroke || !cylinders || *bore <= 0 || *stroke <= 0 || *cylinders <= 0) {
+    if (!ParseReal(d, &bore) || !ParseReal(s, &stroke) || !cylinders || !(bore > 0) || !(stroke > 0) ||
+        *cylinders <= 0) {
         return std::nullopt;
     }
     // The swept volume of i cylinders: π·d²/4 mm² times S mm, in cm³ (1000 mm³ each).
-    const Extended b = *bore;
+    const Extended b = bore;
     const Extended v =
-        roundHalfEven(std::numbers::pi_v<Extended> * b * b * Extended(*stroke) * Extended(*cylinders) / 4000.0L);
-    if (v > INT_MAX) {
+        roundHalfEven(std::numbers::pi_v<Extended> * b * b * Extended(stroke) * Extended(*cylinders) / 4000.0L);
+    if (!(v <= INT_MAX)) {
         return std::nullopt;
     }
     return static_cast<int>(v);

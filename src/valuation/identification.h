@@ -23,13 +23,6 @@ double FirstOfJanuary(int year);
 
 // ---- Year of manufacture ----
 
-// The methods of "Каким путем определяется год выпуска" (aiYearMethod).
-enum YearMethod : int {
-    kYearByVin = 0,          // the VIN's tenth character
-    kYearByProgram = 1,      // a software product
-    kYearByRegistration = 2, // the registration certificate's date
-    kYearNoDetail = 3,       // "Конкретнее не надо": a document named in the other-document dialog
-};
 inline constexpr int kYearMin = 1890;
 inline constexpr int kYearMax = 2200;
 // The item "другое" of the other-document choices (year and displacement alike).
@@ -52,18 +45,9 @@ void ApplyYearDialog(TTrSredstvo& v, int method, int year, const QString& vin);
 
 // ---- Engine displacement ----
 
-// The methods of "Каким путем определется объем двигателя" (aiObDvSposob).
-enum DisplacementMethod : int {
-    kDisplacementByModel = 0,       // reference data on the engine model
-    kDisplacementByVin = 1,         // the VIN
-    kDisplacementByMeasurement = 2, // the displaced oil or air
-    kDisplacementByBore = 3,        // bore, stroke and cylinders
-    kDisplacementNoDetail = 4,      // "Конкретнее не надо": a document
-};
-
-// V = Round(π · d · d · S · i / 4000), cm³, from the bore d and the stroke S in mm and the number of cylinders
-// i, each a whole number above 0; extended precision, halves to even. None when a text is not such a number or
-// V does not fit the whole-number displacement.
+// V = Round(π · d · d · S · i / 4000), cm³, from the bore d and the stroke S in mm, numbers above 0 that may
+// have decimals ("81.5", "81,5"), and the number of cylinders i, a whole number above 0; extended precision,
+// halves to even. None when a text is not such a number or V does not fit the whole-number displacement.
 std::optional<int> DisplacementFromBore(const QString& d, const QString& s, const QString& i);
 // The result label: V and "(куб. см.)" without a blank ("1597(куб. см.)").
 QString DisplacementLabel(int v);

@@ -16,6 +16,7 @@
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "report/equipment_items.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/extended.h"
@@ -97,6 +98,7 @@ private slots:
     void init();
     void cleanup();
     void equipmentCorrection();
+    void equipmentFollowsTheConfirmedYear();
     void leavingKeepsTheLists_data();
     void leavingKeepsTheLists();
     void clearAndView();
@@ -229,6 +231,27 @@ void TestBrowserDialogs::equipmentCorrection()
     QCOMPARE(c.Sources.PresentOptions[1],
              QStringLiteral("Окраска эмалью \"металлик\" :%1  (5% от %2)").arg(offersPercent).arg(offers));
     QVERIFY(c.Handover.ComplectationSumApplies);
+}
+
+// An option added while one year row was chosen, the price then taken from another: the item shows the value the
+// correction counted for the confirmed year, so the conclusion's list and the sum agree.
+void TestBrowserDialogs::equipmentFollowsTheConfirmedYear()
+{
+    CaseState& c = m_run->Case;
+    c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)")};
+    auto w = browser(0, 1);
+    QVERIFY(w->lbxYear->count() > 1);
+    w->lbxYear->setCurrentRow(0);
+    const int year = YearRowYear(w->selectedYearRow()).toInt();
+    const int value = OptionValue(QStringLiteral("900"), year);
+    QVERIFY(value != 399);
+    QCOMPARE(w->edtAddComplectation->text(), QString::number(value));
+    w->btnOk->click();
+    QCOMPARE(w->result(), int(kResultBulletinPrice));
+    QCOMPARE(c.Handover.ComplectationSum, value);
+    QCOMPARE(c.Sources.PresentOptions,
+             QStringList{QStringLiteral("Люк :   %1 (нов. 900)").arg(value, 3, 10, QLatin1Char(' '))});
+    QCOMPARE(OptionValueText(c.Sources.PresentOptions[0]), QString::number(value));
 }
 
 void TestBrowserDialogs::leavingKeepsTheLists_data()

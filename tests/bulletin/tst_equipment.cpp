@@ -56,6 +56,8 @@ private slots:
     void percentOptionValue_data();
     void percentOptionValue();
     void currentValueRewritesPercentageItems();
+    void currentValueRewritesPricedItems_data();
+    void currentValueRewritesPricedItems();
     void equipmentGroups();
     void explanationRows_data();
     void explanationRows();
@@ -226,6 +228,38 @@ void TestEquipment::currentValueRewritesPercentageItems()
                            QStringLiteral("Люк :   399 (нов. 900)"), item};
     QCOMPARE(ComplectationSum(options, 2008, 30000), 192 + 300);
     QCOMPARE(options[3], QStringLiteral("Окраска эмалью \"металлик\" :300  (1% от 30000)"));
+    // The priced option shows the value the sum counted, not the one it was added with.
+    QCOMPARE(options[2], QStringLiteral("Люк :   192 (нов. 900)"));
+    QCOMPARE(options.mid(0, 2),
+             (QStringList{QStringLiteral("Кондиционер :   s (нов. s)"), QStringLiteral("ABS :   - (нов. -)")}));
+}
+
+void TestEquipment::currentValueRewritesPricedItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("rewritten");
+    // Added for one year, the bulletin's year row then changed before the price was taken.
+    QTest::newRow("same width") << "Люк :   399 (нов. 900)" << 2008 << 192 << "Люк :   192 (нов. 900)";
+    QTest::newRow("longer, blanks give way")
+        << "Кожа :    50 (нов. 20000)" << 2010 << 8866 << "Кожа :  8866 (нов. 20000)";
+    QTest::newRow("longer than the blanks") << "Кожа : 50 (нов. 20000)" << 2010 << 8866 << "Кожа : 8866 (нов. 20000)";
+    QTest::newRow("too old, worth nothing") << "Кожа :  8866 (нов. 20000)" << 2003 << 0 << "Кожа :     0 (нов. 20000)";
+    QTest::newRow("unchanged") << "AC :   139 (нов. 650)" << 2008 << 139 << "AC :   139 (нов. 650)";
+}
+
+void TestEquipment::currentValueRewritesPricedItems()
+{
+    QFETCH(QString, item);
+    QFETCH(int, year);
+    QFETCH(int, value);
+    QFETCH(QString, rewritten);
+    QCOMPARE(OptionCurrentValue(item, year, 25000), value);
+    QCOMPARE(item, rewritten);
+    // Without a vehicle price the stored value counts, and the item stays.
+    QCOMPARE(OptionCurrentValue(item, year + 1, 0), value);
+    QCOMPARE(item, rewritten);
 }
 
 void TestEquipment::equipmentGroups()

@@ -220,6 +220,19 @@ void TestCaseFiles::reportValuesSurvive()
     c.Calc.MileageDopmassa = 14.5;
     c.Calc.MileageBusCategory = 4;
     c.TrSredstvo.aiBulletinCategory = 25; // the Гк rules of trucks and buses read it
+    // How the year and the displacement were determined, for the research part.
+    c.TrSredstvo.aiYearMethod = kYearByRegistration;
+    c.TrSredstvo.aiYearRegDate = day(2004, 6, 15);
+    c.TrSredstvo.aiYearBasis = QStringLiteral("справки-счета");
+    c.TrSredstvo.aiYearBasisIndex = 1;
+    c.TrSredstvo.aiObDvSposob = kDisplacementByBore;
+    c.TrSredstvo.aiObDvText = {QStringLiteral("1836"),
+                               QStringLiteral("81.5"),
+                               QStringLiteral("88"),
+                               QStringLiteral("4"),
+                               QString(),
+                               QString(),
+                               QStringLiteral("акта\nосмотра")};
     const QByteArray file = CaseFileBytes(c, nullptr, kKey);
 
     CaseState r; // the case loaded before, with values of its own
@@ -230,6 +243,9 @@ void TestCaseFiles::reportValuesSurvive()
     r.Vopros.DsSummary = {QStringLiteral("крыло - коррозия&&&1.5&&&1.5")};
     r.Sources.AnnualDeviationText = QStringLiteral("1");
     r.Calc.MileageBusCategory = 2;
+    r.TrSredstvo.aiYearMethod = kYearByVin;
+    r.TrSredstvo.aiYearBasis = QStringLiteral("7");
+    r.TrSredstvo.aiObDvSposob = kDisplacementByModel;
     QString error;
     QVERIFY2(ReadCaseBytes(file, kKey, false, r, nullptr, &error), qPrintable(error));
     QVERIFY(r.Options.VatNote);
@@ -253,6 +269,15 @@ void TestCaseFiles::reportValuesSurvive()
     QCOMPARE(r.Calc.PercentageDopmassa, 3.25);
     QCOMPARE(r.Calc.MileageBusCategory, 4);
     QCOMPARE(r.TrSredstvo.aiBulletinCategory, 25);
+    QCOMPARE(r.TrSredstvo.aiYearMethod, int(kYearByRegistration));
+    QCOMPARE(r.TrSredstvo.aiYearRegDate, day(2004, 6, 15));
+    QCOMPARE(r.TrSredstvo.aiYearBasis, QStringLiteral("справки-счета"));
+    QCOMPARE(r.TrSredstvo.aiYearBasisIndex, 1);
+    QCOMPARE(r.TrSredstvo.aiObDvSposob, int(kDisplacementByBore));
+    std::array<QString, 7> texts = c.TrSredstvo.aiObDvText;
+    texts[6] = QStringLiteral("акта осмотра"); // a value stays on its line
+    QCOMPARE(r.TrSredstvo.aiObDvText, texts);
+    QVERIFY(CaseExtraLines(r).contains(QStringLiteral("year.RegistrationDate :15.06.2004")));
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(c));
 
     // An older file: no extra stream.
@@ -268,10 +293,19 @@ void TestCaseFiles::reportValuesSurvive()
         }
     }
     QVERIFY2(ReadCaseBytes(trimmed.SaveToBytes(), kKey, false, r, nullptr, &error), qPrintable(error));
+    // It was valued when its conclusion was drawn up, not today.
+    QCOMPARE(r.Sources.ValuationDate, c.ai_Sostav);
+    QVERIFY(c.ai_Sostav != Today());
     CaseState fresh;
+    fresh.Sources.ValuationDate = c.ai_Sostav;
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(fresh));
     QVERIFY(r.Sources.PresentOptions.isEmpty());
-    QCOMPARE(r.Sources.ValuationDate, Today());
+    QCOMPARE(r.TrSredstvo.aiYearMethod, int(kYearNoDetail));
+    QCOMPARE(r.TrSredstvo.aiYearBasis, QString());
+    QCOMPARE(r.TrSredstvo.aiObDvSposob, int(kDisplacementNoDetail));
+    QCOMPARE(r.TrSredstvo.aiObDvText, fresh.TrSredstvo.aiObDvText);
+    // The registration date is the working default: it counts only for the year taken from the certificate.
+    QCOMPARE(r.TrSredstvo.aiYearRegDate, Today());
 }
 
 void TestCaseFiles::roundTrip()

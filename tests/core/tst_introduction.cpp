@@ -26,6 +26,8 @@ private slots:
     void defaultSelection();
     void composeQuestion_data();
     void composeQuestion();
+    void composeQuestionLeavesOutEmptyValues_data();
+    void composeQuestionLeavesOutEmptyValues();
     void contractRequest_data();
     void contractRequest();
     void commissionText();
@@ -287,6 +289,61 @@ void TestIntroduction::composeQuestion()
         }
     }
     QCOMPARE(after, itemsAfter);
+}
+
+void TestIntroduction::composeQuestionLeavesOutEmptyValues_data()
+{
+    QTest::addColumn<QList<int>>("items");
+    QTest::addColumn<QString>("plate");
+    QTest::addColumn<QString>("vin");
+    QTest::addColumn<QString>("chassis");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("expected");
+    const QString value = QStringLiteral("Какова рыночная стоимость представленного автомобиля ВАЗ 2107");
+    const QString vin = QStringLiteral("XTA21070012345678");
+    QTest::newRow("no plate: the VIN follows the make")
+        << QList<int>{0, 1} << "" << vin << ""
+        << "" << value + QStringLiteral(" идентификационный номер (VIN) XTA21070012345678?");
+    QTest::newRow("neither plate nor VIN") << QList<int>{0, 1} << ""
+                                           << ""
+                                           << ""
+                                           << "" << value + QStringLiteral("?");
+    QTest::newRow("blank chassis, empty frame")
+        << QList<int>{1, 4, 5} << "" << vin << "  "
+        << "" << value + QStringLiteral(" идентификационный номер (VIN) XTA21070012345678?");
+    QTest::newRow("no owner, the year stays")
+        << QList<int>{0, 8, 9} << "АХ1234ВК"
+        << ""
+        << ""
+        << "" << value + QStringLiteral(", регистрационный номер АХ1234ВК, год выпуска 2004?");
+    QTest::newRow("every value there") << QList<int>{0, 4, 8} << "АХ1234ВК" << vin << "Ш-2"
+                                       << "Петров П.П."
+                                       << value + QStringLiteral(", регистрационный номер АХ1234ВК, "
+                                                                 "идентификационный номер (VIN) XTA21070012345678, "
+                                                                 "номер шасси Ш-2, владелец Петров П.П.?");
+}
+
+void TestIntroduction::composeQuestionLeavesOutEmptyValues()
+{
+    QFETCH(QList<int>, items);
+    QFETCH(QString, plate);
+    QFETCH(QString, vin);
+    QFETCH(QString, chassis);
+    QFETCH(QString, owner);
+    QFETCH(QString, expected);
+    CaseState c;
+    TTrSredstvo& v = c.TrSredstvo;
+    v.aiMarka = QStringLiteral("ВАЗ 2107");
+    v.aiGosNomer = plate;
+    v.aiVin = vin;
+    v.aiNomSh = chassis;
+    v.aiVladel = owner;
+    v.aiGodVyp = 2004;
+    QuestionItems ticked{};
+    for (int i : items) {
+        ticked[static_cast<size_t>(i)] = true;
+    }
+    QCOMPARE(ComposeQuestion(c, kQuestionMarketValue, ticked, QuestionLanguage()).text, expected);
 }
 
 void TestIntroduction::contractRequest_data()

@@ -356,6 +356,17 @@ void TestReferenceData::ratesFile()
     QVERIFY(!LoadCurrencyRates(m_dir.filePath(QStringLiteral("none.txt")), back));
     QCOMPARE(RateOfCurrency(rates, 0), 1.0);
     QCOMPARE(RateOfCurrency(rates, 2), rates.EURO);
+    // The currency names in both languages; a name kept by a case of either language finds its index.
+    QCOMPARE(CurrencyNames(true)[1], QStringLiteral("доларів США"));
+    QCOMPARE(CurrencyNames(false)[1], QStringLiteral("долларов США"));
+    for (const bool ukr : {false, true}) {
+        const QStringList names = CurrencyNames(ukr);
+        QCOMPARE(names.size(), 4);
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(CurrencyIndexOfName(names[i]), i);
+        }
+    }
+    QCOMPARE(CurrencyIndexOfName(QStringLiteral("euro")), -1);
 }
 
 QTEST_GUILESS_MAIN(TestReferenceData)

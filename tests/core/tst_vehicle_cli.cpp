@@ -127,7 +127,9 @@ void TestVehicleCli::displacement_data()
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("76/88/4") << QStringList{"displacement", "76", "88", "4"} << 0 << QStringList{"aiV_dv :1597"};
     QTest::newRow("stroke 0") << QStringList{"displacement", "76", "0", "4"} << 1 << QStringList{};
-    QTest::newRow("not whole") << QStringList{"displacement", "76.5", "88", "4"} << 1 << QStringList{};
+    QTest::newRow("fractional bore") << QStringList{"displacement", "81.5", "88", "4"} << 0
+                                     << QStringList{"aiV_dv :1836"};
+    QTest::newRow("cylinders not whole") << QStringList{"displacement", "76", "88", "4.5"} << 1 << QStringList{};
     QTest::newRow("too large") << QStringList{"displacement", "2000000", "2000000", "8"} << 1 << QStringList{};
     QTest::newRow("two numbers") << QStringList{"displacement", "76", "88"} << 2 << QStringList{};
 }

@@ -1,8 +1,11 @@
-// Tests of the page painter: pages, the page header and its place, paragraph borders, margin lines, empty documents.
+// Tests of the page painter: pages, the page header and its place, paragraph borders, margin lines, empty documents,
+// table columns wide enough for their words.
 #include "doc_test_support.h"
+#include "document/document_export.h"
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
 #include "document/style_formats.h"
+#include "document/table_widths.h"
 #include "document/text_document_sink.h"
 #include "support/test_support.h"
 
@@ -10,9 +13,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QtTest>
 
 #include <cmath>
@@ -69,6 +76,20 @@ QRect topMargin(const PagePainter& pages, double dpi)
     return QRect(0, 0, int(pages.paperRect(dpi).width()), int(std::floor(pages.printArea(dpi).top())));
 }
 
+// Whether a line of the block starts inside a word (a letter before and after the break).
+bool wordBroken(const QTextBlock& block)
+{
+    const QString text = block.text();
+    const QTextLayout* layout = block.layout();
+    for (int i = 1; i < layout->lineCount(); ++i) {
+        const int start = layout->lineAt(i).textStart();
+        if (start > 0 && start < text.size() && text[start - 1].isLetter() && text[start].isLetter()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestPagePainter : public QObject {
@@ -86,6 +107,8 @@ private slots:
     void emptyDocuments_data();
     void emptyDocuments();
     void alphaPicturesOnWhite();
+    void columnsKeepWordsWhole_data();
+    void columnsKeepWordsWhole();
 
 private:
     QTextDocument m_fixture;
@@ -362,6 +385,71 @@ void TestPagePainter::alphaPicturesOnWhite()
         }
     }
     QFAIL("the picture is not on any page");
+}
+
+// A table row of fixed column widths laid out on a page: a column too narrow for a word of its cell takes the room
+// from a column that has it, the table keeping its width; numbers and formulas may wrap anywhere.
+void TestPagePainter::columnsKeepWordsWhole_data()
+{
+    QTest::addColumn<QList<double>>("widths");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<double>("margins"); // of the first cell's paragraph, each side
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("a heading word in a narrow column")
+        << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0 << true << true;
+    QTest::newRow("three columns, the room from two")
+        << QList<double>{150, 45, 150} << QStringList{"Значение", "Условное обозначение", "Показатель"} << 0.0 << true
+        << true;
+    QTest::newRow("a heading style's margins give way")
+        << QList<double>{150, 150} << QStringList{"Подтверждающий документ", "Показатель"} << 50.0 << true << true;
+    QTest::newRow("every word fits") << QList<double>{200, 200} << QStringList{"Показатель", "Значение"} << 0.0 << false
+                                     << true;
+    QTest::newRow("a computation wraps anywhere")
+        << QList<double>{50, 300} << QStringList{"96500/5.621=17170", "x"} << 0.0 << false << true;
+    QTest::newRow("no column has room") << QList<double>{50, 60} << QStringList{"Подтверждающий", "Подтверждающий"}
+                                        << 0.0 << false << false;
+}
+
+void TestPagePainter::columnsKeepWordsWhole()
+{
+    QFETCH(QList<double>, widths);
+    QFETCH(QStringList, cells);
+    QFETCH(double, margins);
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setPageSize(QSizeF(700, 1000));
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(4);
+    QList<QTextLength> constraints;
+    for (const double w : widths) {
+        constraints << QTextLength(QTextLength::FixedLength, w);
+    }
+    format.setColumnWidthConstraints(constraints);
+    QTextCursor cursor(&doc);
+    QTextTable* table = cursor.insertTable(1, int(widths.size()), format);
+    for (int c = 0; c < cells.size(); ++c) {
+        table->cellAt(0, c).firstCursorPosition().insertText(cells[c]);
+    }
+    QTextBlockFormat heading;
+    heading.setLeftMargin(margins);
+    heading.setRightMargin(margins);
+    heading.setAlignment(Qt::AlignHCenter);
+    table->cellAt(0, 0).firstCursorPosition().setBlockFormat(heading);
+    LaidOutPageCount(&doc);
+    const double width = doc.documentLayout()->frameBoundingRect(table).width();
+
+    QTEST(FitColumnsToWords(&doc), "changed");
+    LaidOutPageCount(&doc);
+    QCOMPARE(std::round(doc.documentLayout()->frameBoundingRect(table).width()), std::round(width));
+    bool broken = false;
+    for (int c = 0; c < cells.size(); ++c) {
+        broken = broken || wordBroken(table->cellAt(0, c).firstCursorPosition().block());
+    }
+    QTEST(!broken, "whole");
 }
 
 QTEST_MAIN(TestPagePainter)

@@ -1,5 +1,5 @@
-// Our PDF judged by poppler-utils and qpdf: PDF/A-1b, the page header in its place, the pictures; from the library
-// and from both commands of quorvex-cli that write PDF.
+// Our PDF judged by poppler-utils and qpdf: PDF/A-1b, the page header in its place, the pictures, the words of table
+// headings whole; from the library and from both commands of quorvex-cli that write PDF.
 #include "doc_test_support.h"
 #include "document/document_export.h"
 #include "document/page_painter.h"
@@ -155,6 +155,14 @@ void TestPdfPeer::pdfFromCaseReport()
     }
     QVERIFY(pages >= 3);
     checkPdf(path, pages, false);
+    // The heading of the tables' last column keeps its word whole: never "Подтвержд" on one line, "ающий" below.
+    const QString heading = QStringLiteral("Подтверждающий");
+    int whole = 0;
+    for (const test::PdfWord& w : test::pdfWords(path)) {
+        whole += w.text == heading ? 1 : 0;
+        QVERIFY2(w.text == heading || w.text.size() < 4 || !heading.startsWith(w.text), qPrintable(w.text));
+    }
+    QVERIFY(whole > 0);
 }
 
 QTEST_MAIN(TestPdfPeer)

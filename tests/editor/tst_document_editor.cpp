@@ -123,6 +123,7 @@ private slots:
     void copyPasteKeepsStyles();
     void undoRedoActions();
     void welcomeDocument();
+    void ukrainianWelcomeDocument();
     void ukrainianMessages();
 
 private:
@@ -949,6 +950,37 @@ void TestDocumentEditor::welcomeDocument()
     QCOMPARE(editor.textCursor().position(), 0);
     QVERIFY(!editor.document()->isUndoAvailable());
     QCOMPARE(editor.document()->documentMargin(), 5 * kPixelsPerPoint);
+}
+
+// A Ukrainian run shows the Ukrainian twin of the welcome page, "uinvitation.rtf", when the data carries it.
+void TestDocumentEditor::ukrainianWelcomeDocument()
+{
+    QTemporaryDir program;
+    QTemporaryDir user;
+    ProgramPaths::setRoots(program.path(), user.path());
+    QDir(program.path()).mkpath(QStringLiteral("data"));
+    const QString sources = test::testDataDir() + QStringLiteral("/../../refdata/document/");
+    QVERIFY(QFile::copy(sources + QStringLiteral("invitation.rtf"),
+                        program.filePath(QStringLiteral("data/invitation.rtf"))));
+    TDocumentEditor ukrainian(&m_catalogue);
+    ukrainian.setUkrainian(true);
+    TDocumentEditor russian(&m_catalogue);
+    // Without the twin the page there is shows (the styles file is missing, which the result says).
+    LoadWelcomeDocument(&ukrainian, m_catalogue);
+    QVERIFY(ukrainian.toPlainText().startsWith(QStringLiteral("Добро пожаловать в Quorvex!")));
+
+    QVERIFY(QFile::copy(sources + QStringLiteral("uinvitation.rtf"),
+                        program.filePath(QStringLiteral("data/uinvitation.rtf"))));
+    LoadWelcomeDocument(&ukrainian, m_catalogue);
+    const QString text = ukrainian.toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("Ласкаво просимо до Quorvex!")));
+    for (const char* step : {"«Нове» (F4)", "«Метрики» (F5)", "«Вступна» (F6)", "(F7)", "«Зберегти» (F2)", "(F3)",
+                             "«Перебудув.»", "- 2 з 7 -"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(step)), step);
+    }
+    QCOMPARE(styleAt(ukrainian, 0), ts::Heading);
+    LoadWelcomeDocument(&russian, m_catalogue);
+    QVERIFY(russian.toPlainText().startsWith(QStringLiteral("Добро пожаловать в Quorvex!")));
 }
 
 void TestDocumentEditor::ukrainianMessages()

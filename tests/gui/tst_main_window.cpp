@@ -241,6 +241,7 @@ void TestMainWindow::ukrainianWindow()
     QCOMPARE(w.btnRaschet->toolTip(), QStringLiteral("Виконання розрахунків згідно з поставленими питаннями (F7)"));
     QCOMPARE(w.btnBullet->toolTip(), QStringLiteral("Дані \"Tarvelin\""));
     QCOMPARE(w.btnOptions->text(), QStringLiteral("Опції"));
+    QCOMPARE(w.btnHelp->text(), QStringLiteral("Довідка"));
     QCOMPARE(w.btBold->toolTip(), QStringLiteral("Жирний (Ctrl-b)"));
     QCOMPARE(w.btTable->toolTip(), QStringLiteral("Вставити таблицю (дуже просту)(Ctrl+Alt+T)"));
     QCOMPARE(w.pmPrint->actions()[0]->text(), QStringLiteral("Друк"));
@@ -253,11 +254,15 @@ void TestMainWindow::ukrainianWindow()
     QCOMPARE(c.territo.str(), QStringLiteral("на території"));
     QCOMPARE(c.prisut.str(), QStringLiteral("гр. Іванова І.І."));
     QCOMPARE(c.kat0r.str(), QStringLiteral("автомобіля"));
+    // The welcome page of the Ukrainian data.
+    QVERIFY2(w.editor()->toPlainText().startsWith(QStringLiteral("Ласкаво просимо до Quorvex!")),
+             qPrintable(w.editor()->toPlainText().left(80)));
 
-    // New in Ukrainian mode: the same question, the Ukrainian kind of request.
+    // New in Ukrainian mode: the question in Ukrainian, the Ukrainian kind of request.
     test::answerWith(QMessageBox::Yes, &m_shown);
     QTest::keyClick(&w, Qt::Key_F4);
-    QCOMPARE(m_shown.last().text, QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"));
+    QCOMPARE(m_shown.last().title, QStringLiteral("Запитання"));
+    QCOMPARE(m_shown.last().text, QStringLiteral("БАЖАЄТЕ ПОЧАТИ РОБОТУ З НОВИМ ТРАНСПОРТНИМ ЗАСОБОМ?"));
     QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заява"));
 }
 

@@ -37,6 +37,7 @@ private slots:
     void numberBoxesShowThePoint();
     void backToFormulaZeroShowsUsedPrice();
     void customsCommandOnlyTells();
+    void currencyNamesAndBaseModel();
 
 private:
     void prepareCase();
@@ -428,6 +429,39 @@ void TestRaschet::customsCommandOnlyTells()
         w.edtDs->setFocus(); // leaving the field stores it
         QApplication::processEvents();
         QCOMPARE(m_run->Case.Vopros.aiMzbu, 1250.0);
+    }
+}
+
+// Both currency lists in the language of the run; the disabled base-model box shows the start of a long name.
+void TestRaschet::currencyNamesAndBaseModel()
+{
+    for (const bool ukr : {false, true}) {
+        const test::MessageLanguage language(ukr);
+        prepareCase();
+        m_run->Settings.Ukr = ukr;
+        m_run->Case.Vopros.aiBaz = QStringLiteral("Toyota Corolla 1.6 VVT-i Sol");
+        TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QStringList names = ukr ? QStringList{QStringLiteral("грн."), QStringLiteral("доларів США"),
+                                                    QStringLiteral("Євро"), QStringLiteral("рос.рублів")}
+                                      : QStringList{QStringLiteral("грн."), QStringLiteral("долларов США"),
+                                                    QStringLiteral("Евро "), QStringLiteral("рос. рублей")};
+        for (QComboBox* box : {w.cbValuta, w.cbValuta2}) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i) {
+                items << box->itemText(i);
+            }
+            QCOMPARE(items, names);
+        }
+        QVERIFY(!w.edtBazM->isEnabled()); // formula 0 takes no base model
+        QCOMPARE(w.edtBazM->text(), QStringLiteral("Toyota Corolla 1.6 VVT-i Sol"));
+        w.edtBazM->setFixedWidth(60);
+        w.edtBazM->grab();
+        QCOMPARE(w.edtBazM->cursorPosition(), 0);
+        // The caret at the start is inside the box: the text is scrolled to its start, not its tail.
+        const QRect caret = w.edtBazM->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(caret.left() >= 0 && caret.left() < 15, qPrintable(QString::number(caret.left())));
     }
 }
 

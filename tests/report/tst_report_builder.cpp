@@ -5,6 +5,7 @@
 #include "support/recording_sink.h"
 #include "report_test_support.h"
 #include "support/test_support.h"
+#include "text/dates.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
 #include "valuation/percentage_indicator.h"
@@ -91,6 +92,11 @@ private slots:
     void dictionaryCoversEveryPhrase();
     void firstYearTableFollowsThePercentageWay_data();
     void firstYearTableFollowsThePercentageWay();
+    void determinations_data();
+    void determinations();
+    void blankAfterTheInspectionSentence_data();
+    void blankAfterTheInspectionSentence();
+    void conclusionLeavesOutEmptyValues();
 };
 
 void TestReportBuilder::golden_data()
@@ -703,6 +709,139 @@ void TestReportBuilder::firstYearTableFollowsThePercentageWay()
     const QStringList log = b.log();
     QCOMPARE(!log.filter(QRegularExpression(QStringLiteral("^InsertTable \"TbG\""))).isEmpty(), table);
     QCOMPARE(log.join(u'\n').contains(QStringLiteral("\"Г=С\"")), !table);
+}
+
+// How the year and the displacement were determined: one sentence each, after the identification table (before the
+// condition table), in the language of the report; nothing when the case does not say.
+void TestReportBuilder::determinations_data()
+{
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<int>("yearMethod");
+    QTest::addColumn<QString>("yearBasis");
+    QTest::addColumn<int>("displacementMethod");
+    QTest::addColumn<QStringList>("texts"); // aiObDvText1 ... 4 and 7
+    QTest::addColumn<QStringList>("sentences");
+    QTest::newRow("VIN, bore and stroke")
+        << false << int(kYearByVin) << "7" << int(kDisplacementByBore) << QStringList{"1836", "81,5", "88", "4", ""}
+        << QStringList{"Год выпуска установлен по VIN-коду (10-й символ «7»).",
+                       "Рабочий объем двигателя установлен расчетом по замеренным диаметру цилиндра 81.5 мм, ходу "
+                       "поршня 88 мм и числу цилиндров 4."};
+    QTest::newRow("registration, model") << false << int(kYearByRegistration) << "" << int(kDisplacementByModel)
+                                         << QStringList{"", "", "", "", ""}
+                                         << QStringList{"Год выпуска установлен по данным свидетельства о регистрации "
+                                                        "(дата регистрации 15.06.2004).",
+                                                        "Рабочий объем двигателя установлен по модели двигателя "
+                                                        "согласно справочной литературе."};
+    QTest::newRow("program, measured oil")
+        << false << int(kYearByProgram) << "Audatex" << int(kDisplacementByMeasurement)
+        << QStringList{"", "", "", "", "0"}
+        << QStringList{"Год выпуска установлен по данным программного продукта «Audatex».",
+                       "Рабочий объем двигателя установлен путем непосредственного замера объема вытесняемого масла."};
+    QTest::newRow("documents") << false << int(kYearNoDetail) << "справки-счета" << int(kDisplacementNoDetail)
+                               << QStringList{"1", "", "", "", "справки-счета"}
+                               << QStringList{"Год выпуска установлен на основании данных справки-счета.",
+                                              "Рабочий объем двигателя установлен на основании данных справки-счета."};
+    QTest::newRow("nothing said") << false << int(kYearNoDetail) << "" << int(kDisplacementNoDetail)
+                                  << QStringList{"", "", "", "", ""} << QStringList{};
+    QTest::newRow("Ukrainian") << true << int(kYearByVin) << "7" << int(kDisplacementByVin)
+                               << QStringList{"", "", "", "", ""}
+                               << QStringList{"Рік випуску встановлено за VIN-кодом (10-й символ «7»).",
+                                              "Робочий об'єм двигуна встановлено за VIN-кодом."};
+}
+
+void TestReportBuilder::determinations()
+{
+    QFETCH(bool, ukrainian);
+    QFETCH(int, yearMethod);
+    QFETCH(QString, yearBasis);
+    QFETCH(int, displacementMethod);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, sentences);
+    const MessageLanguage language(ukrainian);
+    Build b(QStringLiteral("market"), kKindResearchConclusion, ukrainian);
+    TTrSredstvo& v = b.demo.data.TrSredstvo;
+    v.aiYearMethod = kYearNoDetail;
+    v.aiObDvSposob = kDisplacementNoDetail;
+    const QStringList without = b.log();
+    v.aiYearMethod = yearMethod;
+    v.aiYearBasis = yearBasis;
+    v.aiYearRegDate = DaysFromDate(QDate(2004, 6, 15));
+    v.aiObDvSposob = displacementMethod;
+    for (int i = 0; i < 4; ++i) {
+        v.aiObDvText[static_cast<size_t>(i)] = texts[i];
+    }
+    v.aiObDvText[6] = texts[4];
+    const QStringList with = b.log();
+    const LineDiff d = diffLines(without, with);
+    QVERIFY(d.removed.isEmpty());
+    QStringList expected;
+    for (const QString& sentence : sentences) {
+        expected << item(sentence, ts::Normal, ps::Justify);
+    }
+    QCOMPARE(d.added, expected);
+    // Where the vehicle is described: after the identification table, before the odometer paragraphs.
+    if (!expected.isEmpty()) {
+        const qsizetype at = with.indexOf(expected[0]);
+        const qsizetype table = with.indexOf(QRegularExpression(QStringLiteral("^InsertTable \"TbVin1\" .*")));
+        const qsizetype condition = with.indexOf(QRegularExpression(QStringLiteral("^InsertTable \"TbVin\" .*")));
+        QVERIFY(table > 0 && condition > 0);
+        QVERIFY2(at > table && at < condition, qPrintable(with.mid(table, at - table + 1).join(u'\n')));
+    }
+}
+
+// The identification sentences continue the inspection sentence's paragraph after a blank, whether or not the
+// inspection sentence is written: "гр. Петренко А.В. В общем случае".
+void TestReportBuilder::blankAfterTheInspectionSentence_data()
+{
+    QTest::addColumn<bool>("inspection");
+    QTest::addColumn<QString>("persons");
+    QTest::newRow("persons present") << true << "гр. Петренко П.П.";
+    QTest::newRow("nobody present") << true << "";
+    QTest::newRow("no inspection sentence") << false << "";
+}
+
+void TestReportBuilder::blankAfterTheInspectionSentence()
+{
+    QFETCH(bool, inspection);
+    QFETCH(QString, persons);
+    Build b(QStringLiteral("market"));
+    b.demo.data.osmotr_ins = inspection;
+    b.demo.data.prisut = persons;
+    const QStringList log = b.log();
+    const qsizetype general = log.indexOf(QRegularExpression(QStringLiteral("^AddItem \"В общем случае.*")));
+    QVERIFY(general > 0);
+    const QString before = log[general - 1];
+    QVERIFY2(before.endsWith(QStringLiteral(". \" 0 %1").arg(ps::Justify)), qPrintable(before));
+    if (!persons.isEmpty()) {
+        QVERIFY2(before.contains(persons + u' '), qPrintable(before));
+    }
+}
+
+// The conclusion names the vehicle as the question does: a ticked item without a value is left out with its label;
+// the plate keeps its blank for the hand.
+void TestReportBuilder::conclusionLeavesOutEmptyValues()
+{
+    Build b(QStringLiteral("market"));
+    TVopros& q = b.demo.data.Vopros;
+    TTrSredstvo& v = b.demo.data.TrSredstvo;
+    q.aipm = {};
+    for (int i : {0, 1, 4, 5, 8}) {
+        q.aipm[static_cast<size_t>(i)] = true;
+    }
+    v.aiGosNomer = QString();
+    v.aiNomSh = QStringLiteral(" ");
+    v.aiNomRa = QString();
+    v.aiVladel = QString();
+    const QStringList log = b.log();
+    const qsizetype at =
+        log.indexOf(QRegularExpression(QStringLiteral("^AddItem \"Рыночная стоимость .*на дату оценки.*")));
+    QVERIFY(at > 0);
+    QVERIFY2(log[at].contains(QStringLiteral("регистрационный номер _______________, идентификационный номер (VIN) ") +
+                              v.aiVin.str() + QStringLiteral(" на дату оценки")),
+             qPrintable(log[at]));
+    QVERIFY(!log[at].contains(QStringLiteral("номер шасси")));
+    QVERIFY(!log[at].contains(QStringLiteral("номер рамы")));
+    QVERIFY(!log[at].contains(QStringLiteral("владелец")));
 }
 
 QTEST_GUILESS_MAIN(TestReportBuilder)

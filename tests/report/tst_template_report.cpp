@@ -5,6 +5,7 @@
 #include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "platform/program_paths.h"
+#include "report/introduction.h"
 #include "report/template_list.h"
 #include "report_test_support.h"
 #include "support/demo_cases.h"
@@ -158,6 +159,8 @@ private slots:
     void golden();
     void textMarkers_data();
     void textMarkers();
+    void commissionWhole();
+    void typedGkWithoutComputationLines();
     void indicatorTable_data();
     void indicatorTable();
     void finalValue();
@@ -303,10 +306,33 @@ void TestTemplateReport::textMarkers_data()
         c.Signers.SecondExpert = 2;
         c.Signers.SecondTitle = "";
     }) << "Dolgnost2" << q("Эксперт-оценщик");
-    QTest::newRow("damages of a market value") << Change([](CaseState& c, ReportInputs&) {
+    // The findings as the Дз dialog left them, the standard wording when chosen; the lead-in never alone.
+    const QString lead = QStringLiteral("На основании внешнего визуального осмотра транспортного средства установлено "
+                                        "следующее: ");
+    const QString standard = QStringLiteral("Техническое состояние транспортного средства, влияющее на его "
+                                            "стоимость, характеризуется параметрами и факторами, указанными в "
+                                            "соответствующих таблицах настоящего исследования.");
+    QTest::newRow("damages: nothing found, no standard wording") << Change([](CaseState& c, ReportInputs&) {
         c.Vopros.aiN_Vopr = 0;
+        c.Sources.DamageList.clear();
         c.InsertStandardWording = false;
-    }) << "damages" << q("На основании внешнего визуального осмотра транспортного средства установлено следующее: ");
+    }) << "damages" << q("");
+    QTest::newRow("damages: the standard wording alone") << Change([](CaseState& c, ReportInputs&) {
+        c.Sources.DamageList.clear();
+        c.InsertStandardWording = true;
+    }) << "damages" << q(lead + standard);
+    QTest::newRow("damages: the findings")
+        << Change([](CaseState& c, ReportInputs&) {
+               c.Sources.DamageList = {QStringLiteral("ТС имеет повреждения кузова капот"), QStringLiteral("крыша"),
+                                       QStringLiteral("КТС имеет следы восстановления двери")};
+               c.InsertStandardWording = false;
+           })
+        << "damages"
+        << q(lead + QStringLiteral("ТС имеет повреждения кузова капот, крыша, КТС имеет следы восстановления двери."));
+    QTest::newRow("damages: the findings and the standard wording") << Change([](CaseState& c, ReportInputs&) {
+        c.Sources.DamageList = {QStringLiteral("КТС имеет следы восстановления капота")};
+        c.InsertStandardWording = true;
+    }) << "damages" << q(lead + QStringLiteral("КТС имеет следы восстановления капота. ") + standard);
     QTest::newRow("damages stay for a loss of value")
         << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiN_Vopr = 1; }) << "damages" << QString();
     QTest::newRow("price in hryvnias") << Change([](CaseState& c, ReportInputs&) {
@@ -352,6 +378,49 @@ void TestTemplateReport::textMarkers()
         QVERIFY2(QRegularExpression(u'^' + value + u'$').match(text).hasMatch(), qPrintable(text));
     } else {
         QCOMPARE(text, value);
+    }
+}
+
+// The paragraph about the experts is whole in the marker and in the performer table: the record's lines past the
+// first, and the second expert.
+void TestTemplateReport::commissionWhole()
+{
+    TemplateBuild b(QStringLiteral("market"));
+    b.inputs.experts[1].Paragraph = QStringLiteral("Производство исследования поручено эксперту-автотовароведу "
+                                                   "Коваленко Игорю Петровичу, имеющему высшее\r\nтехническое "
+                                                   "образование,\r\nстаж экспертной работы с 1998 года.\r\n");
+    b.demo.data.Signers.FirstExpert = 0;
+    b.demo.data.Signers.SecondExpert = 2;
+    const QString whole = CommissionText(b.inputs.experts, b.demo.data.Signers, false);
+    QVERIFY(whole.contains(QStringLiteral("высшее техническое образование, стаж экспертной работы с 1998 года")));
+    QVERIFY(whole.contains(QStringLiteral("Мельник")));
+    const QStringList log = b.log();
+    QCOMPARE(markerText(log, QStringLiteral("Porucheno")), RecordingSink::quoted(whole));
+    QCOMPARE(cellText(log, 3, 1, 1), RecordingSink::quoted(whole));
+}
+
+// A Гк typed in the calculation window has no mileage computation: its rows stay empty instead of
+// "Пф/Т =96500/5.621=" and "-0="; Гк itself is printed.
+void TestTemplateReport::typedGkWithoutComputationLines()
+{
+    for (const bool computed : {false, true}) {
+        TemplateBuild b(QStringLiteral("market"));
+        CaseState& c = b.demo.data;
+        c.Vopros.aiForm = 0;
+        c.Vopros.aiGk = -7.5;
+        c.Vopros.aiProbeg = 96500;
+        c.aiFullYear = 5;
+        c.aiFullMonth = 7.452;
+        c.BulletinNormMileage = 18;
+        c.Sources.AnnualMileageText = computed ? QStringLiteral("17170") : QString();
+        c.Sources.AnnualDeviationText = computed ? QStringLiteral("-830") : QString();
+        const QStringList log = b.log();
+        QCOMPARE(cellText(log, 17, 5, 2),
+                 RecordingSink::quoted(computed ? QStringLiteral("Пф/Т =96500/5.621=17170") : QString()));
+        QCOMPARE(cellText(log, 17, 6, 2), RecordingSink::quoted(QStringLiteral("18000")));
+        QCOMPARE(cellText(log, 17, 7, 2),
+                 RecordingSink::quoted(computed ? QStringLiteral("17170-18000=-830") : QString()));
+        QCOMPARE(cellText(log, 17, 8, 2), RecordingSink::quoted(QStringLiteral("-7.50")));
     }
 }
 

@@ -117,12 +117,22 @@ void TestIdentification::displacement_data()
     QTest::newRow("V8 of 5.7 l") << "102"
                                  << "88"
                                  << "8" << 5753;
-    QTest::newRow("bore not whole") << "76.5"
-                                    << "88"
-                                    << "4" << -1;
+    // Bores and strokes are measured to fractions of a millimetre; rounding them first would give another volume.
+    QTest::newRow("81.5 x 88 x 4") << "81.5"
+                                   << "88"
+                                   << "4" << 1836;
+    QTest::newRow("fractional bore and stroke") << "76.5"
+                                                << "86.9"
+                                                << "4" << 1598;
     QTest::newRow("stroke with a comma") << "76"
                                          << "88,0"
-                                         << "4" << -1;
+                                         << "4" << 1597;
+    QTest::newRow("two separators") << "76.5.1"
+                                    << "88"
+                                    << "4" << -1;
+    QTest::newRow("cylinders not whole") << "76"
+                                         << "88"
+                                         << "4.5" << -1;
     QTest::newRow("cylinders a word") << "76"
                                       << "88"
                                       << "four" << -1;
@@ -144,9 +154,9 @@ void TestIdentification::displacement_data()
     QTest::newRow("result beyond int") << "100000"
                                        << "100000"
                                        << "100" << -1;
-    QTest::newRow("stroke beyond int") << "1"
-                                       << "2734261102"
-                                       << "1" << -1;
+    QTest::newRow("stroke beyond int, volume within") << "1"
+                                                      << "2734261102"
+                                                      << "1" << 2147484;
     QTest::newRow("just below int") << "1000"
                                     << "2734"
                                     << "1000" << 2147278579;

@@ -111,6 +111,7 @@ private slots:
     void yearClamped();
 
     void displacementByBore();
+    void determinationsReachTheConclusion();
     void displacementInputMessage();
     void displacementNotWholeStaysOpen();
     void displacementSubDialogsCancelled_data();
@@ -362,12 +363,55 @@ void TestIdentificationDialogs::displacementByBore()
     QVERIFY(m_shown.isEmpty());
 }
 
+// The year by the VIN and the displacement by bore and stroke, chosen in the real dialogs, saved with the case and
+// printed by the tool in the research part of the conclusion.
+void TestIdentificationDialogs::determinationsReachTheConclusion()
+{
+    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    v.aiVin = QStringLiteral("WVWZZZ1JZBW000001");
+    {
+        TfmYear w(v, m_run->Reference, m_run->Settings);
+        showAndWait(w);
+        w.rgYear->button(kYearByVin)->click();
+        w.btnOk->click();
+    }
+    {
+        TfmObDv w(v, m_run->Settings);
+        showAndWait(w);
+        whenShown<TfmObDvVitesnen>([](TfmObDvVitesnen* d) {
+            typeInto(d->edtD, QStringLiteral("81.5"));
+            typeInto(d->edtS, QStringLiteral("88"));
+            typeInto(d->edtI, QStringLiteral("4"));
+            d->btnCalc->click();
+            d->btnOk->click();
+        });
+        w.rgObDv->button(kDisplacementByBore)->click();
+        w.btnOk->click();
+    }
+    QCOMPARE(v.aiV_dv, 1836);
+    QVERIFY(m_shown.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("case.exp"));
+    const QString key = QStringLiteral("a test key of the case");
+    QVERIFY(WriteCase(path, m_run->Case, nullptr, key, false));
+    const QString text = dir.filePath(QStringLiteral("case.txt"));
+    const test::CliRun report = test::runCli({"case", "report", path, "--key", key, "-o", text});
+    QCOMPARE(report.code, 0);
+    const QString conclusion = QString::fromUtf8(test::readFile(text));
+    QVERIFY2(conclusion.contains(QStringLiteral("Год выпуска установлен по VIN-коду (10-й символ «B»).")),
+             qPrintable(conclusion));
+    QVERIFY(conclusion.contains(QStringLiteral("Рабочий объем двигателя установлен расчетом по замеренным диаметру "
+                                               "цилиндра 81.5 мм, ходу поршня 88 мм и числу цилиндров 4.")));
+}
+
 void TestIdentificationDialogs::displacementInputMessage()
 {
     TTrSredstvo& v = m_run->Case.TrSredstvo;
     TfmObDvVitesnen d(v, m_run->Settings);
     showAndWait(d);
-    const QList<QStringList> bad{{"76.5", "88", "4"}, {"0", "88", "4"}, {"76", "", "4"}, {"76", "88", "-4"}};
+    const QList<QStringList> bad{
+        {"76.5.1", "88", "4"}, {"0", "88", "4"}, {"76", "", "4"}, {"76", "88", "-4"}, {"76", "88", "4.5"}};
     for (const QStringList& dsi : bad) {
         m_shown.clear();
         typeInto(d.edtD, dsi[0]);
@@ -379,6 +423,15 @@ void TestIdentificationDialogs::displacementInputMessage()
         QTRY_VERIFY(d.edtD->hasFocus());
         QCOMPARE(d.lblVdv->text(), QStringLiteral("??? (куб. см.)"));
     }
+    // Measured bores and strokes have fractions of a millimetre.
+    m_shown.clear();
+    typeInto(d.edtD, QStringLiteral("81.5"));
+    typeInto(d.edtS, QStringLiteral("88"));
+    typeInto(d.edtI, QStringLiteral("4"));
+    d.btnCalc->click();
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(d.lblVdv->text(), QStringLiteral("1836(куб. см.)"));
+    QCOMPARE(d.edtV->text(), QStringLiteral("1836"));
 }
 
 void TestIdentificationDialogs::displacementNotWholeStaysOpen()

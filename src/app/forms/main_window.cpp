@@ -520,6 +520,7 @@ void TfrmMain::applyUkrainianTexts()
         {btCalk, 19, nullptr, 20, nullptr, false},
         {btnExit, 21, nullptr, 22, nullptr, false},
         {btnOptions, -1, "Опції", -1, "Опції програми", false},
+        {btnHelp, -1, "Довідка", -1, "", false},
     };
     for (const Texts& x : texts) {
         x.action->setText(x.caption >= 0 ? t.line(x.caption, x.action->text()) : QString::fromUtf8(x.fixedCaption));
@@ -646,8 +647,7 @@ void TfrmMain::newCase()
         if (!maybeSaveChanges()) {
             return;
         }
-    } else if (!MessageBoxes::yesNo(this, QStringLiteral("Вопрос"),
-                                    QStringLiteral("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"),
+    } else if (!MessageBoxes::yesNo(this, tr("Вопрос"), tr("ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?"),
                                     QMessageBox::Information)) {
         return;
     }

@@ -1495,9 +1495,16 @@ bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue, QSt
         errors << why;
     }
     editor->clear();
+    // The Ukrainian twin of the page, "uinvitation.rtf", when the data carries it.
+    QString path = ProgramPaths::resolveForRead(QStringLiteral("DATA\\invitation.rtf"));
+    if (ukr) {
+        const QString twin = ProgramPaths::resolveForRead(QStringLiteral("DATA\\uinvitation.rtf"));
+        if (QFileInfo(twin).isFile()) {
+            path = twin;
+        }
+    }
     QByteArray welcome;
-    if (!ReadInputFile(ProgramPaths::resolveForRead(QStringLiteral("DATA\\invitation.rtf")), InputKind::Document,
-                       &welcome, &why)) {
+    if (!ReadInputFile(path, InputKind::Document, &welcome, &why)) {
         ok = false;
         errors << why;
     } else if (!documentFromRtf(welcome, editor->document(), &catalogue, RtfStyles::Merge, ukr, &why)) {

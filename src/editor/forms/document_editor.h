@@ -224,8 +224,9 @@ QString firstLineOfSelection(const QString& selectedText);
 QString decodeTextFile(const QByteArray& bytes, InsertFileKind kind);
 
 // Loads the styles of "Data\default.ini" (section "Main") into the catalogue and shows "DATA\invitation.rtf" in the
-// editor: the main window's first activation. False when either could not be read (what could be read stays);
-// *error (when given) then says why, in the editor's language.
+// editor (for a Ukrainian editor its twin "DATA\uinvitation.rtf" when there is one): the main window's first
+// activation. False when either could not be read (what could be read stays); *error (when given) then says why,
+// in the editor's language.
 bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue, QString* error = nullptr);
 
 } // namespace qvx

@@ -6,6 +6,7 @@
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/new_vehicles.h"
+#include "bulletin/valuta.h"
 #include "calculator/forms/kalkula.h"
 #include "language/ui_text_table.h"
 #include "reference/run_state.h"
@@ -64,12 +65,6 @@ enum PercentageLine : int {
     kLineInsertNew = 4, // "Вставить  Цна"
     kLineInsertUsed = 5 // "Вставить  Сда"
 };
-
-QStringList currencyItems()
-{
-    return {QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
-            QStringLiteral("рос. рублей")};
-}
 
 // A caption as a button shows it: the program's texts break lines with "\r\n".
 QString shown(const QString& caption)
@@ -205,10 +200,10 @@ QGridLayout* TfmGG::buildAnalogGrid()
     edt1Price = spin(this, "edt1Price", 2, 0, 9999999, 1);
     cb1Valuta2 = new QComboBox(this);
     cb1Valuta2->setObjectName(QStringLiteral("cb1Valuta2"));
-    cb1Valuta2->addItems(currencyItems());
+    cb1Valuta2->addItems(CurrencyNames(m_ukr));
     cb1Valuta = new QComboBox(this);
     cb1Valuta->setObjectName(QStringLiteral("cb1Valuta"));
-    cb1Valuta->addItems(currencyItems());
+    cb1Valuta->addItems(CurrencyNames(m_ukr));
     lblFormula5 = label(this, "lblFormula5", QStringLiteral("="));
     LabelLink::link(lblNew1Price, edtNew1Price);
     LabelLink::link(lbl1Price, edt1Price);

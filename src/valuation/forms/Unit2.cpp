@@ -5,6 +5,7 @@
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/new_vehicles.h"
+#include "bulletin/valuta.h"
 #include "calculator/forms/kalkula.h"
 #include "reference/run_state.h"
 #include "text/float_format.h"
@@ -63,7 +64,7 @@ void AnalogDerivationForm::build(const std::array<const char*, 3>& buttons, cons
         rowValuta[r] = new QComboBox(this);
         rowValuta[r]->setObjectName(QStringLiteral("cb%1Valuta").arg(r + 1));
         // The lists stay as designed in both languages: the conclusion prints the chosen item.
-        rowValuta[r]->addItems(DerivationCurrencyItems());
+        rowValuta[r]->addItems(CurrencyNames(m_ukr));
         rowValuta[r]->setCurrentIndex(1);
         // Each row stands on two grid lines: a caption line above (the source labels of "Расчет Цн") and the row.
         rows->addWidget(rowButton[r], 2 * r + 1, 0);
@@ -122,7 +123,7 @@ void AnalogDerivationForm::loadFields()
         box->setText(*texts[r]);
         long double price = 0;
         rowPrice[r]->setValue(ParseReal(*prices[r], &price) ? static_cast<double>(price) : 0.0);
-        const int currency = rowValuta[r]->findText(*currencies[r]);
+        const int currency = CurrencyIndexOfName(*currencies[r]);
         if (currency >= 0) {
             rowValuta[r]->setCurrentIndex(currency);
         }

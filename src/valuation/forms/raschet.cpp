@@ -122,16 +122,6 @@ QString TfrmRaschet::ua(int n, const char* russian) const
     return m_reference.Texts.line(kBaseCalculation + n, QString::fromUtf8(russian));
 }
 
-QStringList TfrmRaschet::currencyItems() const
-{
-    if (m_ukr) {
-        return {QStringLiteral("грн."), QStringLiteral("доларів США"), QStringLiteral("Євро"),
-                QStringLiteral("рос.рублів")};
-    }
-    return {QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
-            QStringLiteral("рос. рублей")};
-}
-
 TfrmRaschet::TfrmRaschet(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr)
 {
@@ -154,10 +144,8 @@ void TfrmRaschet::build()
     layout->addWidget(gbUts, 1);
     layout->addLayout(nav);
 
-    cbValuta->addItems(currencyItems());
-    // The second list keeps the Russian items as the window was designed.
-    cbValuta2->addItems({QStringLiteral("грн."), QStringLiteral("долларов США"), QStringLiteral("Евро "),
-                         QStringLiteral("рос. рублей")});
+    cbValuta->addItems(CurrencyNames(m_ukr));
+    cbValuta2->addItems(CurrencyNames(m_ukr));
 
     connectMarketBox();
     connectLossOfValueBox();
@@ -678,6 +666,8 @@ void TfrmRaschet::LoadFromCase()
         edtKpr->setValue(1);
     }
     edtBazM->setText(v.aiBaz);
+    // A long name shows its start (the make), also while the box is disabled and cannot be scrolled.
+    edtBazM->setCursorPosition(0);
     edtMzbu->setText(FormatReal(v.aiMzbu));
     cb10Y->setChecked(v.aiMarked);
     edtDs->setText(FormatReal(v.aiDs));

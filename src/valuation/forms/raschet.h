@@ -175,7 +175,6 @@ private:
 
     // The Ukrainian text of a caption: line kBaseCalculation + n of the interface text table (Russian without it).
     QString ua(int n, const char* russian) const;
-    QStringList currencyItems() const;
 
     CaseState& m_case;
     ReferenceData& m_reference;
