@@ -80,10 +80,10 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "computes the market value and the loss of commodity value, and composes\n"
     "the expert's conclusion in Russian or Ukrainian, to edit, print and save\n"
     "with the case.")
-# The libraries come from the binaries; Qt's plugins, the icon theme and the fonts of the conclusions do not
-# show in them.
+# The libraries come from the binaries; Qt's plugins, the icon theme, the fonts of the conclusions and the spelling
+# dictionaries do not show in them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, breeze-icon-theme, libqt6svg6, qt6-translations-l10n")
+    "fonts-liberation2, breeze-icon-theme, libqt6svg6, qt6-translations-l10n, hunspell-ru, hunspell-uk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -599,6 +599,28 @@
     </message>
 </context>
 <context>
+    <name>SpellCommand</name>
+    <message>
+        <source>В файле &quot;%1&quot; нет текста заключения.</source>
+        <translation>У файлі &quot;%1&quot; немає тексту висновку.</translation>
+    </message>
+    <message>
+        <source>Текст заключения в файле &quot;%1&quot; записан в другом формате.</source>
+        <translation>Текст висновку у файлі &quot;%1&quot; записаний в іншому форматі.</translation>
+    </message>
+</context>
+<context>
+    <name>Spelling</name>
+    <message>
+        <source>Не найден словарь проверки орфографии %1 (пакет %2) в папке %3.</source>
+        <translation>Не знайдено словник перевірки орфографії %1 (пакет %2) у папці %3.</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать словарь проверки орфографии %1.</source>
+        <translation>Не вдається прочитати словник перевірки орфографії %1.</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Возникла проблема...</source>
@@ -930,6 +952,26 @@
     <message>
         <source>Произведено %1 замен</source>
         <translation>Виконано замін: %1</translation>
+    </message>
+    <message>
+        <source>Нет вариантов</source>
+        <translation>Немає варіантів</translation>
+    </message>
+    <message>
+        <source>Добавить в словарь</source>
+        <translation>Додати до словника</translation>
+    </message>
+    <message>
+        <source>Пропустить все</source>
+        <translation>Пропустити все</translation>
+    </message>
+    <message>
+        <source>Орфография</source>
+        <translation>Орфографія</translation>
+    </message>
+    <message>
+        <source>Проверка орфографии недоступна. %1</source>
+        <translation>Перевірка орфографії недоступна. %1</translation>
     </message>
 </context>
 <context>
@@ -1771,6 +1813,22 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?</source>
         <translation>БАЖАЄТЕ ПОЧАТИ РОБОТУ З НОВИМ ТРАНСПОРТНИМ ЗАСОБОМ?</translation>
     </message>
+    <message>
+        <source>Орфография</source>
+        <translation>Орфографія</translation>
+    </message>
+    <message>
+        <source>Проверить орфографию (Shift+F7)</source>
+        <translation>Перевірити орфографію (Shift+F7)</translation>
+    </message>
+    <message>
+        <source>Подчеркивание ошибок</source>
+        <translation>Підкреслення помилок</translation>
+    </message>
+    <message>
+        <source>Подчеркивать слова с ошибками</source>
+        <translation>Підкреслювати слова з помилками</translation>
+    </message>
 </context>
 <context>
     <name>qvx::TfrmMetric</name>
@@ -2008,6 +2066,65 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Выйти</source>
         <translation>Вийти</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmSpelling</name>
+    <message>
+        <source>Проверить орфографию</source>
+        <translation>Перевірити орфографію</translation>
+    </message>
+    <message>
+        <source>Нет в словаре:</source>
+        <translation>Немає в словнику:</translation>
+    </message>
+    <message>
+        <source>Заменить на:</source>
+        <translation>Замінити на:</translation>
+    </message>
+    <message>
+        <source>Варианты:</source>
+        <translation>Варіанти:</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Замінити</translation>
+    </message>
+    <message>
+        <source>Заменить все</source>
+        <translation>Замінити все</translation>
+    </message>
+    <message>
+        <source>Пропустить</source>
+        <translation>Пропустити</translation>
+    </message>
+    <message>
+        <source>Пропустить все</source>
+        <translation>Пропустити все</translation>
+    </message>
+    <message>
+        <source>Добавить в словарь</source>
+        <translation>Додати до словника</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Нет в словаре (абзац %1):</source>
+        <translation>Немає в словнику (абзац %1):</translation>
+    </message>
+    <message>
+        <source>Слов с ошибками не найдено.</source>
+        <translation>Слів з помилками не знайдено.</translation>
+    </message>
+    <message>
+        <source>Проверка орфографии завершена.</source>
+        <translation>Перевірку орфографії завершено.</translation>
+    </message>
+    <message>
+        <source>Орфография</source>
+        <translation>Орфографія</translation>
     </message>
 </context>
 <context>

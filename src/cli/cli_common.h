@@ -55,6 +55,7 @@ int runLiterature(QStringList args);
 // "case question": the key options are taken; an empty key is the one of the program folder read.
 int runCaseQuestion(QStringList args, const QString& key);
 int runCalc(QStringList args);
+int runSpell(QStringList args);
 
 // Reads the case file at path into `into` for a command: a regular file of a case file's size, a case file, not
 // damaged (the file's bytes changed since it was written), every value readable. False with *message, one line

@@ -36,6 +36,8 @@ constexpr Command kCommands[] = {
     {u"experts", u"[OPTIONS]", u"the listed experts, or the paragraph about one or two of them", runExperts},
     {u"literature", u"[OPTIONS]", u"the literature list with its ticks and mask", runLiterature},
     {u"calc", u"[--lang ru|uk] EXPRESSION...", u"evaluate a line as the calculator does", runCalc},
+    {u"spell", u"FILE.rtf|FILE.exp [--lang ru|uk]", u"the unknown words of a document or of a case file's conclusion",
+     runSpell},
 };
 
 // The usage text lists each command indented by two, its summary in a column of its own: beside a short

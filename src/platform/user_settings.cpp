@@ -1,5 +1,5 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
-// kind of file, the time of the last save.
+// kind of file, the time of the last save, the underline of unknown words.
 #include "platform/user_settings.h"
 
 #include "platform/input_file.h"
@@ -16,6 +16,7 @@ namespace qvx {
 namespace {
 
 const QString kLastSaveKey = QStringLiteral("Cases/LastSave");
+const QString kSpellUnderlineKey = QStringLiteral("Editor/SpellUnderline");
 
 QString settingsPath()
 {
@@ -127,6 +128,17 @@ QDateTime LastCaseSave()
 void RememberCaseSave(const QDateTime& when)
 {
     storeSetting(kLastSaveKey, when.toUTC().toString(Qt::ISODate));
+}
+
+bool SpellUnderlineOn()
+{
+    const QString value = readSettings().value(kSpellUnderlineKey);
+    return value.isEmpty() || value == QLatin1String("true");
+}
+
+void RememberSpellUnderline(bool on)
+{
+    storeSetting(kSpellUnderlineKey, on ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 } // namespace qvx

@@ -1,5 +1,5 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
-// kind of file, the time of the last save.
+// kind of file, the time of the last save, the underline of unknown words.
 #pragma once
 
 #include <QDateTime>
@@ -35,5 +35,9 @@ inline void RememberCaseFolder(const QString& caseFilePath)
 // When a case file was last saved (invalid when never); a recovery file older than that holds nothing unsaved.
 QDateTime LastCaseSave();
 void RememberCaseSave(const QDateTime& when);
+
+// Whether the editor underlines the words the spelling dictionaries do not know (on until the user turns it off).
+bool SpellUnderlineOn();
+void RememberSpellUnderline(bool on);
 
 } // namespace qvx

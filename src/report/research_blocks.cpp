@@ -341,7 +341,7 @@ void ReportWriter::conditionBlock()
     m_sink.CellAdd(t, 0, 1, T("Показатель"), ts::FormB, ps::Centered);
     m_sink.CellAdd(t, 0, 2, T("Подтверждающий документ"), ts::FormB, ps::Centered);
     const char* const labels[] = {"Техническое состояние", "Комплектность", "Дополнительно установленное оборудование",
-                                  "Отсутсвующие составляющие", "Показания одометра, км"};
+                                  "Отсутствующие составляющие", "Показания одометра, км"};
     for (int r = 1; r <= 5; ++r) {
         m_sink.CellAdd(t, r, 0, T(labels[r - 1]), ts::Normal, DocumentSink::Continue);
     }

@@ -222,7 +222,7 @@ Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
     // The mileage computation lines come from the Гк dialog; a Гк typed in the calculation window has none, and
     // its rows stay empty rather than show a computation without a result.
     const bool computed = !m_src.AnnualMileageText.isEmpty() && !m_src.AnnualDeviationText.isEmpty();
-    row(m + 5, "Фактический сренегодовой пробег, км", "",
+    row(m + 5, "Фактический среднегодовой пробег, км", "",
         computed ? QStringLiteral("Пф/Т =") + probeg + u'/' + years + u'=' + m_src.AnnualMileageText : QString(),
         QString());
     row(m + 6, "Нормативный среднегодовой пробег, км", "", norm, QString());

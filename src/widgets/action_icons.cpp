@@ -43,6 +43,8 @@ const QHash<QString, QString>& iconsByName()
         {QStringLiteral("btSymbol"), QStringLiteral("character-set")},
         {QStringLiteral("btTable"), QStringLiteral("insert-table")},
         {QStringLiteral("btCalk"), QStringLiteral("accessories-calculator")},
+        {QStringLiteral("btSpelling"), QStringLiteral("tools-check-spelling")},
+        {QStringLiteral("btSpellUnderline"), QStringLiteral("format-text-underline-squiggle")},
         // The navigation toolbar.
         {QStringLiteral("btnNew"), QStringLiteral("document-new")},
         {QStringLiteral("btnMetric"), QStringLiteral("car")},

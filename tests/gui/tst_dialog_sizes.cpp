@@ -20,6 +20,7 @@
 #include "editor/forms/insert_table.h"
 #include "editor/forms/letterhead.h"
 #include "editor/forms/preview.h"
+#include "editor/forms/spelling.h"
 #include "editor/forms/symbol.h"
 #include "language/forms/Vocabulary.h"
 #include "platform/program_paths.h"
@@ -301,6 +302,17 @@ const QList<DialogRow>& dialogs()
              auto editor = std::make_shared<TDocumentEditor>(&e.catalogue);
              auto* d = new TFmReplace(editor.get());
              d->start(QStringLiteral("стоимость"));
+             return Opened{editor, d};
+         }},
+        {"TfrmSpelling", false,
+         [](Env& e) {
+             // A long paragraph with an unknown word in its middle, its corrections listed.
+             auto editor = std::make_shared<TDocumentEditor>(&e.catalogue);
+             editor->setUkrainian(e.run.Settings.Ukr);
+             const QString prose = QStringLiteral("Рыночная стоимость транспортного средства определена. ");
+             editor->setPlainText(prose.repeated(6) + QStringLiteral("Автомобыль осмотрен. ") + prose.repeated(6));
+             auto* d = new TfrmSpelling(editor.get(), editor->spellChecker(true));
+             d->start();
              return Opened{editor, d};
          }},
         {"TfrmPreview", false,

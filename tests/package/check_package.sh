@@ -45,7 +45,7 @@ for entry in \
     grep -qxF -- "$entry" "$work/contents" || fail "the package lacks $entry"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libc6 libqt6widgets6 fonts-liberation2 breeze-icon-theme libqt6svg6; do
+for dep in libc6 libqt6widgets6 fonts-liberation2 breeze-icon-theme libqt6svg6 libhunspell hunspell-ru hunspell-uk; do
     [[ $depends == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
 

@@ -170,6 +170,8 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
     actions.btFile = btFile;
     actions.btSymbol = btSymbol;
     actions.btTable = btTable;
+    actions.btSpelling = btSpelling;
+    actions.btSpellUnderline = btSpellUnderline;
     m_editor->bindFormatActions(actions);
 
     // The status bar: what a save or an export wrote, the export's folder behind a link.
@@ -380,6 +382,11 @@ void TfrmMain::buildFormatToolbar()
     btTable = addFormatAction(QStringLiteral("btTable"), QStringLiteral("▦"),
                               QStringLiteral("Вставить таблицу (очень простую)"),
                               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    tbFormat->addSeparator();
+    btSpelling = addFormatAction(QStringLiteral("btSpelling"), tr("Орфография"), tr("Проверить орфографию (Shift+F7)"),
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    btSpellUnderline = addFormatAction(QStringLiteral("btSpellUnderline"), tr("Подчеркивание ошибок"),
+                                       tr("Подчеркивать слова с ошибками"));
     btCalk = addFormatAction(QStringLiteral("btCalk"), QStringLiteral("Калькулятор"), QStringLiteral("Калькулятор"),
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
     btCalk->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), QKeySequence(Qt::Key_F12)});

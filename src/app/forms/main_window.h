@@ -130,6 +130,8 @@ public:
     QAction* btSymbol = nullptr;
     QAction* btTable = nullptr;
     QAction* btCalk = nullptr;
+    QAction* btSpelling = nullptr;       // "Проверить орфографию" (Shift+F7)
+    QAction* btSpellUnderline = nullptr; // the underline of unknown words, on or off
 
     // Navigation toolbar.
     QToolBar* tbNavigation = nullptr;

@@ -5,10 +5,13 @@
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
+#include "document/spelling.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
 #include "editor/forms/find_replace.h"
 #include "editor/forms/insert_table.h"
+#include "editor/forms/spell_highlighter.h"
+#include "editor/forms/spelling.h"
 #include "editor/forms/symbol.h"
 #include "platform/input_file.h"
 #include "platform/program_paths.h"
@@ -36,6 +39,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPromise>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStringDecoder>
@@ -43,6 +47,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace qvx {
@@ -244,6 +249,7 @@ TDocumentEditor::TDocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : Q
     setUndoRedoEnabled(true);
     SelectionFontName = m_catalogue->textStyle(ts::Normal).fontName;
     SelectionFontSize = m_catalogue->textStyle(ts::Normal).size;
+    m_spellHighlighter = new TSpellHighlighter(this);
     adoptDocument();
     connect(this, &QTextEdit::cursorPositionChanged, this, &TDocumentEditor::emitCaretStyle);
     connect(this, &QTextEdit::currentCharFormatChanged, this, &TDocumentEditor::emitCaretStyle);
@@ -257,6 +263,9 @@ void TDocumentEditor::adoptDocument()
 {
     QTextDocument* d = document();
     m_adopted = d;
+    if (m_spellHighlighter && m_spellHighlighter->document() != d) {
+        m_spellHighlighter->setDocument(d);
+    }
     d->setDocumentMargin(kMarginPoints * kPixelsPerPoint);
     d->setUndoRedoEnabled(true);
     d->setDefaultFont(charFormat(*m_catalogue, ts::Normal).font());
@@ -538,7 +547,7 @@ bool TDocumentEditor::isBoundShortcut(const QKeySequence& key) const
                                 m_actions.btJustify, m_actions.btUndo,      m_actions.btRedo,    m_actions.btCut,
                                 m_actions.btCopy,    m_actions.btInsert,    m_actions.btFind,    m_actions.btReplace,
                                 m_actions.btBreak,   m_actions.btPageBreak, m_actions.btPicture, m_actions.btFile,
-                                m_actions.btSymbol,  m_actions.btTable};
+                                m_actions.btSymbol,  m_actions.btTable,     m_actions.btSpelling};
     for (const QAction* a : actions) {
         if (a && a->isEnabled() && a->shortcuts().contains(key)) {
             return true;
@@ -586,6 +595,7 @@ void TDocumentEditor::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+        m_spellHighlighter->noteTyping();
         QTextCharFormat f;
         if (typingFormat(c, &f)) {
             c.insertText(text, f);
@@ -605,6 +615,9 @@ void TDocumentEditor::inputMethodEvent(QInputMethodEvent* event)
         event->accept();
         return;
     }
+    if (!event->commitString().isEmpty()) {
+        m_spellHighlighter->noteTyping();
+    }
     QTextEdit::inputMethodEvent(event);
 }
 
@@ -622,21 +635,37 @@ void TDocumentEditor::dropEvent(QDropEvent* event)
 
 void TDocumentEditor::contextMenuEvent(QContextMenuEvent* event)
 {
+    // A right click on an underlined word offers its corrections first.
+    const int position = event->reason() == QContextMenuEvent::Mouse ? cursorForPosition(event->pos()).position()
+                                                                     : textCursor().position();
+    if (std::unique_ptr<QMenu> spelling{createSpellingMenu(position, this)}) {
+        spelling->exec(event->globalPos());
+        return;
+    }
     if (m_contextMenu) {
         m_contextMenu->popup(event->globalPos());
         return;
     }
     QMenu menu(this);
-    const bool selection = textCursor().hasSelection();
-    menu.addAction(tr("Отменить"), this, &QTextEdit::undo)->setEnabled(document()->isUndoAvailable());
-    menu.addAction(tr("Повторить"), this, &QTextEdit::redo)->setEnabled(document()->isRedoAvailable());
-    menu.addSeparator();
-    menu.addAction(tr("Вырезать"), this, &TDocumentEditor::cut)->setEnabled(selection);
-    menu.addAction(tr("Копировать"), this, &QTextEdit::copy)->setEnabled(selection);
-    menu.addAction(tr("Вставить"), this, &TDocumentEditor::paste)->setEnabled(canPaste());
-    menu.addSeparator();
-    menu.addAction(tr("Выделить все"), this, &QTextEdit::selectAll);
+    addStandardMenuItems(&menu);
     menu.exec(event->globalPos());
+}
+
+void TDocumentEditor::addStandardMenuItems(QMenu* menu)
+{
+    if (m_contextMenu) {
+        menu->addActions(m_contextMenu->actions());
+        return;
+    }
+    const bool selection = textCursor().hasSelection();
+    menu->addAction(tr("Отменить"), this, &QTextEdit::undo)->setEnabled(document()->isUndoAvailable());
+    menu->addAction(tr("Повторить"), this, &QTextEdit::redo)->setEnabled(document()->isRedoAvailable());
+    menu->addSeparator();
+    menu->addAction(tr("Вырезать"), this, &TDocumentEditor::cut)->setEnabled(selection);
+    menu->addAction(tr("Копировать"), this, &QTextEdit::copy)->setEnabled(selection);
+    menu->addAction(tr("Вставить"), this, &TDocumentEditor::paste)->setEnabled(canPaste());
+    menu->addSeparator();
+    menu->addAction(tr("Выделить все"), this, &QTextEdit::selectAll);
 }
 
 void TDocumentEditor::paintEvent(QPaintEvent* event)
@@ -1243,6 +1272,184 @@ void TDocumentEditor::insertSymbol()
     }
 }
 
+// ---- Spelling ----
+
+void TDocumentEditor::setUkrainian(bool ukr)
+{
+    if (ukr == m_ukr) {
+        return;
+    }
+    m_ukr = ukr;
+    // The checker asks its own language's dictionary first: a new one in the new language.
+    if (m_spellChecker) {
+        m_spellHighlighter->setChecker(nullptr);
+        m_spellChecker.reset();
+        QString error;
+        takeDictionaries(SpellDictionaries::load(&error), error);
+    }
+}
+
+void TDocumentEditor::setSpellUnderline(bool on)
+{
+    m_spellUnderline = on;
+    if (!on) {
+        m_spellHighlighter->setChecker(nullptr);
+        return;
+    }
+    if (m_spellChecker) {
+        m_spellHighlighter->setChecker(m_spellChecker.get());
+    } else {
+        startSpellLoad();
+    }
+}
+
+void TDocumentEditor::startSpellLoad()
+{
+    if (m_spellLoad) {
+        return;
+    }
+    // The dictionaries are read on a thread of the pool, which the program waits for when it ends; the result
+    // comes back to this thread through the watcher (gone with the editor).
+    auto promise = std::make_shared<QPromise<SpellLoad>>();
+    m_spellLoad = new QFutureWatcher<SpellLoad>(this);
+    connect(m_spellLoad, &QFutureWatcherBase::finished, this, &TDocumentEditor::spellLoaded);
+    m_spellLoad->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise] {
+        SpellLoad load;
+        load.dictionaries = SpellDictionaries::load(&load.error);
+        promise->addResult(load);
+        promise->finish();
+    });
+}
+
+void TDocumentEditor::spellLoaded()
+{
+    if (!m_spellLoad) {
+        return;
+    }
+    const SpellLoad load = m_spellLoad->future().result();
+    m_spellLoad->deleteLater();
+    m_spellLoad = nullptr;
+    takeDictionaries(load.dictionaries, load.error);
+}
+
+void TDocumentEditor::takeDictionaries(const std::shared_ptr<const SpellDictionaries>& dictionaries,
+                                       const QString& error)
+{
+    if (!dictionaries) {
+        m_spellError = error;
+        emit spellingUnavailable(error);
+        return;
+    }
+    m_spellError.clear();
+    m_spellChecker = std::make_unique<SpellChecker>(dictionaries, m_ukr);
+    if (m_spellUnderline) {
+        m_spellHighlighter->setChecker(m_spellChecker.get());
+    }
+    emit spellingReady();
+}
+
+SpellChecker* TDocumentEditor::spellChecker(bool wait)
+{
+    if (m_spellChecker || !wait) {
+        return m_spellChecker.get();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_spellLoad) {
+        m_spellLoad->waitForFinished();
+        spellLoaded();
+    } else {
+        QString error;
+        const std::shared_ptr<const SpellDictionaries> dictionaries = SpellDictionaries::load(&error);
+        takeDictionaries(dictionaries, error);
+    }
+    QApplication::restoreOverrideCursor();
+    return m_spellChecker.get();
+}
+
+QMenu* TDocumentEditor::createSpellingMenu(int position, QWidget* parent)
+{
+    if (!m_spellUnderline || !m_spellChecker) {
+        return nullptr;
+    }
+    const std::optional<SpellWord> word = m_spellHighlighter->unknownWordAt(position);
+    if (!word) {
+        return nullptr;
+    }
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("pmSpelling"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QStringList corrections = m_spellChecker->suggestions(word->text);
+    QApplication::restoreOverrideCursor();
+    for (const QString& correction : corrections) {
+        QAction* a = menu->addAction(correction);
+        a->setObjectName(QStringLiteral("miCorrection"));
+        QFont bold = a->font();
+        bold.setBold(true);
+        a->setFont(bold);
+        connect(a, &QAction::triggered, this, [this, w = *word, correction] {
+            if (replaceWord(w.position, w.length, correction)) {
+                QTextCursor c = textCursor();
+                c.setPosition(w.position + int(correction.size()));
+                setTextCursor(c);
+            }
+        });
+    }
+    if (corrections.isEmpty()) {
+        menu->addAction(tr("Нет вариантов"))->setEnabled(false);
+    }
+    menu->addSeparator();
+    QAction* add = menu->addAction(tr("Добавить в словарь"));
+    add->setObjectName(QStringLiteral("miAddToDictionary"));
+    connect(add, &QAction::triggered, this, [this, text = word->text] {
+        QString error;
+        if (!m_spellChecker->addToDictionary(text, &error)) {
+            MessageBoxes::error(this, problemTitle(), error);
+        }
+        m_spellHighlighter->recheck();
+    });
+    QAction* ignore = menu->addAction(tr("Пропустить все"));
+    ignore->setObjectName(QStringLiteral("miIgnoreAll"));
+    connect(ignore, &QAction::triggered, this, [this, text = word->text] {
+        m_spellChecker->ignoreAll(text);
+        m_spellHighlighter->recheck();
+    });
+    menu->addSeparator();
+    addStandardMenuItems(menu);
+    return menu;
+}
+
+bool TDocumentEditor::replaceWord(int position, int length, const QString& replacement)
+{
+    QTextCursor c(document());
+    c.setPosition(position);
+    c.setPosition(position + length, QTextCursor::KeepAnchor);
+    if (!canInsertAt(c)) {
+        QApplication::beep();
+        return false;
+    }
+    c.beginEditBlock();
+    replaceSelection(c, replacement);
+    c.endEditBlock();
+    return true;
+}
+
+void TDocumentEditor::checkSpelling()
+{
+    SpellChecker* checker = spellChecker(true);
+    if (!checker) {
+        MessageBoxes::warning(this, tr("Орфография"), tr("Проверка орфографии недоступна. %1").arg(m_spellError));
+        return;
+    }
+    TfrmSpelling dialog(this, checker);
+    dialog.start();
+    if (dialog.hasWord()) {
+        dialog.exec();
+    }
+    m_spellHighlighter->recheck();
+}
+
 // ---- Find and replace ----
 
 QTextCursor TDocumentEditor::findFrom(const QTextCursor& from, const QString& text, const FindOptions& options) const
@@ -1407,6 +1614,23 @@ void TDocumentEditor::bindFormatActions(const FormatActions& actions)
     command(a.btFile, [this](bool) { insertFromFile(); });
     command(a.btSymbol, [this](bool) { insertSymbol(); });
     command(a.btTable, [this](bool) { insertTableCommand(); });
+    command(a.btSpelling, [this](bool) { checkSpelling(); });
+    if (a.btSpellUnderline) {
+        a.btSpellUnderline->setCheckable(true);
+        a.btSpellUnderline->setEnabled(true);
+        a.btSpellUnderline->setChecked(SpellUnderlineOn());
+        connect(a.btSpellUnderline, &QAction::toggled, this, [this](bool on) {
+            RememberSpellUnderline(on);
+            setSpellUnderline(on);
+        });
+        // Without dictionaries the button stays, its hint says why nothing is underlined.
+        const QString hint = a.btSpellUnderline->toolTip();
+        connect(this, &TDocumentEditor::spellingUnavailable, a.btSpellUnderline,
+                [action = a.btSpellUnderline, hint](const QString& message) {
+                    action->setToolTip(hint + QLatin1Char('\n') + message);
+                });
+        setSpellUnderline(a.btSpellUnderline->isChecked());
+    }
 
     if (a.btUndo) {
         a.btUndo->setEnabled(document()->isUndoAvailable());

@@ -3,6 +3,7 @@
 
 #include "document/style_catalogue.h"
 
+#include <QFutureWatcher>
 #include <QMenu>
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -20,8 +22,11 @@ class QTextDocument;
 
 namespace qvx {
 
+class SpellChecker;
+class SpellDictionaries;
 class TFmFind;
 class TFmReplace;
+class TSpellHighlighter;
 
 // The controls of the formatting toolbar that the editor drives (named as in the main window); any may be null.
 struct FormatActions {
@@ -49,6 +54,10 @@ struct FormatActions {
     QAction* btFile = nullptr;
     QAction* btSymbol = nullptr;
     QAction* btTable = nullptr;
+    // "Проверить орфографию" (Shift+F7) and the check button that turns the underline of unknown words on and off
+    // (remembered in the user's settings).
+    QAction* btSpelling = nullptr;
+    QAction* btSpellUnderline = nullptr;
 };
 
 // What the caret stands in: its text style with that style's font, and its paragraph style.
@@ -86,7 +95,7 @@ public:
 
     // The language of the editor's messages and file dialogs: Russian unless set to Ukrainian (the run's
     // language, set by the main window).
-    void setUkrainian(bool ukr) { m_ukr = ukr; }
+    void setUkrainian(bool ukr);
     bool ukrainian() const { return m_ukr; }
 
     // Shows another document, with the editor's settings (margins, unlimited undo, the Normal font).
@@ -124,6 +133,9 @@ public:
     bool replaceNext(const QString& text, const QString& replacement, const FindOptions& options);
     // Replaces the selection when it is the text and every occurrence after it; reports "Произведено %d замен".
     int replaceAll(const QString& text, const QString& replacement, const FindOptions& options);
+    // Replaces the text between two positions as a correction of a word (in the word's own style); false, with a
+    // beep, when protection forbids it.
+    bool replaceWord(int position, int length, const QString& replacement);
 
     // Inserts at the caret; false (nothing inserted) when protection forbids it or the content cannot be read.
     bool insertTable(int rows, int cols);
@@ -133,6 +145,19 @@ public:
 
     // The menu of a right click in the text (the main window's "Исследование", "Вывод", "Наборы заготовок").
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+
+    // Spelling. The underline of unknown words as the user types, in the editor's language; turning it on
+    // starts reading the dictionaries in the background.
+    void setSpellUnderline(bool on);
+    bool spellUnderline() const { return m_spellUnderline; }
+    // The checker once the dictionaries are read; with `wait` they are read now when they are not yet. Null when
+    // they cannot be read (spellError() says why).
+    SpellChecker* spellChecker(bool wait);
+    QString spellError() const { return m_spellError; }
+    TSpellHighlighter* spellHighlighter() const { return m_spellHighlighter; }
+    // The menu of an underlined word at a document position: up to eight corrections, "Добавить в словарь",
+    // "Пропустить все", then the editor's own entries; null when no underlined word is there.
+    QMenu* createSpellingMenu(int position, QWidget* parent);
 
 public slots:
     // Text commands of the toolbar, on the selection or, without one, on the style typing goes on with.
@@ -160,12 +185,17 @@ public slots:
     void insertPicture();
     void insertFromFile();
     void insertSymbol();
+    // "Проверить орфографию": the dialog that walks through the unknown words of the document.
+    void checkSpelling();
 
 signals:
     // The text style, the paragraph style or the font at the caret changed.
     void caretStyleChanged(const qvx::CaretStyle& style);
     // Whether the clipboard content can be pasted.
     void pasteAvailable(bool available);
+    // The dictionaries were read (the checker is there) or could not be (the message says why).
+    void spellingReady();
+    void spellingUnavailable(const QString& message);
 
 protected:
     bool event(QEvent* event) override;
@@ -203,6 +233,11 @@ private:
     QTextCursor findFrom(const QTextCursor& from, const QString& text, const FindOptions& options) const;
     bool selectionMatches(const QString& text, const FindOptions& options) const;
     void replaceSelection(QTextCursor& cursor, const QString& replacement);
+    // The right-click menu's entries that are not about spelling.
+    void addStandardMenuItems(QMenu* menu);
+    void startSpellLoad();
+    void spellLoaded();
+    void takeDictionaries(const std::shared_ptr<const SpellDictionaries>& dictionaries, const QString& error);
 
     StyleCatalogue* m_catalogue;
     bool m_ukr = false;
@@ -215,6 +250,16 @@ private:
     QPointer<QMenu> m_contextMenu;
     QPointer<TFmFind> m_findDialog;
     QPointer<TFmReplace> m_replaceDialog;
+    // Spelling: the dictionaries being read, the checker, the underline.
+    struct SpellLoad {
+        std::shared_ptr<const SpellDictionaries> dictionaries;
+        QString error;
+    };
+    QFutureWatcher<SpellLoad>* m_spellLoad = nullptr;
+    std::unique_ptr<SpellChecker> m_spellChecker;
+    QString m_spellError;
+    TSpellHighlighter* m_spellHighlighter = nullptr;
+    bool m_spellUnderline = false;
 };
 
 // The text of a selection as the find and replace dialogs are prefilled with: up to its first line break.

@@ -1,0 +1,196 @@
+// The red wavy underline of the editor's unknown words: each paragraph's words looked up as it is laid out, the
+// words not known yet checked in short slices while the program is idle, so typing never waits for a dictionary.
+#include "editor/forms/spell_highlighter.h"
+
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace qvx {
+
+namespace {
+
+// What the underline remembers of a paragraph: whether words of it still wait for their verdict.
+class SpellBlockState : public QTextBlockUserData {
+public:
+    bool waiting = false;
+};
+
+bool waitingBlock(const QTextBlock& block)
+{
+    const auto* state = static_cast<const SpellBlockState*>(block.userData());
+    return state && state->waiting;
+}
+
+} // namespace
+
+TSpellHighlighter::TSpellHighlighter(QTextEdit* editor)
+    : QSyntaxHighlighter(static_cast<QObject*>(editor)), m_editor(editor)
+{
+    m_underline.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    m_underline.setUnderlineColor(Qt::red);
+    m_slice.setSingleShot(true);
+    m_slice.setInterval(0);
+    connect(&m_slice, &QTimer::timeout, this, &TSpellHighlighter::checkSlice);
+    connect(editor, &QTextEdit::cursorPositionChanged, this, &TSpellHighlighter::caretMoved);
+}
+
+void TSpellHighlighter::setChecker(SpellChecker* checker)
+{
+    m_checker = checker;
+    m_pending.clear();
+    m_queued.clear();
+    m_slice.stop();
+    if (document()) {
+        rehighlight();
+    }
+}
+
+void TSpellHighlighter::recheck()
+{
+    if (m_checker && document()) {
+        rehighlight();
+    }
+}
+
+void TSpellHighlighter::noteTyping()
+{
+    m_typing = true;
+}
+
+bool TSpellHighlighter::typedWordBounds(const QTextBlock& block, int* start, int* end) const
+{
+    if (!m_editor) {
+        return false;
+    }
+    const QTextCursor caret = m_editor->textCursor();
+    if (caret.block() != block) {
+        return false;
+    }
+    const int at = caret.positionInBlock();
+    for (const SpellWord& w : checkedWords(block.text())) {
+        if (w.position < at && at <= w.position + w.length) {
+            *start = w.position;
+            *end = w.position + w.length;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSpellHighlighter::highlightBlock(const QString& text)
+{
+    auto* state = static_cast<SpellBlockState*>(currentBlockUserData());
+    if (!m_checker) {
+        if (state) {
+            state->waiting = false;
+        }
+        return;
+    }
+    int typedStart = -1;
+    int typedEnd = -1;
+    if (m_typing && typedWordBounds(currentBlock(), &typedStart, &typedEnd)) {
+        m_typingBlock = currentBlock();
+        m_typingStart = typedStart;
+    }
+    bool waiting = false;
+    for (const SpellWord& w : checkedWords(text)) {
+        if (w.position == typedStart && w.position + w.length == typedEnd) {
+            continue;
+        }
+        const std::optional<bool> verdict = m_checker->knownVerdict(w.text);
+        if (!verdict) {
+            if (!m_queued.contains(w.text)) {
+                m_queued.insert(w.text);
+                m_pending.append(w.text);
+            }
+            waiting = true;
+        } else if (!*verdict) {
+            setFormat(w.position, w.length, m_underline);
+        }
+    }
+    if (waiting && !state) {
+        state = new SpellBlockState;
+        setCurrentBlockUserData(state);
+    }
+    if (state) {
+        state->waiting = waiting;
+    }
+    if (!m_pending.isEmpty() && !m_slice.isActive()) {
+        m_slice.start();
+    }
+}
+
+void TSpellHighlighter::checkSlice()
+{
+    if (!m_checker || !document()) {
+        m_pending.clear();
+        m_queued.clear();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bool wrong = false;
+    while (!m_pending.isEmpty() && clock.elapsed() < kSliceMs) {
+        const QString word = m_pending.takeFirst();
+        m_queued.remove(word);
+        wrong = !m_checker->accepts(word) || wrong;
+    }
+    // The paragraphs that waited for a word found wrong get their underline now.
+    if (wrong) {
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+            if (waitingBlock(b)) {
+                rehighlightBlock(b);
+            }
+        }
+    }
+    if (!m_pending.isEmpty()) {
+        m_slice.start();
+    } else {
+        emit idle();
+    }
+}
+
+void TSpellHighlighter::caretMoved()
+{
+    if (!m_typing || !m_editor) {
+        return;
+    }
+    // Still in the word being typed: it stays as it is.
+    int start = 0;
+    int end = 0;
+    const QTextBlock caretBlock = m_editor->textCursor().block();
+    if (caretBlock == m_typingBlock && typedWordBounds(caretBlock, &start, &end) && start == m_typingStart) {
+        return;
+    }
+    m_typing = false;
+    const QTextBlock left = m_typingBlock;
+    m_typingBlock = QTextBlock();
+    if (left.isValid() && left.document() == document()) {
+        rehighlightBlock(left);
+    }
+}
+
+std::optional<SpellWord> TSpellHighlighter::unknownWordAt(int position) const
+{
+    if (!m_checker || !document()) {
+        return std::nullopt;
+    }
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid()) {
+        return std::nullopt;
+    }
+    const int at = position - block.position();
+    for (SpellWord w : checkedWords(block.text())) {
+        if (w.position <= at && at <= w.position + w.length) {
+            if (m_checker->accepts(w.text)) {
+                return std::nullopt;
+            }
+            w.position += block.position();
+            return w;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace qvx

@@ -1,0 +1,397 @@
+// Tests of spelling in the editor under the offscreen platform, with the real dictionaries: the underline as the
+// user types in both languages, the menu of an underlined word, the toolbar's switch remembered, the dialog
+// "Проверить орфографию" and Shift+F7 in the main window.
+#include "app/forms/main_window.h"
+#include "app/startup_data.h"
+#include "document/document_model.h"
+#include "document/spelling.h"
+#include "document/style_formats.h"
+#include "editor/forms/document_editor.h"
+#include "editor/forms/spell_highlighter.h"
+#include "editor/forms/spelling.h"
+#include "platform/program_paths.h"
+#include "platform/user_settings.h"
+#include "reference/run_state.h"
+#include "support/modal_driving.h"
+#include "support/test_seams.h"
+#include "support/test_support.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+// Long enough for the dictionaries to be read on a loaded machine.
+constexpr int kLoadTimeoutMs = 60000;
+
+void fill(TDocumentEditor& editor, const QStringList& paragraphs, int textStyle = ts::Normal)
+{
+    DocumentAppender appender(editor.document(), editor.catalogue());
+    appender.clear();
+    for (const QString& text : paragraphs) {
+        ParagraphItem p;
+        p.paraStyle = ps::Justify;
+        RunItem run;
+        run.text = text;
+        run.textStyle = textStyle;
+        p.runs << run;
+        appender.appendParagraph(p);
+    }
+    editor.document()->clearUndoRedoStacks();
+    editor.moveCursor(QTextCursor::End);
+}
+
+// The texts the editor shows with the red wavy underline, in the document's order.
+QStringList underlined(const TDocumentEditor& editor)
+{
+    QStringList out;
+    for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next()) {
+        for (const QTextLayout::FormatRange& r : b.layout()->formats()) {
+            if (r.format.underlineStyle() == QTextCharFormat::WaveUnderline) {
+                out << b.text().mid(r.start, r.length);
+            }
+        }
+    }
+    return out;
+}
+
+// Waits for the dictionaries and for every word's verdict.
+bool settled(TDocumentEditor& editor)
+{
+    return QTest::qWaitFor([&] { return editor.spellChecker(false) != nullptr; }, kLoadTimeoutMs) &&
+           QTest::qWaitFor([&] {
+               // Pending layout and the underline's slices run while the test waits.
+               return editor.spellHighlighter()->isIdle();
+           });
+}
+
+// Types the text as the keyboard does, a key event with its text for each character (QTest::keyClicks sends
+// Latin-1 only).
+void type(QWidget* widget, const QString& text)
+{
+    for (QChar ch : text) {
+        const int key = ch == u' ' ? int(Qt::Key_Space) : int(ch.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+int positionOf(const TDocumentEditor& editor, const QString& text, int from = 0)
+{
+    return int(editor.document()->toPlainText().indexOf(text, from));
+}
+
+QAction* actionNamed(QMenu* menu, const QString& name)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == name) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSpellingEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void typingUnderlines_data();
+    void typingUnderlines();
+    void wordMenu();
+    void switchRemembered();
+    void spellingDialog();
+    void nothingToCorrect();
+    void protectedWordStays();
+    void missingDictionaries();
+    void mainWindow();
+
+private:
+    StyleCatalogue m_catalogue;
+    QList<ShownMessage> m_shown;
+    std::unique_ptr<QTemporaryDir> m_user;
+};
+
+void TestSpellingEditor::init()
+{
+    m_catalogue = StyleCatalogue::defaults();
+    m_shown.clear();
+    m_user = std::make_unique<QTemporaryDir>();
+    ProgramPaths::setRoots(test::programDir(), m_user->path());
+    test::answerWith(QMessageBox::Ok, &m_shown);
+    FileDialogs::setAnswerer(
+        [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
+}
+
+void TestSpellingEditor::cleanup()
+{
+    setSpellDictionaryFolders({});
+    test::ResetTestSeams();
+}
+
+void TestSpellingEditor::typingUnderlines_data()
+{
+    QTest::addColumn<bool>("ukr");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Russian") << false << QStringLiteral("Проверка ") << QStringLiteral("ашибки")
+                             << QStringLiteral(" в тексте.");
+    QTest::newRow("Ukrainian") << true << QStringLiteral("Перевірка ") << QStringLiteral("помылки")
+                               << QStringLiteral(" у тексті.");
+}
+
+void TestSpellingEditor::typingUnderlines()
+{
+    QFETCH(bool, ukr);
+    QFETCH(QString, before);
+    QFETCH(QString, word);
+    QFETCH(QString, after);
+    TDocumentEditor editor(&m_catalogue);
+    editor.setUkrainian(ukr);
+    editor.setSpellUnderline(true);
+    editor.show();
+    QVERIFY(settled(editor));
+    type(&editor, before + word);
+    QVERIFY(settled(editor));
+    // Half typed, the word at the caret is left alone.
+    QCOMPARE(underlined(editor), QStringList());
+    type(&editor, after);
+    QVERIFY(settled(editor));
+    QCOMPARE(underlined(editor), QStringList{word});
+    QCOMPARE(editor.document()->toPlainText(), before + word + after);
+    // Back into the word and out again: it stays underlined while the caret only passes.
+    editor.moveCursor(QTextCursor::StartOfBlock);
+    QVERIFY(settled(editor));
+    QCOMPARE(underlined(editor), QStringList{word});
+}
+
+void TestSpellingEditor::wordMenu()
+{
+    TDocumentEditor editor(&m_catalogue);
+    QMenu defaults;
+    defaults.addAction(QStringLiteral("Исследование"));
+    editor.setContextMenu(&defaults);
+    fill(editor, {QStringLiteral("Здесь ошыбка и ещё ошыбка."), QStringLiteral("Тут вартысть и шумоизоляцыя.")});
+    editor.setSpellUnderline(true);
+    QVERIFY(settled(editor));
+    QCOMPARE(underlined(editor), (QStringList{QStringLiteral("ошыбка"), QStringLiteral("ошыбка"),
+                                              QStringLiteral("вартысть"), QStringLiteral("шумоизоляцыя")}));
+    QVERIFY(!editor.createSpellingMenu(positionOf(editor, QStringLiteral("Здесь")), &editor));
+
+    // The corrections first (at most eight), then the two commands, then the editor's own entries.
+    const int first = positionOf(editor, QStringLiteral("ошыбка"));
+    std::unique_ptr<QMenu> menu{editor.createSpellingMenu(first + 3, &editor)};
+    QVERIFY(menu);
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.first()->text(), QStringLiteral("ошибка"));
+    QVERIFY(std::count_if(items.begin(), items.end(), [](QAction* a) { return a->objectName() == u"miCorrection"; }) <=
+            8);
+    QVERIFY(actionNamed(menu.get(), QStringLiteral("miAddToDictionary")));
+    QVERIFY(actionNamed(menu.get(), QStringLiteral("miIgnoreAll")));
+    QCOMPARE(items.last()->text(), QStringLiteral("Исследование"));
+    const int style = textStyleOf(QTextCursor(editor.document()).charFormat());
+    items.first()->trigger();
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("Здесь ошибка и ещё ошыбка."));
+    QTextCursor corrected(editor.document());
+    corrected.setPosition(first + 2);
+    QCOMPARE(textStyleOf(corrected.charFormat()), style);
+    QVERIFY(settled(editor));
+    QCOMPARE(underlined(editor).value(0), QStringLiteral("ошыбка"));
+
+    // "Пропустить все" for the run; "Добавить в словарь" into the user's file.
+    menu.reset(editor.createSpellingMenu(positionOf(editor, QStringLiteral("ошыбка")), &editor));
+    actionNamed(menu.get(), QStringLiteral("miIgnoreAll"))->trigger();
+    QCOMPARE(underlined(editor), (QStringList{QStringLiteral("вартысть"), QStringLiteral("шумоизоляцыя")}));
+    menu.reset(editor.createSpellingMenu(positionOf(editor, QStringLiteral("шумоизоляцыя")), &editor));
+    actionNamed(menu.get(), QStringLiteral("miAddToDictionary"))->trigger();
+    QCOMPARE(underlined(editor), QStringList{QStringLiteral("вартысть")});
+    QCOMPARE(test::readFile(userDictionaryPath()), QStringLiteral("шумоизоляцыя\n").toUtf8());
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestSpellingEditor::switchRemembered()
+{
+    QWidget toolbar;
+    FormatActions actions;
+    actions.btSpelling = new QAction(&toolbar);
+    actions.btSpellUnderline = new QAction(&toolbar);
+    actions.btSpellUnderline->setToolTip(QStringLiteral("Подчеркивать слова с ошибками"));
+    {
+        TDocumentEditor editor(&m_catalogue);
+        fill(editor, {QStringLiteral("Одна ошыбка.")});
+        editor.bindFormatActions(actions);
+        // On unless the user turned it off.
+        QVERIFY(actions.btSpellUnderline->isChecked());
+        QVERIFY(settled(editor));
+        QCOMPARE(underlined(editor), QStringList{QStringLiteral("ошыбка")});
+        actions.btSpellUnderline->trigger();
+        QCOMPARE(underlined(editor), QStringList());
+        QVERIFY(!SpellUnderlineOn());
+    }
+    auto* off = new QAction(&toolbar);
+    FormatActions again;
+    again.btSpellUnderline = off;
+    TDocumentEditor editor(&m_catalogue);
+    fill(editor, {QStringLiteral("Одна ошыбка.")});
+    editor.bindFormatActions(again);
+    QVERIFY(!off->isChecked());
+    QVERIFY(!editor.spellUnderline());
+    off->trigger();
+    QVERIFY(SpellUnderlineOn());
+    QVERIFY(settled(editor));
+    QCOMPARE(underlined(editor), QStringList{QStringLiteral("ошыбка")});
+}
+
+void TestSpellingEditor::spellingDialog()
+{
+    TDocumentEditor editor(&m_catalogue);
+    fill(editor, {QStringLiteral("В тексте ошыбка и вартысть."),
+                  QStringLiteral("Снова ошыбка, ещё автомобыля, шумоизоляцыя и грн.")});
+    SpellChecker* checker = editor.spellChecker(true);
+    QVERIFY(checker);
+    TfrmSpelling dialog(&editor, checker);
+    dialog.show();
+    dialog.start();
+    const auto current = [&] { return dialog.current() ? dialog.current()->word : QString(); };
+    QCOMPARE(current(), QStringLiteral("ошыбка"));
+    QCOMPARE(dialog.current()->paragraph, 1);
+    QCOMPARE(editor.textCursor().selectedText(), QStringLiteral("ошыбка"));
+    QCOMPARE(dialog.edtReplacement->text(), QStringLiteral("ошибка"));
+    QCOMPARE(dialog.lbxSuggestions->item(0)->text(), QStringLiteral("ошибка"));
+
+    // "Заменить все": both, as one step of undo.
+    dialog.btnReplaceAll->click();
+    QCOMPARE(current(), QStringLiteral("вартысть"));
+    // A replacement of one's own.
+    dialog.edtReplacement->setText(QStringLiteral("стоимость"));
+    dialog.btnReplace->click();
+    QCOMPARE(current(), QStringLiteral("автомобыля"));
+    QCOMPARE(dialog.current()->paragraph, 2);
+    dialog.btnSkip->click();
+    QCOMPARE(current(), QStringLiteral("шумоизоляцыя"));
+    dialog.btnAdd->click();
+    QCOMPARE(test::readFile(userDictionaryPath()), QStringLiteral("шумоизоляцыя\n").toUtf8());
+    QVERIFY(!dialog.hasWord());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Проверка орфографии завершена."));
+    QCOMPARE(editor.document()->toPlainText(),
+             QStringLiteral("В тексте ошибка и стоимость.\nСнова ошибка, ещё автомобыля, шумоизоляцыя и грн."));
+    editor.undo();
+    editor.undo();
+    QCOMPARE(editor.document()->toPlainText(),
+             QStringLiteral("В тексте ошыбка и вартысть.\nСнова ошыбка, ещё автомобыля, шумоизоляцыя и грн."));
+
+    // "Пропустить все": the next walk passes the word everywhere.
+    TfrmSpelling second(&editor, checker);
+    second.show();
+    second.start();
+    QCOMPARE(second.current()->word, QStringLiteral("ошыбка"));
+    second.btnSkipAll->click();
+    QCOMPARE(second.current()->word, QStringLiteral("вартысть"));
+    second.btnSkip->click();
+    QCOMPARE(second.current()->word, QStringLiteral("автомобыля"));
+    second.btnClose->click();
+    QVERIFY(!second.isVisible());
+}
+
+void TestSpellingEditor::nothingToCorrect()
+{
+    TDocumentEditor editor(&m_catalogue);
+    fill(editor, {QStringLiteral("Рыночная стоимость автомобиля Toyota Camry, VIN JTNBE40K703012345, 1 234,56 грн.")});
+    editor.checkSpelling();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Слов с ошибками не найдено."));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestSpellingEditor::protectedWordStays()
+{
+    // A protected run keeps its text: a correction is refused.
+    TextStyle locked = m_catalogue.textStyle(ts::Normal);
+    locked.protection = kProtectModify;
+    const int style = m_catalogue.addTextStyle(locked);
+    TDocumentEditor editor(&m_catalogue);
+    fill(editor, {QStringLiteral("Защищённая ошыбка.")}, style);
+    editor.setSpellUnderline(true);
+    QVERIFY(settled(editor));
+    std::unique_ptr<QMenu> menu{editor.createSpellingMenu(positionOf(editor, QStringLiteral("ошыбка")), &editor)};
+    QVERIFY(menu);
+    menu->actions().first()->trigger();
+    QCOMPARE(editor.document()->toPlainText(), QStringLiteral("Защищённая ошыбка."));
+}
+
+void TestSpellingEditor::missingDictionaries()
+{
+    QTemporaryDir empty;
+    setSpellDictionaryFolders({empty.path()});
+    TDocumentEditor editor(&m_catalogue);
+    fill(editor, {QStringLiteral("Одна ошыбка.")});
+    QSignalSpy unavailable(&editor, &TDocumentEditor::spellingUnavailable);
+    editor.setSpellUnderline(true);
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.size(), 1, kLoadTimeoutMs);
+    QVERIFY(unavailable[0][0].toString().contains(QStringLiteral("hunspell-ru")));
+    QCOMPARE(underlined(editor), QStringList());
+    editor.checkSpelling();
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.startsWith(QStringLiteral("Проверка орфографии недоступна.")) &&
+                 m_shown[0].text.contains(QStringLiteral("ru_RU")),
+             qPrintable(m_shown[0].text));
+}
+
+void TestSpellingEditor::mainWindow()
+{
+    // The main window's switch is on, a misspelt word typed into the conclusion is underlined, Shift+F7 opens
+    // the dialog on it.
+    RunState run;
+    QString error;
+    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
+    QVERIFY(LoadReference(run, false).isEmpty());
+    TfrmMain window(run);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.btSpellUnderline->isChecked());
+    QCOMPARE(window.btSpelling->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    TDocumentEditor* editor = window.editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    type(editor, QStringLiteral(" Заключение с ошыбкой. "));
+    QVERIFY(settled(*editor));
+    QVERIFY(underlined(*editor).contains(QStringLiteral("ошыбкой")));
+
+    QString shownWord;
+    test::ModalScript script;
+    script.then("qvx::TfrmSpelling", [&](QWidget* w) {
+        auto* dialog = static_cast<TfrmSpelling*>(w);
+        while (dialog->hasWord() && dialog->current()->word != u"ошыбкой") {
+            dialog->btnSkip->click();
+        }
+        shownWord = dialog->hasWord() ? dialog->current()->word : QString();
+        if (dialog->isVisible()) {
+            dialog->btnClose->click();
+        }
+    });
+    QTest::keyClick(editor, Qt::Key_F7, Qt::ShiftModifier);
+    QTRY_VERIFY(script.finished());
+    QCOMPARE(shownWord, QStringLiteral("ошыбкой"));
+}
+
+QTEST_MAIN(TestSpellingEditor)
+#include "tst_spelling_editor.moc"
