@@ -479,6 +479,8 @@ void TestCaseCommands::brokenFileLeavesEverything()
     // (The registration date's text follows the file's date.)
     CaseState fresh;
     fresh.Sources.RegistrationDocumentDate = QStringLiteral("20.05.2004");
+    // A file without a valuation date was valued when its conclusion was drawn up.
+    fresh.Sources.ValuationDate = c.ai_Sostav;
     // The case text's ai_Expert is the first signer.
     QCOMPARE(c.ai_Expert, 1);
     fresh.Signers.FirstExpert = 1;

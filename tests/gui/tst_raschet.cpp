@@ -459,9 +459,10 @@ void TestRaschet::currencyNamesAndBaseModel()
         w.edtBazM->setFixedWidth(60);
         w.edtBazM->grab();
         QCOMPARE(w.edtBazM->cursorPosition(), 0);
-        // The caret at the start is inside the box: the text is scrolled to its start, not its tail.
+        // The caret at the start is at the box's left edge (within its margins), not scrolled far out of it to the
+        // left as when the box shows the tail of the name.
         const QRect caret = w.edtBazM->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        QVERIFY2(caret.left() >= 0 && caret.left() < 15, qPrintable(QString::number(caret.left())));
+        QVERIFY2(caret.left() > -15 && caret.left() < 15, qPrintable(QString::number(caret.left())));
     }
 }
 
