@@ -20,6 +20,13 @@
     </message>
 </context>
 <context>
+    <name>BulletinAge</name>
+    <message>
+        <source>Дата оценки %1 более чем на год позже выпуска бюллетеня № %2 (%3): его цены и пробеги отвечают дате выпуска.</source>
+        <translation>Дата оцінки %1 більш ніж на рік пізніша за випуск бюлетеня № %2 (%3): його ціни та пробіги відповідають даті випуску.</translation>
+    </message>
+</context>
+<context>
     <name>BulletinGroups</name>
     <message>
         <source>Бюллетень прочитан не полностью:</source>
@@ -306,6 +313,10 @@
     <message>
         <source>Расчёта Гк реализован только для автомобилей и автобусов</source>
         <translation>Розрахунок Гк реалізовано тільки для автомобілів та автобусів</translation>
+    </message>
+    <message>
+        <source>Не задан нормативный (среднегодовой) пробег КТС. Без него Гк для КТС старше одного года не определяется.</source>
+        <translation>Не задано нормативний (середньорічний) пробіг КТЗ. Без нього Гк для КТЗ старше одного року не визначається.</translation>
     </message>
 </context>
 <context>
@@ -1993,8 +2004,8 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>У вас задано курс долара рівним 0 !</translation>
     </message>
     <message>
-        <source>Цена Сд (%1) не помещается в поле цены КТС по бюллетеню (aiPriceBu).</source>
-        <translation>Ціна Сд (%1) не вміщується в поле ціни КТЗ за бюлетенем (aiPriceBu).</translation>
+        <source>Сдод = Св1 - (Свр + ВТВ)</source>
+        <translation>Сдод = Св1 - (Свр + ВТВ)</translation>
     </message>
 </context>
 <context>

@@ -100,6 +100,7 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
                  "StartupData", "Почему-то нельзя найти файл \"data\\valuta.txt\".\nБудете вводить курсы валют "
                                 "самостоятельно"));
     }
+    ref.UserRates = c.CurrencyRates;
     // The literature list of the introduction: the user's copy (the one the introduction writes) first.
     LiteratureList literature;
     const QString literaturePath = ProgramPaths::resolveForRead(LiteratureFileName(ukr));
@@ -140,7 +141,7 @@ bool SaveRunDataAtExit(const RunState& run, QString* error)
     if (!run.Reference.CurrencyRatesEdited) {
         return true;
     }
-    return SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)), run.Case.CurrencyRates,
+    return SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)), run.Reference.UserRates,
                              run.Settings.Ukr, error);
 }
 

@@ -46,7 +46,8 @@ inline QList<StartupMessage> LoadReference(RunState& run, bool withBulletin,
     return LoadReference(run, withBulletin ? BulletinLoading::AtOnce : BulletinLoading::None, progress);
 }
 
-// The rates file is written back at exit when the user changed the rates; the message when that fails.
+// The rates file is written back at exit with the user's rates when the rates dialog set them (a loaded case's
+// rates stay with the case); the message when that fails.
 bool SaveRunDataAtExit(const RunState& run, QString* error);
 
 } // namespace qvx

@@ -5,7 +5,6 @@
 namespace qvx {
 
 struct CalculationState {
-    double AverageMarketValue = 0;    // the last Сср, грн
     double UtsRatioA = 0;             // A, %
     double UtsRatioB = 0;             // B, %
     double UtsCoefficientX = 0;       // Х, %
@@ -25,6 +24,9 @@ struct CalculationState {
     // older file, checked when a line is) and the halving for trucks LMDCheckBox1. Saved.
     int DsCorroziaChecked = -1;
     bool DsHalveTruck = false;
+    // The halving for vehicles older than 8 years cb8year: 1 checked, 0 not, -1 not known (a new case or an older
+    // file: checked when the vehicle is that old). Saved.
+    int DsHalveOld = -1;
     // The section and entry of the Кз list chosen last, for the list's next opening.
     int ReductionSection = 0;
     int ReductionEntry = 0;

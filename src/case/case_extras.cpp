@@ -6,6 +6,8 @@
 #include "text/dates.h"
 #include "text/float_format.h"
 
+#include <QSet>
+
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -94,8 +96,13 @@ const std::vector<Extra>& singleValues()
             text("vehicle.RegistrationDocumentDate", at(&C::Sources, &S::RegistrationDocumentDate)),
             real("vehicle.ValuationDate", at(&C::Sources, &S::ValuationDate)),
             integer("vehicle.BulletinCategory", at(&C::TrSredstvo, &TTrSredstvo::aiBulletinCategory)),
+            real("vehicle.NewPrice", at(&C::TrSredstvo, &TTrSredstvo::aiNewPrice)),
+            flag("vehicle.FromNewList", at(&C::TrSredstvo, &TTrSredstvo::aiFromNewList)),
+            flag("vehicle.UnderOneYear", at(&C::TrSredstvo, &TTrSredstvo::aiUnderOneYear)),
             flag("request.IsContract", at(&C::Sources, &S::IsContract)),
             text("calculation.OdometerReading", at(&C::Sources, &S::OdometerReadingText)),
+            integer("calculation.NewPriceCurrency", at(&C::Vopros, &TVopros::aiValuta2)),
+            flag("calculation.SixDigitOdometer", at(&C::Vopros, &TVopros::aiSixDigitOdometer)),
             text("analog.UsedDescription", at(&C::Sources, &S::Formula5Analog, &A::usedDescription)),
             real("analog.UsedPrice", at(&C::Sources, &S::Formula5Analog, &A::usedPrice)),
             integer("analog.UsedCurrency", at(&C::Sources, &S::Formula5Analog, &A::usedCurrency)),
@@ -112,6 +119,7 @@ const std::vector<Extra>& singleValues()
             integer("mileage.BusCategory", at(&C::Calc, &K::MileageBusCategory)),
             integer("ds.Corrozia", at(&C::Calc, &K::DsCorroziaChecked)),
             flag("ds.HalveTruck", at(&C::Calc, &K::DsHalveTruck)),
+            integer("ds.HalveOld", at(&C::Calc, &K::DsHalveOld)),
         };
         using Texts = DerivationTexts;
         const std::pair<const char*, QString Texts::*> fields[] = {
@@ -172,6 +180,34 @@ const std::pair<const char*, QStringList ReportSources::*> kLists[] = {
     {"ds.Parts", &ReportSources::DamageParts},
 };
 
+// A file written before the stream kept these values: what the case text itself says of them. Цн and its
+// currency are the base price's where formula 1 starts from Цн; the analog-derived price is the base price of
+// formulas 2 and 3 (kept in hryvnias); a vehicle without a full year of service is under one year.
+void takeOlderFileValues(const QSet<QString>& present, CaseState& c)
+{
+    const TVopros& v = c.Vopros;
+    const auto missing = [&](const char* key) { return !present.contains(QLatin1StringView(key)); };
+    if (missing("vehicle.NewPrice") && v.aiForm == 1) {
+        c.TrSredstvo.aiNewPrice = v.aiPrice;
+    }
+    if (missing("calculation.NewPriceCurrency") && v.aiForm == 1) {
+        c.Vopros.aiValuta2 = v.aiValuta;
+    }
+    if (missing("calculation.AnalogDerivedPrice") && v.aiForm == 2) {
+        c.Calc.AnalogDerivedPrice = v.aiPrice;
+    }
+    if (missing("calculation.AnalogDerivedNewPrice") && v.aiForm == 3) {
+        c.Calc.AnalogDerivedNewPrice = v.aiPrice;
+    }
+    if (missing("vehicle.UnderOneYear")) {
+        c.TrSredstvo.aiUnderOneYear = c.aiFullYear == 0;
+    }
+    // A file that does not keep the valuation date was valued when its conclusion was drawn up, not today.
+    if (missing("vehicle.ValuationDate")) {
+        c.Sources.ValuationDate = c.ai_Sostav;
+    }
+}
+
 // A value that must stay on its line.
 QString oneLine(QString text)
 {
@@ -207,15 +243,15 @@ void ReadCaseExtras(const QStringList& lines, CaseState& into)
     for (const Extra& e : singleValues()) {
         e.read(into, e.write(fresh));
     }
-    bool valuationDateRead = false;
+    QSet<QString> present;
     for (const QString& line : lines) {
         const qsizetype sep = line.indexOf(QStringLiteral(" :"));
         if (sep <= 0) {
             continue;
         }
         const QStringView key = QStringView(line).left(sep);
+        present.insert(key.toString());
         const QString value = line.mid(sep + 2);
-        valuationDateRead = valuationDateRead || key == u"vehicle.ValuationDate";
         bool known = false;
         for (const auto& [listKey, list] : kLists) {
             if (key == QLatin1StringView(listKey)) {
@@ -233,11 +269,7 @@ void ReadCaseExtras(const QStringList& lines, CaseState& into)
             }
         }
     }
-    // A file that does not keep the valuation date (an older one) was valued when its conclusion was drawn up,
-    // not today.
-    if (!valuationDateRead) {
-        into.Sources.ValuationDate = into.ai_Sostav;
-    }
+    takeOlderFileValues(present, into);
 }
 
 } // namespace qvx

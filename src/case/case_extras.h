@@ -15,8 +15,10 @@ struct CaseState;
 QStringList CaseExtraLines(const CaseState& c);
 
 // Starts every value of the extra stream afresh (as New does), then takes the values of the lines; a line of
-// an unknown key, or without " :", is passed over. Lines without the valuation date (an older file) take the date
-// the conclusion was drawn up (ai_Sostav, read before) as the valuation date.
+// an unknown key, or without " :", is passed over. A value an older file lacks comes from the case text where it
+// can: Цн and its currency from the base price of formula 1, the analog-derived price from that of formula 2 or
+// 3, the under-one-year mark from the full years, the valuation date from the date the conclusion was drawn up
+// (so the case text is read first).
 void ReadCaseExtras(const QStringList& lines, CaseState& into);
 
 } // namespace qvx

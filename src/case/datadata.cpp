@@ -19,6 +19,12 @@ double Now()
     return DaysFromDate(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+int ValuationYear(const CaseState& c)
+{
+    const QDate valued = DateFromDays(c.Sources.ValuationDate);
+    return valued.isValid() ? valued.year() : QDate::currentDate().year();
+}
+
 void TTrSredstvo::Reset()
 {
     const int keepCategory = aiBulletinCategory;

@@ -270,15 +270,20 @@ struct CaseState {
     CaseState();
 };
 
+// The calendar year of the case's valuation date, to which every age in the valuation is counted (this year when
+// the date does not read).
+int ValuationYear(const CaseState& c);
+
 // New case after the user's Yes (the caller clears the document): resets both records (aiTag 1), the header
 // values and the dates as the methodology's case model says, raises the refresh flags, and starts every value
 // of the extra stream and every working value afresh (report options and sources, signers, equipment lists,
 // calculation, hand-over values, the Дз rows, parts list and findings, the derivation dialogs' fields, the
 // bulletin category code), so that nothing of the previous vehicle reaches
 // the next conclusion. What the case model keeps across New stays: the inspection texts and date, the
-// literature lists, the currency rates, the bulletin selection, the service life and the normative mileages
-// (the vehicle dialog sets them anew). `ukr` chooses the wording of ai_Zayava. The conclusion number is emptied
-// and the introduction proposes number, dates, request, sample person and literature selection again.
+// literature lists, the bulletin selection, the service life and the normative mileages (the vehicle dialog sets
+// them anew). The currency rates are left for the caller, which gives the new case the user's rates. `ukr` chooses the
+// wording of ai_Zayava. The conclusion number is emptied and the introduction proposes number, dates, request, sample
+// person and literature selection again.
 void NewCase(CaseState& c, bool ukr);
 
 } // namespace qvx

@@ -17,8 +17,8 @@ const QString kCaseHelp = QStringLiteral(
     "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n\n"
     "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
     "        the names and sizes of the file's other streams\n"
-    "value   recomputes the valuation from the case's stored inputs as the calculation window\n"
-    "        would, and prints inputs and results as \"name: value\" lines\n"
+    "value   the valuation of the case's stored inputs, as the calculation window, the conclusion\n"
+    "        and the template report print it: inputs and results as \"name: value\" lines\n"
     "report  builds the conclusion as the program would, with the given document kind, and\n"
     "        writes it as OUT's extension says: the program's RTF, text (UTF-8), PDF/A-1b as the\n"
     "        program prints it (with the page header from page 2), or DOCX and ODT through\n"
@@ -83,22 +83,11 @@ int value(const LoadedCase& loaded)
 {
     const CaseState& c = loaded.data;
     const TVopros& v = c.Vopros;
-    SsrInputs in;
-    in.formula = v.aiForm;
-    in.k = v.aiKr;
-    in.m = v.aiMzbu;
-    in.g = v.aiGodn;
-    in.kz = v.aiKpr == 0 ? 1 : v.aiKpr;
-    const Extended base = ToHryvnias(v.aiPrice, v.aiValuta, c.CurrencyRates);
-    if (v.aiForm == kFormulaNewPrice || v.aiForm == kFormulaAnalogNew) {
-        in.newPrice = base;
-    } else {
-        in.usedPrice = base;
-    }
-    const Extended ssr = AverageMarketValue(in);
-    // As the window computes it on opening: Сдод from Св1, Свр and ВТВ.
-    const Extended sdod = AdditionalAmount(v.aiSv1, v.aiSvr, v.aiUTS);
-    const Extended cValue = MarketValue(ssr, v.aiGk, v.aiDs, sdod);
+    // The valuation the calculation window, the conclusion and the template report print.
+    const MarketValueResult value = MarketValueOf(c);
+    const SsrInputs& in = value.in.ssr;
+    const bool newPrice = in.formula == kFormulaNewPrice || in.formula == kFormulaAnalogNew;
+    const Extended base = newPrice ? in.newPrice : in.usedPrice;
 
     out(QStringLiteral("formula: %1 (%2)").arg(v.aiForm).arg(FormulaCaption(v.aiForm)));
     out(QStringLiteral("price: %1").arg(number(v.aiPrice)));
@@ -108,15 +97,15 @@ int value(const LoadedCase& loaded)
     out(QStringLiteral("Кз: %1").arg(number(in.kz)));
     out(QStringLiteral("К: %1").arg(number(in.k)));
     out(QStringLiteral("М: %1").arg(number(in.m)));
-    out(QStringLiteral("Гк: %1").arg(number(v.aiGk)));
-    out(QStringLiteral("Дз: %1").arg(number(v.aiDs)));
-    out(QStringLiteral("Св1: %1").arg(number(v.aiSv1)));
+    out(QStringLiteral("Гк: %1").arg(number(value.in.gk)));
+    out(QStringLiteral("Дз: %1").arg(number(value.in.ds)));
+    out(QStringLiteral("Св1: %1").arg(number(value.in.sv1)));
     out(QStringLiteral("Св2: %1").arg(number(v.aiSv2)));
-    out(QStringLiteral("Свр: %1").arg(number(v.aiSvr)));
-    out(QStringLiteral("ВТВ: %1").arg(number(v.aiUTS)));
-    out(QStringLiteral("Сср: %1").arg(Fixed2(ssr)));
-    out(QStringLiteral("Сдод: %1").arg(Fixed2(sdod)));
-    out(QStringLiteral("С: %1").arg(Fixed2(cValue)));
+    out(QStringLiteral("Свр: %1").arg(number(value.in.svr)));
+    out(QStringLiteral("ВТВ: %1").arg(number(value.in.vtv)));
+    out(QStringLiteral("Сср: %1").arg(Fixed2(value.ssr)));
+    out(QStringLiteral("Сдод: %1").arg(Fixed2(value.sdod)));
+    out(QStringLiteral("С: %1").arg(Fixed2(value.c)));
     if (v.aiN_Vopr != 0) {
         const LossOfValueInputs lv{v.aiUTSSo, v.aiUTSVR, v.aiUTSRR,
                                    v.aiUTSDE, v.aiUTSMa, static_cast<Extended>(v.aiUTSme)};

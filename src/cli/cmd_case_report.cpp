@@ -12,7 +12,6 @@
 #include "report/template_list.h"
 #include "valuation/increase_decrease.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -101,8 +100,7 @@ int runCaseReport(QStringList args, const QString& key)
     }
     run.Case = loaded;
     AfterCaseLoaded(run.Case);
-    RebuildDsAfterLoad(run.Case, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary,
-                       QDate::currentDate().year());
+    RebuildDsAfterLoad(run.Case, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary);
     if (kind < 0) {
         kind = run.Case.Vopros.aiNazvaOtcheta;
     }

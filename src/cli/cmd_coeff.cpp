@@ -66,7 +66,7 @@ const QString kCoeffHelp = QStringLiteral(
     "              \"sedtCorrozia\", \"aiDsCorrozia\", \"increase\" (enabled/disabled), then one \"DsLines: \",\n"
     "              \"DsSummary: \" or \"DamageList: \" line per row; the rest as a new case starts\n"
     "  --corrozia PATH  the body-damage list (the program's Data\\Corrozia.dat)\n"
-    "  --year Y         the clock's year (this year)  --year-made Y  year of manufacture (1999)\n"
+    "  --year Y         the valuation year (today's)  --year-made Y  year of manufacture (1999)\n"
     "  --origin domestic|foreign (domestic)\n"
     "  --up 1,3         increase factors checked      --up-values V;...   their percentages\n"
     "  --down1 K        first decrease group, 0-3     --down1-values V;... its percentages\n"
@@ -432,8 +432,11 @@ int runKz(QStringList args, bool ukr)
             return;
         }
         coefficient = c.coefficient;
-        base = c.baseModel;
-        label = c.label;
+        // An entry with no base model above it keeps the base model and the label of the choice before.
+        if (c.baseFound) {
+            base = c.baseModel;
+            label = c.label;
+        }
     };
     if (!sections.isEmpty()) {
         choose(0, 0);
@@ -557,7 +560,7 @@ int runDs(QStringList args, bool ukr)
     TVopros fresh;
     DsState s;
     LoadTotal(fresh.dss, -1, s);
-    ActivateDs(s, fresh.dss, yearMade, origin == 0, year);
+    ActivateDs(s, fresh.dss, yearMade, origin == 0, year, -1);
     if (o.has(QStringLiteral("--up-values")) &&
         !readValues(o.value(QStringLiteral("--up-values")), DsUpFactors(), 0, s.upValues.data(), 5)) {
         return usage(QStringLiteral("coeff"), QStringLiteral("--up-values takes up to 5 numbers as 10;5"));

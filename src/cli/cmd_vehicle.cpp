@@ -233,8 +233,7 @@ int take(const QStringList& args)
     c.Handover.ComplectationSumApplies = o.complectationGiven;
     const BulletinHandOver h = HandOverOfBrowser(1, data, make, o.model, data.YearList[row], o.offers, c.Handover);
     QList<TakenValue> taken;
-    if (!TakeOverBulletinChoice(h, c.CurrencyRates.USD, QDate::currentDate().year(), run.Settings.Ukr, c, &taken,
-                                &message)) {
+    if (!TakeOverBulletinChoice(h, c.CurrencyRates.USD, ValuationYear(c), run.Settings.Ukr, c, &taken, &message)) {
         return failed(message);
     }
     for (const TakenValue& v : taken) {

@@ -120,7 +120,8 @@ constexpr int kLiteratureBits = 31;
 } // namespace
 
 ReportWriter::ReportWriter(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
-    : m_sink(sink), m_case(c), m_q(c.Vopros), m_v(c.TrSredstvo), m_in(inputs), m_o(c.Options), m_src(c.Sources)
+    : m_sink(sink), m_case(c), m_q(c.Vopros), m_v(c.TrSredstvo), m_in(inputs), m_o(c.Options), m_src(c.Sources),
+      m_value(MarketValueOf(c))
 {}
 
 QString ReportWriter::T(const char* phrase) const

@@ -5,6 +5,7 @@
 #include "case/datadata.h"
 #include "report/report_builder.h"
 #include "text/extended.h"
+#include "valuation/market_value.h"
 
 #include <QString>
 
@@ -24,7 +25,7 @@ public:
     void manufactureDateNote();
     void conditionBlock();
     void conclusions();
-    // Returns the market value С, rounded to kopecks.
+    // Returns the market value С (MarketValueOf the case).
     Extended marketValueNarrative();
     void lossOfValueNarrative();
 
@@ -83,7 +84,6 @@ private:
     void sdodSection();
     QString currencyPhrase(int currency, bool roubleTrailingBlank) const;
     QString regionCoefficientText() const;
-    Extended shownG() const;
 
     // The template report.
     bool placeTable(const char* marker, const char* tableName, DocumentSink::TableId table);
@@ -116,6 +116,8 @@ private:
     const ReportOptions& m_o;
     const ReportSources& m_src;
     EquipmentTexts m_equipment;
+    // The market value of the case, as every part of the report prints it.
+    const MarketValueResult m_value;
     Extended m_ccp = 0;
     Extended m_dsFactorsTotal = 0;
     Extended m_finalValue = 0;

@@ -169,7 +169,7 @@ QString ReportWriter::templateTitle() const
 // Step 5: the indicator table; fills "Ccp" and "fullPriceFinal" and returns С.
 Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
 {
-    const int formula = m_q.aiForm;
+    const int formula = m_value.in.ssr.formula;
     const bool newPrice = formula == kFormulaNewPrice || formula == kFormulaAnalogNew;
     const int m = newPrice ? 2 : 0;
     const DocumentSink::TableId t = m_sink.CreateTable(17 + m, 4);
@@ -190,9 +190,11 @@ Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
         m_sink.CellAdd(t, r, 3, document, ts::Normal, DocumentSink::Continue);
     };
 
-    // Кз and Г as the case holds them (the calculation window's boxes may still show another case).
-    const Extended kz = m_q.aiKpr == 0 ? 1 : static_cast<Extended>(m_q.aiKpr);
-    const Extended g = m_q.aiGodn;
+    // Кз, Г and everything else of the market value as the one valuation of the case gives them.
+    const MarketValueResult& value = m_value;
+    const SsrInputs& in = value.in.ssr;
+    const Extended kz = in.kz;
+    const Extended g = in.g;
     const char* const firstNames[] = {
         "Средняя по Украине цена продажи идентичного КТС, бывшего в эксплуатации, согласно информации из справочной "
         "литературы, с учетом корректировки по комплектности",
@@ -209,7 +211,7 @@ Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
         row(2, "Коэффициент функционального износа КТС", "Kз", TV(D2(kz)), QString());
         row(3, "Показатель рыночной стоимости аналогичного КТС, %", "Г", TV(D2(g)), QString());
     }
-    row(m + 2, "Коэффициент рынка региона для данной модели", "K", plain(m_q.aiKr), T("[1, приложение 4, табл. 4.7]."));
+    row(m + 2, "Коэффициент рынка региона для данной модели", "K", plain(in.k), T("[1, приложение 4, табл. 4.7]."));
     row(m + 3, "Срок эксплуатации, лет", "Т", plain(RoundTo(m_case.aiFullYear + m_case.aiFullMonth / 12.0, -3)),
         T("Приложение № 1 копия свидетельства о регистрации"));
     const QString probeg = QString::number(m_q.aiProbeg);
@@ -236,19 +238,15 @@ Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
         "М", QString(), QStringLiteral("[1, п.7.5]."));
 
     // Сср with its numbers; "Сcр" has a Latin second letter.
-    const Extended rate = m_q.aiValuta == 0 ? 1 : RateOfCurrency(m_case.CurrencyRates, m_q.aiValuta);
-    const Extended h = static_cast<Extended>(m_q.aiPrice) * rate;
+    const Extended h = newPrice ? in.newPrice : in.usedPrice;
+    const Extended ccp = value.ssr;
     QString ccpLine;
-    Extended ccp = 0;
     if (newPrice) {
-        ccp = RoundToKopecks(h * kz * (g / 100) * m_q.aiKr + m_q.aiMzbu);
         ccpLine = plain(RoundToKopecks(h)) + QStringLiteral(" x ") + D2(kz) + QStringLiteral("*(") + D2(g) +
-                  QStringLiteral("/100)*") + D2(m_q.aiKr) + QStringLiteral(" + ") + plain(m_q.aiMzbu) +
-                  QStringLiteral(" = ");
+                  QStringLiteral("/100)*") + D2(in.k) + QStringLiteral(" + ") + plain(in.m) + QStringLiteral(" = ");
     } else {
-        ccp = RoundToKopecks(h * m_q.aiKr + m_q.aiMzbu);
-        ccpLine = plain(RoundToKopecks(h)) + QStringLiteral(" x ") + plain(m_q.aiKr) + QStringLiteral(" + ") +
-                  plain(m_q.aiMzbu) + QStringLiteral(" = ");
+        ccpLine = plain(RoundToKopecks(h)) + QStringLiteral(" x ") + plain(in.k) + QStringLiteral(" + ") + plain(in.m) +
+                  QStringLiteral(" = ");
     }
     ccpLine += plain(ccp) + QStringLiteral(" грн.");
     m_sink.ReplaceMarker(QStringLiteral("Ccp"), ccpLine);
@@ -256,36 +254,38 @@ Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
         (newPrice ? QStringLiteral("Сcр=Цн*Кз*(Г/100)*К + М =") : QStringLiteral("Сcр=Сд*К + М=")) + ccpLine,
         QString());
 
-    const QString sv1 = m_q.aiSv1 > 0.1 ? D2(m_q.aiSv1) : QStringLiteral("0");
+    const QString sv1 = value.in.sv1 != 0 ? D2(value.in.sv1) : QStringLiteral("0");
     row(m + 11, "Величина повышения стоимости КТС в случае обновления его составляющих, грн", "Св1", sv1,
         QStringLiteral("[1, пункт 7.17]"));
     row(m + 12, "Величина корректировки стоимости КТС в зависимости от его комплектности, грн", "Св2",
         T("Согласно п 7.29 Методики, корректировка по комплектности учитывается в значении Сд"),
         QStringLiteral("[1, пункт 7.29]"));
     row(m + 13, "Стоимость восстановительного ремонта с учетом коэффициента физического износа КТС, грн", "СврЗ",
-        D2(m_q.aiSvr), QStringLiteral("[1, п.8.2]"));
-    row(m + 14, "Утрата товарной стоимости КТС, грн", "ВТВ", D2(m_q.aiUTS), QString());
-    const Extended sdod = (m_q.aiSv1 > 0.1 ? static_cast<Extended>(m_q.aiSv1) : 0) - m_q.aiSvr - m_q.aiUTS;
+        D2(value.in.svr), QStringLiteral("[1, п.8.2]"));
+    row(m + 14, "Утрата товарной стоимости КТС, грн", "ВТВ", D2(value.in.vtv), QString());
+    const Extended sdod = value.sdod;
     row(m + 15,
         "Дополнительное увеличение (уменьшение) рыночной стоимости КТС, исходя из его комплектности, "
         "укомплектованности, повреждений, восстановления и обновления составляющих, грн",
         "Сдод",
-        QStringLiteral("Сдод=") + sv1 + QStringLiteral("+0-") + D2(m_q.aiSvr) + u'-' + D2(m_q.aiUTS) + u'=' +
+        QStringLiteral("Сдод=") + sv1 + QStringLiteral("+0-") + D2(value.in.svr) + u'-' + D2(value.in.vtv) + u'=' +
             plain(sdod),
         QString());
 
     // С and its line; the "х" of the final value line is Cyrillic.
-    const Extended c = RoundToKopecks((1 + m_q.aiGk / 100.0L + m_q.aiDs / 100.0L) * ccp + m_q.aiSdop);
-    const QString finalLine =
-        D2(ccp) + QStringLiteral(" х (1 ") + (m_q.aiGk >= 0 ? QStringLiteral("+ (") : QStringLiteral("- (")) +
-        D2(std::fabs(m_q.aiGk)) + QStringLiteral("/100)") +
-        (m_q.aiDs >= 0 ? QStringLiteral("+ (") : QStringLiteral("- (")) + D2(std::fabs(m_q.aiDs)) +
-        QStringLiteral("/100))") + (m_q.aiSdop <= -0.0000001 ? QStringLiteral("-") : QStringLiteral("+")) +
-        D2(std::fabs(m_q.aiSdop)) + QStringLiteral(" = ") + D2(c) + QStringLiteral(" грн.");
+    const Extended c = value.c;
+    const Extended gk = value.in.gk;
+    const Extended ds = value.in.ds;
+    const QString finalLine = D2(ccp) + QStringLiteral(" х (1 ") +
+                              (gk >= 0 ? QStringLiteral("+ (") : QStringLiteral("- (")) + D2(std::fabs(gk)) +
+                              QStringLiteral("/100)") + (ds >= 0 ? QStringLiteral("+ (") : QStringLiteral("- (")) +
+                              D2(std::fabs(ds)) + QStringLiteral("/100))") +
+                              (sdod <= -0.0000001L ? QStringLiteral("-") : QStringLiteral("+")) + D2(std::fabs(sdod)) +
+                              QStringLiteral(" = ") + D2(c) + QStringLiteral(" грн.");
     m_sink.ReplaceMarker(QStringLiteral("fullPriceFinal"), finalLine);
     row(m + 16, "Рыночная стоимость, грн.", "С",
-        QStringLiteral("С = Сср(1±(Гк /100)±(Дз/100))±Сдод=") + plain(ccp) + QStringLiteral("*(1+(") + D2(m_q.aiGk) +
-            QStringLiteral("/100)+(") + plain(m_q.aiDs) + QStringLiteral("/100))+") + plain(sdod) + u'=' + plain(c),
+        QStringLiteral("С = Сср(1±(Гк /100)±(Дз/100))±Сдод=") + plain(ccp) + QStringLiteral("*(1+(") + D2(gk) +
+            QStringLiteral("/100)+(") + plain(ds) + QStringLiteral("/100))+") + plain(sdod) + u'=' + plain(c),
         QString());
     return c;
 }
@@ -519,7 +519,7 @@ std::optional<QString> ReportWriter::valuationMarkerValue(const QString& name, b
         return QString::number(m_src.BulletinIssue);
     }
     if (name == u"Kr") {
-        return plain(m_q.aiKr);
+        return plain(m_value.in.ssr.k);
     }
     if (name == u"fullM") {
         if (m_q.aiMzbu > 0) {
@@ -533,7 +533,7 @@ std::optional<QString> ReportWriter::valuationMarkerValue(const QString& name, b
         return plain(m_q.aiDs);
     }
     if (name == u"Cdod") {
-        return D2(static_cast<Extended>(m_q.aiSv1) - m_q.aiSvr - m_q.aiUTS);
+        return D2(m_value.sdod);
     }
     if (name == u"fullSv2") {
         if (m_q.aiSv2 <= 0.1 && !hasEquipment) {

@@ -74,20 +74,7 @@ QString ReportWriter::currencyPhrase(int currency, bool roubleTrailingBlank) con
 QString ReportWriter::regionCoefficientText() const
 {
     return T("коэффициент рынка региона (см. \"Tarvelin №") + QString::number(m_src.BulletinIssue) + u' ' +
-           T("\") для данной модели, составляющий") + u' ' + plain(m_q.aiKr) + QStringLiteral("; [2].");
-}
-
-// Г as the report shows it, by aiZnach.
-Extended ReportWriter::shownG() const
-{
-    switch (m_q.aiZnach) {
-    case 1:
-        return 100 - static_cast<Extended>(m_q.aiA) * m_q.aiExpl;
-    case 2:
-        return 100 - static_cast<Extended>(m_q.aiProbeg) * m_q.aiAA / 1000;
-    default:
-        return m_q.aiGodn;
-    }
+           T("\") для данной модели, составляющий") + u' ' + plain(m_value.in.ssr.k) + QStringLiteral("; [2].");
 }
 
 // С = Сср (1 ± Гк/100 ± Дз/100) ± Сдод as symbols.
@@ -105,7 +92,7 @@ void ReportWriter::generalFormula()
 
 Extended ReportWriter::marketValueNarrative()
 {
-    m_ccp = 0;
+    m_ccp = m_value.ssr;
     para(T("Определение рыночной стоимости колесного транспортного средства."), ts::Heading, ps::Centered);
     if (!m_o.WithoutExplanations) {
         justify(T("Определение рыночной стоимости КТС проведено с учетом установленных выше его идентификационных "
@@ -156,9 +143,9 @@ Extended ReportWriter::marketValueNarrative()
             QStringLiteral(";  [1, п.7.25];"),
         ts::Normal);
 
-    switch (m_q.aiForm) {
+    switch (m_value.in.ssr.formula) {
     case kFormulaUsedPrice:
-        formula0Section(ToHryvnias(m_q.aiPrice, m_q.aiValuta, m_case.CurrencyRates));
+        formula0Section(m_value.in.ssr.usedPrice);
         break;
     case kFormulaNewPrice:
         formula1Section();
@@ -176,7 +163,7 @@ Extended ReportWriter::marketValueNarrative()
                   "таможенному разрешению на ввоз\". Из чего логически следует, что в данном случае, при ") +
                 T("сроке эксплуатации КТС более 8 лет, учитывать условный эквивалент таможенных сборов не следует. "));
     }
-    if (m_q.aiForm == kFormulaAnalogNew) {
+    if (m_value.in.ssr.formula == kFormulaAnalogNew) {
         formula3Section();
     }
     justify(QString());
@@ -186,13 +173,10 @@ Extended ReportWriter::marketValueNarrative()
     justify(T("Таким образом, исходя из вышесказанного, рыночная стоимость исследуемого транспортного средства "
               "составляет:"));
     para(QStringLiteral(" "), ts::Normalplus, ps::Justify);
-    const Extended gk = m_q.aiGk;
-    const Extended ds = m_q.aiDs;
-    const Extended sdop = m_q.aiSdop;
-    Extended c = RoundToKopecks((1 + gk / 100 + ds / 100) * m_ccp + sdop);
-    if (!std::isfinite(static_cast<double>(c))) {
-        c = 0;
-    }
+    const Extended gk = m_value.in.gk;
+    const Extended ds = m_value.in.ds;
+    const Extended sdop = m_value.sdod;
+    const Extended c = m_value.c;
     generalFormula();
     run(QStringLiteral(" = ") + D2(m_ccp) + QStringLiteral(" х (1 ") +
             (gk >= 0 ? QStringLiteral("+ (") : QStringLiteral("- (")) + D2(std::fabs(gk)) + QStringLiteral("/100)") +
@@ -206,14 +190,14 @@ Extended ReportWriter::marketValueNarrative()
 // Сср = Сд · К + М with the numbers (formulas 0 and 2).
 void ReportWriter::usedPriceFormula(Extended usedPrice)
 {
-    m_ccp = RoundToKopecks(usedPrice * m_q.aiKr + m_q.aiMzbu);
+    const SsrInputs& in = m_value.in.ssr;
     para(QStringLiteral("С"), ts::FormB, ps::Centered);
     run(QStringLiteral("СР"), ts::SubB);
     run(QStringLiteral(" = С"), ts::FormB);
     run(QStringLiteral("д"), ts::SubB);
     run(QStringLiteral(" · К + М = "), ts::FormB);
-    run(plain(RoundToKopecks(usedPrice)) + QStringLiteral(" x ") + plain(m_q.aiKr) + QStringLiteral(" + ") +
-            plain(m_q.aiMzbu) + QStringLiteral(" = ") + plain(m_ccp) + QStringLiteral(" грн."),
+    run(plain(RoundToKopecks(usedPrice)) + QStringLiteral(" x ") + plain(in.k) + QStringLiteral(" + ") + plain(in.m) +
+            QStringLiteral(" = ") + plain(m_ccp) + QStringLiteral(" грн."),
         ts::Normal);
 }
 
@@ -284,9 +268,7 @@ void ReportWriter::formula0Section(Extended usedPrice)
 // Сср = Цн · Кз · (Г/100) · К + М with the numbers (formulas 1 and 3).
 void ReportWriter::newPriceFormula()
 {
-    const Extended newPrice = ToHryvnias(m_q.aiPrice, m_q.aiValuta, m_case.CurrencyRates);
-    const Extended g = shownG();
-    m_ccp = RoundToKopecks(newPrice * g * m_q.aiKpr / 100 * m_q.aiKr + m_q.aiMzbu);
+    const SsrInputs& in = m_value.in.ssr;
     para(QStringLiteral("С"), ts::FormB, ps::Centered);
     run(QStringLiteral("СР"), ts::SubB);
     run(QStringLiteral(" = Ц"), ts::FormB);
@@ -294,9 +276,9 @@ void ReportWriter::newPriceFormula()
     run(QStringLiteral("·К"), ts::FormB);
     run(QStringLiteral("З"), ts::SubB);
     run(QStringLiteral("·(Г/100)·К+М"), ts::FormB);
-    run(QStringLiteral(" = ") + D2(newPrice) + QStringLiteral(" x ") + D2(m_q.aiKpr) + QStringLiteral(" x ") +
-            QStringLiteral("(") + D2(g) + QStringLiteral("/100) x") + D2(m_q.aiKr) + QStringLiteral(" + ") +
-            D2(m_q.aiMzbu) + QStringLiteral(" = ") + plain(m_ccp) + QStringLiteral(" грн."),
+    run(QStringLiteral(" = ") + D2(in.newPrice) + QStringLiteral(" x ") + D2(in.kz) + QStringLiteral(" x ") +
+            QStringLiteral("(") + D2(in.g) + QStringLiteral("/100) x") + D2(in.k) + QStringLiteral(" + ") + D2(in.m) +
+            QStringLiteral(" = ") + plain(m_ccp) + QStringLiteral(" грн."),
         ts::Normal);
 }
 
@@ -322,7 +304,7 @@ void ReportWriter::formula1Section()
         run(currencyPhrase(m_q.aiValuta, false) + QStringLiteral(", ") + T("что при курсе НБУ") +
                 QStringLiteral(" 1:") + plain(rate) + QStringLiteral(", ") + T("составляет "),
             ts::Normal);
-        run(amountText(ToHryvnias(m_q.aiPrice, m_q.aiValuta, m_case.CurrencyRates)), ts::Normal);
+        run(amountText(m_value.in.ssr.newPrice), ts::Normal);
         run(QStringLiteral(" грн."), ts::Normal);
     }
     kzKmParagraphs();
@@ -345,7 +327,7 @@ void ReportWriter::kzKmParagraphs()
     run(T(" принимаются  из таблицы приложения № 3 к Методике или из справочника \"Tarvelin\" В рассматриваемом "
           "случае значение Кз  составляет "),
         ts::Normal);
-    run(amountText(m_q.aiKpr) + u';', ts::Normal);
+    run(amountText(m_value.in.ssr.kz) + u';', ts::Normal);
 
     justify(QStringLiteral("K - ") + regionCoefficientText());
 
@@ -427,7 +409,8 @@ void ReportWriter::gParagraphs(bool formula3)
         conversionTail(a.newPrice, a.newCurrency);
         justify(QString());
     }
-    run(T("В рассматриваемом случае величина Г определяется равной ") + amountText(m_q.aiGodn) + QStringLiteral("%;"),
+    run(T("В рассматриваемом случае величина Г определяется равной ") + amountText(m_value.in.ssr.g) +
+            QStringLiteral("%;"),
         ts::Normal);
 }
 
@@ -478,10 +461,10 @@ void ReportWriter::formula2Section()
     justify(T("Сда: справочная цена аналогичного КТС, того же самого года изготовления, что и оцениваемое КТС:"));
     justify(d.CdA1 + u' ' + d.edt1Price + u' ' + d.cb1Valuta);
     justify(T("Дальнейшее исследование проведено с использованием следующей формулы:"));
-    usedPriceFormula(ToHryvnias(m_q.aiPrice, m_q.aiValuta, m_case.CurrencyRates));
+    usedPriceFormula(m_value.in.ssr.usedPrice);
     justify(T("где: "));
     justify(T("К – коэффициент рынка региона (см. \"Tarvelin №") + QString::number(m_src.BulletinIssue) + u' ' +
-            T("\") для данной модели, составляющий") + u' ' + plain(m_q.aiKr) + QStringLiteral("; [2]."));
+            T("\") для данной модели, составляющий") + u' ' + plain(m_value.in.ssr.k) + QStringLiteral("; [2]."));
     justify(QStringLiteral("М"));
     run(QStringLiteral(" – ") +
             T("стоимостный эквивалент суммы налогов во время таможенного оформления, в соответствии с действующим "
@@ -640,7 +623,7 @@ void ReportWriter::sdodSection()
     run(QStringLiteral("-С"), ts::FormB);
     run(QStringLiteral("ВРЗ"), ts::SubB);
     run(QStringLiteral("-ВТВ = "), ts::FormB);
-    run(amountText(static_cast<Extended>(m_q.aiSv1) - m_q.aiSvr - m_q.aiUTS) + QStringLiteral(" грн.,"), ts::Normal);
+    run(amountText(m_value.sdod) + QStringLiteral(" грн.,"), ts::Normal);
     justify(T("где: "));
 
     para(QStringLiteral("С"), ts::FormB, ps::Justify);

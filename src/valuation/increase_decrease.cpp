@@ -249,14 +249,15 @@ void SaveTotal(const DsState& state, DsSettings& s)
     s.aiSedtCorrozia = state.corroziaValue;
 }
 
-void ActivateDs(DsState& state, const DsSettings& settings, int yearMade, bool domestic, int currentYear)
+void ActivateDs(DsState& state, const DsSettings& settings, int yearMade, bool domestic, int valuationYear,
+                int halveOldSaved)
 {
-    const int age = currentYear - yearMade;
+    const int age = valuationYear - yearMade;
     state.upEnabled = !((age <= 5 && domestic) || (age <= 7 && !domestic));
-    state.halveOldShown = yearMade <= 2003;
-    if (state.halveOldShown) {
-        state.halveOld = true;
-    }
+    // "старше 8 лет": the methodology's rule of 2011 for vehicles made in 2003 or before, counted at any date.
+    state.halveOldShown = age >= 8;
+    // A hidden box halves nothing, whatever a younger valuation date left of an older one.
+    state.halveOld = state.halveOldShown && halveOldSaved != 0;
     // The form's 10 for the taxi and special-purpose factors replaces the case model's 5 of a new case only: a
     // confirmed Дз comes back as it was set.
     if (settings.aiSedtDown1 == QString::fromUtf8(kDsDown1Default)) {
@@ -461,14 +462,13 @@ DsReference LoadDsReference(bool ukr, QString* missing, const QString& listPath)
     return r;
 }
 
-void RebuildDsAfterLoad(CaseState& c, const DsReference& reference, bool ukr, const QStringList& dictionary,
-                        int currentYear)
+void RebuildDsAfterLoad(CaseState& c, const DsReference& reference, bool ukr, const QStringList& dictionary)
 {
     TVopros& v = c.Vopros;
     DsState state;
     LoadTotal(v.dss, c.Calc.DsCorroziaChecked, state);
     state.halveTruck = c.Calc.DsHalveTruck;
-    ActivateDs(state, v.dss, c.TrSredstvo.aiGodVyp, c.TrSredstvo.aiOtech == 0, currentYear);
+    ActivateDs(state, v.dss, c.TrSredstvo.aiGodVyp, c.TrSredstvo.aiOtech == 0, ValuationYear(c), c.Calc.DsHalveOld);
     ComputeDsTotal(state, reference.lines);
     const DsRows rows = BuildDsRows(state, reference.lines, reference.texts, c.Sources.DamageParts, ukr, dictionary);
     v.DsLines = rows.lines;

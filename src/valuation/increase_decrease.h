@@ -104,11 +104,13 @@ void LoadTotal(const DsSettings& settings, int corroziaChecked, DsState& state);
 // the checked lines as bits 0 ... 30).
 void SaveTotal(const DsState& state, DsSettings& settings);
 
-// Activation (`currentYear` is the clock's): the increase group is disabled for a domestic vehicle up to 5 years
-// old and a foreign one up to 7; cb8year is shown and checked for a vehicle made in 2003 or before, hidden
-// otherwise; the taxi and special-purpose boxes take 10 when the case still holds the new-case default of the
-// first decrease group.
-void ActivateDs(DsState& state, const DsSettings& settings, int yearMade, bool domestic, int currentYear);
+// Activation, the vehicle's age counted to the valuation year: the increase group is disabled for a domestic
+// vehicle up to 5 years old and a foreign one up to 7; cb8year is shown for a vehicle 8 years old or more, hidden
+// and unchecked otherwise; a shown box is checked as the case keeps it (`halveOldSaved` 1 or 0), or for a case that
+// does not keep it (-1); the taxi and special-purpose boxes take 10 when the case still holds the new-case default
+// of the first decrease group.
+void ActivateDs(DsState& state, const DsSettings& settings, int yearMade, bool domestic, int valuationYear,
+                int halveOldSaved);
 
 // The body-damage percentage: the sum of the checked lines, halved by LMDCheckBox1 and again by cb8year, capped at
 // 30 (*capped set when it was above).
@@ -166,8 +168,8 @@ struct DsReference {
 DsReference LoadDsReference(bool ukr, QString* missing = nullptr, const QString& listPath = QString());
 
 // After a case is read: the Дз dialog's state, its rows and aiDsCorrozia rebuilt from the case's settings as
-// activation and "Установить" would (the stored aiDs kept), with the parts list the case holds.
-void RebuildDsAfterLoad(CaseState& c, const DsReference& reference, bool ukr, const QStringList& dictionary,
-                        int currentYear);
+// activation (at the case's valuation year) and "Установить" would (the stored aiDs kept), with the parts list the
+// case holds.
+void RebuildDsAfterLoad(CaseState& c, const DsReference& reference, bool ukr, const QStringList& dictionary);
 
 } // namespace qvx

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvx {
@@ -104,7 +105,18 @@ Extended ToHryvnias(Extended amount, int currency, const CurrencyTable& rates)
 
 Extended RoundToKopecks(Extended x)
 {
-    return roundHalfEven(x * 100) / 100;
+    const Extended kopecks = x * 100;
+    if (!finite(kopecks)) {
+        return x;
+    }
+    // Amounts of a few decimals times rates and percentages land on a half kopeck only a few units of the last
+    // place away from it; such a half goes to the even kopeck like an exact one.
+    const Extended below = std::floor(kopecks);
+    if (std::fabs(kopecks - below - 0.5L) <= std::fabs(kopecks) * 1e-13L) {
+        const Extended even = std::fmod(below, 2) == 0 ? below : below + 1;
+        return even / 100;
+    }
+    return roundHalfEven(kopecks) / 100;
 }
 
 QString TextOf(Extended x)
@@ -140,12 +152,6 @@ QString AverageMarketValueLabel(const SsrInputs& in, Extended ssr)
            QStringLiteral(" грн.");
 }
 
-Extended MarketValue(Extended ssr, Extended gk, Extended ds, Extended sdod)
-{
-    const Extended c = (gk / 100 + 1 + ds / 100) * ssr + sdod;
-    return finite(c) ? c : 0;
-}
-
 QString MarketValueLabel(Extended ssr, Extended gk, Extended ds, Extended sdod, Extended c)
 {
     auto s = [](Extended x) { return x >= 0 ? QStringLiteral("+ (") : QStringLiteral("- ("); };
@@ -159,6 +165,64 @@ QString MarketValueLabel(Extended ssr, Extended gk, Extended ds, Extended sdod, 
 Extended AdditionalAmount(Extended sv1, Extended svr, Extended vtv)
 {
     return sv1 + 0 - (svr + vtv);
+}
+
+MarketValueResult ValueMarket(const MarketValueInputs& in)
+{
+    MarketValueResult r;
+    r.in = in;
+    r.ssr = AverageMarketValue(in.ssr);
+    const Extended sdod = AdditionalAmount(in.sv1, in.svr, in.vtv);
+    r.sdod = finite(sdod) ? RoundToKopecks(sdod) : 0;
+    const Extended c = (in.gk / 100 + 1 + in.ds / 100) * r.ssr + r.sdod;
+    r.c = finite(c) ? RoundToKopecks(c) : 0;
+    r.ssrLabel = AverageMarketValueLabel(in.ssr, r.ssr);
+    r.cLabel = MarketValueLabel(r.ssr, in.gk, in.ds, r.sdod, r.c);
+    return r;
+}
+
+Extended PercentageIndicatorOf(const TVopros& v)
+{
+    switch (v.aiZnach) {
+    case 1:
+        return 100 - static_cast<Extended>(v.aiA) * v.aiExpl;
+    case 2:
+        return 100 - static_cast<Extended>(v.aiProbeg) * v.aiAA / 1000;
+    default:
+        return v.aiGodn;
+    }
+}
+
+MarketValueInputs MarketValueInputsOf(const CaseState& c)
+{
+    const TVopros& v = c.Vopros;
+    MarketValueInputs in;
+    SsrInputs& s = in.ssr;
+    s.formula = std::clamp(v.aiForm, 0, 3);
+    const bool typedPrice = s.formula == kFormulaUsedPrice || s.formula == kFormulaNewPrice;
+    const double price = typedPrice ? SpinBoxValue(v.aiPrice, 2, 0, kPriceBoxMaximum) : v.aiPrice;
+    const Extended hryvnias = ToHryvnias(price, std::clamp(v.aiValuta, 0, 3), c.CurrencyRates);
+    if (s.formula == kFormulaNewPrice || s.formula == kFormulaAnalogNew) {
+        s.newPrice = hryvnias;
+    } else {
+        s.usedPrice = hryvnias;
+    }
+    s.g = SpinBoxValue(static_cast<double>(PercentageIndicatorOf(v)), 1, 0, 100);
+    const double kz = SpinBoxValue(v.aiKpr, 2, 0, kKzBoxMaximum);
+    s.kz = kz == 0 ? 1 : kz;
+    s.k = QuantizeMarketCoefficient(v.aiKr);
+    s.m = v.aiMzbu;
+    in.gk = v.aiGk;
+    in.ds = v.aiDs;
+    in.sv1 = v.aiSv1;
+    in.svr = v.aiSvr;
+    in.vtv = v.aiUTS;
+    return in;
+}
+
+MarketValueResult MarketValueOf(const CaseState& c)
+{
+    return ValueMarket(MarketValueInputsOf(c));
 }
 
 double QuantizeMarketCoefficient(std::optional<double> value)

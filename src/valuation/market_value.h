@@ -20,13 +20,18 @@ enum SsrFormula : int {
     kFormulaAnalogNew = 3,  // Цн derived from an analog
 };
 
+// The box ranges of the calculation window: Сд and Цн, Г, Кз.
+inline constexpr double kPriceBoxMaximum = 9999999;
+inline constexpr double kKzBoxMaximum = 5;
+
 // The captions of the four formulas, as the formula choice lists them.
 QString FormulaCaption(int formula);
 
 // An amount in the currency index (0 hryvnias, 1 US dollars, 2 euros, 3 roubles) in hryvnias.
 Extended ToHryvnias(Extended amount, int currency, const CurrencyTable& rates);
 
-// Round to kopecks: Round(x * 100) / 100, halves to even.
+// Round to kopecks: Round(x * 100) / 100, halves to even. A half kopeck of the decimal amount counts as a half
+// whatever the last bits of the binary arithmetic made of it (a relative 1e-13 either side).
 Extended RoundToKopecks(Extended x);
 
 // T(x): the shortest decimal text (up to 15 significant digits); F(x): fixed, two decimals.
@@ -50,13 +55,45 @@ Extended AverageMarketValue(const SsrInputs& in);
 // The text of the Сср label with the numbers filled in.
 QString AverageMarketValueLabel(const SsrInputs& in, Extended ssr);
 
-// С = (Гк/100 + 1 + Дз/100) * Сср + Сдод, evaluated in that order, not rounded.
-Extended MarketValue(Extended ssr, Extended gk, Extended ds, Extended sdod);
 // "С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = ..." with the numbers filled in.
 QString MarketValueLabel(Extended ssr, Extended gk, Extended ds, Extended sdod, Extended c);
 
-// Сдод = Св1 + 0 - (Свр + ВТВ).
+// Сдод = Св1 + 0 - (Свр + ВТВ), not rounded.
 Extended AdditionalAmount(Extended sv1, Extended svr, Extended vtv);
+
+// Everything the market value is computed from, money in hryvnias.
+struct MarketValueInputs {
+    SsrInputs ssr;    // the formula, its base price and Г, Кз, К, М
+    Extended gk = 0;  // Гк, %
+    Extended ds = 0;  // Дз, %
+    Extended sv1 = 0; // Св1
+    Extended svr = 0; // Свр
+    Extended vtv = 0; // ВТВ
+};
+
+// The market value and its parts, each rounded once to kopecks: Сср by its formula, Сдод = Св1 - (Свр + ВТВ),
+// С = (Гк/100 + 1 + Дз/100) * Сср + Сдод from the rounded Сср and Сдод. The calculation window, the conclusion,
+// the template report and the command-line tool print these.
+struct MarketValueResult {
+    MarketValueInputs in;
+    Extended ssr = 0;
+    Extended sdod = 0;
+    Extended c = 0;
+    QString ssrLabel; // "Сср = ... грн." as the calculation window shows it
+    QString cLabel;   // "С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = ... грн."
+};
+MarketValueResult ValueMarket(const MarketValueInputs& in);
+
+// Г as the case gives it: aiGodn, or for a case that keeps the older way of showing it (aiZnach) 100 - aiA *
+// aiExpl (1) or 100 - aiProbeg * aiAA / 1000 (2).
+Extended PercentageIndicatorOf(const TVopros& v);
+
+// The inputs of the market value as the case holds them, each as the calculation window's box takes it: the base
+// price of the formula (aiPrice in aiValuta; two decimals for formulas 0 and 1), Г (one decimal, 0 ... 100), Кз
+// (two decimals, 0 ... 5, 1 for 0), К snapped to 0.97, 1 or 1.03, М, Гк, Дз, Св1, Свр and ВТВ.
+MarketValueInputs MarketValueInputsOf(const CaseState& c);
+// The market value of the case.
+MarketValueResult MarketValueOf(const CaseState& c);
 
 // The regional market coefficient К snapped to 0.97, 1 or 1.03 as the box's value changes; an empty box
 // gives 1.

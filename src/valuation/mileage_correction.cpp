@@ -585,6 +585,17 @@ MileageResult ComputeMileageCorrection(const MileageInputs& in, bool /*ukrainian
             r.gk = r.band == 0 ? 0 : static_cast<Extended>(kAppendix[appendix->row][r.band - 1]);
         }
     } else {
+        const bool tabled = in.kind == kKindPassenger || in.kind == kKindTruck || in.kind == kKindDumpTruck ||
+                            in.kind == kKindTractorUnit || in.kind == kKindBus || in.kind == kKindSemiTrailer;
+        // Past its first year a vehicle is compared with its normative mileage; without one every kilometre would
+        // count as over-mileage.
+        if (tabled && !in.underOneYear && wholeYears >= 1 && !(n > 0)) {
+            r.message = QCoreApplication::translate("MileageCorrection",
+                                                    "Не задан нормативный (среднегодовой) пробег КТС. Без него Гк "
+                                                    "для КТС старше одного года не определяется.");
+            r.focusNorm = true;
+            return r;
+        }
         const Extended nage = (wholeYears * 12 + months) / 12 * n;
         if (in.kind == kKindPassenger) {
             // A vehicle under a year counts its months as the share of a year.

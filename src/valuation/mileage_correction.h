@@ -118,16 +118,18 @@ struct MileageResult {
     QString message;
     bool errorBox = false; // the message is the calculation error with its own caption and icon
     bool focusDisplacement = false;
-    int band = 0;    // the appendix's band
-    GkLookup lookup; // the bulletin's row and column or entry
+    bool focusNorm = false; // the normative mileage is missing
+    int band = 0;           // the appendix's band
+    GkLookup lookup;        // the bulletin's row and column or entry
 };
 
 // The caption of the calculation error box ("Ошибка вычисления").
 QString MileageErrorCaption(bool ukrainian);
 
 // Computes Гк as the dialog does. Y = Round((years * 12 + months) / 12 * 1000) / 1000; with Y = 0 there is no
-// yearly mileage: Гк 0 and "Не установлен нормативный или фактический пробег.". Messages in Ukrainian when
-// `ukrainian`.
+// yearly mileage: Гк 0 and "Не установлен нормативный или фактический пробег.". A vehicle past its first year
+// without a normative mileage (N of 0 with the bulletin's tables) gets no Гк and a message naming the normative
+// mileage. Messages in Ukrainian when `ukrainian`.
 MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian);
 
 // Гк as the dialog's box (two decimals) holds it and hands it to the calculation window.

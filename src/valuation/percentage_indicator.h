@@ -115,7 +115,7 @@ struct PercentageInputs {
     double newPrice = 0;   // Цна
     int newCurrency = 0;
     CurrencyTable rates;
-    double conclusionDate = 0; // the date of the conclusion (ai_Sostav), days since 30.12.1899
+    double conclusionDate = 0; // the date the age counts to (the valuation date), days since 30.12.1899
 };
 
 struct PercentageResult {

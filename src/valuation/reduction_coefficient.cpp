@@ -130,8 +130,11 @@ ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry,
             break;
         }
     }
-    choice.label = QCoreApplication::translate("ReductionCoefficient", "Базовая: ") + choice.baseModel +
-                   QCoreApplication::translate("ReductionCoefficient", ", коэфф.= ") + FormatReal(choice.coefficient);
+    if (choice.baseFound) {
+        choice.label = QCoreApplication::translate("ReductionCoefficient", "Базовая: ") + choice.baseModel +
+                       QCoreApplication::translate("ReductionCoefficient", ", коэфф.= ") +
+                       FormatReal(choice.coefficient);
+    }
     return choice;
 }
 

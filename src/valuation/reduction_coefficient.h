@@ -37,9 +37,11 @@ struct ReductionChoice {
     bool read = false;      // the entry's coefficient reads as a number
     double coefficient = 0; // Кз, when read
     bool baseFound = false; // an entry at or above it in its section has the coefficient 1
-    QString baseModel;      // the first 24 characters of that entry's line, trailing blanks removed; else empty
-    QString label;          // "Базовая: " + base model + ", коэфф.= " + Кз
-    QString message;        // why the coefficient does not read (Russian, or Ukrainian)
+    // Only when the base is found (otherwise the chooser keeps the base model and the label it had): the first 24
+    // characters of that entry's line, trailing blanks removed, and "Базовая: " + base model + ", коэфф.= " + Кз.
+    QString baseModel;
+    QString label;
+    QString message; // why the coefficient does not read (Russian, or Ukrainian)
 };
 
 // Chooses entry `entry` (from 0) of the section. The coefficient is read from the shown line from its 26th

@@ -320,6 +320,7 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
         q.aiValuta2 = q.aiValuta;
         t.aiPriceBu = price;
         t.aiNewPrice = price;
+        t.aiOtech = OriginOfMake(h.newVehicleName);
         put("aiBulet", flagText(t.aiBulet));
         put("aiMarka", t.aiMarka.str());
         put("aiGodVyp", QString::number(t.aiGodVyp));
@@ -329,6 +330,31 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
         put("aiValuta2", QString::number(q.aiValuta2));
         put("aiPriceBu", QString::number(t.aiPriceBu));
         put("aiNewPrice", FormatReal(t.aiNewPrice));
+        put("aiOtech", QString::number(t.aiOtech));
+        // A new vehicle has no mileage, no equipment correction and no analog: the details the browser still
+        // shows belong to the used record it happened to show.
+        t.aiEngineText.clear();
+        next.aitKuz.clear();
+        q.aiSv2 = 0;
+        q.n_probeg = 0;
+        q.B_Probeg = 0;
+        q.aiProbeg = 0;
+        next.BulletinNormMileage = 0;
+        q.aiBaz = QString();
+        q.aiKpr = 1;
+        put("aiSv2", FormatReal(q.aiSv2));
+        put("aiEngineText", t.aiEngineText);
+        put("aitKuz", next.aitKuz);
+        put("n_probeg", FormatReal(q.n_probeg));
+        put("B_Probeg", FormatReal(q.B_Probeg));
+        put("aiProbeg", QString::number(q.aiProbeg));
+        put("aiBaz", q.aiBaz.str());
+        put("aiKpr", FormatReal(q.aiKpr));
+        c = next;
+        if (taken) {
+            *taken = values;
+        }
+        return true;
     }
 
     // The details the browser showed.

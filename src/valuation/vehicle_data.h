@@ -95,10 +95,13 @@ struct TakenValue {
 };
 
 // Takes a bulletin choice into the case: the price, the make and model, the year, the engine and the category
-// (close code 1) or the new vehicle (111), then the details the browser showed; `usd` rates the equipment
-// correction, `currentYear` is a new vehicle's year. All or nothing: a detail that is not a number (an empty
-// mileage reads as 0, an empty coefficient as 1) gives *error naming the field, in Russian or Ukrainian, and the
-// case is left as it was. Any other close code takes nothing. The values set, in the order set, go to *taken.
+// with the details the browser showed (close code 1), or the new vehicle (111) with what belongs to a new
+// vehicle only: its origin by the make, no mileage and no normative mileage, Кз 1, no base model, body, engine
+// text or equipment correction (the browser's details are those of the used record it last showed). `usd` rates
+// the equipment correction, `currentYear` is a new vehicle's year (the valuation's). All or nothing: a detail
+// that is not a number (an empty mileage reads as 0, an empty coefficient as 1) gives *error naming the field, in
+// Russian or Ukrainian, and the case is left as it was. Any other close code takes nothing. The values set, in
+// the order set, go to *taken.
 bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, bool ukr, CaseState& c,
                             QList<TakenValue>* taken, QString* error);
 

@@ -298,6 +298,9 @@ void TestCaseFiles::reportValuesSurvive()
     QVERIFY(c.ai_Sostav != Today());
     CaseState fresh;
     fresh.Sources.ValuationDate = c.ai_Sostav;
+    // Formula 1 of the case text: Цн and its currency are the base price's.
+    fresh.TrSredstvo.aiNewPrice = c.Vopros.aiPrice;
+    fresh.Vopros.aiValuta2 = c.Vopros.aiValuta;
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(fresh));
     QVERIFY(r.Sources.PresentOptions.isEmpty());
     QCOMPARE(r.TrSredstvo.aiYearMethod, int(kYearNoDetail));

@@ -89,13 +89,23 @@ void TestCoeffCli::invocations_data()
                             "--mileage", "5000",     "--under-one-year"}
         << 0 << "Гк: -4\nN: 0\nY: 0.5\nprobegSRyear: 5000\nSrPereprobeg: 5000\nrow: 5\ncolumn: 10\n"
         << "";
-    QTest::newRow("gk bulletin, bus") << gk + QStringList{"--rules", "bulletin",  "--years",
-                                                          "1",       "--mileage", "3500",
-                                                          "--kind",  "3",         "--mileage-category",
-                                                          "18"}
-                                      << 0
-                                      << "Гк: -2.5\nN: 0\nY: 1\nprobegSRyear: 3500\nSrPereprobeg: 3500\nrow: 8\nk: 4\n"
-                                      << "";
+    QTest::newRow("gk bulletin, bus")
+        << gk + QStringList{"--rules", "bulletin", "--years", "1", "--mileage",          "23500",
+                            "--norm",  "20000",    "--kind",  "3", "--mileage-category", "18"}
+        << 0 << "Гк: -2.5\nN: 20000\nY: 1\nprobegSRyear: 23500\nSrPereprobeg: 3500\nrow: 8\nk: 4\n"
+        << "";
+    // Past its first year a vehicle without a normative mileage gets no Гк (not the largest over-mileage one).
+    QTest::newRow("gk bulletin, car without a norm")
+        << gk + QStringList{"--rules", "bulletin", "--years", "5", "--mileage", "100000", "--origin", "foreign"} << 1
+        << ""
+        << "message: Не задан нормативный (среднегодовой) пробег КТС. Без него Гк для КТС старше одного года не "
+           "определяется.";
+    QTest::newRow("gk bulletin, truck without a norm")
+        << gk + QStringList{"--rules", "bulletin",           "--years", "2", "--mileage", "50000", "--kind",
+                            "1",       "--mileage-category", "21"}
+        << 1 << ""
+        << "message: Не задан нормативный (среднегодовой) пробег КТС. Без него Гк для КТС старше одного года не "
+           "определяется.";
     QTest::newRow("gk bulletin, unknown category")
         << gk + QStringList{"--rules", "bulletin", "--years", "5", "--mileage",          "100000",
                             "--norm",  "10000",    "--kind",  "1", "--mileage-category", "23"}
@@ -131,9 +141,10 @@ void TestCoeffCli::invocations_data()
         << kz + QStringList{"--choose", "2:4"} << 0
         << "Кз: 1.09\nbase: ВАЗ-2109\nlblKpri: Базовая: ВАЗ-2109, коэфф.= 1.09\n"
         << "";
-    QTest::newRow("kz above the base: no other section's base")
+    // An entry with no base above it takes its Кз and keeps the base model and the label chosen before.
+    QTest::newRow("kz above the base: the base before kept")
         << kz + QStringList{"--choose", "2:3", "--choose", "1:1"} << 0
-        << "Кз: 0.97\nbase: \nlblKpri: Базовая: , коэфф.= 0.97\n"
+        << "Кз: 0.97\nbase: ВАЗ-2109\nlblKpri: Базовая: ВАЗ-2109, коэфф.= 1.05\n"
         << "";
     QTest::newRow("kz list") << kz + QStringList{"--list"} << 0
                              << "section 1: Легковые ВАЗ, классическое семейство\n"

@@ -466,10 +466,13 @@ void TestCoefficients::mileage_data()
     cars("new foreign car 5000 km", false, 0, 6, 5000, 0, true, -3, 9, 10);
     cars("new domestic car 5000 km", true, 0, 6, 5000, 0, true, -4, 10, 5);
 
+    // f is the mileage beyond the normative one (30000 km a year where n is 0).
     auto vehicles = [](const char* name, int kind, int code, double years, double f, double n, double gk, int k,
                        int row) {
-        QTest::newRow(name) << int(kRulesBulletin) << years << 0.0 << f << n << kind << true << 0.5 << 1 << code
-                            << false << gk << n << k << row;
+        const double norm = n == 0 ? 30000 : n;
+        const double actual = n == 0 ? f + years * norm : f;
+        QTest::newRow(name) << int(kRulesBulletin) << years << 0.0 << actual << norm << kind << true << 0.5 << 1 << code
+                            << false << gk << norm << k << row;
     };
     vehicles("truck 21, a 1: at the first threshold", 1, 21, 1, 1000, 0, -2, 2, 1);
     vehicles("truck 21, a 0.999: below the first", 1, 21, 1, 999, 0, 0, 1, 1);
@@ -585,6 +588,13 @@ void TestCoefficients::mileageMessages_data()
                                       << QStringLiteral("Не установлен нормативный или фактический пробег.");
     QTest::newRow("no age, bulletin truck") << int(kRulesBulletin) << 1 << true << 21 << 0.0 << model << "0" << 0.0
                                             << QStringLiteral("Не установлен нормативный или фактический пробег.");
+    // Past the first year, without a normative mileage: no value (the largest over-mileage one would come out).
+    const QString noNorm = QStringLiteral("Не задан нормативный (среднегодовой) пробег КТС. Без него Гк для КТС старше "
+                                          "одного года не определяется.");
+    QTest::newRow("car without a norm") << int(kRulesBulletin) << 0 << false << 0 << 5.0 << model << "0" << -1.0
+                                        << noNorm;
+    QTest::newRow("bus without a norm") << int(kRulesBulletin) << 3 << true << 18 << 1.0 << model << "0" << -1.0
+                                        << noNorm;
 }
 
 void TestCoefficients::mileageMessages()
@@ -605,7 +615,7 @@ void TestCoefficients::mileageMessages()
     in.mileageCategory = code;
     in.years = years;
     in.actual = 100000;
-    in.norm = 10000;
+    in.norm = message.startsWith(QStringLiteral("Не задан нормативный")) ? 0 : 10000;
     in.model = model;
     in.displacementText = displacement;
     const MileageResult r = ComputeMileageCorrection(in, false);

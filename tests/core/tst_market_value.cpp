@@ -16,6 +16,9 @@ private slots:
     void labels();
     void marketValue_data();
     void marketValue();
+    void roundToKopecks_data();
+    void roundToKopecks();
+    void inputsOfTheCase();
     void quantizeK_data();
     void quantizeK();
     void spinBoxValue();
@@ -77,9 +80,14 @@ void TestMarketValue::labels()
     QCOMPARE(
         AverageMarketValueLabel(fresh, AverageMarketValue(fresh)),
         QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М = 10000.00 x 1.00 x (75.00/100) x1.00 + 0.00 = 7500 грн."));
-    QCOMPARE(MarketValueLabel(7500, 5, -3, 0, MarketValue(7500, 5, -3, 0)),
+    MarketValueInputs seven;
+    seven.ssr = SsrInputs{0, 7500, 0, 100, 1, 1, 0};
+    seven.gk = 5;
+    seven.ds = -3;
+    QCOMPARE(ValueMarket(seven).cLabel,
              QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 7500.00 (1 + (5.00/100)- (3.00/100))+0.00 = "
                             "7650.00 грн."));
+    QCOMPARE(ValueMarket(seven).ssrLabel, QStringLiteral("Сср = Сд x К + М = 7500 x 1 + 0 = 7500 грн."));
     // Zero Гк and Дз print with a plus; a Сдод just below zero prints as +0.00.
     QCOMPARE(MarketValueLabel(1000, 0, 0, -0.00000005, 1000),
              QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 1000.00 (1 + (0.00/100)+ (0.00/100))+0.00 = "
@@ -91,28 +99,133 @@ void TestMarketValue::labels()
     QCOMPARE(ToHryvnias(100, 3, CurrencyTable{8, 0, 0.25, 11}), 25.0L);
 }
 
+// С = (Гк/100 + 1 + Дз/100) x Сср + Сдод with Сср and Сдод rounded to kopecks first and С rounded last; the
+// half-kopeck ties of the decimal amounts go to the even kopeck under every formula.
 void TestMarketValue::marketValue_data()
 {
-    QTest::addColumn<double>("ssr");
+    QTest::addColumn<int>("formula");
+    QTest::addColumn<double>("price"); // Сд (0, 2) or Цн (1, 3), грн
+    QTest::addColumn<double>("g");
     QTest::addColumn<double>("gk");
     QTest::addColumn<double>("ds");
+    QTest::addColumn<double>("sv1");
+    QTest::addColumn<double>("svr");
+    QTest::addColumn<double>("ssr");
     QTest::addColumn<double>("sdod");
     QTest::addColumn<double>("c");
-    QTest::newRow("plain") << 7500.0 << 5.0 << -3.0 << 0.0 << 7650.0;
-    QTest::newRow("with Сдод") << 40000.0 << -12.5 << 10.0 << -1500.0 << 37500.0;
-    QTest::newRow("zeros") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("not rounded") << 1000.0 << 0.1 << 0.0 << 0.005 << 1001.005;
+    QTest::newRow("plain") << 0 << 7500.0 << 100.0 << 5.0 << -3.0 << 0.0 << 0.0 << 7500.0 << 0.0 << 7650.0;
+    QTest::newRow("with Сдод") << 0 << 40000.0 << 100.0 << -12.5 << 10.0 << 500.0 << 2000.0 << 40000.0 << -1500.0
+                               << 37500.0;
+    QTest::newRow("zeros") << 1 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+    // 221083.30 x 0.95 = 210029.135: up to the even 14 (the sample dump truck).
+    QTest::newRow("0: Дз tie up") << 0 << 221083.3 << 100.0 << 0.0 << -5.0 << 0.0 << 0.0 << 221083.3 << 0.0
+                                  << 210029.14;
+    // 100.30 x 0.95 = 95.285: down to the even 28.
+    QTest::newRow("0: Гк tie down") << 0 << 100.3 << 100.0 << -5.0 << 0.0 << 0.0 << 0.0 << 100.3 << 0.0 << 95.28;
+    // 10001 x 50.5 % = 5050.505: Сср down to the even 50; then x 0.99 = 4999.995: up to 5000.00.
+    QTest::newRow("1: Сср tie, Дз tie") << 1 << 10001.0 << 50.5 << 0.0 << -1.0 << 0.0 << 0.0 << 5050.5 << 0.0 << 5000.0;
+    // Сдод 100.015: up to the even 02; С from the rounded Сдод.
+    QTest::newRow("2: Сдод tie") << 2 << 1000.0 << 100.0 << 0.0 << 0.0 << 100.015 << 0.0 << 1000.0 << 100.02 << 1100.02;
+    // 5050.50 x 1.01 = 5101.005: down to the even 00.
+    QTest::newRow("3: Гк tie") << 3 << 10001.0 << 50.5 << 1.0 << 0.0 << 0.0 << 0.0 << 5050.5 << 0.0 << 5101.0;
+    QTest::newRow("Сдод below zero") << 0 << 1000.0 << 100.0 << 0.0 << 0.0 << 0.0 << 250.005 << 1000.0 << -250.0
+                                     << 750.0;
 }
 
 void TestMarketValue::marketValue()
 {
-    QFETCH(double, ssr);
+    QFETCH(int, formula);
+    QFETCH(double, price);
+    QFETCH(double, g);
     QFETCH(double, gk);
     QFETCH(double, ds);
+    QFETCH(double, sv1);
+    QFETCH(double, svr);
+    QFETCH(double, ssr);
     QFETCH(double, sdod);
     QFETCH(double, c);
-    QCOMPARE(static_cast<double>(MarketValue(ssr, gk, ds, sdod)), c);
+    MarketValueInputs in;
+    const bool newPrice = formula == kFormulaNewPrice || formula == kFormulaAnalogNew;
+    in.ssr = SsrInputs{formula, newPrice ? 0 : price, newPrice ? price : 0, g, 1, 1, 0};
+    in.gk = gk;
+    in.ds = ds;
+    in.sv1 = sv1;
+    in.svr = svr;
+    const MarketValueResult r = ValueMarket(in);
+    QCOMPARE(static_cast<double>(r.ssr), ssr);
+    QCOMPARE(static_cast<double>(r.sdod), sdod);
+    QCOMPARE(static_cast<double>(r.c), c);
+    // The window's label ends with the same С.
+    QVERIFY2(r.cLabel.endsWith(QStringLiteral(" = ") + Fixed2(c) + QStringLiteral(" грн.")), qPrintable(r.cLabel));
     QCOMPARE(static_cast<double>(AdditionalAmount(5000, 1200, 300)), 3500.0);
+}
+
+void TestMarketValue::roundToKopecks_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("exact tie down") << 0.125 << 0.12;
+    QTest::newRow("exact tie up") << 0.375 << 0.38;
+    // Ties of the decimal amounts that binary fractions miss by a few units of the last place.
+    QTest::newRow("0.145") << 0.145 << 0.14;
+    QTest::newRow("1.005") << 1.005 << 1.0;
+    QTest::newRow("2.675") << 2.675 << 2.68;
+    QTest::newRow("-2.675") << -2.675 << -2.68;
+    QTest::newRow("-0.125") << -0.125 << -0.12;
+    QTest::newRow("not a tie") << 2.6751 << 2.68;
+    QTest::newRow("just below a tie") << 2.67499 << 2.67;
+    QTest::newRow("large") << 12345678.905 << 12345678.9;
+}
+
+void TestMarketValue::roundToKopecks()
+{
+    QFETCH(double, x);
+    QFETCH(double, rounded);
+    QCOMPARE(static_cast<double>(RoundToKopecks(x)), rounded);
+}
+
+// The case's values as the calculation window's boxes take them.
+void TestMarketValue::inputsOfTheCase()
+{
+    CaseState c;
+    c.CurrencyRates = CurrencyTable{7.99, 0, 0.27, 11.25};
+    TVopros& v = c.Vopros;
+    v.aiForm = 1;
+    v.aiPrice = 17500.004; // two decimals in the box
+    v.aiValuta = 2;
+    v.aiGodn = 98.46; // one decimal
+    v.aiKpr = 0;      // Кз 0 is taken as 1
+    v.aiKr = 1.02;    // К snaps to 1.03
+    v.aiMzbu = 100;
+    v.aiGk = -2;
+    v.aiDs = 3;
+    v.aiSv1 = 10;
+    v.aiSvr = 4;
+    v.aiUTS = 1;
+    v.aiSdop = 999; // not an input: Сдод follows Св1, Свр and ВТВ
+    MarketValueInputs in = MarketValueInputsOf(c);
+    QCOMPARE(static_cast<double>(in.ssr.newPrice), 196875.0);
+    QCOMPARE(static_cast<double>(in.ssr.usedPrice), 0.0);
+    QCOMPARE(static_cast<double>(in.ssr.g), 98.5);
+    QCOMPARE(static_cast<double>(in.ssr.kz), 1.0);
+    QCOMPARE(static_cast<double>(in.ssr.k), 1.03);
+    QCOMPARE(static_cast<double>(in.ssr.m), 100.0);
+    const MarketValueResult r = MarketValueOf(c);
+    QCOMPARE(static_cast<double>(r.sdod), 5.0);
+    QCOMPARE(r.c, ValueMarket(in).c);
+    // A case that keeps the older way of showing Г: 100 - aiA x aiExpl.
+    v.aiZnach = 1;
+    v.aiA = 5;
+    v.aiExpl = 3;
+    QCOMPARE(static_cast<double>(MarketValueInputsOf(c).ssr.g), 85.0);
+    // Formula 0 in dollars.
+    v.aiZnach = 0;
+    v.aiForm = 0;
+    v.aiPrice = 27670;
+    v.aiValuta = 1;
+    in = MarketValueInputsOf(c);
+    QCOMPARE(static_cast<double>(in.ssr.usedPrice), 221083.3);
+    QCOMPARE(static_cast<double>(in.ssr.newPrice), 0.0);
 }
 
 void TestMarketValue::quantizeK_data()

@@ -294,11 +294,11 @@ void TestVehicleData::takeOverNewVehicle()
     h.closeCode = 111;
     h.newVehicleName = QStringLiteral("Skoda Octavia A5 1.6 MT Ambiente");
     h.newVehiclePriceText = price;
-    // The browser shows the new vehicle's norm mileage and no bulletin mileage or coefficient.
-    h.normMileage = QStringLiteral("0 т. км");
-    h.bulletinMileage = QStringLiteral("0 т. км");
-    h.wearCoefficient = QStringLiteral("1");
+    // The browser's details still show the used record it showed before "Новые КТС" (a domestic one here).
+    h.make = QStringLiteral("ВАЗ");
     CaseState c;
+    c.Vopros.aiSv2 = 800;
+    c.BulletinNormMileage = 15;
     QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
     const TTrSredstvo& t = c.TrSredstvo;
     QVERIFY(t.aiBulet && t.aiFromNewList);
@@ -308,8 +308,18 @@ void TestVehicleData::takeOverNewVehicle()
     QCOMPARE(c.Vopros.aiValuta2, currency);
     QCOMPARE(t.aiPriceBu, value);
     QCOMPARE(t.aiNewPrice, double(value));
+    // Nothing of the used record: no mileages, Кз 1, no analog, body, engine text or equipment correction.
     QCOMPARE(c.Vopros.n_probeg, 0.0);
+    QCOMPARE(c.Vopros.B_Probeg, 0.0);
+    QCOMPARE(c.Vopros.aiProbeg, 0);
+    QCOMPARE(c.BulletinNormMileage, 0.0);
     QCOMPARE(c.Vopros.aiKpr, 1.0);
+    QCOMPARE(c.Vopros.aiBaz.str(), QString());
+    QCOMPARE(c.aitKuz, QString());
+    QCOMPARE(t.aiEngineText, QString());
+    QCOMPARE(c.Vopros.aiSv2, 0.0);
+    // The origin is the new vehicle's make's.
+    QCOMPARE(t.aiOtech, 1);
 }
 
 // Nothing is taken for a browser closed without a choice; an empty mileage or coefficient reads as 0 or 1; a

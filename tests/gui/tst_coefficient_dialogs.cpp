@@ -186,7 +186,7 @@ void TestCoefficientDialogs::percentageByF8()
     QCOMPARE(m_run->Case.Vopros.aiGodn, 80.0);
     QCOMPARE(w.sedtG1->value(), 80.0);
     QVERIFY(w.lblSostras->text().contains(QStringLiteral("(80.00/100)")));
-    QCOMPARE(m_run->Case.Calc.AverageMarketValue, 320000.0); // 10000 $ x 40 x 80 %
+    QVERIFY(w.lblSostras->text().endsWith(QStringLiteral(" = 320000 грн."))); // 10000 $ x 40 x 80 %
     QVERIFY(w.btnSetG->property("done").toBool());
     QCOMPARE(m_run->Case.Sources.PercentageWay, int(kWayFormula5));
     QCOMPARE(m_run->Case.Sources.Formula5Analog.usedPrice, 4000.0);
@@ -342,7 +342,9 @@ void TestCoefficientDialogs::firstYearOnlyAtZeroYears()
     }
     c.aiFullYear = 0;
     c.aiFullMonth = 5.3;
-    c.ai_Sostav = DaysFromDate(QDate(2011, 3, 10));
+    // Table 6's place counts to the valuation date, not to the conclusion's (which would give no reduction).
+    c.ai_Sostav = DaysFromDate(QDate(2011, 8, 15));
+    c.Sources.ValuationDate = DaysFromDate(QDate(2011, 3, 10));
     TfmGG d(c, m_run->Reference, m_run->Settings);
     d.show();
     QVERIFY(d.LMDCheckBox1->isChecked());

@@ -11,6 +11,7 @@
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
+#include "text/dates.h"
 #include "text/float_format.h"
 #include "valuation/forms/Ds.h"
 #include "valuation/forms/KoeffPri.h"
@@ -161,18 +162,29 @@ void TestKzDsDialogs::reductionByButton()
     QVERIFY(w.lblSostras->text().contains(QStringLiteral("x 1.09 x")));
     QVERIFY(w.btnSetKz->property("done").toBool());
 
-    // The next opening comes back to that entry; an entry above its family's base leaves the base empty, and
-    // Cancel keeps the case as it was.
+    // The next opening comes back to that entry; an entry above its family's base keeps the base model and the
+    // label as they were, and Cancel keeps the case as it was.
     const QStringList before = snapshot(m_run->Case);
     QVERIFY(withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
                                 [](TzForm9* d) {
                                     QCOMPARE(d->lbRazdel->currentRow(), 1);
                                     QCOMPARE(d->lbTS->currentRow(), 3);
                                     d->chooseSection(0);
-                                    QCOMPARE(d->baseModel(), QString());
+                                    QCOMPARE(d->coefficient(), 0.97);
+                                    QCOMPARE(d->baseModel(), QStringLiteral("ВАЗ-2109"));
+                                    QCOMPARE(d->lblKpri->text(), QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
                                     QTest::keyClick(d, Qt::Key_Escape);
                                 }));
     QCOMPARE(snapshot(m_run->Case), before);
+    // Confirmed, the entry without a base gives its Кз and leaves the case's base model.
+    QVERIFY(withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+                                [](TzForm9* d) {
+                                    d->chooseSection(0);
+                                    QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                }));
+    QCOMPARE(m_run->Case.Vopros.aiKpr, 0.97);
+    QCOMPARE(m_run->Case.Vopros.aiBaz, QStringLiteral("ВАЗ-2109"));
+    QCOMPARE(w.edtBazM->text(), QStringLiteral("ВАЗ-2109"));
     QVERIFY(m_shown.isEmpty());
 }
 
@@ -499,7 +511,9 @@ void TestKzDsDialogs::ukrainianCaptions()
 void TestKzDsDialogs::dialogsAndToolAgree()
 {
     usedCar();
-    TfmDs ds(m_run->Case, m_run->Reference, m_run->Settings, nullptr, 2011);
+    // Valued in 2011: the "--year" of the tool.
+    m_run->Case.Sources.ValuationDate = DaysFromDate(QDate(2011, 8, 15));
+    TfmDs ds(m_run->Case, m_run->Reference, m_run->Settings);
     ds.partsAnswerer = [](const QStringList&) { return QStringList{QStringLiteral("двери")}; };
     ds.cbUpItem[2]->click();
     ds.cbDown2Item[0]->click();
@@ -530,6 +544,18 @@ void TestKzDsDialogs::dialogsAndToolAgree()
     QCOMPARE(line(k.out, QStringLiteral("lblKpri")), kz.lblKpri->text());
     QCOMPARE(line(k.out, QStringLiteral("base")), kz.baseModel());
     QCOMPARE(line(k.out, QStringLiteral("Кз")), FormatReal(kz.coefficient()));
+    // An entry without a base above it keeps the base model and its label, in the dialog and the tool alike.
+    kz.chooseSection(1);
+    kz.chooseEntry(3);
+    kz.chooseSection(0);
+    const test::CliRun kept =
+        test::runCli({"coeff", "kz", "--file", ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile)),
+                      "--choose", "2:4", "--choose", "1:1"});
+    QCOMPARE(kept.code, 0);
+    QCOMPARE(line(kept.out, QStringLiteral("base")), QStringLiteral("ВАЗ-2109"));
+    QCOMPARE(line(kept.out, QStringLiteral("base")), kz.baseModel());
+    QCOMPARE(line(kept.out, QStringLiteral("lblKpri")), kz.lblKpri->text());
+    QCOMPARE(line(kept.out, QStringLiteral("Кз")), FormatReal(kz.coefficient()));
 }
 
 QTEST_MAIN(TestKzDsDialogs)

@@ -4,7 +4,9 @@
 #include "app/forms/main_window.h"
 #include "app/forms/Metric.h"
 #include "app/forms/startup.h"
+#include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
+#include "bulletin/forms/newauto.h"
 #include "case/saveload.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -24,6 +26,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +68,8 @@ private slots:
     void typedFieldsReachTheConclusion();
     void takesADemoRecord();
     void browserClosedTakesNothing();
+    void newVehicleAfterAUsedRecord();
+    void bulletinAgeIsTold();
     void enablingFollowsTheList_data();
     void enablingFollowsTheList();
     void ownCategory_data();
@@ -284,6 +290,91 @@ void TestMetric::browserClosedTakesNothing()
     driver.stop();
     QCOMPARE(CaseTextLines(c), before);
     QCOMPARE(m.edtMarka->text(), QStringLiteral("Ручной ввод"));
+}
+
+// "Новые КТС" in the browser after a used record was shown: the new vehicle takes nothing of that record (its
+// mileages, Кз, analog, body and engine), its origin comes from its make, its year is the valuation's.
+void TestMetric::newVehicleAfterAUsedRecord()
+{
+    CaseState& c = m_run->Case;
+    c.Sources.ValuationDate = DaysFromDate(QDate(2011, 8, 15));
+    c.Vopros.aiSv2 = 1200; // an equipment correction of a record taken before
+    TfrmMetric m(c, m_run->Reference, m_run->Settings);
+    // The browser's own dialogs ("Новые КТС" among them), as the main window connects them.
+    connect(&m, &TfrmMetric::bulletinOpening, &m,
+            [this](TfrmBullet* b) { ConnectBrowserDialogs(b, m_run->Case, m_run->Reference, m_run->Settings); });
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    RecordDetails used;
+    bool listSeen = false;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* list = qobject_cast<TfrmNewAuto*>(modal)) {
+            listSeen = true;
+            list->lbxMarka->setCurrentRow(2);
+            list->lbxModel->setCurrentRow(4); // Skoda Kodiaq, 32500 euro
+            list->btnOk->click();
+            return true;
+        }
+        auto* b = qobject_cast<TfrmBullet*>(modal);
+        if (!b) {
+            return false;
+        }
+        // A domestic used record first: ВАЗ, its first model, its last year.
+        b->cmbKategoria->setCurrentIndex(0);
+        b->lbxMarka->setCurrentRow(0);
+        b->lbxModel->setCurrentRow(0);
+        b->lbxYear->setCurrentRow(b->lbxYear->count() - 1);
+        used = b->data().Details;
+        if (!b->btnNewAuto->isEnabled()) {
+            b->reject(); // no list of new vehicles to pick from: fails below
+            return true;
+        }
+        b->btnNewAuto->trigger();
+        return true;
+    });
+    QTest::keyClick(&m, Qt::Key_F10);
+    driver.stop();
+    QVERIFY(listSeen);
+    // The browser did show the used record's details.
+    QVERIFY(!used.NormMileage.isEmpty() && !used.NormMileage.startsWith(u'0'));
+    QVERIFY(!used.Analog.isEmpty());
+
+    const TTrSredstvo& t = c.TrSredstvo;
+    const TVopros& v = c.Vopros;
+    QVERIFY(t.aiFromNewList);
+    QCOMPARE(t.aiMarka.str(), QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
+    QCOMPARE(t.aiOtech, 1);
+    QVERIFY(m.rbZarub->isChecked());
+    QCOMPARE(t.aiGodVyp, 2011);
+    QCOMPARE(t.aiNewPrice, 32500.0);
+    QCOMPARE(v.aiValuta, 2);
+    QCOMPARE(v.n_probeg, 0.0);
+    QCOMPARE(v.B_Probeg, 0.0);
+    QCOMPARE(v.aiProbeg, 0);
+    QCOMPARE(c.BulletinNormMileage, 0.0);
+    QCOMPARE(v.aiKpr, 1.0);
+    QCOMPARE(v.aiBaz.str(), QString());
+    QCOMPARE(c.aitKuz, QString());
+    QCOMPARE(t.aiEngineText, QString());
+    QCOMPARE(v.aiSv2, 0.0);
+    QVERIFY(m_shown.isEmpty());
+}
+
+// A valuation date more than a year after the bulletin's issue is told under the fields, naming both dates.
+void TestMetric::bulletinAgeIsTold()
+{
+    CaseState& c = m_run->Case;
+    c.Sources.ValuationDate = DaysFromDate(QDate(2012, 7, 1));
+    TfrmMetric m(c, m_run->Reference, m_run->Settings);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QVERIFY(!m.lblBulletinAge->isVisible());
+    m.dtpDateOcen->setDate(QDate(2012, 7, 2));
+    QVERIFY(m.lblBulletinAge->isVisible());
+    QVERIFY(m.lblBulletinAge->text().contains(QStringLiteral("02.07.2012")));
+    QVERIFY(m.lblBulletinAge->text().contains(QStringLiteral("01.07.2011")));
+    m.dtpDateOcen->setDate(QDate(2011, 8, 15));
+    QVERIFY(!m.lblBulletinAge->isVisible());
 }
 
 void TestMetric::enablingFollowsTheList_data()

@@ -1,8 +1,11 @@
 // Tests of the calculation window on prepared cases: typing into the real boxes, switching formulas, the
 // labels, the case fields, the number-field error, the navigation results and the Св1 dialog.
+#include "case/case_extras.h"
+#include "case/saveload.h"
 #include "reference/run_state.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
+#include "text/dates.h"
 #include "valuation/forms/raschet.h"
 #include "valuation/forms/VvodCB1.h"
 #include "widgets/message_box.h"
@@ -33,6 +36,9 @@ private slots:
     void newPriceFormulaAndLeaving();
     void mileageRules();
     void lossOfValueFace();
+    void lossOfValueStartsFromTheBulletinPrice();
+    void bulletinAgeIsTold();
+    void reopeningChangesNothing();
     void sv1Dialog();
     void numberBoxesShowThePoint();
     void backToFormulaZeroShowsUsedPrice();
@@ -94,7 +100,6 @@ void TestRaschet::usedPriceFormula()
     QVERIFY(w.rbFormula[0]->isChecked());
     QVERIFY(!w.sedtG1->isEnabled());
     QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 40000 x 1.03 + 0 = 41200 грн."));
-    QCOMPARE(m_run->Case.Calc.AverageMarketValue, 41200.0);
     QCOMPARE(w.lblSost->text(), QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 41200.00 (1 + (0.00/100)+ "
                                                "(0.00/100))+0.00 = 41200.00 грн."));
     typeInto(w.edtGk, QStringLiteral("5"), w.edtDs);
@@ -145,10 +150,12 @@ void TestRaschet::additionalAmountAndMarketCoefficient()
     QCOMPARE(w.edtSdop->text(), QStringLiteral("3499.50"));
     QCOMPARE(m_run->Case.Vopros.aiSdop, 3499.5);
     QVERIFY(w.lblSost->text().endsWith(QStringLiteral("+3499.50 = 44699.50 грн.")));
-    // Сдод typed by hand is taken as it is.
-    typeInto(w.edtSdop, QStringLiteral("-100"), w.edtGk);
-    QCOMPARE(m_run->Case.Vopros.aiSdop, -100.0);
-    QVERIFY(w.lblSost->text().endsWith(QStringLiteral("-100.00 = 41100.00 грн.")));
+    // Сдод is the one that follows Св1, Свр and ВТВ: its box takes no typing.
+    QVERIFY(w.edtSdop->isReadOnly());
+    typeInto(w.edtSvr, QStringLiteral("5400"), w.edtGk);
+    QCOMPARE(w.edtSdop->text(), QStringLiteral("-700.50"));
+    QCOMPARE(m_run->Case.Vopros.aiSdop, -700.5);
+    QVERIFY(w.lblSost->text().endsWith(QStringLiteral("-700.50 = 40499.50 грн.")));
 
     // К snaps to 0.97, 1 or 1.03 while it is typed.
     const struct {
@@ -304,6 +311,87 @@ void TestRaschet::lossOfValueFace()
     QVERIFY(!w.lblUTSResult->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     w.reject();
     QCOMPARE(v.aiUTSSo, 0.0);
+}
+
+// The loss of value's С starts as the bulletin price in dollars at the dollar's rate; a С of the case's own stays.
+void TestRaschet::lossOfValueStartsFromTheBulletinPrice()
+{
+    CaseState& c = m_run->Case;
+    c.Vopros.aiN_Vopr = 1;
+    c.TrSredstvo.aiPriceBu = 9000;
+    {
+        TfrmRaschet w(c, m_run->Reference, m_run->Settings);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.SedtOsta->value(), 360000.0); // 9000 $ at 40
+        QCOMPARE(c.Vopros.aiUTSSo, 360000.0);
+        w.SedtOsta->setValue(350000);
+        w.reject();
+    }
+    TfrmRaschet again(c, m_run->Reference, m_run->Settings);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.SedtOsta->value(), 350000.0);
+    again.reject();
+    QCOMPARE(c.Vopros.aiUTSSo, 350000.0);
+}
+
+// A valuation date more than a year after the bulletin's issue (01.07.2011) is told, naming both dates.
+void TestRaschet::bulletinAgeIsTold()
+{
+    CaseState& c = m_run->Case;
+    c.Sources.ValuationDate = DaysFromDate(QDate(2011, 8, 15));
+    {
+        TfrmRaschet w(c, m_run->Reference, m_run->Settings);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.lblBulletinAge->isVisible());
+        w.reject();
+    }
+    c.Sources.ValuationDate = DaysFromDate(QDate(2026, 12, 13));
+    TfrmRaschet w(c, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.lblBulletinAge->isVisible());
+    QCOMPARE(w.lblBulletinAge->text(), QStringLiteral("Дата оценки 13.12.2026 более чем на год позже выпуска бюллетеня "
+                                                      "№ 60 (01.07.2011): его цены и пробеги отвечают дате выпуска."));
+    w.reject();
+}
+
+// Opened and closed without typing, the window leaves every value of the case as it was: a price with kopecks,
+// a vehicle under a year valued by its used price, the mileage of a vehicle of its own category.
+void TestRaschet::reopeningChangesNothing()
+{
+    CaseState& c = m_run->Case;
+    c.aiFullYear = 0;
+    c.aiFullMonth = 4.132;
+    c.Calc.MileageBoxFilled = true; // as a loaded case has it
+    c.TrSredstvo.aiKategoria = 11;
+    c.TrSredstvo.aiUnderOneYear = true;
+    c.TrSredstvo.aiPriceBu = 9800;
+    c.Vopros.aiPrice = 9800.5;
+    c.Vopros.aiProbeg = 1200;
+    c.Sources.OdometerReadingText = QStringLiteral("1200");
+    const QStringList before = CaseTextLines(c) + CaseExtraLines(c);
+    for (int i = 0; i < 2; ++i) {
+        TfrmRaschet w(c, m_run->Reference, m_run->Settings);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.rbFormula[0]->isChecked());
+        QCOMPARE(w.edtPrice->value(), 9800.5);
+        QCOMPARE(w.edtProbeg->text(), QStringLiteral("1200"));
+        i == 0 ? w.reject() : w.goToReport();
+    }
+    // (The vehicle's bulletin price follows the base price: Round(9800.5) is 9800.)
+    QCOMPARE(CaseTextLines(c) + CaseExtraLines(c), before);
+    // A vehicle under a year without a price of its own is valued from the new price.
+    c.Vopros.aiPrice = 0;
+    c.TrSredstvo.aiPriceBu = 0;
+    TfrmRaschet fresh(c, m_run->Reference, m_run->Settings);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QVERIFY(fresh.rbFormula[1]->isChecked());
+    fresh.reject();
 }
 
 void TestRaschet::sv1Dialog()

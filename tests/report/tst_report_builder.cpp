@@ -57,6 +57,14 @@ bool contains(const QStringList& log, const QString& line)
     return log.contains(line);
 }
 
+// Св1, Свр and ВТВ of no amount: Сдод 0.
+void noSdod(TVopros& q)
+{
+    q.aiSv1 = 0;
+    q.aiSvr = 0;
+    q.aiUTS = 0;
+}
+
 QString item(const QString& text, int textStyle, int paraStyle)
 {
     return QStringLiteral("AddItem %1 %2 %3")
@@ -318,19 +326,24 @@ void TestReportBuilder::finalValueIsMarketValue()
     q.aiMzbu = mzbu;
     q.aiGk = gk;
     q.aiDs = ds;
-    q.aiSdop = sdop;
+    // Сдод follows Св1 - (Свр + ВТВ).
+    q.aiSv1 = sdop;
+    q.aiSvr = 0;
+    q.aiUTS = 0;
     b.demo.data.TrSredstvo.aiFinalValue = -1;
     b.log();
-    SsrInputs in;
-    in.formula = formula;
-    in.usedPrice = ToHryvnias(price, currency, b.demo.data.CurrencyRates);
-    in.newPrice = in.usedPrice;
-    in.g = g;
-    in.kz = 0.93;
-    in.k = 1.03;
-    in.m = mzbu;
-    const Extended c = MarketValue(AverageMarketValue(in), gk, ds, sdop);
-    QCOMPARE(b.demo.data.TrSredstvo.aiFinalValue, static_cast<double>(RoundToKopecks(c)));
+    MarketValueInputs in;
+    in.ssr.formula = formula;
+    const bool newPrice = formula == kFormulaNewPrice || formula == kFormulaAnalogNew;
+    (newPrice ? in.ssr.newPrice : in.ssr.usedPrice) = ToHryvnias(price, currency, b.demo.data.CurrencyRates);
+    in.ssr.g = g;
+    in.ssr.kz = 0.93;
+    in.ssr.k = 1.03;
+    in.ssr.m = mzbu;
+    in.gk = gk;
+    in.ds = ds;
+    in.sv1 = sdop;
+    QCOMPARE(b.demo.data.TrSredstvo.aiFinalValue, static_cast<double>(ValueMarket(in).c));
 }
 
 void TestReportBuilder::lossOfValueLeavesFinalValue()
@@ -358,7 +371,7 @@ void TestReportBuilder::narrowCases()
              q.aiValuta = 0;
              q.aiGk = -5;
              q.aiDs = 10;
-             q.aiSdop = 0;
+             noSdod(q);
          },
          item(QStringLiteral(" = 1000.00 х (1 - (5.00/100)+ (10.00/100))+0.00 = 1050.00 грн."), ts::NormalBold2,
               DocumentSink::Continue)},
@@ -369,7 +382,8 @@ void TestReportBuilder::narrowCases()
              q.aiValuta = 0;
              q.aiGk = 0;
              q.aiDs = 0;
-             q.aiSdop = -0.00000005;
+             noSdod(q);
+             q.aiSvr = 0.00000005; // Сдод of -0.00000005
          },
          item(QStringLiteral(" = 1000.00 х (1 + (0.00/100)+ (0.00/100))+0.00 = 1000.00 грн."), ts::NormalBold2,
               DocumentSink::Continue)},
@@ -380,7 +394,7 @@ void TestReportBuilder::narrowCases()
              q.aiValuta = 0;
              q.aiGk = 0;
              q.aiDs = 0;
-             q.aiSdop = 0;
+             noSdod(q);
              b.demo.data.Options.VatNote = true;
          },
          item(QStringLiteral(" (одна тысяча двести ) грн. 00 коп. (в том числе НДС - 200 грн.)"), ts::Normal,
@@ -428,7 +442,7 @@ void TestReportBuilder::narrowCases()
              b.demo.data.Vopros.aiGodn = 50;
              b.demo.data.Vopros.aiGk = 0;
              b.demo.data.Vopros.aiDs = 0;
-             b.demo.data.Vopros.aiSdop = 0;
+             noSdod(b.demo.data.Vopros);
          },
          item(QStringLiteral(" = 50000.00 х (1 + (0.00/100)+ (0.00/100))+0.00 = 50000.00 грн."), ts::NormalBold2,
               DocumentSink::Continue)},

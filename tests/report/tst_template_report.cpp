@@ -357,7 +357,9 @@ void TestTemplateReport::textMarkers_data()
         c.Vopros.aiMzbu = 0;
         c.Vopros.aiGk = 0;
         c.Vopros.aiDs = 0;
-        c.Vopros.aiSdop = 0;
+        c.Vopros.aiSv1 = 0; // Сдод 0
+        c.Vopros.aiSvr = 0;
+        c.Vopros.aiUTS = 0;
         in.ukrainian = true;
     }) << "WordPriceFinal" << q(" (одна тисяча ) грн. 00 коп.");
 }
@@ -464,8 +466,9 @@ void TestTemplateReport::indicatorTable()
         QCOMPARE(cellText(log, rows, 3, 2), RecordingSink::quoted(QStringLiteral("62.50")));
     }
     QVERIFY(cellText(log, rows, m + 10, 2).startsWith(u'"' + ccp));
-    QCOMPARE(cellText(log, rows, m + 11, 2), RecordingSink::quoted(QStringLiteral("0")));
-    QCOMPARE(cellText(log, rows, m + 15, 2), RecordingSink::quoted(QStringLiteral("Сдод=0+0-30.00-20.00=-50")));
+    // Св1 as the valuation takes it: a small one counts too.
+    QCOMPARE(cellText(log, rows, m + 11, 2), RecordingSink::quoted(QStringLiteral("0.05")));
+    QCOMPARE(cellText(log, rows, m + 15, 2), RecordingSink::quoted(QStringLiteral("Сдод=0.05+0-30.00-20.00=-49.95")));
     QVERIFY(cellText(log, rows, m + 16, 0).startsWith(QStringLiteral("\"Рыночная стоимость, грн.\"")));
     QVERIFY(cellText(log, rows, m + 17, 0).isEmpty());
 }
@@ -493,7 +496,9 @@ void TestTemplateReport::finalValue()
         c.Vopros.aiMzbu = 0;
         c.Vopros.aiGk = r.gk;
         c.Vopros.aiDs = r.ds;
-        c.Vopros.aiSdop = r.sdop;
+        c.Vopros.aiSv1 = r.sdop; // Сдод = Св1 - (Свр + ВТВ)
+        c.Vopros.aiSvr = 0;
+        c.Vopros.aiUTS = 0;
         const QStringList log = b.log();
         QCOMPARE(markerText(log, QStringLiteral("fullPriceFinal")), RecordingSink::quoted(r.line));
         QCOMPARE(c.TrSredstvo.aiFinalValue, r.value);

@@ -5,6 +5,7 @@
 #include "reference/run_state.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
+#include "text/dates.h"
 #include "valuation/analog_derivation.h"
 #include "valuation/increase_decrease.h"
 #include "valuation/reduction_coefficient.h"
@@ -137,8 +138,9 @@ void TestKzDs::reductionChoice_data()
     QTest::newRow("long name") << 0 << 2 << true << 0.95 << "ВАЗ-2101"
                                << "Базовая: ВАЗ-2101, коэфф.= 0.95";
     // The family's base stands below its first entry: no other section's base is taken.
+    // Nothing of the choice before is replaced: the chooser keeps its base model and label.
     QTest::newRow("above the base") << 1 << 0 << true << 1.12 << ""
-                                    << "Базовая: , коэфф.= 1.12";
+                                    << "";
     QTest::newRow("the second is the base") << 1 << 1 << true << 1.0 << "Москвич-2140"
                                             << "Базовая: Москвич-2140, коэфф.= 1";
     QTest::newRow("not a number") << 2 << 0 << false << 0.0 << ""
@@ -291,6 +293,7 @@ void TestKzDs::longerListThanTheBits()
 
 void TestKzDs::activation_data()
 {
+    QTest::addColumn<int>("valued");
     QTest::addColumn<int>("made");
     QTest::addColumn<bool>("domestic");
     QTest::addColumn<QString>("down1");
@@ -299,17 +302,26 @@ void TestKzDs::activation_data()
     QTest::addColumn<QList<double>>("down1Values");
 
     const QString fresh = QString::fromUtf8(kDsDown1Default);
-    // The clock says 2011.
-    QTest::newRow("domestic 5 years") << 2006 << true << fresh << false << false << QList<double>{10, 10, 10};
-    QTest::newRow("domestic 6 years") << 2005 << true << fresh << true << false << QList<double>{10, 10, 10};
-    QTest::newRow("foreign 7 years") << 2004 << false << fresh << false << false << QList<double>{10, 10, 10};
-    QTest::newRow("foreign 8 years") << 2003 << false << fresh << true << true << QList<double>{10, 10, 10};
+    // Valued in 2011, as the methodology's rule of 2011 has it: made in 2003 or before is older than 8 years.
+    QTest::newRow("domestic 5 years") << 2011 << 2006 << true << fresh << false << false << QList<double>{10, 10, 10};
+    QTest::newRow("domestic 6 years") << 2011 << 2005 << true << fresh << true << false << QList<double>{10, 10, 10};
+    QTest::newRow("foreign 7 years") << 2011 << 2004 << false << fresh << false << false << QList<double>{10, 10, 10};
+    QTest::newRow("foreign 8 years") << 2011 << 2003 << false << fresh << true << true << QList<double>{10, 10, 10};
     // A confirmed Дз comes back as it was set: the forced 10 is the new case's only.
-    QTest::newRow("confirmed values kept") << 2000 << true << "8;7;3;" << true << true << QList<double>{8, 7, 3};
+    QTest::newRow("confirmed values kept")
+        << 2011 << 2000 << true << "8;7;3;" << true << true << QList<double>{8, 7, 3};
+    // The ages count to the valuation date, not to 2003 or to the clock: a car made in 2010 is 14 in 2024.
+    QTest::newRow("made 2010, valued 2024")
+        << 2024 << 2010 << false << fresh << true << true << QList<double>{10, 10, 10};
+    QTest::newRow("made 2017, valued 2024")
+        << 2024 << 2017 << false << fresh << false << false << QList<double>{10, 10, 10};
+    QTest::newRow("made 2003, valued 2005")
+        << 2005 << 2003 << true << fresh << false << false << QList<double>{10, 10, 10};
 }
 
 void TestKzDs::activation()
 {
+    QFETCH(int, valued);
     QFETCH(int, made);
     QFETCH(bool, domestic);
     QFETCH(QString, down1);
@@ -320,11 +332,19 @@ void TestKzDs::activation()
     v.dss.aiSedtDown1 = down1;
     DsState s;
     LoadTotal(v.dss, -1, s);
-    ActivateDs(s, v.dss, made, domestic, 2011);
+    ActivateDs(s, v.dss, made, domestic, valued, -1);
     QCOMPARE(s.upEnabled, upEnabled);
     QCOMPARE(s.halveOldShown, halveShown);
-    QCOMPARE(s.halveOld, halveShown); // shown means checked; a hidden box keeps its (unchecked) state
+    QCOMPARE(s.halveOld, halveShown); // a new case: shown means checked; a hidden box stays unchecked
     QCOMPARE(QList<double>(s.down1Values.begin(), s.down1Values.end()), down1Values);
+    // A case that keeps the box's state gets it back where the box is shown; a hidden box halves nothing.
+    for (int saved : {0, 1}) {
+        DsState kept;
+        LoadTotal(v.dss, -1, kept);
+        ActivateDs(kept, v.dss, made, domestic, valued, saved);
+        QCOMPARE(kept.halveOldShown, halveShown);
+        QCOMPARE(kept.halveOld, halveShown && saved == 1);
+    }
 }
 
 void TestKzDs::corrosionLinesAndSettings()
@@ -539,9 +559,10 @@ void TestKzDs::newCaseAndReload()
     const DsReference reference{lines, DsFactorTexts(nullptr), true};
     CaseState c;
     c.TrSredstvo.aiGodVyp = 2000;
+    c.Sources.ValuationDate = DaysFromDate(QDate(2011, 8, 15));
     // As the dialog opened it: a car made before 2004 has its damage halved.
     DsState s = defaultState();
-    ActivateDs(s, c.Vopros.dss, 2000, true, 2011);
+    ActivateDs(s, c.Vopros.dss, 2000, true, 2011, -1);
     s.down1 = 1;
     s.down2 = 0b10;
     SetDsLine(s, lines, 24, true);
@@ -579,7 +600,7 @@ void TestKzDs::newCaseAndReload()
 
     // Read into the fresh case: the rows come back from the settings, the typed Дз stays.
     QVERIFY(ReadCase(path, QStringLiteral("key"), false, fresh, nullptr, nullptr));
-    RebuildDsAfterLoad(fresh, reference, false, {}, 2011);
+    RebuildDsAfterLoad(fresh, reference, false, {});
     QCOMPARE(fresh.Vopros.DsLines, rows.lines);
     QCOMPARE(fresh.Vopros.DsSummary, rows.summary);
     QCOMPARE(fresh.Sources.DamageList, rows.damageList);

@@ -2,6 +2,7 @@
 // record of the case is filled by hand or from the bulletin.
 #include "app/forms/Metric.h"
 
+#include "bulletin/bulletin_age.h"
 #include "bulletin/forms/bullet.h"
 #include "language/ui_text_table.h"
 #include "reference/reference_data.h"
@@ -208,8 +209,15 @@ void TfrmMetric::build()
 
     QHBoxLayout* buttons = buildButtonRow();
 
+    // The bulletin's age at the valuation date, when its prices are more than a year older.
+    lblBulletinAge = label(this, "lblBulletinAge", QString());
+    lblBulletinAge->setWordWrap(true);
+    lblBulletinAge->setStyleSheet(QStringLiteral("color: #b00000"));
+    lblBulletinAge->hide();
+
     auto* page = new QVBoxLayout(this);
     page->addLayout(columns, 1);
+    page->addWidget(lblBulletinAge);
     page->addLayout(buttons);
 
     linkCaptions();
@@ -480,6 +488,7 @@ void TfrmMetric::connectFields()
         connect(d, &QDateEdit::dateChanged, this, &TfrmMetric::datesChanged);
         connect(d, &QDateEdit::editingFinished, this, &TfrmMetric::warnOnDateOrder);
     }
+    connect(dtpDateOcen, &QDateEdit::dateChanged, this, &TfrmMetric::showBulletinAge);
     connect(btnBullet, &QPushButton::clicked, this, &TfrmMetric::takeFromBulletin);
     connect(btnOther, &QPushButton::clicked, this, &TfrmMetric::ownCategory);
     connect(btnObDv, &QPushButton::clicked, this, &TfrmMetric::displacementDialog);
@@ -587,12 +596,20 @@ void TfrmMetric::showRecord(bool yearChangeApplies)
     dtpDateOcen->setDate(DateFromDays(m_case.Sources.ValuationDate));
     showServiceLife(m_case.aiFullYear, m_case.aiFullMonth);
     showBulletinMark();
+    showBulletinAge();
     m_showing = false;
     enableByCategory();
     // A year that another step changed moves the dates with it, as a year typed here does.
     if (yearChangeApplies && sedGodVyp->value() != shownYear) {
         yearChanged();
     }
+}
+
+void TfrmMetric::showBulletinAge()
+{
+    const QString age = BulletinAgeWarning(DaysFromDate(dtpDateOcen->date()));
+    lblBulletinAge->setText(age);
+    lblBulletinAge->setVisible(!age.isEmpty());
 }
 
 void TfrmMetric::showOwnCategory()
@@ -767,8 +784,8 @@ void TfrmMetric::takeFromBulletin()
     const BulletinHandOver h = HandOverOfBrowser(code, browser.data(), m_case.bi01, m_case.bi02,
                                                  browser.selectedYearRow(), browser.offersChosen(), m_case.Handover);
     QString error;
-    if (!TakeOverBulletinChoice(h, m_case.CurrencyRates.USD, QDate::currentDate().year(), m_ukr, m_case, nullptr,
-                                &error)) {
+    // A new vehicle is made in the year it is valued.
+    if (!TakeOverBulletinChoice(h, m_case.CurrencyRates.USD, ValuationYear(m_case), m_ukr, m_case, nullptr, &error)) {
         MessageBoxes::error(this, tr("Ошибка"), error);
         return;
     }

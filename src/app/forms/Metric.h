@@ -105,6 +105,8 @@ public:
     QPushButton* btnOsmotr = nullptr;
     QPushButton* btnCalc = nullptr;
     QPushButton* btnNext = nullptr;
+    // The warning that the valuation date is more than a year after the bulletin's issue.
+    QLabel* lblBulletinAge = nullptr;
     QPushButton* btnClose = nullptr;
 
 signals:
@@ -135,6 +137,8 @@ private:
     void showRecord(bool yearChangeApplies);
     void enableByCategory();
     void showBulletinMark();
+    // The bulletin's age at the valuation date shown: its warning, or nothing.
+    void showBulletinAge();
     void showOwnCategory();
     // Leaving the displacement field: false (with the message, the focus kept) when it is not a whole number.
     bool storeDisplacement(bool tell);

@@ -661,6 +661,8 @@ void TfrmMain::newCase()
     m_editor->clear();
     m_foreignDocument.clear();
     NewCase(m_run.Case, m_run.Settings.Ukr);
+    // The rates of a case loaded before stay with that case: the new one starts from the user's.
+    m_run.Case.CurrencyRates = m_run.Reference.UserRates;
     m_welcomeDue = true;
     m_hasConclusion = false;
     setCaseFile(QString());
@@ -1112,7 +1114,7 @@ bool TfrmMain::loadCaseFile(const QString& path)
     m_run.Case = loaded;
     AfterCaseLoaded(m_run.Case);
     // The Дз rows are not in the file: they come back from the settings as the Дз dialog would write them.
-    RebuildDsAfterLoad(m_run.Case, LoadDsReference(ukr), ukr, m_run.Reference.Dictionary, QDate::currentDate().year());
+    RebuildDsAfterLoad(m_run.Case, LoadDsReference(ukr), ukr, m_run.Reference.Dictionary);
     // The first signer is the case's expert, within the experts listed.
     TakeLoadedExpert(m_run.Case, m_run.Reference.ExpertTable);
     m_catalogue = catalogue;

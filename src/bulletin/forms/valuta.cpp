@@ -50,7 +50,7 @@ QString rateText(double rate)
 
 } // namespace
 
-TfmValuta::TfmValuta(CaseState& c, const BulletinReference& reference, const RunSettings& settings, QWidget* parent)
+TfmValuta::TfmValuta(CaseState& c, BulletinReference& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("fmValuta"));
@@ -145,13 +145,16 @@ void TfmValuta::setRates()
             return;
         }
     }
-    CurrencyTable& r = m_case.CurrencyRates;
-    r.USD = *rateIn(edtUSD);
-    r.RR = *rateIn(edtRR);
-    r.EURO = *rateIn(edtEURO);
+    // The rates typed are the case's and the user's; the German mark of each stays its own.
+    for (CurrencyTable* r : {&m_case.CurrencyRates, &m_reference.UserRates}) {
+        r->USD = *rateIn(edtUSD);
+        r->RR = *rateIn(edtRR);
+        r->EURO = *rateIn(edtEURO);
+    }
     emit ratesSet();
     QString error;
-    if (!SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)), r, m_ukr, &error)) {
+    if (!SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)), m_reference.UserRates,
+                           m_ukr, &error)) {
         MessageBoxes::error(this, windowTitle(), error);
     }
     done(kSet);

@@ -20,12 +20,12 @@ public:
     // Close codes: "Установить" 1, "Выйти" and Esc 2.
     enum { kSet = 1, kExit = 2 };
 
-    // Edits the case's rates; the Ukrainian texts come from the interface text table.
-    TfmValuta(CaseState& c, const BulletinReference& reference, const RunSettings& settings, QWidget* parent = nullptr);
+    // Edits the case's rates and the user's; the Ukrainian texts come from the interface text table.
+    TfmValuta(CaseState& c, BulletinReference& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     // "Установить": all three fields must read (a field that does not is said and takes the focus); then the
-    // rates are the case's, the rates file is written in the user's data folder, and the dialog closes with 1.
-    // A file that cannot be written is said; the rates stay set.
+    // rates are the case's and the user's, the user's are written to the rates file in the user's data folder,
+    // and the dialog closes with 1. A file that cannot be written is said; the rates stay set.
     void setRates();
 
 signals:
@@ -56,7 +56,7 @@ private:
     bool checkField(QLineEdit* box);
 
     CaseState& m_case;
-    const BulletinReference& m_reference;
+    BulletinReference& m_reference;
     bool m_ukr;
     bool m_checking = false;
 };

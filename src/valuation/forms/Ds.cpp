@@ -9,7 +9,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDate>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -96,8 +95,7 @@ void TFmDetali::done(int result)
     QDialog::done(result);
 }
 
-TfmDs::TfmDs(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent,
-             int currentYear)
+TfmDs::TfmDs(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent)
     : QDialog(parent), m_case(c), m_ukr(settings.Ukr), m_dictionary(reference.Dictionary)
 {
     setObjectName(QStringLiteral("fmDs"));
@@ -113,8 +111,8 @@ TfmDs::TfmDs(CaseState& c, const ReferenceData& reference, const RunSettings& se
     // Activation: the settings of the case, the age's rules, one recomputation without messages.
     LoadTotal(c.Vopros.dss, c.Calc.DsCorroziaChecked, m_state);
     m_state.halveTruck = c.Calc.DsHalveTruck;
-    ActivateDs(m_state, c.Vopros.dss, c.TrSredstvo.aiGodVyp, c.TrSredstvo.aiOtech == 0,
-               currentYear > 0 ? currentYear : QDate::currentDate().year());
+    ActivateDs(m_state, c.Vopros.dss, c.TrSredstvo.aiGodVyp, c.TrSredstvo.aiOtech == 0, ValuationYear(c),
+               c.Calc.DsHalveOld);
     m_parts = c.Sources.DamageParts;
     recompute(false);
 }
@@ -472,6 +470,8 @@ void TfmDs::confirm()
     c.Sources.DamageParts = m_parts;
     c.Calc.DsCorroziaChecked = m_state.corrozia ? 1 : 0;
     c.Calc.DsHalveTruck = m_state.halveTruck;
+    // A hidden box says nothing of the case: shown at a later valuation date, it starts checked.
+    c.Calc.DsHalveOld = m_state.halveOldShown ? (m_state.halveOld ? 1 : 0) : -1;
 }
 
 void TfmDs::done(int result)

@@ -49,10 +49,9 @@ class TfmDs : public QDialog {
 
 public:
     // Reads the body-damage list of the program folder (a missing list is said once, and the dialog opens
-    // without it) and sets the controls from the case as activation does; `currentYear` is the clock's year
-    // (0: today's).
-    TfmDs(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr,
-          int currentYear = 0);
+    // without it) and sets the controls from the case as activation does, the vehicle's age counted to the
+    // case's valuation date.
+    TfmDs(CaseState& c, const ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
     // The state of the controls and Дз as it stands.
     const DsState& state() const { return m_state; }

@@ -453,7 +453,8 @@ PercentageInputs TfmGG::inputs() const
     in.newPrice = edtNew1Price->value();
     in.newCurrency = cb1Valuta2->currentIndex();
     in.rates = m_case.CurrencyRates;
-    in.conclusionDate = m_case.ai_Sostav;
+    // Table 6's place counts to the valuation date (the conclusion's date for a case without one).
+    in.conclusionDate = m_case.Sources.ValuationDate > 0 ? m_case.Sources.ValuationDate : m_case.ai_Sostav;
     return in;
 }
 

@@ -32,6 +32,8 @@ TzForm9::TzForm9(CaseState& c, const ReferenceData&, const RunSettings& settings
     // lists are filled so that the file's data stays as written.
     TranslateFormIfUkrainian(this, QStringLiteral("DATA\\KoeffPri.lng"), TLanguageLoader::lofTrimSpaces, m_ukr);
 
+    // Until an entry names another, the base model is the case's.
+    m_baseModel = c.Vopros.aiBaz.str();
     m_loaded = LoadReductionSections(ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile)), m_ukr,
                                      &m_sections, &m_loadError);
     if (!m_loaded) {
@@ -144,8 +146,11 @@ void TzForm9::chooseEntry(int entry)
         return;
     }
     m_coefficient = choice.coefficient;
-    m_baseModel = choice.baseModel;
-    lblKpri->setText(choice.label);
+    // An entry with no base model above it in its section keeps the base model and the label as they were.
+    if (choice.baseFound) {
+        m_baseModel = choice.baseModel;
+        lblKpri->setText(choice.label);
+    }
 }
 
 void TzForm9::showEvent(QShowEvent* event)

@@ -29,14 +29,15 @@ public:
     bool isLoaded() const { return m_loaded; }
     QString loadError() const { return m_loadError; }
 
-    // The chosen coefficient (0 before any entry read) and base model (empty when the family has none).
+    // The chosen coefficient (0 before any entry read) and base model: that of the last entry chosen whose section
+    // has an entry with the coefficient 1 at or above it; until then the case's.
     double coefficient() const { return m_coefficient; }
     QString baseModel() const { return m_baseModel; }
 
     // A click on a section (from 0): its entries, the first chosen.
     void chooseSection(int section);
     // A click on an entry (from 0) of the shown section. A coefficient that does not read says so and keeps the
-    // previous one.
+    // previous one; an entry without a base model above it keeps the base model and its label.
     void chooseEntry(int entry);
 
 signals:

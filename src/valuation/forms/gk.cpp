@@ -403,6 +403,8 @@ bool TfrmGk::compute(bool showMessages)
         }
         if (r.focusDisplacement) {
             edtObDv->setFocus();
+        } else if (r.focusNorm) {
+            NorSSProbeg->setFocus();
         }
     }
     if (r.annualMileage) {

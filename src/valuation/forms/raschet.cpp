@@ -2,6 +2,7 @@
 // commodity value, with every value stored in the case.
 #include "valuation/forms/raschet.h"
 
+#include "bulletin/bulletin_age.h"
 #include "bulletin/forms/newauto.h"
 #include "bulletin/forms/valuta.h"
 #include "bulletin/new_vehicles.h"
@@ -138,7 +139,14 @@ void TfrmRaschet::build()
     buildLossOfValueBox();
     QHBoxLayout* nav = buildNavigation();
 
+    // The bulletin's age at the valuation date, when its prices are more than a year older.
+    lblBulletinAge = label(this, "lblBulletinAge", QString());
+    lblBulletinAge->setWordWrap(true);
+    lblBulletinAge->setStyleSheet(QStringLiteral("color: #b00000"));
+    lblBulletinAge->hide();
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblBulletinAge);
     layout->addWidget(GrFormula);
     layout->addWidget(gbMarket, 1);
     layout->addWidget(gbUts, 1);
@@ -273,6 +281,9 @@ void TfrmRaschet::buildMarketBox()
     EdtUTS = edit(gbMarket, "EdtUTS");
     addRow(label(gbMarket, "lblUTS", ua(22, "ВТВ, грн")), EdtUTS);
     edtSdop = edit(gbMarket, "edtSdop");
+    // Сдод follows Св1, Свр and ВТВ: one value, the one the conclusion prints.
+    edtSdop->setReadOnly(true);
+    edtSdop->setToolTip(tr("Сдод = Св1 - (Свр + ВТВ)"));
     addRow(label(gbMarket, "lblSdop", ua(23, "Сдод, грн")), edtSdop);
     sedtK = spin(gbMarket, "sedtK", 2, 0, 99, 0.03);
     sedtK->setToolTip(tr("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
@@ -429,7 +440,7 @@ void TfrmRaschet::connectMarketBox()
             m_case.Sources.OdometerReadingText = text.trimmed();
         }
     });
-    for (QLineEdit* box : {edtProbeg, Edit3, edtNormProbeg, edtGk, edtMzbu, edtDs, edtSv1, edtSvr, EdtUTS, edtSdop}) {
+    for (QLineEdit* box : {edtProbeg, Edit3, edtNormProbeg, edtGk, edtMzbu, edtDs, edtSv1, edtSvr, EdtUTS}) {
         box->installEventFilter(this);
     }
     sedtExpl->installEventFilter(this);
@@ -529,8 +540,6 @@ bool TfrmRaschet::leaveNumberBox(QLineEdit* box)
         (box == edtSv1 ? v.aiSv1 : box == edtSvr ? v.aiSvr : v.aiUTS) = *number;
         ComputeSdod();
         return true;
-    } else if (box == edtSdop) {
-        v.aiSdop = *number;
     }
     RefreshCalculation();
     return true;
@@ -553,7 +562,7 @@ bool TfrmRaschet::leaveServiceYears()
 bool TfrmRaschet::CommitPendingEdits()
 {
     bool ok = leaveServiceYears();
-    for (QLineEdit* box : {edtProbeg, edtGk, edtMzbu, edtDs, edtSv1, edtSvr, EdtUTS, edtSdop, edtNormProbeg}) {
+    for (QLineEdit* box : {edtProbeg, edtGk, edtMzbu, edtDs, edtSv1, edtSvr, EdtUTS, edtNormProbeg}) {
         if (!leaveNumberBox(box)) {
             ok = false;
             break;
@@ -564,56 +573,54 @@ bool TfrmRaschet::CommitPendingEdits()
     return ok;
 }
 
+MarketValueInputs TfrmRaschet::shownInputs() const
+{
+    const CaseState& c = m_case;
+    const TVopros& v = c.Vopros;
+    MarketValueInputs in;
+    SsrInputs& s = in.ssr;
+    s.formula = std::clamp(v.aiForm, 0, 3);
+    switch (s.formula) {
+    case kFormulaNewPrice:
+        s.newPrice = ToHryvnias(edtNewPrice->value(), cbValuta2->currentIndex(), c.CurrencyRates);
+        break;
+    case kFormulaAnalogUsed:
+        s.usedPrice = c.Calc.AnalogDerivedPrice;
+        break;
+    case kFormulaAnalogNew:
+        s.newPrice = c.Calc.AnalogDerivedNewPrice;
+        break;
+    default:
+        s.usedPrice = ToHryvnias(edtPrice->value(), cbValuta->currentIndex(), c.CurrencyRates);
+        break;
+    }
+    s.g = sedtG1->value();
+    s.kz = edtKpr->value() == 0 ? 1 : edtKpr->value();
+    s.k = sedtK->value();
+    // The plain boxes as their leave handlers will store them; one that does not read keeps the case's value.
+    s.m = numberIn(edtMzbu).value_or(v.aiMzbu);
+    in.gk = numberIn(edtGk).value_or(v.aiGk);
+    in.ds = numberIn(edtDs).value_or(v.aiDs);
+    in.sv1 = numberIn(edtSv1).value_or(v.aiSv1);
+    in.svr = numberIn(edtSvr).value_or(v.aiSvr);
+    in.vtv = numberIn(EdtUTS).value_or(v.aiUTS);
+    return in;
+}
+
 void TfrmRaschet::RefreshCalculation()
 {
     if (m_loading) {
         return;
     }
-    const CaseState& c = m_case;
-    const int formula = c.Vopros.aiForm;
-    SsrInputs in;
-    in.formula = formula;
-    in.k = c.Vopros.aiKr;
-    in.m = c.Vopros.aiMzbu;
-    switch (formula) {
-    case kFormulaNewPrice:
-        in.newPrice = ToHryvnias(edtNewPrice->value(), cbValuta2->currentIndex(), c.CurrencyRates);
-        break;
-    case kFormulaAnalogUsed:
-        in.usedPrice = m_case.Calc.AnalogDerivedPrice;
-        break;
-    case kFormulaAnalogNew:
-        in.newPrice = m_case.Calc.AnalogDerivedNewPrice;
-        break;
-    default:
-        in.usedPrice = ToHryvnias(edtPrice->value(), cbValuta->currentIndex(), c.CurrencyRates);
-        break;
-    }
-    if (formula == kFormulaNewPrice || formula == kFormulaAnalogNew) {
-        in.g = sedtG1->value();
-        in.kz = edtKpr->value();
-        in.m = numberIn(edtMzbu).value_or(0);
-    }
-    const Extended ssr = AverageMarketValue(in);
-    m_case.Calc.AverageMarketValue = static_cast<double>(ssr);
-    lblSostras->setText(AverageMarketValueLabel(in, ssr));
-
-    const Extended gk = c.Vopros.aiGk;
-    const Extended ds = numberIn(edtDs).value_or(0);
-    const Extended sdod = numberIn(edtSdop).value_or(0);
-    lblSost->setText(MarketValueLabel(ssr, gk, ds, sdod, MarketValue(ssr, gk, ds, sdod)));
+    const MarketValueResult value = ValueMarket(shownInputs());
+    lblSostras->setText(value.ssrLabel);
+    lblSost->setText(value.cLabel);
+    edtSdop->setText(Fixed2(value.sdod));
+    m_case.Vopros.aiSdop = static_cast<double>(value.sdod);
 }
 
 void TfrmRaschet::ComputeSdod()
 {
-    const Extended sv1 = numberIn(edtSv1).value_or(0);
-    const Extended svr = numberIn(edtSvr).value_or(0);
-    const Extended vtv = numberIn(EdtUTS).value_or(0);
-    const Extended sdod = AdditionalAmount(sv1, svr, vtv);
-    edtSdop->setText(Fixed2(sdod));
-    if (!m_loading) {
-        m_case.Vopros.aiSdop = static_cast<double>(sdod);
-    }
     RefreshCalculation();
 }
 
@@ -659,7 +666,7 @@ void TfrmRaschet::LoadFromCase()
     cbValuta2->setCurrentIndex(std::clamp(v.aiValuta2, 0, 3));
     setSpin(sedtExpl, v.aiExpl);
     edtNormProbeg->setText(FormatReal(v.B_Probeg));
-    setSpin(sedtG1, v.aiGodn);
+    setSpin(sedtG1, static_cast<double>(PercentageIndicatorOf(v)));
     edtGk->setText(FormatReal(v.aiGk));
     setSpin(edtKpr, v.aiKpr);
     if (edtKpr->value() == 0) {
@@ -674,8 +681,8 @@ void TfrmRaschet::LoadFromCase()
     edtSv1->setText(FormatReal(v.aiSv1));
     edtSvr->setText(FormatReal(v.aiSvr));
     EdtUTS->setText(FormatReal(v.aiUTS));
-    v.aiSdop = static_cast<double>(AdditionalAmount(v.aiSv1, v.aiSvr, v.aiUTS));
-    edtSdop->setText(FormatReal(v.aiSdop));
+    v.aiSdop = static_cast<double>(RoundToKopecks(AdditionalAmount(v.aiSv1, v.aiSvr, v.aiUTS)));
+    edtSdop->setText(Fixed2(v.aiSdop));
     sedtK->setValue(QuantizeMarketCoefficient(v.aiKr));
     edtProbeg->setText(QString::number(v.aiProbeg));
     // The reading typed for this case; a case without one (an older file) shows the accepted mileage.
@@ -736,7 +743,7 @@ void TfrmRaschet::StoreToCase()
     v.aiSv1 = numberIn(edtSv1).value_or(v.aiSv1);
     v.aiSvr = numberIn(edtSvr).value_or(v.aiSvr);
     v.aiUTS = numberIn(EdtUTS).value_or(v.aiUTS);
-    v.aiSdop = numberIn(edtSdop).value_or(v.aiSdop);
+    v.aiSdop = static_cast<double>(ValueMarket(shownInputs()).sdod);
     v.aiKr = sedtK->value();
     v.aiZnach = 0;
     v.aiSixDigitOdometer = cb6znakov->isChecked();
@@ -785,6 +792,11 @@ void TfrmRaschet::applyFormulaControls(int formula)
 
 void TfrmRaschet::formulaChanged(int formula)
 {
+    // Leaving formula 0: its Сд is kept for a later return (the other formulas keep their own base price).
+    if (m_case.Vopros.aiForm == kFormulaUsedPrice && formula != kFormulaUsedPrice) {
+        m_case.Calc.UsedPrice = edtPrice->value();
+        m_case.Calc.UsedPriceCurrency = cbValuta->currentIndex();
+    }
     // The analog formulas take their price from the derivation dialogs; without "Установить" the choice goes
     // back to formula 0.
     if (formula == kFormulaAnalogUsed || formula == kFormulaAnalogNew) {
@@ -800,11 +812,6 @@ void TfrmRaschet::formulaChanged(int formula)
         }
         if (set) {
             CaseState& c = m_case;
-            // Сд for a later return to formula 0 stays as formula 0 left it.
-            if (c.Vopros.aiForm == kFormulaUsedPrice) {
-                c.Calc.UsedPrice = edtPrice->value();
-                c.Calc.UsedPriceCurrency = cbValuta->currentIndex();
-            }
             c.Vopros.aiForm = formula;
             c.Vopros.aiPrice = formula == kFormulaAnalogUsed ? c.Calc.AnalogDerivedPrice : c.Calc.AnalogDerivedNewPrice;
             c.Vopros.aiValuta = 0;
@@ -997,7 +1004,9 @@ void TfrmRaschet::activate()
     CaseState& c = m_case;
     TVopros& v = c.Vopros;
     CalculationState& s = m_case.Calc;
-    if (c.aiFullYear < 1) {
+    // A vehicle under a year is valued from the new price, unless the case already holds a Сд of its own (or a
+    // derived price): a formula chosen and a price entered come back as they were left.
+    if (c.aiFullYear < 1 && v.aiForm == kFormulaUsedPrice && v.aiPrice == 0) {
         v.aiForm = kFormulaNewPrice;
     }
     if (!s.Activated) {
@@ -1008,30 +1017,40 @@ void TfrmRaschet::activate()
     }
     btnRates->setToolTip(RatesSummary(c.CurrencyRates));
     showFace();
+    const QString age = BulletinAgeWarning(c.Sources.ValuationDate);
+    lblBulletinAge->setText(age);
+    lblBulletinAge->setVisible(!age.isEmpty());
     const bool lossOfValue = v.aiN_Vopr != 0;
+    // The loss of value starts from the market value the bulletin gives: its price in dollars at the dollar's
+    // rate, until the case has a С of its own.
+    if (lossOfValue && v.aiUTSSo == 0 && c.TrSredstvo.aiPriceBu != 0) {
+        v.aiUTSSo = SpinBoxValue(
+            static_cast<double>(static_cast<Extended>(c.TrSredstvo.aiPriceBu) * c.CurrencyRates.USD), 2, 0, 99999999);
+    }
     if (!lossOfValue) {
         v.aiExpl = c.aiFullYear;
         if (c.aiFullYear == 0) {
             c.TrSredstvo.aiUnderOneYear = true;
         }
+        // The default mileage is offered once for a vehicle (its dates or its bulletin record changed); a mileage
+        // typed or loaded stays.
         if (!s.MileageBoxFilled) {
             s.MileageBoxFilled = true;
             v.aiProbeg = DefaultMileageByBulletin(c.aiFullYear, c.aiFullMonth, c.BulletinNormMileage,
                                                   c.TrSredstvo.aiFromNewList);
             // A new vehicle: the odometer box shows the accepted mileage below until the user types a reading.
             c.Sources.OdometerReadingText.clear();
+            v.aiProbeg =
+                AcceptedMileageOnActivation(v.aiProbeg, c.TrSredstvo.aiKategoria, c.TrSredstvo.aiFromNewList,
+                                            v.B_Probeg, c.TrSredstvo.aiV_dv, c.TrSredstvo.aiDvigok == 1, v.aiExpl);
         }
-        v.aiProbeg = AcceptedMileageOnActivation(v.aiProbeg, c.TrSredstvo.aiKategoria, c.TrSredstvo.aiFromNewList,
-                                                 v.B_Probeg, c.TrSredstvo.aiV_dv, c.TrSredstvo.aiDvigok == 1, v.aiExpl);
     }
     LoadFromCase();
-    if (!lossOfValue && c.TrSredstvo.aiPriceBu != 0 && v.aiForm == kFormulaUsedPrice) {
-        edtPrice->setValue(SpinBoxValue(c.TrSredstvo.aiPriceBu, 2, 0, 9999999));
-    }
-    // Сд for a later return to formula 0: as formula 0 shows it now.
-    if (v.aiForm == kFormulaUsedPrice && !lossOfValue) {
-        s.UsedPrice = edtPrice->value();
-        s.UsedPriceCurrency = cbValuta->currentIndex();
+    // A bulletin price taken since the window was last left replaces Сд; the price as left (kopecks included)
+    // stays otherwise.
+    if (!lossOfValue && c.TrSredstvo.aiPriceBu != 0 && v.aiForm == kFormulaUsedPrice &&
+        roundHalfEven(static_cast<Extended>(edtPrice->value())) != c.TrSredstvo.aiPriceBu) {
+        edtPrice->setValue(SpinBoxValue(c.TrSredstvo.aiPriceBu, 2, 0, kPriceBoxMaximum));
     }
     applyFormulaControls(v.aiForm);
     RefreshCalculation();
@@ -1077,19 +1096,6 @@ void TfrmRaschet::goToReport()
     if (!CommitPendingEdits()) {
         return;
     }
-    CaseState& c = m_case;
-    // The used price goes back to the vehicle only when it is the base price.
-    if (formulaButtons->checkedId() == kFormulaUsedPrice) {
-        const Extended price = roundHalfEven(static_cast<Extended>(edtPrice->value()));
-        if (!FitsInt(price)) {
-            MessageBoxes::warning(
-                this, windowTitle(),
-                tr("Цена Сд (%1) не помещается в поле цены КТС по бюллетеню (aiPriceBu).").arg(FormatReal(price)));
-            edtPrice->setFocus();
-            return;
-        }
-        c.TrSredstvo.aiPriceBu = static_cast<int>(price);
-    }
     m_leaving = true;
     done(kResultNext);
 }
@@ -1106,6 +1112,12 @@ void TfrmRaschet::goToIntroduction()
 void TfrmRaschet::done(int result)
 {
     StoreToCase();
+    // The used price goes back to the vehicle only when it is the base price, however the window is left: the next
+    // opening takes the vehicle's price as the base price.
+    if (m_case.Vopros.aiN_Vopr == 0 && formulaButtons->checkedId() == kFormulaUsedPrice) {
+        const Extended price = roundHalfEven(static_cast<Extended>(edtPrice->value()));
+        m_case.TrSredstvo.aiPriceBu = static_cast<int>(price);
+    }
     m_leaving = false;
     QDialog::done(result);
 }

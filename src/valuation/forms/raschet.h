@@ -2,6 +2,8 @@
 // commodity value, with every value stored in the case.
 #pragma once
 
+#include "valuation/market_value.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -33,7 +35,8 @@ public:
     // the dialog.
     TfrmRaschet(CaseState& c, ReferenceData& reference, const RunSettings& settings, QWidget* parent = nullptr);
 
-    // Computes Сср by the chosen formula and С, and rewrites the two formula labels.
+    // Values the market value as the boxes show it (the one valuation of the case, MarketValueOf, once the boxes
+    // are stored), and rewrites the two formula labels and the Сдод box.
     void RefreshCalculation();
     // Fills every control from the case and recomputes Сдод and the loss-of-value labels.
     void LoadFromCase();
@@ -41,7 +44,7 @@ public:
     void StoreToCase();
     // Runs the leave handler of each entry box; false when one of them did not read.
     bool CommitPendingEdits();
-    // Сдод = Св1 - (Свр + ВТВ) into its box, then the refresh.
+    // Сдод = Св1 - (Свр + ВТВ) into its box (read-only: it follows the three), with the refresh.
     void ComputeSdod();
     // The loss-of-value calculation.
     void RefreshLossOfValue();
@@ -128,6 +131,9 @@ public:
     QLabel* lblUTSResult = nullptr;
     QPlainTextEdit* memRules = nullptr;
 
+    // The warning that the valuation date is more than a year after the bulletin's issue.
+    QLabel* lblBulletinAge = nullptr;
+
     // Navigation.
     QLabel* lblToReport = nullptr;
     QLabel* lblToIntro = nullptr;
@@ -172,6 +178,8 @@ private:
     bool leaveServiceYears();
     void failNumber(QLineEdit* box, QLineEdit* focusTo = nullptr);
     std::optional<double> numberIn(const QLineEdit* box) const;
+    // The inputs of the market value as the boxes show them.
+    MarketValueInputs shownInputs() const;
 
     // The Ukrainian text of a caption: line kBaseCalculation + n of the interface text table (Russian without it).
     QString ua(int n, const char* russian) const;
