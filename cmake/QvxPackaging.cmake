@@ -84,6 +84,7 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
 # dictionaries do not show in them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, breeze-icon-theme, libqt6svg6, qt6-translations-l10n, hunspell-ru, hunspell-uk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+    "fonts-liberation2, breeze-icon-theme, libqt6svg6, qt6-translations-l10n, hunspell-ru, hunspell-uk, libqt6sql6-sqlite")
+# A shared archive on PostgreSQL needs Qt's driver for it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6sql6-psql")
 include(CPack)

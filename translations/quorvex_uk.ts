@@ -20,6 +20,84 @@
     </message>
 </context>
 <context>
+    <name>ArchiveLocation</name>
+    <message>
+        <source>Не указан файл архива.</source>
+        <translation>Не вказано файл архіву.</translation>
+    </message>
+    <message>
+        <source>Адрес базы PostgreSQL не читается: %1</source>
+        <translation>Адреса бази PostgreSQL не читається: %1</translation>
+    </message>
+    <message>
+        <source>Адрес базы PostgreSQL содержит пароль. Пароль не хранят в настройках и не передают в командной строке: запишите его в файл ~/.pgpass.</source>
+        <translation>Адреса бази PostgreSQL містить пароль. Пароль не зберігають у налаштуваннях і не передають у командному рядку: запишіть його у файл ~/.pgpass.</translation>
+    </message>
+    <message>
+        <source>Адрес базы PostgreSQL не читается: порт «%1» не число.</source>
+        <translation>Адреса бази PostgreSQL не читається: порт «%1» не число.</translation>
+    </message>
+    <message>
+        <source>Адрес базы PostgreSQL не читается: параметр «%1».</source>
+        <translation>Адреса бази PostgreSQL не читається: параметр «%1».</translation>
+    </message>
+    <message>
+        <source>В адресе базы PostgreSQL не указана база данных.</source>
+        <translation>В адресі бази PostgreSQL не вказано базу даних.</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveRegister</name>
+    <message>
+        <source>Журнал регистрации заключений</source>
+        <translation>Журнал реєстрації висновків</translation>
+    </message>
+    <message>
+        <source>№ п/п</source>
+        <translation>№ з/п</translation>
+    </message>
+    <message>
+        <source>Номер заключения</source>
+        <translation>Номер висновку</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Владелец</source>
+        <translation>Власник</translation>
+    </message>
+    <message>
+        <source>Транспортное средство</source>
+        <translation>Транспортний засіб</translation>
+    </message>
+    <message>
+        <source>VIN / гос. номер</source>
+        <translation>VIN / держ. номер</translation>
+    </message>
+    <message>
+        <source>С / УТС</source>
+        <translation>С / ВТВ</translation>
+    </message>
+    <message>
+        <source>Сумма, грн</source>
+        <translation>Сума, грн</translation>
+    </message>
+    <message>
+        <source>Эксперты</source>
+        <translation>Експерти</translation>
+    </message>
+    <message>
+        <source>УТС</source>
+        <translation>ВТВ</translation>
+    </message>
+    <message>
+        <source>за %1 год</source>
+        <translation>за %1 рік</translation>
+    </message>
+</context>
+<context>
     <name>BulletinAge</name>
     <message>
         <source>Дата оценки %1 более чем на год позже выпуска бюллетеня № %2 (%3): его цены и пробеги отвечают дате выпуска.</source>
@@ -103,6 +181,61 @@
     <message>
         <source>Строка длиннее %1 символов.</source>
         <translation>Рядок довший за %1 символів.</translation>
+    </message>
+</context>
+<context>
+    <name>CaseIndex</name>
+    <message>
+        <source>Ошибка архива:</source>
+        <translation>Помилка архіву:</translation>
+    </message>
+    <message>
+        <source>Не удается создать папку архива «%1».</source>
+        <translation>Не вдається створити папку архіву «%1».</translation>
+    </message>
+    <message>
+        <source>Драйвер SQLite для Qt не установлен (пакет libqt6sql6-sqlite).</source>
+        <translation>Драйвер SQLite для Qt не встановлено (пакет libqt6sql6-sqlite).</translation>
+    </message>
+    <message>
+        <source>Не удается открыть архив «%1»:</source>
+        <translation>Не вдається відкрити архів «%1»:</translation>
+    </message>
+    <message>
+        <source>Архив «%1» поврежден, и его не удается убрать.</source>
+        <translation>Архів «%1» пошкоджений, і його не вдається прибрати.</translation>
+    </message>
+    <message>
+        <source>Файл архива «%1» поврежден. Он сохранен как «%2», архив строится заново из файлов заключений.</source>
+        <translation>Файл архіву «%1» пошкоджений. Його збережено як «%2», архів будується заново з файлів висновків.</translation>
+    </message>
+    <message>
+        <source>Не удается открыть архив «%1».</source>
+        <translation>Не вдається відкрити архів «%1».</translation>
+    </message>
+    <message>
+        <source>Драйвер PostgreSQL для Qt не установлен (пакет libqt6sql6-psql).</source>
+        <translation>Драйвер PostgreSQL для Qt не встановлено (пакет libqt6sql6-psql).</translation>
+    </message>
+    <message>
+        <source>Не удается подключиться к архиву %1:</source>
+        <translation>Не вдається підключитися до архіву %1:</translation>
+    </message>
+    <message>
+        <source>Архив %1 создан более новой версией программы; эта версия не может его вести.</source>
+        <translation>Архів %1 створено новішою версією програми; ця версія не може його вести.</translation>
+    </message>
+    <message>
+        <source>Архив не открыт.</source>
+        <translation>Архів не відкрито.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не найдена.</source>
+        <translation>Папку «%1» не знайдено.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к папке «%1».</source>
+        <translation>Немає доступу до папки «%1».</translation>
     </message>
 </context>
 <context>
@@ -822,6 +955,94 @@
     </message>
 </context>
 <context>
+    <name>qvx::ArchiveCommands</name>
+    <message>
+        <source>Архив заключений</source>
+        <translation>Архів висновків</translation>
+    </message>
+    <message>
+        <source>Обновление архива…</source>
+        <translation>Оновлення архіву…</translation>
+    </message>
+    <message>
+        <source>%1
+Программа работает с локальным архивом.</source>
+        <translation>%1
+Програма працює з локальним архівом.</translation>
+    </message>
+    <message>
+        <source>Архив обновлен: прочитано %1, без изменений %2, удалено %3, поврежденных %4.</source>
+        <translation>Архів оновлено: прочитано %1, без змін %2, видалено %3, пошкоджених %4.</translation>
+    </message>
+    <message>
+        <source>Добавить папку…</source>
+        <translation>Додати папку…</translation>
+    </message>
+    <message>
+        <source>Убрать из архива: %1</source>
+        <translation>Прибрати з архіву: %1</translation>
+    </message>
+    <message>
+        <source>Папка с заключениями</source>
+        <translation>Папка з висновками</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf);;Документ Word (*.docx);;OpenDocument (*.odt);;RTF (*.rtf);;Таблица CSV (*.csv)</source>
+        <translation>PDF (*.pdf);;Документ Word (*.docx);;OpenDocument (*.odt);;RTF (*.rtf);;Таблиця CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Журнал регистрации заключений</source>
+        <translation>Журнал реєстрації висновків</translation>
+    </message>
+    <message>
+        <source>Файл «%1» уже есть. Заменить его?</source>
+        <translation>Файл «%1» вже є. Замінити його?</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::ArchiveModel</name>
+    <message>
+        <source>Файл не читается: %1</source>
+        <translation>Файл не читається: %1</translation>
+    </message>
+    <message>
+        <source>поврежден: %1</source>
+        <translation>пошкоджений: %1</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Владелец</source>
+        <translation>Власник</translation>
+    </message>
+    <message>
+        <source>Транспортное средство</source>
+        <translation>Транспортний засіб</translation>
+    </message>
+    <message>
+        <source>VIN</source>
+        <translation>VIN</translation>
+    </message>
+    <message>
+        <source>Гос. номер</source>
+        <translation>Держ. номер</translation>
+    </message>
+    <message>
+        <source>С, грн</source>
+        <translation>С, грн</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>Файл</translation>
+    </message>
+</context>
+<context>
     <name>qvx::CaseAutosave</name>
     <message>
         <source>Возникла проблема...</source>
@@ -1333,6 +1554,77 @@
     </message>
 </context>
 <context>
+    <name>qvx::TfrmArchive</name>
+    <message>
+        <source>Архив заключений</source>
+        <translation>Архів висновків</translation>
+    </message>
+    <message>
+        <source>Номер, владелец, марка, VIN, гос. номер…</source>
+        <translation>Номер, власник, марка, VIN, держ. номер…</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>з</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>по</translation>
+    </message>
+    <message>
+        <source>Все заключения</source>
+        <translation>Усі висновки</translation>
+    </message>
+    <message>
+        <source>Рыночная стоимость</source>
+        <translation>Ринкова вартість</translation>
+    </message>
+    <message>
+        <source>Утрата товарной стоимости</source>
+        <translation>Втрата товарної вартості</translation>
+    </message>
+    <message>
+        <source>Обновление архива: %v из %m</source>
+        <translation>Оновлення архіву: %v з %m</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Відкрити</translation>
+    </message>
+    <message>
+        <source>Папки архива…</source>
+        <translation>Папки архіву…</translation>
+    </message>
+    <message>
+        <source>Обновить архив</source>
+        <translation>Оновити архів</translation>
+    </message>
+    <message>
+        <source>Журнал регистрации…</source>
+        <translation>Журнал реєстрації…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Дата заключения:</source>
+        <translation>Дата висновку:</translation>
+    </message>
+    <message>
+        <source>Найдено заключений: %1</source>
+        <translation>Знайдено висновків: %1</translation>
+    </message>
+    <message>
+        <source>Открыть папку</source>
+        <translation>Відкрити папку</translation>
+    </message>
+    <message>
+        <source>Переиндексировать</source>
+        <translation>Переіндексувати</translation>
+    </message>
+</context>
+<context>
     <name>qvx::TfrmBullet</name>
     <message>
         <source>Tarvelin. Выпуск №%1. Выбор ценовых данных </source>
@@ -1839,6 +2131,16 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Подчеркивать слова с ошибками</source>
         <translation>Підкреслювати слова з помилками</translation>
+    </message>
+    <message>
+        <source>Архив</source>
+        <translation>Архів</translation>
+    </message>
+    <message>
+        <source>Архив заключений
+(Ctrl+Shift+F)</source>
+        <translation>Архів висновків
+(Ctrl+Shift+F)</translation>
     </message>
 </context>
 <context>

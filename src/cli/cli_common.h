@@ -62,6 +62,7 @@ int runSpell(QStringList args);
 // that names the file, in the run's language. *bytes, when given, receives the file's bytes.
 bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
                   QString* message, QByteArray* bytes = nullptr);
+int runArchive(QStringList args);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
 bool isDocumentOutput(const QString& path);

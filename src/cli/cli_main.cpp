@@ -38,6 +38,8 @@ constexpr Command kCommands[] = {
     {u"calc", u"[--lang ru|uk] EXPRESSION...", u"evaluate a line as the calculator does", runCalc},
     {u"spell", u"FILE.rtf|FILE.exp [--lang ru|uk]", u"the unknown words of a document or of a case file's conclusion",
      runSpell},
+    {u"archive", u"index|search|register ...",
+     u"the case archive: index folders of case files, search it,\nwrite the register of conclusions", runArchive},
 };
 
 // The usage text lists each command indented by two, its summary in a column of its own: beside a short

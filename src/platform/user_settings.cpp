@@ -1,5 +1,5 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
-// kind of file, the time of the last save, the underline of unknown words.
+// kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database.
 #include "platform/user_settings.h"
 
 #include "platform/input_file.h"
@@ -17,6 +17,8 @@ namespace {
 
 const QString kLastSaveKey = QStringLiteral("Cases/LastSave");
 const QString kSpellUnderlineKey = QStringLiteral("Editor/SpellUnderline");
+const QString kArchiveFoldersKey = QStringLiteral("Archive/Folders");
+const QString kArchiveDatabaseKey = QStringLiteral("Archive/Database");
 
 QString settingsPath()
 {
@@ -139,6 +141,27 @@ bool SpellUnderlineOn()
 void RememberSpellUnderline(bool on)
 {
     storeSetting(kSpellUnderlineKey, on ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QStringList ArchiveFolders()
+{
+    // Kept one folder a line.
+    return readSettings().value(kArchiveFoldersKey).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void SetArchiveFolders(const QStringList& folders)
+{
+    storeSetting(kArchiveFoldersKey, folders.join(u'\n'));
+}
+
+QString ArchiveDatabase()
+{
+    return readSettings().value(kArchiveDatabaseKey);
+}
+
+void SetArchiveDatabase(const QString& spec)
+{
+    storeSetting(kArchiveDatabaseKey, spec);
 }
 
 } // namespace qvx

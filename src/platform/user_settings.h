@@ -1,9 +1,10 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
-// kind of file, the time of the last save, the underline of unknown words.
+// kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace qvx {
 
@@ -39,5 +40,11 @@ void RememberCaseSave(const QDateTime& when);
 // Whether the editor underlines the words the spelling dictionaries do not know (on until the user turns it off).
 bool SpellUnderlineOn();
 void RememberSpellUnderline(bool on);
+// The folders the user added to the case archive (besides the case folder).
+QStringList ArchiveFolders();
+void SetArchiveFolders(const QStringList& folders);
+// The archive's database: empty for the user's own SQLite file, else a PostgreSQL URI (never with a password).
+QString ArchiveDatabase();
+void SetArchiveDatabase(const QString& spec);
 
 } // namespace qvx

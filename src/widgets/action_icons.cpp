@@ -55,6 +55,7 @@ const QHash<QString, QString>& iconsByName()
         {QStringLiteral("btnRebuild"), QStringLiteral("view-refresh")},
         {QStringLiteral("btnSave"), QStringLiteral("document-save")},
         {QStringLiteral("btnLoad"), QStringLiteral("document-open")},
+        {QStringLiteral("btnArchive"), QStringLiteral("system-search")},
         {QStringLiteral("btnBullet"), QStringLiteral("view-bank")},
         {QStringLiteral("btnHeader"), QStringLiteral("x-office-address-book")},
         {QStringLiteral("btnOptions"), QStringLiteral("configure")},

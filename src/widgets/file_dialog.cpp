@@ -47,4 +47,12 @@ QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QSt
     return dialog.selectedFiles().first();
 }
 
+QString FileDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& folder)
+{
+    if (answerer()) {
+        return answerer()(Mode::Folder, caption, folder, QString());
+    }
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
 } // namespace qvx

@@ -11,7 +11,7 @@ namespace qvx {
 
 class FileDialogs {
 public:
-    enum class Mode { Open, Save };
+    enum class Mode { Open, Save, Folder };
     // Given an answerer, no dialog is shown: it gets the mode, caption, folder and proposed name and returns
     // the chosen path (empty for Cancel).
     using Answerer =
@@ -22,6 +22,8 @@ public:
     static QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
     static QString saveFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                             const QString& proposedName, const QString& defaultSuffix);
+    // An existing folder; empty for Cancel.
+    static QString chooseFolder(QWidget* parent, const QString& caption, const QString& folder);
 };
 
 } // namespace qvx

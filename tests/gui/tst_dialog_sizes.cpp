@@ -5,6 +5,7 @@
 #include "app/forms/Option.h"
 #include "app/forms/splash.h"
 #include "app/startup_data.h"
+#include "archive/forms/archive_window.h"
 #include "bulletin/forms/AddComplectation.h"
 #include "bulletin/forms/bullet.h"
 #include "bulletin/forms/Complectation.h"
@@ -332,6 +333,15 @@ const QList<DialogRow>& dialogs()
              pages->painter = std::make_unique<PagePainter>(pages->document, e.catalogue, e.run.Settings.Ukr);
              pages->window = std::make_unique<TfrmPreview>(*pages->painter, e.run.Settings.Ukr);
              return Opened{pages, pages->window.get()};
+         }},
+        {"TfrmArchive", false,
+         [](Env&) {
+             ArchiveLocation location;
+             location.file = ProgramPaths::userDataDir() + QStringLiteral("/archive.sqlite");
+             auto* w = new TfrmArchive(location);
+             w->showProgress(3, 10);
+             w->showStatus(QStringLiteral("Папка «/home/expert/Документы/Заключения/2011» не найдена."));
+             return own(w);
          }},
         {"TFmInsertTable", false, [](Env&) { return own(new TFmInsertTable); }},
         {"TFmSymbol", false,

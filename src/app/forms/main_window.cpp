@@ -2,6 +2,7 @@
 #include "app/forms/main_window.h"
 
 #include "app/forms/about_program.h"
+#include "app/forms/archive_commands.h"
 #include "app/forms/case_opening.h"
 #include "app/forms/Metric.h"
 #include "app/forms/Option.h"
@@ -448,6 +449,8 @@ void TfrmMain::buildNavigationToolbar()
     btnSave->setMenu(pmSave);
     btnLoad = addNavigationAction(QStringLiteral("btnLoad"), QStringLiteral("Загрузить"),
                                   QStringLiteral("Загрузить заключение\n(F3)"), QKeySequence(Qt::Key_F3));
+    btnArchive = addNavigationAction(QStringLiteral("btnArchive"), tr("Архив"), tr("Архив заключений\n(Ctrl+Shift+F)"),
+                                     QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     btnBullet = addNavigationAction(QStringLiteral("btnBullet"), QStringLiteral("Бюллетень"),
                                     QStringLiteral("Посмотреть данные \"Tarvelin\""));
     btnHeader =
@@ -496,6 +499,8 @@ void TfrmMain::buildNavigationToolbar()
     connect(btCalk, &QAction::triggered, this, [this] { OpenCalculator(this, m_run.Settings); });
     btCalk->setEnabled(true);
     connect(btnLoad, &QAction::triggered, this, &TfrmMain::loadCase);
+    m_archive = new ArchiveCommands(*this);
+    connect(btnArchive, &QAction::triggered, m_archive, &ArchiveCommands::showWindow);
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
     connect(debug, &QShortcut::activated, this, &TfrmMain::showDebugInfo);
     connect(btnHelp, &QAction::triggered, this, &TfrmMain::openHelp);
@@ -621,6 +626,7 @@ void TfrmMain::firstActivation()
     if (m_splash) {
         m_splash->hide();
     }
+    m_archive->indexAtStartUp();
     // The styles and the welcome document after start-up and New; a loaded case keeps its document (or none).
     const bool welcome = m_welcomeDue && m_editor->document()->isEmpty();
     m_welcomeDue = false;

@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace qvx {
 
+class ArchiveCommands;
 class TDocumentEditor;
 class TDocumentOutput;
 class TfrmSplash;
@@ -144,6 +145,7 @@ public:
     QAction* btnRebuild = nullptr;
     QAction* btnSave = nullptr;
     QAction* btnLoad = nullptr;
+    QAction* btnArchive = nullptr; // the archive window (Ctrl+Shift+F)
     QAction* btnBullet = nullptr;
     QAction* btnHeader = nullptr;
     QAction* btnOptions = nullptr;
@@ -165,6 +167,8 @@ public:
 
     // Printing, the preview and the export of the document.
     TDocumentOutput* output() const { return m_output; }
+    // The case archive: its window, its indexing, the register.
+    ArchiveCommands* archive() const { return m_archive; }
 
     // "Сохранить" and "Сохранить как…" in the drop-down of the "Сохранить" button.
     QMenu* pmSave = nullptr;
@@ -235,6 +239,7 @@ private:
     RunState& m_run;
     TDocumentEditor* m_editor = nullptr;
     TDocumentOutput* m_output = nullptr;
+    ArchiveCommands* m_archive = nullptr;
     QFrame* m_leftPanel = nullptr;
     QFrame* m_rightPanel = nullptr;
     TfrmSplash* m_splash = nullptr;

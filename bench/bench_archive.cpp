@@ -1,0 +1,361 @@
+// The case archive at scale: a generator of synthetic case files (Cyrillic owners, VINs, plates, both kinds, four
+// years of dates) writes 10 000 cases once; then, on SQLite and on a PostgreSQL server of the benchmark's own, the
+// full index, the re-index with nothing changed, the search for a VIN fragment, a surname and a plate, the
+// register of one year; the reading of the files alone (to tell what part of the full index is reading) and the
+// memory the archive window takes with every row shown.
+#include "archive/archive_register.h"
+#include "archive/case_index.h"
+#include "archive/forms/archive_window.h"
+#include "case/saveload.h"
+#include "document/text_document_sink.h"
+#include "pg_server.h"
+#include "report/register_document.h"
+#include "text/dates.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace qvx;
+
+constexpr int kCases = 10000;
+const QString kKey = QStringLiteral("bench-archive-key");
+
+// The folder of the synthetic cases (QVX_BENCH_CASES, else a folder in /tmp kept between runs).
+QString casesFolder()
+{
+    const QString given = qEnvironmentVariable("QVX_BENCH_CASES");
+    return given.isEmpty() ? QDir::temp().filePath(QStringLiteral("quorvex-bench-archive")) : given;
+}
+
+const QStringList kSurnames{"Петренко", "Коваленко", "Бондаренко", "Ткаченко",   "Шевченко", "Кравченко", "Олійник",
+                            "Мельник",  "Семёнов",   "Лысенко",    "Гончаренко", "Ґудзь",    "Савченко",  "Руденко",
+                            "Мороз",    "Іваненко",  "Кузьменко",  "Єрмоленко",  "Павленко", "Марченко"};
+const QStringList kNames{"Андрей Викторович", "Ольга Ивановна",    "Олег Петрович",   "Ірина Олегівна",
+                         "Сергей Ильич",      "Наталія Василівна", "Дмитрий Юрьевич", "Юлія Сергіївна"};
+const QStringList kVehicles{"Toyota Camry 2.4",  "ВАЗ 2107",     "Volkswagen Caddy 1.9 TDI", "Daewoo Lanos 1.5",
+                            "Skoda Octavia 1.8", "ЗАЗ Sens 1.3", "Renault Logan 1.6",        "Mercedes-Benz Sprinter"};
+const QString kPlateLetters = QStringLiteral("АВЕІКМНОРСТХ");
+const QString kVinChars = QStringLiteral("ABCDEFGHJKLMNPRSTUVWXYZ0123456789");
+const QStringList kWmi{"JTN", "XTA", "WV1", "KL1", "TMB", "Y6D", "VF1", "WDB"};
+
+// Writes the cases once: numbers "N/YY", conclusion dates over 2021…2024, every tenth a loss of value.
+void generateCases(const QString& folder)
+{
+    QDir dir(folder);
+    if (dir.exists() && dir.entryList({QStringLiteral("*.exp")}, QDir::Files).size() +
+                                dir.entryList({QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot).size() >
+                            0) {
+        int found = 0;
+        for (QDirIterator it(folder, {QStringLiteral("*.exp")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext(); it.next()) {
+            ++found;
+        }
+        if (found == kCases) {
+            return;
+        }
+        dir.removeRecursively();
+    }
+    QRandomGenerator random(28);
+    const auto pick = [&random](const QStringList& list) { return list[random.bounded(int(list.size()))]; };
+    for (int i = 0; i < kCases; ++i) {
+        CaseState c;
+        const int year = 2021 + i % 4;
+        c.ai_AktN = QStringLiteral("%1/%2").arg(i / 4 + 1).arg(year % 100);
+        c.ai_Sostav = DaysFromDate(QDate(year, 1, 1).addDays(random.bounded(365)));
+        c.Vopros.dateOsmotr = c.ai_Sostav - 2;
+        c.TrSredstvo.aiVladel = pick(kSurnames) + u' ' + pick(kNames);
+        c.TrSredstvo.aiMarka = pick(kVehicles);
+        c.TrSredstvo.aiGodVyp = 1995 + random.bounded(28);
+        QString vin = pick(kWmi);
+        while (vin.size() < 17) {
+            vin += kVinChars[random.bounded(int(kVinChars.size()))];
+        }
+        c.TrSredstvo.aiVin = vin;
+        c.TrSredstvo.aiGosNomer = QStringLiteral("%1%2 %3 %4%5")
+                                      .arg(kPlateLetters[random.bounded(12)])
+                                      .arg(kPlateLetters[random.bounded(12)])
+                                      .arg(random.bounded(10000), 4, 10, QLatin1Char('0'))
+                                      .arg(kPlateLetters[random.bounded(12)])
+                                      .arg(kPlateLetters[random.bounded(12)]);
+        c.Vopros.aiN_Vopr = i % 10 == 0 ? 1 : 0;
+        c.Vopros.aiPrice = 20000 + random.bounded(400000) + random.bounded(100) / 100.0;
+        c.Vopros.aiUTSVal = c.Vopros.aiN_Vopr ? c.Vopros.aiPrice * 0.05 : 0;
+        c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля %1?").arg(c.TrSredstvo.aiMarka.str());
+        const QString sub = dir.filePath(QString::number(year));
+        QDir().mkpath(sub);
+        if (!WriteCase(QDir(sub).filePath(QStringLiteral("case-%1.exp").arg(i, 5, 10, QLatin1Char('0'))), c, nullptr,
+                       kKey, false)) {
+            std::fprintf(stderr, "cannot write the synthetic cases into %s\n", qPrintable(folder));
+            std::exit(1);
+        }
+    }
+}
+
+CaseReading reading()
+{
+    CaseReading r;
+    r.key = kKey;
+    return r;
+}
+
+struct Backends {
+    QTemporaryDir dir;
+    test::PostgresServer server;
+    bool postgres = false;
+};
+
+Backends& backends()
+{
+    static Backends b;
+    static const bool started = [] {
+        b.postgres = b.server.start();
+        if (!b.postgres) {
+            std::fprintf(stderr, "PostgreSQL not started, its runs are skipped: %s\n",
+                         qPrintable(b.server.errorString()));
+        }
+        return true;
+    }();
+    (void)started;
+    return b;
+}
+
+ArchiveLocation location(bool postgres)
+{
+    if (postgres) {
+        return backends().server.location();
+    }
+    ArchiveLocation l;
+    l.file = backends().dir.filePath(QStringLiteral("archive.sqlite"));
+    return l;
+}
+
+// An empty index: the SQLite file removed, or PostgreSQL's tables dropped.
+void emptyIndex(bool postgres)
+{
+    if (!postgres) {
+        const QString file = location(false).file;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            QFile::remove(file + QLatin1StringView(suffix));
+        }
+        return;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-reset"));
+        const ArchiveLocation l = location(true);
+        db.setHostName(l.host);
+        db.setUserName(l.user);
+        db.setDatabaseName(l.database);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("DROP TABLE IF EXISTS cases"));
+            q.exec(QStringLiteral("DROP TABLE IF EXISTS archive_meta"));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-reset"));
+}
+
+bool skipWithoutServer(benchmark::State& state, bool postgres)
+{
+    if (postgres && !backends().postgres) {
+        state.SkipWithError("no PostgreSQL server");
+        return true;
+    }
+    return false;
+}
+
+void BM_ReadAllFiles(benchmark::State& state)
+{
+    QStringList files;
+    for (QDirIterator it(casesFolder(), {QStringLiteral("*.exp")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        files.append(it.next());
+    }
+    for (auto _ : state) {
+        int damaged = 0;
+        for (const QString& f : files) {
+            damaged += ReadArchiveEntry(f, reading()).damaged ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(damaged);
+    }
+    state.counters["files"] = double(files.size());
+}
+
+void BM_FullIndex(benchmark::State& state)
+{
+    const bool postgres = state.range(0) != 0;
+    if (skipWithoutServer(state, postgres)) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyIndex(postgres);
+        state.ResumeTiming();
+        CaseIndex index;
+        IndexStats stats;
+        if (!index.open(location(postgres)) || !index.indexFolders({casesFolder()}, reading(), &stats)) {
+            state.SkipWithError(qPrintable(index.errorString()));
+            return;
+        }
+        state.counters["indexed"] = stats.indexed;
+    }
+}
+
+void BM_Reindex(benchmark::State& state)
+{
+    const bool postgres = state.range(0) != 0;
+    if (skipWithoutServer(state, postgres)) {
+        return;
+    }
+    CaseIndex index;
+    IndexStats stats;
+    if (!index.open(location(postgres)) ||
+        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
+        state.SkipWithError(qPrintable(index.errorString()));
+        return;
+    }
+    for (auto _ : state) {
+        index.indexFolders({casesFolder()}, reading(), &stats);
+        state.counters["unchanged"] = stats.unchanged;
+    }
+}
+
+// The searches: six characters from the middle of a VIN of the archive, a surname, a plate fragment as typed.
+const char* const kSearches[] = {"", "Коваленко", "ВН 12"};
+
+void BM_Search(benchmark::State& state)
+{
+    const bool postgres = state.range(0) != 0;
+    if (skipWithoutServer(state, postgres)) {
+        return;
+    }
+    CaseIndex index;
+    IndexStats stats;
+    if (!index.open(location(postgres)) ||
+        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
+        state.SkipWithError(qPrintable(index.errorString()));
+        return;
+    }
+    ArchiveQuery query;
+    query.text = QString::fromUtf8(kSearches[state.range(1)]);
+    if (state.range(1) == 0) {
+        ArchiveQuery any;
+        any.text = QStringLiteral("case-05000");
+        const QList<ArchiveEntry> one = index.search(any).value_or(QList<ArchiveEntry>());
+        query.text = one.isEmpty() ? QStringLiteral("XTA") : one.first().vin.mid(8, 6);
+    }
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = index.search(query).value_or(QList<ArchiveEntry>()).size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_RegisterOfOneYear(benchmark::State& state)
+{
+    const bool postgres = state.range(0) != 0;
+    if (skipWithoutServer(state, postgres)) {
+        return;
+    }
+    CaseIndex index;
+    IndexStats stats;
+    if (!index.open(location(postgres)) ||
+        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
+        state.SkipWithError(qPrintable(index.errorString()));
+        return;
+    }
+    ArchiveQuery query;
+    query.from = QDate(2023, 1, 1);
+    query.to = QDate(2023, 12, 31);
+    for (auto _ : state) {
+        const RegisterTable table = BuildRegister(index.search(query).value_or(QList<ArchiveEntry>()));
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        TextDocumentSink sink(&document, &catalogue);
+        WriteRegisterDocument(sink, table);
+        benchmark::DoNotOptimize(RegisterCsv(table).size());
+        state.counters["rows"] = double(table.rows.size());
+    }
+}
+
+// Resident memory in bytes.
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 : 0;
+}
+
+// The archive window with all 10 000 rows shown: what it adds to the program's memory.
+void BM_WindowMemory(benchmark::State& state)
+{
+    CaseIndex index;
+    IndexStats stats;
+    if (!index.open(location(false)) ||
+        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
+        state.SkipWithError(qPrintable(index.errorString()));
+        return;
+    }
+    for (auto _ : state) {
+        const double before = residentBytes();
+        auto window = std::make_unique<TfrmArchive>(location(false));
+        window->show();
+        QApplication::processEvents();
+        state.counters["rows"] = double(window->shownEntries().size());
+        state.counters["MB_added"] = (residentBytes() - before) / (1024.0 * 1024.0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    std::fprintf(stderr, "generating or finding %d synthetic cases in %s\n", kCases, qPrintable(casesFolder()));
+    generateCases(casesFolder());
+    benchmark::RegisterBenchmark("ReadAllFiles", BM_ReadAllFiles)->Iterations(1)->Unit(benchmark::kSecond);
+    for (int pg : {0, 1}) {
+        const std::string backend = pg ? "/postgresql" : "/sqlite";
+        benchmark::RegisterBenchmark(("FullIndex" + backend).c_str(), BM_FullIndex)
+            ->Arg(pg)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark(("Reindex" + backend).c_str(), BM_Reindex)
+            ->Arg(pg)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+        for (int s = 0; s < 3; ++s) {
+            const char* what[] = {"/vin", "/surname", "/plate"};
+            benchmark::RegisterBenchmark(("Search" + backend + what[s]).c_str(), BM_Search)
+                ->Args({pg, s})
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("RegisterOfOneYear" + backend).c_str(), BM_RegisterOfOneYear)
+            ->Arg(pg)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("WindowMemory", BM_WindowMemory)->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

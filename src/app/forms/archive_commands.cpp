@@ -1,0 +1,277 @@
+// The main window's case archive: the archive window (Ctrl+Shift+F), the indexing of the archive's folders on a
+// worker thread at start-up and on request, the row of each case file saved, the register of conclusions.
+#include "app/forms/archive_commands.h"
+
+#include "app/forms/main_window.h"
+#include "archive/archive_register.h"
+#include "document/document_export.h"
+#include "document/office_convert.h"
+#include "document/rtf_writer.h"
+#include "document/text_document_sink.h"
+#include "platform/case_folder.h"
+#include "platform/program_paths.h"
+#include "platform/save_file.h"
+#include "platform/user_settings.h"
+#include "reference/run_state.h"
+#include "report/register_document.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace qvx {
+
+ArchiveCommands::ArchiveCommands(TfrmMain& window) : QObject(&window), m_main(window)
+{
+    connect(&m_indexer, &ArchiveIndexer::progress, this, [this](int done, int total) {
+        if (m_window) {
+            m_window->showProgress(done, total);
+        }
+    });
+    connect(&m_indexer, &ArchiveIndexer::finished, this, &ArchiveCommands::indexingFinished);
+    connect(&m_main, &TfrmMain::caseSaved, this, &ArchiveCommands::caseSaved);
+}
+
+ArchiveCommands::~ArchiveCommands()
+{
+    m_indexer.cancel();
+}
+
+QString ArchiveCommands::problemTitle() const
+{
+    return tr("Архив заключений");
+}
+
+ArchiveLocation ArchiveCommands::location() const
+{
+    const QString spec = ArchiveDatabase();
+    if (!spec.isEmpty() && !m_serverDown) {
+        QString why;
+        if (const std::optional<ArchiveLocation> shared = ParseArchiveLocation(spec, &why)) {
+            return *shared;
+        }
+    }
+    ArchiveLocation local;
+    local.file = DefaultArchiveFile();
+    return local;
+}
+
+QStringList ArchiveCommands::folders() const
+{
+    QStringList all;
+    const auto add = [&all](const QString& folder) {
+        if (folder.isEmpty()) {
+            return;
+        }
+        const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        if (!all.contains(clean) && QFileInfo(clean).isDir()) {
+            all.append(clean);
+        }
+    };
+    add(PrepareCaseFolder());
+    add(LastCaseFolder());
+    for (const QString& folder : ArchiveFolders()) {
+        add(folder);
+    }
+    return all;
+}
+
+CaseReading ArchiveCommands::reading() const
+{
+    CaseReading r;
+    r.key = m_main.run().Settings.Keys.cases;
+    r.experts = m_main.run().Reference.ExpertTable;
+    r.ukr = m_main.run().Settings.Ukr;
+    return r;
+}
+
+void ArchiveCommands::indexAtStartUp()
+{
+    if (!m_started) {
+        m_started = true;
+        reindex();
+    }
+}
+
+void ArchiveCommands::reindex()
+{
+    m_started = true;
+    if (m_indexer.start(location(), folders(), reading()) && m_window) {
+        m_window->showStatus(tr("Обновление архива…"));
+    }
+}
+
+void ArchiveCommands::indexingFinished(bool ok, const IndexStats& stats, const QString& error, const QString& notice)
+{
+    if (!ok && location().kind == ArchiveLocation::Kind::Postgres) {
+        // The shared archive is out of reach: this run goes on with the user's own one.
+        m_serverDown = true;
+        MessageBoxes::warning(m_window ? static_cast<QWidget*>(m_window) : &m_main, problemTitle(),
+                              tr("%1\nПрограмма работает с локальным архивом.").arg(error));
+        if (m_window) {
+            m_window->setLocation(location());
+        }
+        m_index.close();
+        reindex();
+        return;
+    }
+    if (!notice.isEmpty()) {
+        MessageBoxes::warning(m_window ? static_cast<QWidget*>(m_window) : &m_main, problemTitle(), notice);
+    }
+    QStringList lines;
+    if (ok) {
+        lines.append(tr("Архив обновлен: прочитано %1, без изменений %2, удалено %3, поврежденных %4.")
+                         .arg(stats.indexed)
+                         .arg(stats.unchanged)
+                         .arg(stats.removed)
+                         .arg(stats.damaged));
+    } else {
+        lines.append(error);
+    }
+    lines.append(stats.problems);
+    m_lastOutcome = lines.join(u'\n');
+    if (m_window) {
+        m_window->showProgress(0, 0);
+        m_window->refresh();
+        m_window->showStatus(m_lastOutcome);
+    }
+}
+
+void ArchiveCommands::caseSaved(const QString& path)
+{
+    if (!m_index.isOpen() && !m_index.open(location())) {
+        return; // the next indexing brings the row
+    }
+    m_index.updateFile(path, reading());
+    if (m_window) {
+        m_window->refresh();
+    }
+}
+
+void ArchiveCommands::showWindow()
+{
+    if (!m_window) {
+        m_window = new TfrmArchive(location(), &m_main);
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_window, &TfrmArchive::openRequested, this, &ArchiveCommands::openCase);
+        connect(m_window, &TfrmArchive::reindexRequested, this, &ArchiveCommands::reindex);
+        connect(m_window, &TfrmArchive::foldersRequested, this, &ArchiveCommands::chooseFolders);
+        connect(m_window, &TfrmArchive::registerRequested, this, &ArchiveCommands::writeRegister);
+        if (m_indexer.isRunning()) {
+            m_window->showStatus(tr("Обновление архива…"));
+        } else if (!m_lastOutcome.isEmpty()) {
+            m_window->showStatus(m_lastOutcome);
+        }
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->edtSearch->setFocus();
+    m_window->edtSearch->selectAll();
+}
+
+void ArchiveCommands::openCase(const QString& path)
+{
+    if (!m_main.maybeSaveChanges()) {
+        return;
+    }
+    if (m_main.loadCaseFile(path)) {
+        m_main.raise();
+        m_main.activateWindow();
+    }
+}
+
+void ArchiveCommands::chooseFolders()
+{
+    // "Добавить папку…" and, for each folder the user added, "Убрать из архива: …".
+    QMenu menu(m_window);
+    QAction* add = menu.addAction(tr("Добавить папку…"));
+    const QStringList own = ArchiveFolders();
+    QList<QAction*> removes;
+    if (!own.isEmpty()) {
+        menu.addSeparator();
+    }
+    for (const QString& folder : own) {
+        removes.append(menu.addAction(tr("Убрать из архива: %1").arg(QDir::toNativeSeparators(folder))));
+    }
+    QAction* chosen = menu.exec(m_window->btnFolders->mapToGlobal(QPoint(0, m_window->btnFolders->height())));
+    if (chosen == add) {
+        const QString folder = FileDialogs::chooseFolder(m_window, tr("Папка с заключениями"), QDir::homePath());
+        if (!folder.isEmpty() && !own.contains(folder)) {
+            SetArchiveFolders(own + QStringList{folder});
+            reindex();
+        }
+        return;
+    }
+    const qsizetype which = removes.indexOf(chosen);
+    if (which >= 0) {
+        QStringList left = own;
+        const QString folder = left.takeAt(which);
+        SetArchiveFolders(left);
+        if (!folders().contains(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))) {
+            if (m_index.isOpen() || m_index.open(location())) {
+                m_index.removeFolder(folder);
+            }
+        }
+        if (m_window) {
+            m_window->refresh();
+        }
+    }
+}
+
+void ArchiveCommands::writeRegister(const QList<ArchiveEntry>& entries)
+{
+    const bool ukr = m_main.run().Settings.Ukr;
+    QWidget* parent = m_window ? static_cast<QWidget*>(m_window) : &m_main;
+    const QString filter = tr("PDF (*.pdf);;Документ Word (*.docx);;OpenDocument (*.odt);;RTF (*.rtf);;Таблица "
+                              "CSV (*.csv)");
+    const QString path = FileDialogs::saveFile(parent, tr("Журнал регистрации заключений"), QDir::homePath(), filter,
+                                               tr("Журнал регистрации заключений"), QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo::exists(path) &&
+        !MessageBoxes::yesNo(parent, problemTitle(), tr("Файл «%1» уже есть. Заменить его?").arg(path))) {
+        return;
+    }
+    const RegisterTable table = BuildRegister(entries);
+    const QString format = QFileInfo(path).suffix().toLower();
+    QString error;
+    bool written = false;
+    if (format == u"csv") {
+        written = saveFileAtomically(path, RegisterCsv(table), ukr, &error);
+    } else {
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        TextDocumentSink sink(&document, &catalogue);
+        sink.setUkrainian(ukr);
+        WriteRegisterDocument(sink, table);
+        if (format == u"rtf") {
+            written = saveFileAtomically(path, documentToRtf(document, catalogue), ukr, &error);
+        } else if (format == u"docx" || format == u"odt") {
+            QByteArray converted;
+            written = OfficeConversion::convert(documentToExportRtf(document, catalogue, ukr),
+                                                format == u"docx" ? OfficeFormat::Docx : OfficeFormat::Odt, ukr,
+                                                &converted, &error) &&
+                      saveFileAtomically(path, converted, ukr, &error);
+        } else {
+            written = exportPdf(document, catalogue, path, ukr, &error);
+        }
+    }
+    if (!written) {
+        MessageBoxes::error(parent, problemTitle(), error);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace qvx

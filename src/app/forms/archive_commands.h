@@ -1,0 +1,60 @@
+// The main window's case archive: the archive window (Ctrl+Shift+F), the indexing of the archive's folders on a
+// worker thread at start-up and on request, the row of each case file saved, the register of conclusions.
+#pragma once
+
+#include "archive/archive_entry.h"
+#include "archive/archive_indexer.h"
+#include "archive/case_index.h"
+#include "archive/forms/archive_window.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace qvx {
+
+class TfrmMain;
+
+class ArchiveCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // Lives with the window; follows its saves.
+    explicit ArchiveCommands(TfrmMain& window);
+    ~ArchiveCommands() override;
+
+    // The index chosen in the settings: the user's SQLite file, or the institution's PostgreSQL database.
+    ArchiveLocation location() const;
+    // The folders the archive lists: the case folder, the folder of the case files last used, those the user added.
+    QStringList folders() const;
+    CaseReading reading() const;
+
+    // The first call starts indexing the folders on the worker thread; later calls do nothing.
+    void indexAtStartUp();
+    // Starts indexing now (unless a run is going).
+    void reindex();
+    // Puts a case file just written into its row.
+    void caseSaved(const QString& path);
+    // Opens (or raises) the archive window with the focus in its search box.
+    void showWindow();
+    // Writes the register of the entries to a file the user chooses.
+    void writeRegister(const QList<ArchiveEntry>& entries);
+
+    TfrmArchive* window() const { return m_window; }
+    ArchiveIndexer* indexer() { return &m_indexer; }
+
+private:
+    void indexingFinished(bool ok, const IndexStats& stats, const QString& error, const QString& notice);
+    void openCase(const QString& path);
+    void chooseFolders();
+    QString problemTitle() const;
+
+    TfrmMain& m_main;
+    ArchiveIndexer m_indexer;
+    QPointer<TfrmArchive> m_window;
+    CaseIndex m_index; // the rows of saves, on this thread's connection
+    bool m_started = false;
+    bool m_serverDown = false; // the PostgreSQL archive did not answer: the local one serves this run
+    QString m_lastOutcome;
+};
+
+} // namespace qvx

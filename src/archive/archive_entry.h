@@ -1,0 +1,52 @@
+// One case file as the archive lists it: the file, the values the search and the register show, or why it is
+// damaged.
+#pragma once
+
+#include "reference/reference_data.h"
+
+#include <QDate>
+#include <QString>
+
+namespace qvx {
+
+// The kind of conclusion: the market value, or the loss of commodity value (aiN_Vopr other than 0).
+enum class ConclusionKind : int { MarketValue = 0, LossOfValue = 1 };
+
+struct ArchiveEntry {
+    QString path;        // absolute, "/" separators
+    qint64 size = 0;     // bytes
+    qint64 modified = 0; // milliseconds since 1970 (UTC)
+    bool damaged = false;
+    QString reason; // why a damaged file does not read, as the case reader tells it
+
+    QString number;  // ai_AktN
+    QDate concluded; // ai_Sostav, the date of the conclusion
+    QDate valued;    // dateOsmotr, the date the vehicle was inspected and valued at
+    ConclusionKind kind = ConclusionKind::MarketValue;
+    QString owner;          // aiVladel
+    QString vehicle;        // aiMarka: make and model
+    int year = 0;           // aiGodVyp
+    QString vin;            // aiVin, else the chassis or frame number
+    QString plate;          // aiGosNomer
+    double marketValue = 0; // С as the valuation computes it from the case's inputs, hryvnias
+    double lossValue = 0;   // УТС as the calculation stored it (aiUTSVal), hryvnias
+    QString experts;        // the signing experts, "; " between them
+    QString question;       // the question put to the expert, on one line
+
+    // Everything the search finds the case by, folded (FoldForSearch).
+    QString searchText() const;
+};
+
+// What reading a case file for the archive needs: the case key, the expert list (to name the signers) and the
+// run's language (for the reason a file is damaged).
+struct CaseReading {
+    QString key;
+    ExpertRecords experts{};
+    bool ukr = false;
+};
+
+// The entry of a case file. A file that does not read is damaged, with the case reader's message; `vanished` (when
+// given) is set when the file is gone by the time it is read.
+ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, bool* vanished = nullptr);
+
+} // namespace qvx

@@ -1,0 +1,33 @@
+// The register of conclusions ("Журнал регистрации заключений"): the archive's rows as a table of texts, and
+// that table as CSV for a spreadsheet.
+#pragma once
+
+#include "archive/archive_entry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+struct RegisterTable {
+    QString title;
+    QStringList headers;
+    QList<QStringList> rows;
+};
+
+// The column of the amount.
+inline constexpr int kRegisterAmountColumn = 7;
+
+// The register of the readable entries, in the order of their conclusion dates (then numbers): the row's ordinal,
+// the number, the date, the owner, the vehicle with its year, the VIN and the plate, "С" or "УТС" (a loss of
+// value) and its amount as the valuation stored it (two decimals, "."), the experts. Texts in the run's language.
+RegisterTable BuildRegister(QList<ArchiveEntry> entries);
+
+// The table as CSV: UTF-8 with a byte-order mark, ";" between the fields, CR LF after each line, a field with ";",
+// a quotation mark or a line break quoted, the amount with a decimal comma; the title is not written. A spreadsheet of
+// the users' locale opens it as it is.
+QByteArray RegisterCsv(const RegisterTable& table);
+
+} // namespace qvx

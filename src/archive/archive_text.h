@@ -1,0 +1,20 @@
+// The archive's search text: every field folded the same way, so that a few letters typed in any case find it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+// Lower case (Cyrillic and Latin alike), "ё" as "е"; the Ukrainian letters і, ї, є, ґ stay themselves. Runs of
+// blanks become one blank.
+QString FoldForSearch(const QString& text);
+
+// The words of a search box, folded; empty words are left out.
+QStringList SearchWords(const QString& text);
+
+// A VIN, number or plate without its blanks, dashes and slashes ("АА 1234 ВВ" -> "аа1234вв"), folded: typed
+// without them it still matches.
+QString CompactForSearch(const QString& text);
+
+} // namespace qvx

@@ -1,0 +1,379 @@
+// The archive window ("Архив заключений"): the case files found as the user types, by any part of the number,
+// owner, vehicle, VIN or plate, within a date range and of a kind; the indexing's progress; opening a case.
+#include "archive/forms/archive_window.h"
+
+#include "archive/archive_text.h"
+#include "valuation/market_value.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+void ArchiveModel::setEntries(QList<ArchiveEntry> entries)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+}
+
+int ArchiveModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+int ArchiveModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ArchiveModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size()) {
+        return {};
+    }
+    const ArchiveEntry& e = m_entries[index.row()];
+    if (role == Qt::ForegroundRole && e.damaged) {
+        return QColor(Qt::gray);
+    }
+    if (role == Qt::ToolTipRole) {
+        return e.damaged ? tr("Файл не читается: %1").arg(e.reason) : QDir::toNativeSeparators(e.path);
+    }
+    if (role == SortRole) {
+        switch (index.column()) {
+        case Date:
+            return e.concluded;
+        case Value:
+            return e.marketValue;
+        default:
+            return FoldForSearch(data(index, Qt::DisplayRole).toString());
+        }
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (index.column()) {
+    case Number:
+        return e.number;
+    case Date:
+        return e.concluded.isValid() ? e.concluded.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    case Owner:
+        return e.damaged ? tr("поврежден: %1").arg(e.reason) : e.owner;
+    case Vehicle:
+        return e.year > 0 ? QStringLiteral("%1, %2").arg(e.vehicle).arg(e.year) : e.vehicle;
+    case Vin:
+        return e.vin;
+    case Plate:
+        return e.plate;
+    case Value:
+        return e.marketValue != 0 ? Fixed2(e.marketValue) : QString();
+    case File:
+        return QFileInfo(e.path).fileName();
+    default:
+        return {};
+    }
+}
+
+QVariant ArchiveModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    switch (section) {
+    case Number:
+        return tr("Номер");
+    case Date:
+        return tr("Дата");
+    case Owner:
+        return tr("Владелец");
+    case Vehicle:
+        return tr("Транспортное средство");
+    case Vin:
+        return tr("VIN");
+    case Plate:
+        return tr("Гос. номер");
+    case Value:
+        return tr("С, грн");
+    case File:
+        return tr("Файл");
+    default:
+        return {};
+    }
+}
+
+TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmArchive"));
+    setWindowTitle(tr("Архив заключений"));
+
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setPlaceholderText(tr("Номер, владелец, марка, VIN, гос. номер…"));
+    edtSearch->setClearButtonEnabled(true);
+    chbFrom = new QCheckBox(tr("с"), this);
+    chbFrom->setObjectName(QStringLiteral("chbFrom"));
+    edtFrom = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), this);
+    edtFrom->setObjectName(QStringLiteral("edtFrom"));
+    chbTo = new QCheckBox(tr("по"), this);
+    chbTo->setObjectName(QStringLiteral("chbTo"));
+    edtTo = new QDateEdit(QDate::currentDate(), this);
+    edtTo->setObjectName(QStringLiteral("edtTo"));
+    for (QDateEdit* edit : {edtFrom, edtTo}) {
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setCalendarPopup(true);
+        edit->setEnabled(false);
+    }
+    cmbKind = new QComboBox(this);
+    cmbKind->setObjectName(QStringLiteral("cmbKind"));
+    cmbKind->addItems({tr("Все заключения"), tr("Рыночная стоимость"), tr("Утрата товарной стоимости")});
+
+    m_model = new ArchiveModel(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(ArchiveModel::SortRole);
+    tblCases = new QTableView(this);
+    tblCases->setObjectName(QStringLiteral("tblCases"));
+    tblCases->setModel(m_proxy);
+    tblCases->setSortingEnabled(true);
+    tblCases->sortByColumn(-1, Qt::AscendingOrder); // the index's order: newest first
+    tblCases->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblCases->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblCases->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblCases->setContextMenuPolicy(Qt::CustomContextMenu);
+    tblCases->verticalHeader()->hide();
+    tblCases->horizontalHeader()->setStretchLastSection(true);
+    tblCases->installEventFilter(this);
+    edtSearch->installEventFilter(this);
+
+    pbIndexing = new QProgressBar(this);
+    pbIndexing->setObjectName(QStringLiteral("pbIndexing"));
+    pbIndexing->setFormat(tr("Обновление архива: %v из %m"));
+    pbIndexing->hide();
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+
+    btnOpen = new QPushButton(tr("Открыть"), this);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    btnFolders = new QPushButton(tr("Папки архива…"), this);
+    btnFolders->setObjectName(QStringLiteral("btnFolders"));
+    btnReindex = new QPushButton(tr("Обновить архив"), this);
+    btnReindex->setObjectName(QStringLiteral("btnReindex"));
+    btnRegister = new QPushButton(tr("Журнал регистрации…"), this);
+    btnRegister->setObjectName(QStringLiteral("btnRegister"));
+    btnClose = new QPushButton(tr("Закрыть"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(tr("Дата заключения:"), this));
+    filters->addWidget(chbFrom);
+    filters->addWidget(edtFrom);
+    filters->addWidget(chbTo);
+    filters->addWidget(edtTo);
+    filters->addSpacing(12);
+    filters->addWidget(cmbKind);
+    filters->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnOpen);
+    buttons->addWidget(btnRegister);
+    buttons->addStretch();
+    buttons->addWidget(btnFolders);
+    buttons->addWidget(btnReindex);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(edtSearch);
+    layout->addLayout(filters);
+    layout->addWidget(tblCases, 1);
+    layout->addWidget(pbIndexing);
+    layout->addWidget(lblStatus);
+    layout->addLayout(buttons);
+    resize(1100, 560);
+
+    // The search follows the typing once it pauses for a moment.
+    m_typing = new QTimer(this);
+    m_typing->setSingleShot(true);
+    m_typing->setInterval(150);
+    connect(m_typing, &QTimer::timeout, this, &TfrmArchive::search);
+    connect(edtSearch, &QLineEdit::textChanged, m_typing, qOverload<>(&QTimer::start));
+    for (QCheckBox* box : {chbFrom, chbTo}) {
+        connect(box, &QCheckBox::toggled, this, [this] {
+            edtFrom->setEnabled(chbFrom->isChecked());
+            edtTo->setEnabled(chbTo->isChecked());
+            search();
+        });
+    }
+    connect(edtFrom, &QDateEdit::dateChanged, this, &TfrmArchive::search);
+    connect(edtTo, &QDateEdit::dateChanged, this, &TfrmArchive::search);
+    connect(cmbKind, &QComboBox::currentIndexChanged, this, &TfrmArchive::search);
+    connect(tblCases, &QTableView::doubleClicked, this, &TfrmArchive::openCurrent);
+    connect(tblCases, &QTableView::customContextMenuRequested, this, &TfrmArchive::showContextMenu);
+    connect(btnOpen, &QPushButton::clicked, this, &TfrmArchive::openCurrent);
+    connect(btnFolders, &QPushButton::clicked, this, &TfrmArchive::foldersRequested);
+    connect(btnReindex, &QPushButton::clicked, this, &TfrmArchive::reindexRequested);
+    connect(btnRegister, &QPushButton::clicked, this, [this] { emit registerRequested(shownEntries()); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    setLocation(location);
+}
+
+TfrmArchive::~TfrmArchive() = default;
+
+void TfrmArchive::setLocation(const ArchiveLocation& location)
+{
+    m_opened = m_index.open(location);
+    if (!m_opened) {
+        showStatus(m_index.errorString());
+    } else if (!m_index.notice().isEmpty()) {
+        showStatus(m_index.notice());
+    }
+    search();
+}
+
+void TfrmArchive::refresh()
+{
+    search();
+}
+
+void TfrmArchive::search()
+{
+    if (!m_opened) {
+        m_model->setEntries({});
+        return;
+    }
+    ArchiveQuery query;
+    query.text = edtSearch->text();
+    if (chbFrom->isChecked()) {
+        query.from = edtFrom->date();
+    }
+    if (chbTo->isChecked()) {
+        query.to = edtTo->date();
+    }
+    if (cmbKind->currentIndex() == 1) {
+        query.kind = ConclusionKind::MarketValue;
+    } else if (cmbKind->currentIndex() == 2) {
+        query.kind = ConclusionKind::LossOfValue;
+    }
+    const QString current = currentEntry() ? currentEntry()->path : QString();
+    const std::optional<QList<ArchiveEntry>> rows = m_index.search(query);
+    if (!rows) {
+        showStatus(m_index.errorString());
+        m_model->setEntries({});
+        return;
+    }
+    m_model->setEntries(*rows);
+    // The case chosen before stays chosen; else the first row.
+    int row = 0;
+    for (int i = 0; i < m_proxy->rowCount(); ++i) {
+        if (m_model->entries()[m_proxy->mapToSource(m_proxy->index(i, 0)).row()].path == current) {
+            row = i;
+            break;
+        }
+    }
+    if (m_proxy->rowCount() > 0) {
+        tblCases->setCurrentIndex(m_proxy->index(row, 0));
+    }
+    if (pbIndexing->isHidden()) {
+        lblStatus->setText(tr("Найдено заключений: %1").arg(rows->size()));
+    }
+}
+
+void TfrmArchive::showProgress(int done, int total)
+{
+    pbIndexing->setVisible(total > 0 && done < total);
+    pbIndexing->setMaximum(total);
+    pbIndexing->setValue(done);
+}
+
+void TfrmArchive::showStatus(const QString& text)
+{
+    lblStatus->setText(text);
+}
+
+QList<ArchiveEntry> TfrmArchive::shownEntries() const
+{
+    QList<ArchiveEntry> shown;
+    for (int i = 0; i < m_proxy->rowCount(); ++i) {
+        shown.append(m_model->entries()[m_proxy->mapToSource(m_proxy->index(i, 0)).row()]);
+    }
+    return shown;
+}
+
+const ArchiveEntry* TfrmArchive::currentEntry() const
+{
+    const QModelIndex index = m_proxy->mapToSource(tblCases->currentIndex());
+    return index.isValid() ? &m_model->entries()[index.row()] : nullptr;
+}
+
+void TfrmArchive::openCurrent()
+{
+    const ArchiveEntry* entry = currentEntry();
+    if (entry && !entry->damaged) {
+        emit openRequested(entry->path);
+    }
+}
+
+bool TfrmArchive::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == edtSearch && m_typing->isActive()) {
+                m_typing->stop();
+                search();
+            }
+            openCurrent();
+            return true;
+        }
+        // Up and down in the search box move through the rows.
+        if (watched == edtSearch && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+            const int row = tblCases->currentIndex().row() + (key->key() == Qt::Key_Down ? 1 : -1);
+            if (row >= 0 && row < m_proxy->rowCount()) {
+                tblCases->setCurrentIndex(m_proxy->index(row, 0));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmArchive::showContextMenu(const QPoint& pos)
+{
+    const ArchiveEntry* entry = currentEntry();
+    QMenu menu(this);
+    QAction* open = menu.addAction(tr("Открыть"));
+    open->setEnabled(entry && !entry->damaged);
+    QAction* folder = menu.addAction(tr("Открыть папку"));
+    folder->setEnabled(entry != nullptr);
+    QAction* reindex = menu.addAction(tr("Переиндексировать"));
+    QAction* chosen = menu.exec(tblCases->viewport()->mapToGlobal(pos));
+    if (chosen == open) {
+        openCurrent();
+    } else if (chosen == folder && entry) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(entry->path).absolutePath()));
+    } else if (chosen == reindex) {
+        emit reindexRequested();
+    }
+}
+
+} // namespace qvx

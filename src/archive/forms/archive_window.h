@@ -1,0 +1,110 @@
+// The archive window ("Архив заключений"): the case files found as the user types, by any part of the number,
+// owner, vehicle, VIN or plate, within a date range and of a kind; the indexing's progress; opening a case.
+#pragma once
+
+#include "archive/case_index.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QTimer;
+
+namespace qvx {
+
+// The rows of a search, one column each for the number, the date, the owner, the vehicle, the VIN, the plate, С
+// and the file. A damaged file shows greyed, with the reason as its tooltip and in the owner's column.
+class ArchiveModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Number, Date, Owner, Vehicle, Vin, Plate, Value, File, ColumnCount };
+    // The role the proxy sorts by: dates and amounts as values, texts folded.
+    static constexpr int SortRole = Qt::UserRole + 1;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setEntries(QList<ArchiveEntry> entries);
+    const QList<ArchiveEntry>& entries() const { return m_entries; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<ArchiveEntry> m_entries;
+};
+
+class TfrmArchive : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window searches the index at the location on a connection of its own.
+    explicit TfrmArchive(const ArchiveLocation& location, QWidget* parent = nullptr);
+    ~TfrmArchive() override;
+
+    // Searches again with the box's text and the filters (after indexing, a save).
+    void refresh();
+    // Shows the indexing's progress (done of total files to read); total 0 hides it.
+    void showProgress(int done, int total);
+    // Shows a line under the table (the outcome of indexing, a problem).
+    void showStatus(const QString& text);
+    // Points the window at another index.
+    void setLocation(const ArchiveLocation& location);
+
+    // The rows shown, in the order shown.
+    QList<ArchiveEntry> shownEntries() const;
+    // The entry of the current row; null when none.
+    const ArchiveEntry* currentEntry() const;
+
+    QLineEdit* edtSearch = nullptr;
+    QCheckBox* chbFrom = nullptr;
+    QDateEdit* edtFrom = nullptr;
+    QCheckBox* chbTo = nullptr;
+    QDateEdit* edtTo = nullptr;
+    QComboBox* cmbKind = nullptr;
+    QTableView* tblCases = nullptr;
+    QProgressBar* pbIndexing = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* btnOpen = nullptr;
+    QPushButton* btnFolders = nullptr;
+    QPushButton* btnReindex = nullptr;
+    QPushButton* btnRegister = nullptr;
+    QPushButton* btnClose = nullptr;
+
+signals:
+    // Enter, a double click or "Открыть" on a readable case.
+    void openRequested(const QString& path);
+    // "Обновить архив" or the context menu's "Переиндексировать".
+    void reindexRequested();
+    // "Папки архива…".
+    void foldersRequested();
+    // "Журнал…" with the rows shown.
+    void registerRequested(const QList<qvx::ArchiveEntry>& entries);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void search();
+    void openCurrent();
+    void showContextMenu(const QPoint& pos);
+
+    CaseIndex m_index;
+    bool m_opened = false;
+    ArchiveModel* m_model = nullptr;
+    QSortFilterProxyModel* m_proxy = nullptr;
+    QTimer* m_typing = nullptr;
+};
+
+} // namespace qvx

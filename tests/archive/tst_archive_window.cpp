@@ -1,0 +1,216 @@
+// The archive window: search as the user types, the filters, sorting, the damaged file greyed with its reason,
+// Enter opening the case, the register of the rows shown; in the main window: Ctrl+Shift+F, the indexing at
+// start-up, a case opened from the archive, the row of a case saved.
+#include "archive/forms/archive_window.h"
+
+#include "app/forms/archive_commands.h"
+#include "app/forms/main_window.h"
+#include "app/forms/startup.h"
+#include "archive_fixture.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
+#include "support/test_seams.h"
+#include "support/test_support.h"
+#include "widgets/file_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace {
+
+// Types the text into the widget key by key (Cyrillic too, which QTest::keyClicks cannot).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_A, QString(ch), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestArchiveWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void typingFilters();
+    void filtersAndSorting();
+    void damagedFileIsGreyedWithItsReason();
+    void registerTakesTheRowsShown();
+    void inTheMainWindow();
+
+private:
+    QStringList shownNumbers() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TfrmArchive> m_window;
+};
+
+void TestArchiveWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString folder = m_dir->filePath(QStringLiteral("cases"));
+    QVERIFY(writeArchiveFixture(folder));
+    ArchiveLocation location;
+    location.file = m_dir->filePath(QStringLiteral("archive.sqlite"));
+    {
+        CaseIndex index;
+        QVERIFY(index.open(location));
+        IndexStats stats;
+        QVERIFY(index.indexFolders({folder}, fixtureReading(), &stats));
+    }
+    m_window = std::make_unique<TfrmArchive>(location);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestArchiveWindow::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+QStringList TestArchiveWindow::shownNumbers() const
+{
+    QStringList numbers;
+    for (const ArchiveEntry& e : m_window->shownEntries()) {
+        numbers.append(e.damaged ? QStringLiteral("damaged") : e.number);
+    }
+    return numbers;
+}
+
+void TestArchiveWindow::typingFilters()
+{
+    QCOMPARE(shownNumbers(), (QStringList{"2/11", "01/08", "17", "damaged"}));
+    m_window->edtSearch->setFocus();
+    typeText(m_window->edtSearch, QStringLiteral("СЕМЕН"));
+    QTRY_COMPARE(shownNumbers(), QStringList{"01/08"});
+    QSignalSpy opened(m_window.get(), &TfrmArchive::openRequested);
+    QTest::keyClick(m_window->edtSearch, Qt::Key_Return);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened.first().first().toString().endsWith(QStringLiteral("/01-08.exp")));
+
+    // Enter right after typing searches first: the case opened is the one the text finds.
+    m_window->edtSearch->clear();
+    typeText(m_window->edtSearch, QStringLiteral("ґудзь"));
+    QTest::keyClick(m_window->edtSearch, Qt::Key_Enter);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened.last().first().toString().endsWith(QStringLiteral("/2012/02.exp")));
+
+    // A double click on a row opens it too.
+    m_window->edtSearch->clear();
+    QTRY_COMPARE(shownNumbers().size(), 4);
+    const QRect third = m_window->tblCases->visualRect(m_window->tblCases->model()->index(2, 0));
+    QTest::mouseClick(m_window->tblCases->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseDClick(m_window->tblCases->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(opened.size(), 3);
+    QVERIFY(opened.last().first().toString().endsWith(QStringLiteral("/03.EXP")));
+}
+
+void TestArchiveWindow::filtersAndSorting()
+{
+    m_window->cmbKind->setCurrentIndex(2); // the loss of value
+    QCOMPARE(shownNumbers(), QStringList{"2/11"});
+    m_window->cmbKind->setCurrentIndex(0);
+    m_window->edtFrom->setDate(QDate(2011, 1, 1));
+    m_window->chbFrom->setChecked(true);
+    QCOMPARE(shownNumbers(), (QStringList{"2/11", "01/08"}));
+    m_window->chbFrom->setChecked(false);
+
+    // The date and С sort as values, not as their texts; a damaged file has no date.
+    m_window->tblCases->sortByColumn(ArchiveModel::Date, Qt::AscendingOrder);
+    QCOMPARE(shownNumbers(), (QStringList{"damaged", "17", "01/08", "2/11"}));
+    m_window->tblCases->sortByColumn(ArchiveModel::Value, Qt::DescendingOrder);
+    QCOMPARE(shownNumbers().mid(0, 2), (QStringList{"01/08", "17"}));
+    // The sort stays while the text changes.
+    typeText(m_window->edtSearch, QStringLiteral("о"));
+    QTRY_COMPARE(shownNumbers(), (QStringList{"01/08", "17"}));
+}
+
+void TestArchiveWindow::damagedFileIsGreyedWithItsReason()
+{
+    typeText(m_window->edtSearch, QStringLiteral("broken"));
+    QTRY_COMPARE(shownNumbers(), QStringList{"damaged"});
+    const QAbstractItemModel* model = m_window->tblCases->model();
+    const QModelIndex owner = model->index(0, ArchiveModel::Owner);
+    QCOMPARE(model->data(owner, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    QVERIFY(model->data(owner).toString().startsWith(QStringLiteral("поврежден: ")));
+    QVERIFY(model->data(owner, Qt::ToolTipRole).toString().size() > QStringLiteral("Файл не читается: ").size());
+    // A damaged case is not opened.
+    QSignalSpy opened(m_window.get(), &TfrmArchive::openRequested);
+    QTest::keyClick(m_window->edtSearch, Qt::Key_Return);
+    QCOMPARE(opened.size(), 0);
+}
+
+void TestArchiveWindow::registerTakesTheRowsShown()
+{
+    typeText(m_window->edtSearch, QStringLiteral("12345"));
+    QTRY_COMPARE(shownNumbers().size(), 2);
+    QSignalSpy asked(m_window.get(), &TfrmArchive::registerRequested);
+    QTest::mouseClick(m_window->btnRegister, Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().first().value<QList<ArchiveEntry>>().size(), 2);
+}
+
+void TestArchiveWindow::inTheMainWindow()
+{
+    m_window.reset();
+    QTemporaryDir user;
+    ProgramPaths::setRoots(programDir(), user.path());
+    const QString savedPath = user.filePath(QStringLiteral("ARC/saved-again.exp"));
+    QList<ShownMessage> shown;
+    answerWith(QMessageBox::No, &shown);
+    FileDialogs::setAnswerer([&](FileDialogs::Mode mode, const QString&, const QString&, const QString&) {
+        return mode == FileDialogs::Mode::Save ? savedPath : QString();
+    });
+    RunState run;
+    QVERIFY2(LoadProgramData(run, nullptr), qPrintable(shown.isEmpty() ? QString() : shown.first().text));
+    {
+        TfrmMain w(run);
+        QSignalSpy indexed(w.archive()->indexer(), &ArchiveIndexer::finished);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Start-up indexes the user's case folder, with the sample cases, on the worker thread.
+        QVERIFY(indexed.size() == 1 || indexed.wait(120000));
+        QVERIFY(indexed.first().at(0).toBool());
+        QCOMPARE(indexed.first().at(1).value<IndexStats>().indexed, 10);
+
+        QCOMPARE(w.btnArchive->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+        w.btnArchive->trigger();
+        TfrmArchive* archive = w.archive()->window();
+        QVERIFY(archive && archive->isVisible());
+        typeText(archive->edtSearch, QStringLiteral("сидоренко ольга"));
+        QTRY_COMPARE(archive->shownEntries().size(), 1);
+        QTest::keyClick(archive->edtSearch, Qt::Key_Return);
+        QCOMPARE(run.Case.TrSredstvo.aiVladel.str(), QStringLiteral("Сидоренко Ольга Ивановна"));
+
+        // Saved under another name with another owner: the row is there at once.
+        run.Case.TrSredstvo.aiVladel = QStringLiteral("Шевчук Тарас");
+        QVERIFY(w.saveCase());
+        archive->edtSearch->clear();
+        typeText(archive->edtSearch, QStringLiteral("шевчук"));
+        const auto paths = [archive] {
+            QStringList all;
+            for (const ArchiveEntry& e : archive->shownEntries()) {
+                all.append(e.path);
+            }
+            return all;
+        };
+        QTRY_COMPARE(paths(), QStringList{savedPath});
+    }
+    ResetTestSeams();
+}
+
+QTEST_MAIN(TestArchiveWindow)
+#include "tst_archive_window.moc"
