@@ -61,8 +61,7 @@ const Conclusion& largestSample()
                 continue;
             }
             AfterCaseLoaded(loaded);
-            RebuildDsAfterLoad(loaded, LoadDsReference(false), false, run.Reference.Dictionary,
-                               QDate::currentDate().year());
+            RebuildDsAfterLoad(loaded, LoadDsReference(false), false, run.Reference.Dictionary);
             for (int kind = 0; kind <= 4; ++kind) {
                 auto c = std::make_unique<Conclusion>();
                 CaseState data = loaded;

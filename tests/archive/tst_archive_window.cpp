@@ -7,11 +7,12 @@
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "archive_fixture.h"
+#include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/test_seams.h"
+#include "support/temporary_documents.h"
 #include "support/test_support.h"
-#include "widgets/file_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,12 +169,11 @@ void TestArchiveWindow::inTheMainWindow()
     m_window.reset();
     QTemporaryDir user;
     ProgramPaths::setRoots(programDir(), user.path());
-    const QString savedPath = user.filePath(QStringLiteral("ARC/saved-again.exp"));
+    // The case folder with the sample cases, as start-up makes it.
+    test::TemporaryDocuments documents;
+    QVERIFY(!PrepareCaseFolder().isEmpty());
     QList<ShownMessage> shown;
     answerWith(QMessageBox::No, &shown);
-    FileDialogs::setAnswerer([&](FileDialogs::Mode mode, const QString&, const QString&, const QString&) {
-        return mode == FileDialogs::Mode::Save ? savedPath : QString();
-    });
     RunState run;
     QVERIFY2(LoadProgramData(run, nullptr), qPrintable(shown.isEmpty() ? QString() : shown.first().text));
     {
@@ -192,10 +192,11 @@ void TestArchiveWindow::inTheMainWindow()
         QVERIFY(archive && archive->isVisible());
         typeText(archive->edtSearch, QStringLiteral("сидоренко ольга"));
         QTRY_COMPARE(archive->shownEntries().size(), 1);
+        const QString openedPath = archive->shownEntries().first().path;
         QTest::keyClick(archive->edtSearch, Qt::Key_Return);
         QCOMPARE(run.Case.TrSredstvo.aiVladel.str(), QStringLiteral("Сидоренко Ольга Ивановна"));
 
-        // Saved under another name with another owner: the row is there at once.
+        // Saved in place with another owner: the row follows at once.
         run.Case.TrSredstvo.aiVladel = QStringLiteral("Шевчук Тарас");
         QVERIFY(w.saveCase());
         archive->edtSearch->clear();
@@ -207,7 +208,7 @@ void TestArchiveWindow::inTheMainWindow()
             }
             return all;
         };
-        QTRY_COMPARE(paths(), QStringList{savedPath});
+        QTRY_COMPARE(paths(), QStringList{openedPath});
     }
     ResetTestSeams();
 }

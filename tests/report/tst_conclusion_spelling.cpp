@@ -99,7 +99,7 @@ void TestConclusionSpelling::sampleConclusions()
         QVERIFY2(ReadCaseBytes(file.readAll(), run.Settings.Keys.cases, ukr, loaded, &result, &error),
                  qPrintable(error));
         AfterCaseLoaded(loaded);
-        RebuildDsAfterLoad(loaded, LoadDsReference(ukr), ukr, run.Reference.Dictionary, QDate::currentDate().year());
+        RebuildDsAfterLoad(loaded, LoadDsReference(ukr), ukr, run.Reference.Dictionary);
         // The conclusion a case file holds, as the program wrote it.
         if (result.hasDocument && looksLikeRtf(result.document)) {
             QTextDocument stored;

@@ -9,7 +9,6 @@
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
 #include "platform/case_folder.h"
-#include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "platform/user_settings.h"
 #include "reference/run_state.h"
@@ -77,7 +76,8 @@ QStringList ArchiveCommands::folders() const
             all.append(clean);
         }
     };
-    add(PrepareCaseFolder());
+    // The case folder as start-up made it: the archive itself creates nothing.
+    add(CaseFolderPath());
     add(LastCaseFolder());
     for (const QString& folder : ArchiveFolders()) {
         add(folder);
