@@ -357,7 +357,7 @@ bool CaseIndex::writeEntries(const QList<ArchiveEntry>& entries)
         q.addBindValue(e.modified);
         q.addBindValue(e.damaged ? 1 : 0);
         q.addBindValue(e.reason.isNull() ? QString(u""_qs) : e.reason);
-        const QVariant none(QMetaType(QMetaType::QString));
+        const QVariant none{QMetaType(QMetaType::QString)};
         q.addBindValue(e.damaged ? none : QVariant(e.number));
         q.addBindValue(e.damaged ? none : nullableText(isoDate(e.concluded)));
         q.addBindValue(e.damaged ? none : nullableText(isoDate(e.valued)));
