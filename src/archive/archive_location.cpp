@@ -40,18 +40,18 @@ QString DefaultArchiveFile()
     return QDir(ProgramPaths::userDataDir()).filePath(QStringLiteral("archive.sqlite"));
 }
 
-std::optional<ArchiveLocation> ParseArchiveLocation(const QString& spec, QString* error)
+std::optional<ArchiveLocation> ParseArchiveLocation(const QString& uri, QString* error)
 {
     ArchiveLocation location;
-    if (!spec.startsWith(QStringLiteral("postgresql://")) && !spec.startsWith(QStringLiteral("postgres://"))) {
-        if (spec.trimmed().isEmpty()) {
+    if (!uri.startsWith(QStringLiteral("postgresql://")) && !uri.startsWith(QStringLiteral("postgres://"))) {
+        if (uri.trimmed().isEmpty()) {
             *error = QCoreApplication::translate("ArchiveLocation", "Не указан файл архива.");
             return std::nullopt;
         }
-        location.file = QDir::fromNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(spec)));
+        location.file = QDir::fromNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(uri)));
         return location;
     }
-    const QUrl url(spec, QUrl::StrictMode);
+    const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid()) {
         *error = QCoreApplication::translate("ArchiveLocation", "Адрес базы PostgreSQL не читается: %1")
                      .arg(url.errorString());

@@ -30,6 +30,6 @@ QString DefaultArchiveFile();
 // A file path, or "postgresql://user@host:port/db" / "postgresql://user@/db?host=/socket/folder" (also
 // "postgres://"). A URI with a password is refused: the password belongs in the user's ~/.pgpass (libpq reads it
 // there), never in a setting or on a command line. Empty with *error (in the run's language) when it does not read.
-std::optional<ArchiveLocation> ParseArchiveLocation(const QString& spec, QString* error);
+std::optional<ArchiveLocation> ParseArchiveLocation(const QString& uri, QString* error);
 
 } // namespace qvx

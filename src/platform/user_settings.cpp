@@ -159,9 +159,9 @@ QString ArchiveDatabase()
     return readSettings().value(kArchiveDatabaseKey);
 }
 
-void SetArchiveDatabase(const QString& spec)
+void SetArchiveDatabase(const QString& uri)
 {
-    storeSetting(kArchiveDatabaseKey, spec);
+    storeSetting(kArchiveDatabaseKey, uri);
 }
 
 } // namespace qvx

@@ -45,6 +45,6 @@ QStringList ArchiveFolders();
 void SetArchiveFolders(const QStringList& folders);
 // The archive's database: empty for the user's own SQLite file, else a PostgreSQL URI (never with a password).
 QString ArchiveDatabase();
-void SetArchiveDatabase(const QString& spec);
+void SetArchiveDatabase(const QString& uri);
 
 } // namespace qvx

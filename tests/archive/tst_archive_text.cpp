@@ -43,7 +43,7 @@ void TestArchiveText::fold()
 
 void TestArchiveText::location_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("uri");
     QTest::addColumn<bool>("postgres");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
@@ -82,7 +82,7 @@ void TestArchiveText::location_data()
 
 void TestArchiveText::location()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, uri);
     QFETCH(bool, postgres);
     QFETCH(QString, host);
     QFETCH(int, port);
@@ -90,7 +90,7 @@ void TestArchiveText::location()
     QFETCH(QString, database);
     QFETCH(QString, error);
     QString why;
-    const std::optional<ArchiveLocation> l = ParseArchiveLocation(spec, &why);
+    const std::optional<ArchiveLocation> l = ParseArchiveLocation(uri, &why);
     if (!error.isEmpty()) {
         QVERIFY(!l);
         QVERIFY2(why.contains(error), qPrintable(why));
@@ -100,7 +100,7 @@ void TestArchiveText::location()
     QVERIFY2(l, qPrintable(why));
     QCOMPARE(l->kind == ArchiveLocation::Kind::Postgres, postgres);
     if (!postgres) {
-        QCOMPARE(l->file, spec);
+        QCOMPARE(l->file, uri);
         return;
     }
     QCOMPARE(l->host, host);

@@ -52,10 +52,10 @@ QString ArchiveCommands::problemTitle() const
 
 ArchiveLocation ArchiveCommands::location() const
 {
-    const QString spec = ArchiveDatabase();
-    if (!spec.isEmpty() && !m_serverDown) {
+    const QString uri = ArchiveDatabase();
+    if (!uri.isEmpty() && !m_serverDown) {
         QString why;
-        if (const std::optional<ArchiveLocation> shared = ParseArchiveLocation(spec, &why)) {
+        if (const std::optional<ArchiveLocation> shared = ParseArchiveLocation(uri, &why)) {
             return *shared;
         }
     }
