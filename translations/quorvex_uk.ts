@@ -1623,6 +1623,18 @@
         <source>Переиндексировать</source>
         <translation>Переіндексувати</translation>
     </message>
+    <message>
+        <source>Просмотр…</source>
+        <translation>Перегляд…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Друк…</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл…</source>
+        <translation>Зберегти у файл…</translation>
+    </message>
 </context>
 <context>
     <name>qvx::TfrmBullet</name>

@@ -7,21 +7,28 @@
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "archive_fixture.h"
+#include "editor/forms/preview.h"
+#include "editor/forms/print_dialog.h"
 #include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/pdf_check.h"
 #include "support/test_seams.h"
 #include "support/temporary_documents.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace qvx;
@@ -159,9 +166,20 @@ void TestArchiveWindow::registerTakesTheRowsShown()
     typeText(m_window->edtSearch, QStringLiteral("12345"));
     QTRY_COMPARE(shownNumbers().size(), 2);
     QSignalSpy asked(m_window.get(), &TfrmArchive::registerRequested);
-    QTest::mouseClick(m_window->btnRegister, Qt::LeftButton);
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().first().value<QList<ArchiveEntry>>().size(), 2);
+    // The button's menu: to preview, to print, to a file.
+    QVERIFY(m_window->btnRegister->menu());
+    QCOMPARE(m_window->btnRegister->menu()->actions(),
+             (QList<QAction*>{m_window->actRegisterPreview, m_window->actRegisterPrint, m_window->actRegisterFile}));
+    m_window->actRegisterPreview->trigger();
+    m_window->actRegisterPrint->trigger();
+    m_window->actRegisterFile->trigger();
+    QCOMPARE(asked.size(), 3);
+    using Output = TfrmArchive::RegisterOutput;
+    const Output outputs[] = {Output::Preview, Output::Print, Output::File};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(asked[i][0].value<QList<ArchiveEntry>>().size(), 2);
+        QCOMPARE(asked[i][1].value<Output>(), outputs[i]);
+    }
 }
 
 void TestArchiveWindow::inTheMainWindow()
@@ -209,6 +227,30 @@ void TestArchiveWindow::inTheMainWindow()
             return all;
         };
         QTRY_COMPARE(paths(), QStringList{openedPath});
+
+        // The register of the rows shown: previewed, and printed (into a PDF file here).
+        bool previewed = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* preview = qobject_cast<TfrmPreview*>(QApplication::activeModalWidget());
+            QVERIFY(preview);
+            previewed = preview->pageCount() == 1;
+            preview->reject();
+        });
+        archive->actRegisterPreview->trigger();
+        QVERIFY(previewed);
+        const QString pdf = user.filePath(QStringLiteral("register.pdf"));
+        PrintDialogs::setPrintersAnswerer([] { return true; });
+        PrintDialogs::setDialogAnswerer([&pdf](QPrinter* printer, bool) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return true;
+        });
+        archive->actRegisterPrint->trigger();
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        if (test::missingPdfTool().isEmpty()) {
+            const QString text = test::pdfPageText(pdf, 1);
+            QVERIFY2(text.contains(QStringLiteral("Шевчук")), qPrintable(text));
+        }
     }
     ResetTestSeams();
 }

@@ -8,6 +8,7 @@
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
+#include "editor/forms/document_output.h"
 #include "platform/case_folder.h"
 #include "platform/save_file.h"
 #include "platform/user_settings.h"
@@ -28,6 +29,18 @@
 #include <QUrl>
 
 namespace qvx {
+
+namespace {
+
+// The register as the program's document, in the run's language.
+void layOutRegister(const RegisterTable& table, bool ukr, QTextDocument* document, StyleCatalogue* catalogue)
+{
+    TextDocumentSink sink(document, catalogue);
+    sink.setUkrainian(ukr);
+    WriteRegisterDocument(sink, table);
+}
+
+} // namespace
 
 ArchiveCommands::ArchiveCommands(TfrmMain& window) : QObject(&window), m_main(window)
 {
@@ -165,7 +178,7 @@ void ArchiveCommands::showWindow()
         connect(m_window, &TfrmArchive::openRequested, this, &ArchiveCommands::openCase);
         connect(m_window, &TfrmArchive::reindexRequested, this, &ArchiveCommands::reindex);
         connect(m_window, &TfrmArchive::foldersRequested, this, &ArchiveCommands::chooseFolders);
-        connect(m_window, &TfrmArchive::registerRequested, this, &ArchiveCommands::writeRegister);
+        connect(m_window, &TfrmArchive::registerRequested, this, &ArchiveCommands::showRegister);
         if (m_indexer.isRunning()) {
             m_window->showStatus(tr("Обновление архива…"));
         } else if (!m_lastOutcome.isEmpty()) {
@@ -228,10 +241,29 @@ void ArchiveCommands::chooseFolders()
     }
 }
 
-void ArchiveCommands::writeRegister(const QList<ArchiveEntry>& entries)
+void ArchiveCommands::showRegister(const QList<ArchiveEntry>& entries, TfrmArchive::RegisterOutput output)
+{
+    QWidget* parent = m_window ? static_cast<QWidget*>(m_window) : &m_main;
+    const RegisterTable table = BuildRegister(entries);
+    if (output == TfrmArchive::RegisterOutput::File) {
+        writeRegister(table, parent);
+        return;
+    }
+    const bool ukr = m_main.run().Settings.Ukr;
+    QTextDocument document;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    layOutRegister(table, ukr, &document, &catalogue);
+    TDocumentOutput pages(&document, &catalogue, ukr, parent, [this] { return tr("Журнал регистрации заключений"); });
+    if (output == TfrmArchive::RegisterOutput::Print) {
+        pages.print();
+    } else {
+        pages.preview();
+    }
+}
+
+void ArchiveCommands::writeRegister(const RegisterTable& table, QWidget* parent)
 {
     const bool ukr = m_main.run().Settings.Ukr;
-    QWidget* parent = m_window ? static_cast<QWidget*>(m_window) : &m_main;
     const QString filter = tr("PDF (*.pdf);;Документ Word (*.docx);;OpenDocument (*.odt);;RTF (*.rtf);;Таблица "
                               "CSV (*.csv)");
     const QString path = FileDialogs::saveFile(parent, tr("Журнал регистрации заключений"), QDir::homePath(), filter,
@@ -243,7 +275,6 @@ void ArchiveCommands::writeRegister(const QList<ArchiveEntry>& entries)
         !MessageBoxes::yesNo(parent, problemTitle(), tr("Файл «%1» уже есть. Заменить его?").arg(path))) {
         return;
     }
-    const RegisterTable table = BuildRegister(entries);
     const QString format = QFileInfo(path).suffix().toLower();
     QString error;
     bool written = false;
@@ -252,9 +283,7 @@ void ArchiveCommands::writeRegister(const QList<ArchiveEntry>& entries)
     } else {
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
-        TextDocumentSink sink(&document, &catalogue);
-        sink.setUkrainian(ukr);
-        WriteRegisterDocument(sink, table);
+        layOutRegister(table, ukr, &document, &catalogue);
         if (format == u"rtf") {
             written = saveFileAtomically(path, documentToRtf(document, catalogue), ukr, &error);
         } else if (format == u"docx" || format == u"odt") {

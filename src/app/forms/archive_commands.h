@@ -4,6 +4,7 @@
 
 #include "archive/archive_entry.h"
 #include "archive/archive_indexer.h"
+#include "archive/archive_register.h"
 #include "archive/case_index.h"
 #include "archive/forms/archive_window.h"
 
@@ -36,8 +37,9 @@ public:
     void caseSaved(const QString& path);
     // Opens (or raises) the archive window with the focus in its search box.
     void showWindow();
-    // Writes the register of the entries to a file the user chooses.
-    void writeRegister(const QList<ArchiveEntry>& entries);
+    // The register of the entries: previewed (where it can be printed and saved as PDF too), printed, or written
+    // to a file the user chooses (PDF, DOCX, ODT, RTF or CSV).
+    void showRegister(const QList<ArchiveEntry>& entries, TfrmArchive::RegisterOutput output);
 
     TfrmArchive* window() const { return m_window; }
     ArchiveIndexer* indexer() { return &m_indexer; }
@@ -47,6 +49,7 @@ private:
     void openCase(const QString& path);
     void chooseFolders();
     QString problemTitle() const;
+    void writeRegister(const RegisterTable& table, QWidget* parent);
 
     TfrmMain& m_main;
     ArchiveIndexer m_indexer;

@@ -27,6 +27,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qvx {
 
 void ArchiveModel::setEntries(QList<ArchiveEntry> entries)
@@ -229,7 +231,17 @@ TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWi
     connect(btnOpen, &QPushButton::clicked, this, &TfrmArchive::openCurrent);
     connect(btnFolders, &QPushButton::clicked, this, &TfrmArchive::foldersRequested);
     connect(btnReindex, &QPushButton::clicked, this, &TfrmArchive::reindexRequested);
-    connect(btnRegister, &QPushButton::clicked, this, [this] { emit registerRequested(shownEntries()); });
+    auto* registerMenu = new QMenu(btnRegister);
+    actRegisterPreview = registerMenu->addAction(tr("Просмотр…"));
+    actRegisterPrint = registerMenu->addAction(tr("Печать…"));
+    actRegisterFile = registerMenu->addAction(tr("Сохранить в файл…"));
+    btnRegister->setMenu(registerMenu);
+    const std::pair<QAction*, RegisterOutput> outputs[] = {{actRegisterPreview, RegisterOutput::Preview},
+                                                           {actRegisterPrint, RegisterOutput::Print},
+                                                           {actRegisterFile, RegisterOutput::File}};
+    for (const auto& [action, output] : outputs) {
+        connect(action, &QAction::triggered, this, [this, output] { emit registerRequested(shownEntries(), output); });
+    }
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);

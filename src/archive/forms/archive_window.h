@@ -8,6 +8,7 @@
 #include <QList>
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -49,6 +50,10 @@ class TfrmArchive : public QWidget {
     Q_OBJECT
 
 public:
+    // What "Журнал регистрации…" does with the register of the rows shown.
+    enum class RegisterOutput { Preview, Print, File };
+    Q_ENUM(RegisterOutput)
+
     // The window searches the index at the location on a connection of its own.
     explicit TfrmArchive(const ArchiveLocation& location, QWidget* parent = nullptr);
     ~TfrmArchive() override;
@@ -81,6 +86,10 @@ public:
     QPushButton* btnReindex = nullptr;
     QPushButton* btnRegister = nullptr;
     QPushButton* btnClose = nullptr;
+    // The menu of btnRegister.
+    QAction* actRegisterPreview = nullptr;
+    QAction* actRegisterPrint = nullptr;
+    QAction* actRegisterFile = nullptr;
 
 signals:
     // Enter, a double click or "Открыть" on a readable case.
@@ -89,8 +98,8 @@ signals:
     void reindexRequested();
     // "Папки архива…".
     void foldersRequested();
-    // "Журнал…" with the rows shown.
-    void registerRequested(const QList<qvx::ArchiveEntry>& entries);
+    // "Журнал регистрации…" with the rows shown: to preview, to print or to write to a file.
+    void registerRequested(const QList<qvx::ArchiveEntry>& entries, qvx::TfrmArchive::RegisterOutput output);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -68,7 +68,31 @@ TDocumentOutput::TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::
     m_printer->setDocName(QString::fromLatin1(kJobTitle));
 }
 
+TDocumentOutput::TDocumentOutput(const QTextDocument* document, const StyleCatalogue* catalogue, bool ukr,
+                                 QWidget* window, std::function<QString()> proposedPath)
+    : TDocumentOutput(nullptr, window, std::move(proposedPath))
+{
+    m_document = document;
+    m_catalogue = catalogue;
+    m_ukr = ukr;
+}
+
 TDocumentOutput::~TDocumentOutput() = default;
+
+const QTextDocument& TDocumentOutput::document() const
+{
+    return m_editor ? *m_editor->document() : *m_document;
+}
+
+const StyleCatalogue& TDocumentOutput::catalogue() const
+{
+    return m_editor ? *m_editor->catalogue() : *m_catalogue;
+}
+
+bool TDocumentOutput::ukrainian() const
+{
+    return m_editor ? m_editor->ukrainian() : m_ukr;
+}
 
 QString TDocumentOutput::problemTitle() const
 {
@@ -89,11 +113,11 @@ void TDocumentOutput::printFrom(QWidget* parent, const PagePainter* laidOut)
                             tr("В системе не установлено ни одного принтера.\nРаспечатка невозможна."));
         return;
     }
-    const QTextDocument& document = *m_editor->document();
+    const QTextDocument& document = this->document();
     std::unique_ptr<PagePainter> own;
     const QPageSize paper = m_printer->pageLayout().pageSize();
     if (!laidOut || !sameSize(laidOut->paper(), paper)) {
-        own = std::make_unique<PagePainter>(document, *m_editor->catalogue(), m_editor->ukrainian(), paper);
+        own = std::make_unique<PagePainter>(document, catalogue(), ukrainian(), paper);
         laidOut = own.get();
     }
     // A document without pages prints nothing, silently.
@@ -110,8 +134,7 @@ void TDocumentOutput::printFrom(QWidget* parent, const PagePainter* laidOut)
     }
     // Another paper chosen in the dialog: the pages are laid out on it.
     if (!sameSize(laidOut->paper(), m_printer->pageLayout().pageSize())) {
-        own = std::make_unique<PagePainter>(document, *m_editor->catalogue(), m_editor->ukrainian(),
-                                            m_printer->pageLayout().pageSize());
+        own = std::make_unique<PagePainter>(document, catalogue(), ukrainian(), m_printer->pageLayout().pageSize());
         laidOut = own.get();
         if (laidOut->pageCount() == 0) {
             return;
@@ -245,7 +268,7 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
         if (!ReadInputFile(partial, InputKind::Bulletin, &pdf, &error) || !pdf.trimmed().endsWith("%%EOF")) {
             return failed();
         }
-        if (!saveFileAtomically(target, pdf, m_editor->ukrainian(), &error)) {
+        if (!saveFileAtomically(target, pdf, ukrainian(), &error)) {
             MessageBoxes::error(parent, problemTitle(), tr("Не удалось напечатать документ.") + u'\n' + error);
             return false;
         }
@@ -257,12 +280,11 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
 
 void TDocumentOutput::preview()
 {
-    const PagePainter pages(*m_editor->document(), *m_editor->catalogue(), m_editor->ukrainian(),
-                            m_printer->pageLayout().pageSize());
+    const PagePainter pages(document(), catalogue(), ukrainian(), m_printer->pageLayout().pageSize());
     if (pages.pageCount() == 0) {
         return;
     }
-    TfrmPreview form(pages, m_editor->ukrainian(), m_window);
+    TfrmPreview form(pages, ukrainian(), m_window);
     m_preview = &form;
     connect(&form, &TfrmPreview::printRequested, this, [this, &form, &pages] { printFrom(&form, &pages); });
     connect(&form, &TfrmPreview::savePdfRequested, this,
@@ -371,9 +393,9 @@ void TDocumentOutput::exportFrom(ExportKind kind, QWidget* parent, const PagePai
 bool TDocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget* parent, const PagePainter* laidOut,
                                   bool* offerRtf)
 {
-    const bool ukr = m_editor->ukrainian();
-    const QTextDocument& document = *m_editor->document();
-    const StyleCatalogue& catalogue = *m_editor->catalogue();
+    const bool ukr = ukrainian();
+    const QTextDocument& document = this->document();
+    const StyleCatalogue& catalogue = this->catalogue();
     QString error;
     bool written = false;
     if (kind == ExportKind::Rtf) {

@@ -11,11 +11,13 @@
 #include <memory>
 
 class QPrinter;
+class QTextDocument;
 class QWidget;
 
 namespace qvx {
 
 class PagePainter;
+class StyleCatalogue;
 class TDocumentEditor;
 
 // The commands of "Печать" (F9) with "Печать" and "Настройка", of btPreview and of "Экспорт". They work on the
@@ -29,6 +31,10 @@ public:
     // window: the parent of the dialogs; proposedPath: the file the save dialog proposes, without the extension
     // (a bare name: in the folder of the last export, else the documents folder).
     TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedPath);
+    // The same commands on a document no editor shows (the register of conclusions); the document and the
+    // catalogue must outlive the object.
+    TDocumentOutput(const QTextDocument* document, const StyleCatalogue* catalogue, bool ukr, QWidget* window,
+                    std::function<QString()> proposedPath);
     ~TDocumentOutput() override;
 
     // "Печать": the printer check, the print dialog (1 copy, all pages), the pages with the header.
@@ -65,8 +71,15 @@ private:
     void exportWritten(const QString& path, QWidget* parent);
     void openResult(const QString& path, QWidget* parent);
     QString problemTitle() const;
+    // The document worked on, its catalogue and its language: the editor's as they are now, or those given.
+    const QTextDocument& document() const;
+    const StyleCatalogue& catalogue() const;
+    bool ukrainian() const;
 
-    TDocumentEditor* m_editor;
+    TDocumentEditor* m_editor = nullptr;
+    const QTextDocument* m_document = nullptr;
+    const StyleCatalogue* m_catalogue = nullptr;
+    bool m_ukr = false;
     QPointer<QWidget> m_window;
     std::function<QString()> m_proposedPath;
     std::unique_ptr<QPrinter> m_printer;
