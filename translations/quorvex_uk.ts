@@ -1635,6 +1635,47 @@
         <source>Сохранить в файл…</source>
         <translation>Зберегти у файл…</translation>
     </message>
+    <message>
+        <source>Где хранится архив…</source>
+        <translation>Де зберігається архів…</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmArchiveDatabase</name>
+    <message>
+        <source>Где хранится архив</source>
+        <translation>Де зберігається архів</translation>
+    </message>
+    <message>
+        <source>Архив на этом компьютере</source>
+        <translation>Архів на цьому комп’ютері</translation>
+    </message>
+    <message>
+        <source>Общий архив учреждения (PostgreSQL)</source>
+        <translation>Спільний архів установи (PostgreSQL)</translation>
+    </message>
+    <message>
+        <source>Адрес базы: postgresql://пользователь@сервер:порт/база или, для сервера на этом компьютере, postgresql://пользователь@/база?host=/папка/сокета. Пароль в адрес не пишется: его берет из файла ~/.pgpass пользователя сама библиотека PostgreSQL.</source>
+        <translation>Адреса бази: postgresql://користувач@сервер:порт/база або, для сервера на цьому комп’ютері, postgresql://користувач@/база?host=/тека/сокета. Пароль в адресу не записують: його бере з файлу ~/.pgpass користувача сама бібліотека PostgreSQL.</translation>
+    </message>
+    <message>
+        <source>Проверить соединение</source>
+        <translation>Перевірити з’єднання</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Соединение установлено.</source>
+        <translation>З’єднання встановлено.</translation>
+    </message>
+    <message>
+        <source>%1
+Сохранить этот адрес? Пока архив недоступен, программа работает с локальным архивом.</source>
+        <translation>%1
+Зберегти цю адресу? Поки архів недоступний, програма працює з локальним архівом.</translation>
+    </message>
 </context>
 <context>
     <name>qvx::TfrmBullet</name>

@@ -6,11 +6,13 @@
 #include "app/forms/archive_commands.h"
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
+#include "archive/forms/archive_database.h"
 #include "archive_fixture.h"
 #include "editor/forms/preview.h"
 #include "editor/forms/print_dialog.h"
 #include "platform/case_folder.h"
 #include "platform/program_paths.h"
+#include "platform/user_settings.h"
 #include "reference/run_state.h"
 #include "support/pdf_check.h"
 #include "support/test_seams.h"
@@ -21,10 +23,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -56,6 +60,7 @@ private slots:
     void filtersAndSorting();
     void damagedFileIsGreyedWithItsReason();
     void registerTakesTheRowsShown();
+    void databaseDialog();
     void inTheMainWindow();
 
 private:
@@ -182,6 +187,51 @@ void TestArchiveWindow::registerTakesTheRowsShown()
     }
 }
 
+void TestArchiveWindow::databaseDialog()
+{
+    QList<ShownMessage> shown;
+    // The user's own archive: no address to type.
+    {
+        TfrmArchiveDatabase local{QString()};
+        QVERIFY(local.rbLocal->isChecked());
+        QVERIFY(!local.edtUri->isEnabled());
+        QVERIFY(local.uri().isEmpty());
+    }
+    // An address with a password never reaches the setting.
+    {
+        answerWith(QMessageBox::Ok, &shown);
+        TfrmArchiveDatabase dialog(QStringLiteral("postgresql://expert:secret@server/archive"));
+        QVERIFY(dialog.rbShared->isChecked());
+        dialog.show();
+        QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("пароль")), qPrintable(shown[0].text));
+    }
+    // A server that does not answer: told under the box, kept only on the user's word.
+    const QString noServer = QStringLiteral("postgresql://expert@/archive?host=%1").arg(m_dir->path());
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        shown.clear();
+        answerWith(answer, &shown);
+        TfrmArchiveDatabase dialog{QString()};
+        dialog.show();
+        dialog.rbShared->setChecked(true);
+        QVERIFY(dialog.edtUri->isEnabled());
+        QTest::keyClicks(dialog.edtUri, noServer);
+        QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!dialog.lblOutcome->text().isEmpty());
+        QVERIFY2(shown[0].text.startsWith(dialog.lblOutcome->text()), qPrintable(shown[0].text));
+        QCOMPARE(dialog.result(), int(answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(dialog.uri(), noServer);
+    }
+    // An archive that opens.
+    TfrmArchiveDatabase dialog(m_dir->filePath(QStringLiteral("other.sqlite")));
+    QTest::mouseClick(dialog.btnCheck, Qt::LeftButton);
+    QCOMPARE(dialog.lblOutcome->text(), QStringLiteral("Соединение установлено."));
+}
+
 void TestArchiveWindow::inTheMainWindow()
 {
     m_window.reset();
@@ -251,6 +301,28 @@ void TestArchiveWindow::inTheMainWindow()
             const QString text = test::pdfPageText(pdf, 1);
             QVERIFY2(text.contains(QStringLiteral("Шевчук")), qPrintable(text));
         }
+
+        // Another archive chosen: indexed at once, and the window searches it.
+        const QString other = user.filePath(QStringLiteral("shared.sqlite"));
+        QSignalSpy reindexed(w.archive()->indexer(), &ArchiveIndexer::finished);
+        w.archive()->setDatabase(other);
+        QVERIFY(reindexed.wait(120000));
+        QCOMPARE(ArchiveDatabase(), other);
+        QVERIFY(QFileInfo::exists(other));
+        archive->edtSearch->clear();
+        typeText(archive->edtSearch, QStringLiteral("шевчук"));
+        QTRY_COMPARE(paths(), QStringList{openedPath});
+        // An address in the settings that does not read: said once, and the local archive serves.
+        shown.clear();
+        SetArchiveDatabase(QStringLiteral("postgresql://expert:secret@server/archive"));
+        w.archive()->reindex();
+        QVERIFY(reindexed.wait(120000));
+        w.archive()->reindex();
+        QVERIFY(reindexed.wait(120000));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.endsWith(QStringLiteral("Программа работает с локальным архивом.")),
+                 qPrintable(shown[0].text));
+        QCOMPARE(w.archive()->location().file, DefaultArchiveFile());
     }
     ResetTestSeams();
 }

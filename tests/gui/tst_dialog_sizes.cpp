@@ -5,6 +5,7 @@
 #include "app/forms/Option.h"
 #include "app/forms/splash.h"
 #include "app/startup_data.h"
+#include "archive/forms/archive_database.h"
 #include "archive/forms/archive_window.h"
 #include "bulletin/forms/AddComplectation.h"
 #include "bulletin/forms/bullet.h"
@@ -341,6 +342,15 @@ const QList<DialogRow>& dialogs()
              auto* w = new TfrmArchive(location);
              w->showProgress(3, 10);
              w->showStatus(QStringLiteral("Папка «/home/expert/Документы/Заключения/2011» не найдена."));
+             return own(w);
+         }},
+        {"TfrmArchiveDatabase", false,
+         [](Env&) {
+             auto* w =
+                 new TfrmArchiveDatabase(QStringLiteral("postgresql://expert@archive.bureau.example:5432/archive"));
+             w->lblOutcome->setText(
+                 QStringLiteral("Не удается открыть архив «postgresql://expert@archive.bureau.example:"
+                                "5432/archive»: could not translate host name to address"));
              return own(w);
          }},
         {"TFmInsertTable", false, [](Env&) { return own(new TFmInsertTable); }},

@@ -4,6 +4,7 @@
 
 #include "app/forms/main_window.h"
 #include "archive/archive_register.h"
+#include "archive/forms/archive_database.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"
@@ -118,13 +119,50 @@ void ArchiveCommands::indexAtStartUp()
 void ArchiveCommands::reindex()
 {
     m_started = true;
+    const QString uri = ArchiveDatabase();
+    QString why;
+    if (!uri.isEmpty() && !m_addressTold && !ParseArchiveLocation(uri, &why)) {
+        m_addressTold = true;
+        MessageBoxes::warning(m_window ? static_cast<QWidget*>(m_window) : &m_main, problemTitle(),
+                              tr("%1\nПрограмма работает с локальным архивом.").arg(why));
+    }
     if (m_indexer.start(location(), folders(), reading()) && m_window) {
         m_window->showStatus(tr("Обновление архива…"));
     }
 }
 
+void ArchiveCommands::setDatabase(const QString& uri)
+{
+    SetArchiveDatabase(uri);
+    m_serverDown = false;
+    m_addressTold = false;
+    m_index.close();
+    if (m_window) {
+        m_window->setLocation(location());
+    }
+    if (m_indexer.isRunning()) {
+        m_restart = true;
+        m_indexer.cancel();
+        return;
+    }
+    reindex();
+}
+
+void ArchiveCommands::chooseDatabase()
+{
+    TfrmArchiveDatabase dialog(ArchiveDatabase(), m_window);
+    if (dialog.exec() == QDialog::Accepted && dialog.uri() != ArchiveDatabase()) {
+        setDatabase(dialog.uri());
+    }
+}
+
 void ArchiveCommands::indexingFinished(bool ok, const IndexStats& stats, const QString& error, const QString& notice)
 {
+    if (m_restart) {
+        m_restart = false;
+        reindex();
+        return;
+    }
     if (!ok && location().kind == ArchiveLocation::Kind::Postgres) {
         // The shared archive is out of reach: this run goes on with the user's own one.
         m_serverDown = true;
@@ -178,6 +216,7 @@ void ArchiveCommands::showWindow()
         connect(m_window, &TfrmArchive::openRequested, this, &ArchiveCommands::openCase);
         connect(m_window, &TfrmArchive::reindexRequested, this, &ArchiveCommands::reindex);
         connect(m_window, &TfrmArchive::foldersRequested, this, &ArchiveCommands::chooseFolders);
+        connect(m_window, &TfrmArchive::databaseRequested, this, &ArchiveCommands::chooseDatabase);
         connect(m_window, &TfrmArchive::registerRequested, this, &ArchiveCommands::showRegister);
         if (m_indexer.isRunning()) {
             m_window->showStatus(tr("Обновление архива…"));

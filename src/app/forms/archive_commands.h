@@ -33,6 +33,8 @@ public:
     void indexAtStartUp();
     // Starts indexing now (unless a run is going).
     void reindex();
+    // Puts the archive where the user chose ("Где хранится архив…"; empty: the user's own) and indexes it.
+    void setDatabase(const QString& uri);
     // Puts a case file just written into its row.
     void caseSaved(const QString& path);
     // Opens (or raises) the archive window with the focus in its search box.
@@ -48,6 +50,7 @@ private:
     void indexingFinished(bool ok, const IndexStats& stats, const QString& error, const QString& notice);
     void openCase(const QString& path);
     void chooseFolders();
+    void chooseDatabase();
     QString problemTitle() const;
     void writeRegister(const RegisterTable& table, QWidget* parent);
 
@@ -56,7 +59,9 @@ private:
     QPointer<TfrmArchive> m_window;
     CaseIndex m_index; // the rows of saves, on this thread's connection
     bool m_started = false;
-    bool m_serverDown = false; // the PostgreSQL archive did not answer: the local one serves this run
+    bool m_serverDown = false;  // the PostgreSQL archive did not answer: the local one serves this run
+    bool m_addressTold = false; // the setting's address does not read, and the user was told
+    bool m_restart = false;     // the run going was for another archive: a new one follows it
     QString m_lastOutcome;
 };
 

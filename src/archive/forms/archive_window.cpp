@@ -178,6 +178,8 @@ TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWi
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     btnFolders = new QPushButton(tr("Папки архива…"), this);
     btnFolders->setObjectName(QStringLiteral("btnFolders"));
+    btnDatabase = new QPushButton(tr("Где хранится архив…"), this);
+    btnDatabase->setObjectName(QStringLiteral("btnDatabase"));
     btnReindex = new QPushButton(tr("Обновить архив"), this);
     btnReindex->setObjectName(QStringLiteral("btnReindex"));
     btnRegister = new QPushButton(tr("Журнал регистрации…"), this);
@@ -199,6 +201,7 @@ TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWi
     buttons->addWidget(btnRegister);
     buttons->addStretch();
     buttons->addWidget(btnFolders);
+    buttons->addWidget(btnDatabase);
     buttons->addWidget(btnReindex);
     buttons->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
@@ -230,6 +233,7 @@ TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWi
     connect(tblCases, &QTableView::customContextMenuRequested, this, &TfrmArchive::showContextMenu);
     connect(btnOpen, &QPushButton::clicked, this, &TfrmArchive::openCurrent);
     connect(btnFolders, &QPushButton::clicked, this, &TfrmArchive::foldersRequested);
+    connect(btnDatabase, &QPushButton::clicked, this, &TfrmArchive::databaseRequested);
     connect(btnReindex, &QPushButton::clicked, this, &TfrmArchive::reindexRequested);
     auto* registerMenu = new QMenu(btnRegister);
     actRegisterPreview = registerMenu->addAction(tr("Просмотр…"));

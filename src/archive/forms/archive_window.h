@@ -83,6 +83,7 @@ public:
     QLabel* lblStatus = nullptr;
     QPushButton* btnOpen = nullptr;
     QPushButton* btnFolders = nullptr;
+    QPushButton* btnDatabase = nullptr;
     QPushButton* btnReindex = nullptr;
     QPushButton* btnRegister = nullptr;
     QPushButton* btnClose = nullptr;
@@ -98,6 +99,8 @@ signals:
     void reindexRequested();
     // "Папки архива…".
     void foldersRequested();
+    // "Где хранится архив…".
+    void databaseRequested();
     // "Журнал регистрации…" with the rows shown: to preview, to print or to write to a file.
     void registerRequested(const QList<qvx::ArchiveEntry>& entries, qvx::TfrmArchive::RegisterOutput output);
 
