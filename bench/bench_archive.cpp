@@ -214,6 +214,18 @@ void BM_FullIndex(benchmark::State& state)
     }
 }
 
+// Opens the index with every synthetic case in it, indexing them when it holds another number of rows.
+bool openWithAllCases(CaseIndex& index, bool postgres, benchmark::State& state)
+{
+    IndexStats stats;
+    if (!index.open(location(postgres)) ||
+        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
+        state.SkipWithError(qPrintable(index.errorString()));
+        return false;
+    }
+    return true;
+}
+
 void BM_Reindex(benchmark::State& state)
 {
     const bool postgres = state.range(0) != 0;
@@ -221,13 +233,11 @@ void BM_Reindex(benchmark::State& state)
         return;
     }
     CaseIndex index;
-    IndexStats stats;
-    if (!index.open(location(postgres)) ||
-        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
-        state.SkipWithError(qPrintable(index.errorString()));
+    if (!openWithAllCases(index, postgres, state)) {
         return;
     }
     for (auto _ : state) {
+        IndexStats stats;
         index.indexFolders({casesFolder()}, reading(), &stats);
         state.counters["unchanged"] = stats.unchanged;
     }
@@ -243,10 +253,7 @@ void BM_Search(benchmark::State& state)
         return;
     }
     CaseIndex index;
-    IndexStats stats;
-    if (!index.open(location(postgres)) ||
-        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
-        state.SkipWithError(qPrintable(index.errorString()));
+    if (!openWithAllCases(index, postgres, state)) {
         return;
     }
     ArchiveQuery query;
@@ -271,10 +278,7 @@ void BM_RegisterOfOneYear(benchmark::State& state)
         return;
     }
     CaseIndex index;
-    IndexStats stats;
-    if (!index.open(location(postgres)) ||
-        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
-        state.SkipWithError(qPrintable(index.errorString()));
+    if (!openWithAllCases(index, postgres, state)) {
         return;
     }
     ArchiveQuery query;
@@ -306,10 +310,7 @@ double residentBytes()
 void BM_WindowMemory(benchmark::State& state)
 {
     CaseIndex index;
-    IndexStats stats;
-    if (!index.open(location(false)) ||
-        (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
-        state.SkipWithError(qPrintable(index.errorString()));
+    if (!openWithAllCases(index, false, state)) {
         return;
     }
     for (auto _ : state) {

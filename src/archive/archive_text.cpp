@@ -28,6 +28,25 @@ QStringList SearchWords(const QString& text)
     return FoldForSearch(text).split(u' ', Qt::SkipEmptyParts);
 }
 
+QList<QStringList> SearchTerms(const QString& text)
+{
+    constexpr qsizetype kShort = 3;
+    const QStringList words = SearchWords(text);
+    QList<QStringList> terms;
+    for (qsizetype i = 0; i < words.size();) {
+        qsizetype end = i + 1;
+        if (words[i].size() < kShort) {
+            while (end < words.size() && words[end].size() < kShort) {
+                ++end;
+            }
+        }
+        const QStringList run = words.mid(i, end - i);
+        terms.append(run.size() == 1 ? run : QStringList{run.join(u' '), run.join(QString())});
+        i = end;
+    }
+    return terms;
+}
+
 QString CompactForSearch(const QString& text)
 {
     QString compact;

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace qvx {
 
 namespace {
@@ -26,6 +28,8 @@ QAtomicInt connectionCount;
 // Rows written per transaction while indexing: the files of a batch are read before it begins, so that another
 // program waits for the index only while rows are written.
 constexpr int kBatch = 200;
+// The rows an indexing run changes before the index is tidied after it.
+constexpr int kManyChanges = 100;
 
 // SQLite's result codes of a file that is no database or is damaged.
 const QString kSqliteCorrupt = QStringLiteral("11");
@@ -332,26 +336,53 @@ bool CaseIndex::createSchema()
     return true;
 }
 
-bool CaseIndex::writeEntries(const QList<ArchiveEntry>& entries)
+bool CaseIndex::execEach(const QString& sql, qsizetype count, const std::function<void(QSqlQuery&, qsizetype)>& bind)
 {
-    if (entries.isEmpty()) {
+    if (count == 0) {
         return true;
     }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction()) {
         return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), db.lastError().text());
     }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO cases (%1, folded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                             "?, ?, ?) ON CONFLICT (path) DO UPDATE SET size = excluded.size, mtime = excluded.mtime, "
-                             "damaged = excluded.damaged, reason = excluded.reason, number = excluded.number, "
-                             "concluded = excluded.concluded, valued = excluded.valued, kind = excluded.kind, "
-                             "owner = excluded.owner, vehicle = excluded.vehicle, year = excluded.year, "
-                             "vin = excluded.vin, plate = excluded.plate, market_value = excluded.market_value, "
-                             "loss_value = excluded.loss_value, experts = excluded.experts, "
-                             "question = excluded.question, folded = excluded.folded")
-                  .arg(QLatin1StringView(kColumns)));
-    for (const ArchiveEntry& e : entries) {
+    bool done = true;
+    QString why;
+    {
+        QSqlQuery q(db);
+        done = q.prepare(sql);
+        for (qsizetype i = 0; done && i < count; ++i) {
+            bind(q, i);
+            done = q.exec();
+        }
+        if (!done) {
+            why = q.lastError().text();
+        }
+    }
+    if (done && db.commit()) {
+        return true;
+    }
+    if (done) {
+        why = db.lastError().text();
+    }
+    db.rollback();
+    return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), why);
+}
+
+bool CaseIndex::writeEntries(const QList<ArchiveEntry>& entries)
+{
+    const QString sql =
+        QStringLiteral(
+            "INSERT INTO cases (%1, folded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (path) DO UPDATE SET size = excluded.size, mtime = excluded.mtime, "
+            "damaged = excluded.damaged, reason = excluded.reason, number = excluded.number, "
+            "concluded = excluded.concluded, valued = excluded.valued, kind = excluded.kind, "
+            "owner = excluded.owner, vehicle = excluded.vehicle, year = excluded.year, "
+            "vin = excluded.vin, plate = excluded.plate, market_value = excluded.market_value, "
+            "loss_value = excluded.loss_value, experts = excluded.experts, "
+            "question = excluded.question, folded = excluded.folded")
+            .arg(QLatin1StringView(kColumns));
+    return execEach(sql, entries.size(), [&entries](QSqlQuery& q, qsizetype i) {
+        const ArchiveEntry& e = entries[i];
         q.addBindValue(e.path);
         q.addBindValue(e.size);
         q.addBindValue(e.modified);
@@ -372,49 +403,13 @@ bool CaseIndex::writeEntries(const QList<ArchiveEntry>& entries)
         q.addBindValue(e.experts);
         q.addBindValue(e.question);
         q.addBindValue(e.searchText());
-        if (!q.exec()) {
-            const QString why = q.lastError().text();
-            q.finish();
-            db.rollback();
-            return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), why);
-        }
-    }
-    q.finish();
-    if (!db.commit()) {
-        const QString why = db.lastError().text();
-        db.rollback();
-        return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), why);
-    }
-    return true;
+    });
 }
 
 bool CaseIndex::deletePaths(const QStringList& paths)
 {
-    if (paths.isEmpty()) {
-        return true;
-    }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), db.lastError().text());
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM cases WHERE path = ?"));
-    for (const QString& path : paths) {
-        q.addBindValue(path);
-        if (!q.exec()) {
-            const QString why = q.lastError().text();
-            q.finish();
-            db.rollback();
-            return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), why);
-        }
-    }
-    q.finish();
-    if (!db.commit()) {
-        const QString why = db.lastError().text();
-        db.rollback();
-        return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), why);
-    }
-    return true;
+    return execEach(QStringLiteral("DELETE FROM cases WHERE path = ?"), paths.size(),
+                    [&paths](QSqlQuery& q, qsizetype i) { q.addBindValue(paths[i]); });
 }
 
 bool CaseIndex::indexFolders(const QStringList& folders, const CaseReading& reading, IndexStats* stats,
@@ -521,10 +516,29 @@ bool CaseIndex::indexFolders(const QStringList& folders, const CaseReading& read
         return false;
     }
     stats->removed = static_cast<int>(gone.size());
+    if (stats->indexed + stats->damaged + stats->removed >= kManyChanges) {
+        tidyAfterManyChanges();
+    }
     if (progress) {
         progress(total, total);
     }
     return true;
+}
+
+void CaseIndex::tidyAfterManyChanges()
+{
+    // The planner learns the table anew, and PostgreSQL's trigram index takes in the entries it keeps aside after
+    // many inserts (which it would otherwise read one by one on every search). A user of a shared archive who does
+    // not own its table is refused this with a warning only; the server's autovacuum does it then.
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (isPostgres()) {
+        q.exec(QStringLiteral("VACUUM ANALYZE cases"));
+    } else {
+        q.exec(QStringLiteral("PRAGMA optimize"));
+        if (m_fullText) {
+            q.exec(QStringLiteral("INSERT INTO cases_fts(cases_fts) VALUES ('optimize')"));
+        }
+    }
 }
 
 bool CaseIndex::updateFile(const QString& path, const CaseReading& reading)
@@ -567,22 +581,31 @@ std::optional<QList<ArchiveEntry>> CaseIndex::search(const ArchiveQuery& query)
     QStringList where;
     QVariantList values;
     QStringList phrases;
-    for (const QString& word : SearchWords(query.text)) {
-        // Three letters make a trigram the index finds; a shorter word is looked for in every row.
-        if (word.size() >= 3 && m_fullText) {
-            phrases.append(u'"' + QString(word).replace(u'"', QStringLiteral("\"\"")) + u'"');
-        } else if (word.size() >= 3 && isPostgres()) {
-            where.append(QStringLiteral("folded LIKE ?"));
-            values.append(containsPattern(word));
+    for (const QStringList& any : SearchTerms(query.text)) {
+        // Three letters make a trigram the index finds; a shorter text is looked for in every row.
+        const bool indexed = std::all_of(any.begin(), any.end(), [](const QString& text) { return text.size() >= 3; });
+        QStringList either;
+        for (const QString& text : any) {
+            if (indexed && m_fullText) {
+                either.append(u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"');
+            } else if (indexed && isPostgres()) {
+                either.append(QStringLiteral("folded LIKE ?"));
+                values.append(containsPattern(text));
+            } else {
+                either.append(isPostgres() ? QStringLiteral("strpos(folded, ?) > 0")
+                                           : QStringLiteral("instr(folded, ?) > 0"));
+                values.append(text);
+            }
+        }
+        if (indexed && m_fullText) {
+            phrases.append(u'(' + either.join(QStringLiteral(" OR ")) + u')');
         } else {
-            where.append(isPostgres() ? QStringLiteral("strpos(folded, ?) > 0")
-                                      : QStringLiteral("instr(folded, ?) > 0"));
-            values.append(word);
+            where.append(u'(' + either.join(QStringLiteral(" OR ")) + u')');
         }
     }
     if (!phrases.isEmpty()) {
         where.append(QStringLiteral("id IN (SELECT rowid FROM cases_fts WHERE cases_fts MATCH ?)"));
-        values.append(phrases.join(u' '));
+        values.append(phrases.join(QStringLiteral(" AND ")));
     }
     if (query.from.isValid()) {
         where.append(QStringLiteral("concluded >= ?"));

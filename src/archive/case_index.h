@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QSqlQuery;
+
 namespace qvx {
 
 // What one indexing run did: files read and listed, files unchanged since the last run, rows of files gone,
@@ -82,8 +84,12 @@ private:
     bool dropSchema();
     bool exec(const QString& sql);
     bool failed(const QString& what, const QString& detail);
+    // Runs the statement once for each of count bindings, in one transaction: all or nothing.
+    bool execEach(const QString& sql, qsizetype count, const std::function<void(QSqlQuery&, qsizetype)>& bind);
     bool writeEntries(const QList<ArchiveEntry>& entries);
     bool deletePaths(const QStringList& paths);
+    // After an indexing run that changed many rows.
+    void tidyAfterManyChanges();
     bool isPostgres() const { return m_location.kind == ArchiveLocation::Kind::Postgres; }
 
     QString m_connection;

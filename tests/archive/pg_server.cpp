@@ -112,8 +112,10 @@ bool PostgresServer::start()
         m_user = me ? QString::fromLocal8Bit(me->pw_name) : QString();
     }
     if (!run({m_bin + QStringLiteral("/initdb"), QStringLiteral("-D"), data, QStringLiteral("-A"),
-              QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-locale"),
-              QStringLiteral("-U"), m_user})) {
+              QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+              // A UTF-8 character type, as an institution's server has: the trigram index then knows Cyrillic
+              // letters (under the plain C locale it cannot tell them apart and every search reads every row).
+              QStringLiteral("--locale=C.UTF-8"), QStringLiteral("-U"), m_user})) {
         return false;
     }
     // No TCP at all: the socket in the test's folder is the only way in.

@@ -315,10 +315,11 @@ void TestArchiveWindow::inTheMainWindow()
         // An address in the settings that does not read: said once, and the local archive serves.
         shown.clear();
         SetArchiveDatabase(QStringLiteral("postgresql://expert:secret@server/archive"));
-        w.archive()->reindex();
-        QVERIFY(reindexed.wait(120000));
-        w.archive()->reindex();
-        QVERIFY(reindexed.wait(120000));
+        for (int run = 0; run < 2; ++run) {
+            QTRY_VERIFY(!w.archive()->indexer()->isRunning());
+            w.archive()->reindex();
+            QVERIFY(reindexed.wait(120000));
+        }
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.endsWith(QStringLiteral("Программа работает с локальным архивом.")),
                  qPrintable(shown[0].text));

@@ -147,6 +147,9 @@ void TestCaseIndex::searchFindsAnyFragment_data()
     QTest::newRow("є in a name") << "ЄВГЕН" << second;
     QTest::newRow("make") << "camry" << first;
     QTest::newRow("number with a slash") << "2/11" << second;
+    QTest::newRow("plate in parts, side by side") << "Ах 12" << first;
+    QTest::newRow("plate in parts, run together") << "ах 1 2" << first;
+    QTest::newRow("short parts apart do not match") << "ах ве" << QStringList();
     QTest::newRow("two letters") << "ва" << QStringList{"2/11", "17"};
     QTest::newRow("one letter of a name and a word") << "о иванов" << QStringList{"17"};
     QTest::newRow("conclusion date") << "15.08.2011" << first;
