@@ -37,6 +37,7 @@ private slots:
     void twoProgramsShareTheIndex();
     void corruptFileIsPutAsideAndRebuilt();
     void serverDownIsAClearFailure();
+    void missingFolderIsAProblemNotAFailure();
 
 private:
     bool postgres() const;
@@ -434,6 +435,27 @@ void TestCaseIndex::serverDownIsAClearFailure()
     QVERIFY2(index.errorString().startsWith(QStringLiteral("Не удается подключиться к архиву postgresql://")),
              qPrintable(index.errorString()));
     QVERIFY(!index.isOpen());
+
+    // A login the server does not know: refused with the server's reason.
+    ArchiveLocation stranger = m_server.location();
+    stranger.user = QStringLiteral("no_such_expert");
+    QVERIFY(!index.open(stranger));
+    QVERIFY2(
+        index.errorString().startsWith(QStringLiteral("Не удается подключиться к архиву postgresql://no_such_expert@")),
+        qPrintable(index.errorString()));
+    QVERIFY2(index.errorString().contains(QStringLiteral("no_such_expert")), qPrintable(index.errorString()));
+}
+
+void TestCaseIndex::missingFolderIsAProblemNotAFailure()
+{
+    CaseIndex index;
+    QVERIFY(index.open(location()));
+    IndexStats stats;
+    const QString missing = m_dir.filePath(QStringLiteral("gone"));
+    QVERIFY(index.indexFolders({missing, m_folder}, fixtureReading(), &stats));
+    QCOMPARE(stats.problems,
+             QStringList{QStringLiteral("Папка «%1» не найдена.").arg(QDir::toNativeSeparators(missing))});
+    QCOMPARE(stats.indexed, 3);
 }
 
 QTEST_GUILESS_MAIN(TestCaseIndex)
