@@ -163,6 +163,14 @@ TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWi
     tblCases->setContextMenuPolicy(Qt::CustomContextMenu);
     tblCases->verticalHeader()->hide();
     tblCases->horizontalHeader()->setStretchLastSection(true);
+    // Room for a full name, a make and model, a VIN and its heading; the file takes what is left.
+    const std::pair<int, int> widths[] = {{ArchiveModel::Number, 80}, {ArchiveModel::Date, 90},
+                                          {ArchiveModel::Owner, 210}, {ArchiveModel::Vehicle, 190},
+                                          {ArchiveModel::Vin, 170},   {ArchiveModel::Plate, 110},
+                                          {ArchiveModel::Value, 110}};
+    for (const auto& [column, width] : widths) {
+        tblCases->horizontalHeader()->resizeSection(column, width);
+    }
     tblCases->installEventFilter(this);
     edtSearch->installEventFilter(this);
 
