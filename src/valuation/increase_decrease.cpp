@@ -63,12 +63,7 @@ QString text(const char* russian, const TLanguageLoader* translation)
 // The number of a text: "." or "," as the separator; false when it does not read.
 bool number(const QString& t, double* value)
 {
-    long double v = 0;
-    if (!ParseReal(t, &v) || !std::isfinite(v)) {
-        return false;
-    }
-    *value = static_cast<double>(v);
-    return true;
+    return ParseDouble(t, value);
 }
 
 // The first `count` values of a ";" list, each into its box; `defaults` where the list runs out.

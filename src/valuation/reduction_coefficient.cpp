@@ -39,12 +39,7 @@ QString cleaned(QString line)
 // The coefficient of a shown line: its text from the 26th character (the 25th is always a blank).
 bool coefficientOf(const QString& shown, double* value)
 {
-    long double v = 0;
-    if (!ParseReal(shown.mid(kNameWidth + 1).trimmed(), &v) || !std::isfinite(v)) {
-        return false;
-    }
-    *value = static_cast<double>(v);
-    return true;
+    return ParseDouble(shown.mid(kNameWidth + 1).trimmed(), value);
 }
 
 } // namespace

@@ -35,7 +35,8 @@ QByteArray reductionFile()
                                         "[Ошибки]\r\n"
                                         "Без числа~abc\r\n"
                                         "Без тильды\r\n") +
-                         QString(260, u'Ж') + QStringLiteral("~1.05 and more\r\n") + QStringLiteral("[Последний]");
+                         QString(260, u'Ж') + QStringLiteral("~1.05 and more\r\n") +
+                         QStringLiteral("Вне double~-.21e890\r\n") + QStringLiteral("[Последний]");
     return toCp866(text);
 }
 
@@ -115,7 +116,7 @@ void TestKzDs::reductionSections()
     QCOMPARE(s[0].entries, QStringList({QStringLiteral("ВАЗ-2101~1.00"), QStringLiteral("ВАЗ-2103~1.12"),
                                         QStringLiteral("ВАЗ-21011 с очень длинным названием модели~0.95")}));
     QCOMPARE(s[1].title, QStringLiteral("Семейство Москвич"));
-    QCOMPARE(s[2].entries.size(), 3);
+    QCOMPARE(s[2].entries.size(), 4);
     // Of the 300-character line only 255 characters are read: its coefficient is lost with the rest.
     QCOMPARE(s[2].entries[2], QString(255, u'Ж'));
     QCOMPARE(ReductionEntryLine(s[0].entries[2]), QStringLiteral("ВАЗ-21011 с очень длинны 0.95"));
@@ -149,6 +150,9 @@ void TestKzDs::reductionChoice_data()
                               << "";
     QTest::newRow("cut long line") << 2 << 2 << false << 0.0 << ""
                                    << "";
+    // Finite as a long double, infinite once kept.
+    QTest::newRow("beyond a double") << 2 << 3 << false << 0.0 << ""
+                                     << "";
 }
 
 void TestKzDs::reductionChoice()

@@ -34,11 +34,11 @@ std::optional<double> rateIn(const QLineEdit* box)
 {
     QString text = box->text().trimmed();
     text.replace(u',', u'.');
-    long double v = 0;
-    if (!ParseReal(text, &v) || !std::isfinite(v)) {
+    double v = 0;
+    if (!ParseDouble(text, &v)) {
         return std::nullopt;
     }
-    return static_cast<double>(v);
+    return v;
 }
 
 QString rateText(double rate)
