@@ -482,6 +482,21 @@
     </message>
 </context>
 <context>
+    <name>PhotoImport</name>
+    <message>
+        <source>Файл «%1» не является изображением JPEG, PNG, WebP или TIFF.</source>
+        <translation>Файл «%1» не є зображенням JPEG, PNG, WebP або TIFF.</translation>
+    </message>
+    <message>
+        <source>Изображение «%1» слишком велико: %2 × %3 пикселей (допускается не более 100 мегапикселей).</source>
+        <translation>Зображення «%1» завелике: %2 × %3 пікселів (допускається не більше 100 мегапікселів).</translation>
+    </message>
+    <message>
+        <source>Изображение «%1» повреждено и не читается.</source>
+        <translation>Зображення «%1» пошкоджене і не читається.</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryFile</name>
     <message>
         <source>Восстановить несохраненное заключение от %1?</source>
@@ -740,6 +755,10 @@
     <message>
         <source>Не читается строка %1 текста заключения: «%2».</source>
         <translation>Не читається рядок %1 тексту висновку: «%2».</translation>
+    </message>
+    <message>
+        <source>Не читаются фотографии заключения (фототаблица).</source>
+        <translation>Не читаються фотографії висновку (фототаблиця).</translation>
     </message>
 </context>
 <context>
@@ -1890,6 +1909,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Отмена</source>
         <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Фотографий на странице фототаблицы:</source>
+        <translation>Фотографій на сторінці фототаблиці:</translation>
     </message>
 </context>
 <context>

@@ -171,6 +171,9 @@ const std::vector<Extra>& singleValues()
     return values;
 }
 
+// Photographs per page of the photo table.
+const char* const kPhotosPerPageKey = "report.PhotosPerPage";
+
 // The equipment lists: one line per item.
 const std::pair<const char*, QStringList ReportSources::*> kLists[] = {
     {"equipment.PresentOptions", &ReportSources::PresentOptions},
@@ -230,6 +233,11 @@ QStringList CaseExtraLines(const CaseState& c)
             lines << QString::fromLatin1(key) + QStringLiteral(" :") + oneLine(item);
         }
     }
+    // Written only when chosen, so that a case without a photo table keeps the stream it always had.
+    if (c.Options.PhotosPerPage != kDefaultPhotosPerPage) {
+        lines << QString::fromLatin1(kPhotosPerPageKey) + QStringLiteral(" :") +
+                     QString::number(c.Options.PhotosPerPage);
+    }
     return lines;
 }
 
@@ -252,6 +260,10 @@ void ReadCaseExtras(const QStringList& lines, CaseState& into)
         const QStringView key = QStringView(line).left(sep);
         present.insert(key.toString());
         const QString value = line.mid(sep + 2);
+        if (key == QLatin1StringView(kPhotosPerPageKey)) {
+            into.Options.PhotosPerPage = ValidPhotosPerPage(value.trimmed().toInt());
+            continue;
+        }
         bool known = false;
         for (const auto& [listKey, list] : kLists) {
             if (key == QLatin1StringView(listKey)) {

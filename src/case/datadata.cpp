@@ -142,6 +142,7 @@ void NewCase(CaseState& c, bool /*ukr*/)
     c.Options = ReportOptions();
     c.Signers = ExpertSelection();
     c.Sources = ReportSources();
+    c.Photos.clear();
     c.Calc = CalculationState();
     c.Handover = c.Handover.afresh();
     c.Intro = IntroductionState();

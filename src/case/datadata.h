@@ -4,6 +4,7 @@
 #include "case/bounded_text.h"
 #include "case/bulletin_handover.h"
 #include "case/calculation_state.h"
+#include "case/case_photos.h"
 #include "case/expert_selection.h"
 #include "case/introduction_state.h"
 #include "case/report_options.h"
@@ -261,6 +262,9 @@ struct CaseState {
     ReportOptions Options;   // the report's options, chosen in the document parameters dialog
     ExpertSelection Signers; // the experts who sign
     ReportSources Sources;   // what the steps hand to the report, the equipment lists among them
+
+    // The photographs of the photo table; the case file keeps them in its "Photos" stream.
+    CasePhotoList Photos;
 
     // Working values of the dialogs; not saved (but for the calculation's two analog-derived prices).
     CalculationState Calc;

@@ -25,6 +25,7 @@ struct ReportOptions {
     bool CriminalWarning = false;      // the criminal-liability warning (reset by the introduction only)
     int TemplateChoice = -1;           // -1 no template, 0 another file, n > 0 the n-th template of the list
     QString TemplatePath;
+    int PhotosPerPage = 2; // photographs on a page of the photo table: 1, 2 or 4
 };
 
 // What the parameters dialog shows when it is closed.
@@ -38,9 +39,11 @@ struct DocumentParameters {
     // The template chosen: -1 none, 0 another file, n > 0 the n-th entry of the template list; its full path.
     int templateChoice = -1;
     QString templatePath;
+    int photosPerPage = 0; // photographs on a page of the photo table (1, 2 or 4); 0: as they were
 };
 
-// Takes the dialog's choices into the options: VatNote however the dialog was closed; when it was accepted, with
+// Takes the dialog's choices into the options: VatNote however the dialog was closed; when it was accepted, the
+// photographs per page and, with
 // a template the template and WithoutExplanations, else the other four check boxes and no template. The
 // criminal-liability warning follows the kind of document chosen, however the dialog was closed: "Заключение
 // эксперта" writes it, another kind does not (a rebuild as another kind must not keep it); with no kind chosen it
@@ -53,6 +56,9 @@ inline void AcceptDocumentParameters(ReportOptions& options, const DocumentParam
     }
     if (!accepted) {
         return;
+    }
+    if (chosen.photosPerPage > 0) {
+        options.PhotosPerPage = chosen.photosPerPage;
     }
     if (chosen.templateChoice >= 0) {
         // A template keeps the three options it has no use for.

@@ -446,6 +446,9 @@ QByteArray CaseFileBytes(const CaseState& c, const QByteArray* document, const Q
         s.AddStream(QString::fromLatin1(kStreamQuestion), toCp1251(c.Vopros.aiVopros));
     }
     s.AddStream(QString::fromLatin1(kStreamExtra), linesToBytes(CaseExtraLines(c)));
+    if (!c.Photos.isEmpty()) {
+        s.AddStream(QString::fromLatin1(kStreamPhotos), PhotoStreamBytes(c.Photos));
+    }
     return s.SaveToBytes();
 }
 
@@ -743,6 +746,13 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, Cas
     into.Vopros.DsLines.clear();
     into.Vopros.DsSummary.clear();
     ReadCaseExtras(textToLines(s.GetStream(QString::fromLatin1(kStreamExtra))), into);
+    // An older file has no photographs; a damaged file keeps them only when their stream is whole.
+    into.Photos.clear();
+    if (whole(kStreamPhotos) && !ReadPhotoStream(s.GetStream(QString::fromLatin1(kStreamPhotos)), &into.Photos) &&
+        !salvage) {
+        return fail(notACase + u'\n' +
+                    QCoreApplication::translate("Saveload", "Не читаются фотографии заключения (фототаблица)."));
+    }
     return true;
 }
 

@@ -101,7 +101,8 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv)
     const bool laysOut =
         argc > 1 && (std::strcmp(argv[1], "convert") == 0 || std::strcmp(argv[1], "build-data") == 0 ||
                      std::strcmp(argv[1], "spell") == 0 ||
-                     (std::strcmp(argv[1], "case") == 0 && argc > 2 && std::strcmp(argv[2], "report") == 0) ||
+                     (std::strcmp(argv[1], "case") == 0 && argc > 2 &&
+                      (std::strcmp(argv[2], "report") == 0 || std::strcmp(argv[2], "photos") == 0)) ||
                      (std::strcmp(argv[1], "archive") == 0 && argc > 2 && std::strcmp(argv[2], "register") == 0));
     if (laysOut) {
         // Fonts and page layout need the GUI library, never a display.

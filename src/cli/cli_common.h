@@ -47,6 +47,7 @@ int runBuildData(QStringList args);
 int runConvert(QStringList args);
 int runCase(QStringList args);
 int runCaseReport(QStringList args, const QString& key);
+int runCasePhotos(QStringList args, const QString& key);
 int runBulletin(QStringList args);
 int runVehicle(QStringList args);
 int runCoeff(QStringList args);

@@ -14,7 +14,8 @@ const QString kCaseHelp = QStringLiteral(
     "Usage: quorvex-cli case show FILE.exp\n"
     "       quorvex-cli case value FILE.exp\n"
     "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf|.docx|.odt [--kind 0..4] [--template NAME|PATH]\n"
-    "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n\n"
+    "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n"
+    "       quorvex-cli case photos list|add|remove FILE.exp ...\n\n"
     "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
     "        the names and sizes of the file's other streams\n"
     "value   the valuation of the case's stored inputs, as the calculation window, the conclusion\n"
@@ -26,7 +27,8 @@ const QString kCaseHelp = QStringLiteral(
     "        --template it fills a template instead: NAME is an entry of the template list (\".rtf\"\n"
     "        may be left out, letter case is ignored), a PATH (with \"/\") any other RTF file. A\n"
     "        template that cannot be read exits 1; each marker left in the result is named on stderr\n"
-    "question composes question 1 as the introduction does (see 'case question --help')\n\n"
+    "question composes question 1 as the introduction does (see 'case question --help')\n"
+    "photos  lists, adds and removes the case's photographs (see 'case photos --help')\n\n"
     "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
 
 struct LoadedCase {
@@ -167,6 +169,9 @@ int runCase(QStringList args)
     }
     if (sub == u"report") {
         return runCaseReport(args, key);
+    }
+    if (sub == u"photos") {
+        return runCasePhotos(args, key);
     }
     return usage(QStringLiteral("case"), QStringLiteral("unknown subcommand '%1'").arg(sub));
 }

@@ -29,12 +29,21 @@ public:
     // of the same paragraph style.
     virtual void AddItem(const QString& text, int textStyle, int paraStyle) = 0;
 
+    // Ends the page: the next paragraph or table starts on a new one.
+    virtual void AddPageBreak() = 0;
+    // Appends a picture (the bytes of a JPEG or PNG file) in a new paragraph of paraStyle, shown at width x height
+    // document pixels (1/96 inch).
+    virtual void AddPicture(const QByteArray& bytes, double width, double height, int paraStyle) = 0;
+
     // Makes a detached table; every cell holds one empty paragraph.
     virtual TableId CreateTable(int rows, int cols) = 0;
     // Empties a cell (it keeps one empty paragraph, which the next CellAdd fills).
     virtual void CellClear(TableId table, int row, int col) = 0;
     // Appends to a cell like AddItem.
     virtual void CellAdd(TableId table, int row, int col, const QString& text, int textStyle, int paraStyle) = 0;
+    // Appends a picture to a cell like AddPicture.
+    virtual void CellAddPicture(TableId table, int row, int col, const QByteArray& bytes, double width, double height,
+                                int paraStyle) = 0;
     // Merges the rectangle of cells into its top-left cell (note the order: columns, then rows). A rectangle that
     // leaves the table is cut to it; one that overlaps an earlier merge only partly is refused.
     virtual void MergeCells(TableId table, int topRow, int leftCol, int colSpan, int rowSpan) = 0;

@@ -2,6 +2,7 @@
 // and the borders of the paragraph styles; the one source of pages for the printer, the preview and PDF.
 #pragma once
 
+#include "document/page_geometry.h"
 #include "document/style_catalogue.h"
 
 #include <QList>
@@ -17,12 +18,6 @@ class QPainter;
 class QTextDocument;
 
 namespace qvx {
-
-// The print margins of the program, in millimetres from the paper's edge.
-inline constexpr double kMarginLeftMm = 14;
-inline constexpr double kMarginRightMm = 10;
-inline constexpr double kMarginTopMm = 15;
-inline constexpr double kMarginBottomMm = 18;
 
 // The gap between the page header and the print area: 10 dots of a 600-dpi printer, on every device.
 inline constexpr double kHeaderGapInches = 10.0 / 600.0;

@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <utility>
+
 namespace qvx {
 
 namespace {
@@ -45,6 +47,15 @@ void addToCell(CellItem& cell, const QString& text, int textStyle, int paraStyle
         }
         cell.paragraphs.last().runs.append(run);
     }
+}
+
+RunItem pictureRun(const QByteArray& bytes, double width, double height)
+{
+    RunItem run;
+    run.isPicture = true;
+    run.picture.bytes = bytes;
+    run.picture.size = QSizeF(width, height);
+    return run;
 }
 
 // The builder's tables without a preferred width take the whole available width, as their long texts would make
@@ -94,6 +105,7 @@ void TextDocumentSink::Clear()
     m_appender.clear();
     m_tables.clear();
     m_caret = QTextCursor(m_document);
+    m_pageBreak = false;
 }
 
 bool TextDocumentSink::loadRtf(const QByteArray& rtf)
@@ -129,10 +141,51 @@ void TextDocumentSink::AddItem(const QString& text, int textStyle, int paraStyle
             p.paraStyle = paraStyleOf(m_document->lastBlock().blockFormat());
         } else {
             p.paraStyle = paraStyle;
+            p.pageBreakBefore = std::exchange(m_pageBreak, false);
         }
         p.markStyle = textStyle;
         p.runs.append(run);
         m_appender.appendParagraph(p);
+    }
+}
+
+void TextDocumentSink::AddPageBreak()
+{
+    m_pageBreak = true;
+}
+
+void TextDocumentSink::AddPicture(const QByteArray& bytes, double width, double height, int paraStyle)
+{
+    ParagraphItem p;
+    p.paraStyle = paraStyle == Continue ? 0 : paraStyle;
+    p.pageBreakBefore = std::exchange(m_pageBreak, false);
+    p.runs.append(pictureRun(bytes, width, height));
+    m_appender.appendParagraph(p);
+}
+
+void TextDocumentSink::CellAddPicture(TableId table, int row, int col, const QByteArray& bytes, double width,
+                                      double height, int paraStyle)
+{
+    CellItem* cell = findCell(table, row, col);
+    if (!cell) {
+        return;
+    }
+    // The picture goes where text would: into the cell's fresh paragraph, the open one, or a new one.
+    const RunItem run = pictureRun(bytes, width, height);
+    if (cell->paragraphs.size() == 1 && cell->paragraphs.first().fresh) {
+        ParagraphItem& p = cell->paragraphs.first();
+        p.fresh = false;
+        if (paraStyle != Continue) {
+            p.paraStyle = paraStyle;
+        }
+        p.runs.append(run);
+    } else if (paraStyle == Continue && !cell->paragraphs.isEmpty()) {
+        cell->paragraphs.last().runs.append(run);
+    } else {
+        ParagraphItem p;
+        p.paraStyle = paraStyle == Continue ? 0 : paraStyle;
+        p.runs.append(run);
+        cell->paragraphs.append(p);
     }
 }
 
@@ -202,6 +255,7 @@ void TextDocumentSink::InsertTable(const QString& name, TableId table)
     m_tables.erase(it);
     t.name = name;
     fullWidthUnlessSet(t);
+    t.pageBreakBefore = t.pageBreakBefore || std::exchange(m_pageBreak, false);
     m_appender.appendTable(t);
 }
 

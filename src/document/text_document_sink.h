@@ -30,9 +30,13 @@ public:
     void Clear() override;
     bool LoadHeader(const QByteArray& stream) override;
     void AddItem(const QString& text, int textStyle, int paraStyle) override;
+    void AddPageBreak() override;
+    void AddPicture(const QByteArray& bytes, double width, double height, int paraStyle) override;
     TableId CreateTable(int rows, int cols) override;
     void CellClear(TableId table, int row, int col) override;
     void CellAdd(TableId table, int row, int col, const QString& text, int textStyle, int paraStyle) override;
+    void CellAddPicture(TableId table, int row, int col, const QByteArray& bytes, double width, double height,
+                        int paraStyle) override;
     void MergeCells(TableId table, int topRow, int leftCol, int colSpan, int rowSpan) override;
     void SetTableWidthPercent(TableId table, int percent) override;
     void SetCellWidthPercent(TableId table, int row, int col, int percent) override;
@@ -60,6 +64,7 @@ private:
     TableId m_nextTable = 1;
     QString m_error;
     bool m_ukr = false;
+    bool m_pageBreak = false; // the next paragraph or table starts a page
 };
 
 // Splits a text at its line breaks (CR LF, CR, LF, U+2029) into the texts of consecutive paragraphs.

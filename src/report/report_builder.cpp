@@ -213,6 +213,7 @@ ReportOutcome ReportWriter::build(TTrSredstvo& vehicle)
         conclusions();
     }
     signatures();
+    photoTable();
     outcome.equipment = m_equipment;
     return outcome;
 }

@@ -62,6 +62,9 @@ private:
     void identificationTable();
     DocumentSink::TableId buildIdentificationTable();
     void signatures();
+    // The photo table after the conclusion, when the case has photographs: heading, photographs with their
+    // captions, the signatures again.
+    void photoTable();
     QString numberPhrase() const;
 
     // The valuation narrative.

@@ -15,6 +15,19 @@ QString style(int index)
     return index == DocumentSink::Continue ? QStringLiteral("C") : QString::number(index);
 }
 
+// A picture by its size and the start of its SHA-1.
+QString picture(const QByteArray& bytes)
+{
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12);
+    return QStringLiteral("%1 bytes sha1 %2").arg(bytes.size()).arg(QString::fromLatin1(hash));
+}
+
+// A size in document pixels, to two decimals.
+QString size(double pixels)
+{
+    return QString::number(pixels, 'f', 2);
+}
+
 QString table(DocumentSink::TableId id)
 {
     return QStringLiteral("#%1").arg(id);
@@ -89,6 +102,26 @@ bool RecordingSink::LoadHeader(const QByteArray& stream)
 void RecordingSink::AddItem(const QString& text, int textStyle, int paraStyle)
 {
     add(QStringLiteral("AddItem %1 %2 %3").arg(quoted(text), style(textStyle), style(paraStyle)));
+}
+
+void RecordingSink::AddPageBreak()
+{
+    add(QStringLiteral("AddPageBreak"));
+}
+
+void RecordingSink::AddPicture(const QByteArray& bytes, double width, double height, int paraStyle)
+{
+    add(QStringLiteral("AddPicture %1 %2 %3 %4").arg(picture(bytes), size(width), size(height), style(paraStyle)));
+}
+
+void RecordingSink::CellAddPicture(TableId t, int row, int col, const QByteArray& bytes, double width, double height,
+                                   int paraStyle)
+{
+    add(QStringLiteral("CellAddPicture %1 %2 %3 %4 %5 %6 %7")
+            .arg(table(t))
+            .arg(row)
+            .arg(col)
+            .arg(picture(bytes), size(width), size(height), style(paraStyle)));
 }
 
 DocumentSink::TableId RecordingSink::CreateTable(int rows, int cols)

@@ -11,11 +11,13 @@
 #include "widgets/message_box.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -70,6 +72,13 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
         named(new QCheckBox(QStringLiteral("Писать в выводах о утверждении вторым экспертом работы первого"), this),
               "chbUtvergden");
 
+    lblPhotosPerPage = named(new QLabel(tr("Фотографий на странице фототаблицы:"), this), "lblPhotosPerPage");
+    cmbPhotosPerPage = named(new QComboBox(this), "cmbPhotosPerPage");
+    for (const int n : kPhotosPerPageChoices) {
+        cmbPhotosPerPage->addItem(QString::number(n), n);
+    }
+    lblPhotosPerPage->setBuddy(cmbPhotosPerPage);
+
     // The template report: a template of the list, or another file.
     chbUseSelectedTemplate =
         named(new QCheckBox(QStringLiteral("Использовать шаблон"), this), "chbUseSelectedTemplate");
@@ -91,8 +100,16 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbNazva);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{chbNDS, chbPrintWithoutComment, chbVvodnaya, chbMomentSmerti, chbUtvergden,
-                                         chbUseSelectedTemplate, lbxTemplates, chbUseTemplate, edtTemplateName}) {
+         std::initializer_list<QWidget*>{chbNDS, chbPrintWithoutComment, chbVvodnaya, chbMomentSmerti, chbUtvergden}) {
+        layout->addWidget(w);
+    }
+    auto* photos = new QHBoxLayout;
+    photos->addWidget(lblPhotosPerPage);
+    photos->addWidget(cmbPhotosPerPage);
+    photos->addStretch(1);
+    layout->addLayout(photos);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chbUseSelectedTemplate, lbxTemplates, chbUseTemplate, edtTemplateName}) {
         layout->addWidget(w);
     }
     auto* buttons = new QHBoxLayout;
@@ -109,6 +126,7 @@ TfrmLastQuestion::TfrmLastQuestion(CaseState& c, const RunSettings& settings, QW
     chbVvodnaya->setChecked(o.IntroHeading);
     chbMomentSmerti->setChecked(o.AtOwnersDeath);
     chbUtvergden->setChecked(o.SecondExpertApproves);
+    cmbPhotosPerPage->setCurrentIndex(cmbPhotosPerPage->findData(ValidPhotosPerPage(o.PhotosPerPage)));
     if (QRadioButton* rb = radioOfKind(m_case.Vopros.aiNazvaOtcheta)) {
         rb->setChecked(true);
     }
@@ -291,6 +309,7 @@ DocumentParameters TfrmLastQuestion::parameters() const
     p.IntroHeading = chbVvodnaya->isChecked();
     p.AtOwnersDeath = chbMomentSmerti->isChecked();
     p.SecondExpertApproves = chbUtvergden->isChecked();
+    p.photosPerPage = cmbPhotosPerPage->currentData().toInt();
     p.templateChoice = m_templateChoice;
     p.templatePath = m_templatePath;
     return p;

@@ -6,7 +6,9 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -42,6 +44,8 @@ public:
     QCheckBox* chbVvodnaya = nullptr;
     QCheckBox* chbMomentSmerti = nullptr;
     QCheckBox* chbUtvergden = nullptr;
+    QLabel* lblPhotosPerPage = nullptr;
+    QComboBox* cmbPhotosPerPage = nullptr; // photographs on a page of the photo table: 1, 2 or 4
     QCheckBox* chbUseSelectedTemplate = nullptr;
     QListWidget* lbxTemplates = nullptr;
     QCheckBox* chbUseTemplate = nullptr;

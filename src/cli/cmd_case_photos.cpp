@@ -1,0 +1,147 @@
+// quorvex-cli case photos: the photographs of a case file listed, added and removed, the file written atomically.
+#include "case/saveload.h"
+#include "cli/cli_common.h"
+#include "document/photo_import.h"
+
+#include <QDir>
+
+namespace qvx::cli {
+
+namespace {
+
+const QString kPhotosHelp =
+    QStringLiteral("Usage: quorvex-cli case photos list FILE.exp\n"
+                   "       quorvex-cli case photos add FILE.exp IMAGE... [--caption TEXT]...\n"
+                   "       quorvex-cli case photos remove FILE.exp N\n\n"
+                   "list    one line per photograph in the order of the photo table:\n"
+                   "        number, width x height in pixels, JPEG bytes and caption, separated by tabs\n"
+                   "add     takes JPEG, PNG (WebP, TIFF) pictures into the case after its photographs: turned\n"
+                   "        upright by their EXIF orientation, scaled to at most 2000 pixels on the long side,\n"
+                   "        stored as JPEG; each --caption captions one image, in order, and an image without\n"
+                   "        one is captioned by its file name. A file that is not a picture, or is larger than\n"
+                   "        100 megapixels, is refused and the case is left as it was\n"
+                   "remove  takes photograph N (from 1) out of the case\n\n"
+                   "The case file is written atomically; the conclusion ('case report') ends with the photo table.");
+
+// The case, its document and the file's path, read for a change.
+struct CaseFile {
+    QString path;
+    CaseState data;
+    ReadCaseResult extra;
+};
+
+int writeBack(const CaseFile& file, const QString& key)
+{
+    QString error;
+    if (!WriteCase(file.path, file.data, file.extra.hasDocument ? &file.extra.document : nullptr, key, false, &error)) {
+        return failed(error.replace(u'\n', u' '));
+    }
+    return kOk;
+}
+
+int list(const CaseFile& file)
+{
+    const CasePhotoList& photos = file.data.Photos;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        out(QStringLiteral("%1\t%2x%3\t%4\t%5")
+                .arg(i + 1)
+                .arg(photos[i].width)
+                .arg(photos[i].height)
+                .arg(photos[i].jpeg.size())
+                .arg(photos[i].caption));
+    }
+    return kOk;
+}
+
+int add(CaseFile& file, QStringList args, const QString& key)
+{
+    QStringList captions;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == u"--caption") {
+            if (i + 1 >= args.size()) {
+                return usage(QStringLiteral("case"), QStringLiteral("--caption needs a text"));
+            }
+            captions.append(PlainCaption(args[i + 1]));
+            args.remove(i, 2);
+        } else if (args[i].startsWith(u'-')) {
+            return usage(QStringLiteral("case"), QStringLiteral("unknown option '%1'").arg(args[i]));
+        } else {
+            ++i;
+        }
+    }
+    if (args.isEmpty()) {
+        return usage(QStringLiteral("case"), QStringLiteral("expected FILE.exp IMAGE..."));
+    }
+    if (captions.size() > args.size()) {
+        return usage(QStringLiteral("case"), QStringLiteral("more --caption than images"));
+    }
+    const QList<PhotoImport> imported = ImportPhotoFiles(args);
+    // All or nothing: one refused file leaves the case as it was.
+    bool refused = false;
+    for (const PhotoImport& p : imported) {
+        if (!p.ok) {
+            err(QStringLiteral("quorvex-cli: ") + p.error);
+            refused = true;
+        }
+    }
+    if (refused) {
+        return kFailed;
+    }
+    for (qsizetype i = 0; i < imported.size(); ++i) {
+        CasePhoto photo = imported[i].photo;
+        if (i < captions.size()) {
+            photo.caption = captions[i];
+        }
+        file.data.Photos.append(photo);
+    }
+    return writeBack(file, key);
+}
+
+int remove(CaseFile& file, const QString& which, const QString& key)
+{
+    bool ok = false;
+    const int n = which.toInt(&ok);
+    if (!ok || n < 1 || n > file.data.Photos.size()) {
+        return failed(QStringLiteral("%1: no photograph %2 (the case has %3)")
+                          .arg(QDir::toNativeSeparators(file.path), which)
+                          .arg(file.data.Photos.size()));
+    }
+    file.data.Photos.removeAt(n - 1);
+    return writeBack(file, key);
+}
+
+} // namespace
+
+int runCasePhotos(QStringList args, const QString& key)
+{
+    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        (args.isEmpty() ? err : out)(kPhotosHelp);
+        return args.isEmpty() ? kUsage : kOk;
+    }
+    const QString sub = args.takeFirst();
+    if (sub != u"list" && sub != u"add" && sub != u"remove") {
+        return usage(QStringLiteral("case"), QStringLiteral("unknown photos subcommand '%1'").arg(sub));
+    }
+    if (args.isEmpty() || args[0].startsWith(u'-')) {
+        return usage(QStringLiteral("case"), QStringLiteral("expected FILE.exp"));
+    }
+    if ((sub == u"list" && args.size() != 1) || (sub == u"remove" && args.size() != 2)) {
+        return usage(QStringLiteral("case"),
+                     sub == u"list" ? QStringLiteral("expected FILE.exp") : QStringLiteral("expected FILE.exp N"));
+    }
+    CaseFile file;
+    file.path = args.takeFirst();
+    QString message;
+    if (!readCaseFile(file.path, key, false, file.data, &file.extra, &message)) {
+        return failed(message);
+    }
+    if (sub == u"list") {
+        return list(file);
+    }
+    if (sub == u"add") {
+        return add(file, args, key);
+    }
+    return remove(file, args[0], key);
+}
+
+} // namespace qvx::cli
