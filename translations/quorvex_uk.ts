@@ -1116,6 +1116,29 @@
     </message>
 </context>
 <context>
+    <name>qvx::PhotoTableModel</name>
+    <message>
+        <source>Добавить фотографии</source>
+        <translation>Додати фотографії</translation>
+    </message>
+    <message>
+        <source>Удалить фотографию</source>
+        <translation>Видалити фотографію</translation>
+    </message>
+    <message>
+        <source>Переместить фотографию</source>
+        <translation>Перемістити фотографію</translation>
+    </message>
+    <message>
+        <source>Повернуть фотографию</source>
+        <translation>Повернути фотографію</translation>
+    </message>
+    <message>
+        <source>Изменить подпись</source>
+        <translation>Змінити підпис</translation>
+    </message>
+</context>
+<context>
     <name>qvx::RadioGroup</name>
     <message>
         <source>Отмена</source>
@@ -2218,6 +2241,16 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Архів висновків
 (Ctrl+Shift+F)</translation>
     </message>
+    <message>
+        <source>Фототаблица</source>
+        <translation>Фототаблиця</translation>
+    </message>
+    <message>
+        <source>Фотографии к заключению: фототаблица
+(Shift+F4)</source>
+        <translation>Фотографії до висновку: фототаблиця
+(Shift+F4)</translation>
+    </message>
 </context>
 <context>
     <name>qvx::TfrmMetric</name>
@@ -2268,6 +2301,81 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Закрыть без сохранения?</source>
         <translation>Закрити без збереження?</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::TfrmPhotos</name>
+    <message>
+        <source>Фототаблица</source>
+        <translation>Фототаблиця</translation>
+    </message>
+    <message>
+        <source>Перетащите сюда файлы фотографий или перетаскивайте фотографии, чтобы изменить их порядок. Подпись изменяется двойным щелчком.</source>
+        <translation>Перетягніть сюди файли фотографій або перетягуйте фотографії, щоб змінити їхній порядок. Підпис змінюється подвійним клацанням.</translation>
+    </message>
+    <message>
+        <source>Добавить…</source>
+        <translation>Додати…</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <source>Раньше</source>
+        <translation>Раніше</translation>
+    </message>
+    <message>
+        <source>Позже</source>
+        <translation>Пізніше</translation>
+    </message>
+    <message>
+        <source>Повернуть влево</source>
+        <translation>Повернути ліворуч</translation>
+    </message>
+    <message>
+        <source>Повернуть вправо</source>
+        <translation>Повернути праворуч</translation>
+    </message>
+    <message>
+        <source>Подпись</source>
+        <translation>Підпис</translation>
+    </message>
+    <message>
+        <source>Просмотр</source>
+        <translation>Перегляд</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Повторити</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Добавить фотографии</source>
+        <translation>Додати фотографії</translation>
+    </message>
+    <message>
+        <source>Изображения (*.jpg *.jpeg *.png *.webp *.tif *.tiff);;Все файлы (*)</source>
+        <translation>Зображення (*.jpg *.jpeg *.png *.webp *.tif *.tiff);;Усі файли (*)</translation>
+    </message>
+    <message>
+        <source>Добавление фотографий…</source>
+        <translation>Додавання фотографій…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
     </message>
 </context>
 <context>

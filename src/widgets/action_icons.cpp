@@ -50,6 +50,7 @@ const QHash<QString, QString>& iconsByName()
         {QStringLiteral("btnMetric"), QStringLiteral("car")},
         {QStringLiteral("btnVvod"), QStringLiteral("document-edit")},
         {QStringLiteral("btnRaschet"), QStringLiteral("view-statistics")},
+        {QStringLiteral("btnPhotos"), QStringLiteral("camera-photo")},
         {QStringLiteral("btnDefault"), QStringLiteral("view-list-text")},
         {QStringLiteral("btnPrint"), QStringLiteral("document-print")},
         {QStringLiteral("btnRebuild"), QStringLiteral("view-refresh")},

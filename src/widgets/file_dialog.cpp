@@ -29,6 +29,15 @@ QString FileDialogs::openFile(QWidget* parent, const QString& caption, const QSt
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QStringList FileDialogs::openFiles(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter)
+{
+    if (answerer()) {
+        return answerer()(Mode::OpenMany, caption, folder, QString()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                               const QString& proposedName, const QString& defaultSuffix)
 {

@@ -21,6 +21,7 @@
 #include "editor/forms/find_replace.h"
 #include "editor/forms/insert_table.h"
 #include "editor/forms/letterhead.h"
+#include "editor/forms/photos.h"
 #include "editor/forms/preview.h"
 #include "editor/forms/spelling.h"
 #include "editor/forms/symbol.h"
@@ -54,7 +55,9 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QBuffer>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -354,6 +357,21 @@ const QList<DialogRow>& dialogs()
              return own(w);
          }},
         {"TFmInsertTable", false, [](Env&) { return own(new TFmInsertTable); }},
+        {"TfrmPhotos", false,
+         [](Env&) {
+             CasePhotoList photos;
+             for (int i = 0; i < 12; ++i) {
+                 QImage image(i % 3 == 0 ? 300 : 400, i % 3 == 0 ? 400 : 300, QImage::Format_RGB32);
+                 image.fill(QColor::fromHsv(30 * i, 200, 200));
+                 QByteArray jpeg;
+                 QBuffer buffer(&jpeg);
+                 buffer.open(QIODevice::WriteOnly);
+                 image.save(&buffer, "JPEG");
+                 photos.append({jpeg, QStringLiteral("Фото общего вида транспортного средства слева спереди"),
+                                image.width(), image.height()});
+             }
+             return own(new TfrmPhotos(photos));
+         }},
         {"TFmSymbol", false,
          [](Env&) {
              auto* d = new TFmSymbol;

@@ -19,6 +19,7 @@
 #include "editor/forms/document_editor.h"
 #include "editor/forms/document_output.h"
 #include "editor/forms/letterhead.h"
+#include "editor/forms/photos.h"
 #include "language/ui_text_table.h"
 #include "platform/case_folder.h"
 #include "platform/program_info.h"
@@ -411,6 +412,9 @@ void TfrmMain::buildNavigationToolbar()
     btnRaschet = addNavigationAction(QStringLiteral("btnRaschet"), QStringLiteral("Расчеты"),
                                      QStringLiteral("Производство расчетов согласно заданных вопросов\n(F7)"),
                                      QKeySequence(Qt::Key_F7));
+    btnPhotos = addNavigationAction(QStringLiteral("btnPhotos"), tr("Фототаблица"),
+                                    tr("Фотографии к заключению: фототаблица\n(Shift+F4)"),
+                                    QKeySequence(Qt::SHIFT | Qt::Key_F4));
     btnDefault =
         addNavigationAction(QStringLiteral("btnDefault"), QStringLiteral("По умолч."),
                             QStringLiteral("Исследовательская часть и выводы по умолчанию (а также наборы заготовок)"));
@@ -483,6 +487,7 @@ void TfrmMain::buildNavigationToolbar()
     connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(btnMetric, &QAction::triggered, this, &TfrmMain::vehicleData);
     connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
+    connect(btnPhotos, &QAction::triggered, this, &TfrmMain::editPhotos);
     connect(btnVvod, &QAction::triggered, this, &TfrmMain::introduction);
     connect(btnHeader, &QAction::triggered, this, [this] { OpenLetterheadEditor(this, m_run.Settings); });
     connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
@@ -876,15 +881,38 @@ QByteArray TfrmMain::documentBytes() const
     return documentToRtf(*m_editor->document(), m_catalogue);
 }
 
+namespace {
+
+// The case file's bytes but for the photographs, which are compared on their own.
+QByteArray caseSnapshot(const CaseState& c)
+{
+    if (c.Photos.isEmpty()) {
+        return CaseFileBytes(c, nullptr, QString());
+    }
+    CaseState withoutPhotos = c;
+    withoutPhotos.Photos.clear();
+    return CaseFileBytes(withoutPhotos, nullptr, QString());
+}
+
+} // namespace
+
 bool TfrmMain::isModified() const
 {
-    return CaseFileBytes(m_run.Case, nullptr, QString()) + documentBytes() != m_savedSnapshot;
+    return m_run.Case.Photos != m_savedPhotos || caseSnapshot(m_run.Case) + documentBytes() != m_savedSnapshot;
 }
 
 void TfrmMain::markSaved()
 {
-    m_savedSnapshot = CaseFileBytes(m_run.Case, nullptr, QString()) + documentBytes();
+    m_savedSnapshot = caseSnapshot(m_run.Case) + documentBytes();
+    m_savedPhotos = m_run.Case.Photos;
     refreshTitle();
+}
+
+void TfrmMain::editPhotos()
+{
+    if (EditCasePhotos(this, m_run.Case.Photos)) {
+        refreshTitle();
+    }
 }
 
 void TfrmMain::markUnsaved()

@@ -59,6 +59,9 @@ public:
     void introduction() { runWizard(WizardStep::Introduction); }
     // "Расчеты" (F7): the walk from the calculation window.
     void calculations() { runWizard(WizardStep::Calculation); }
+    // Runs "Фототаблица" (Shift+F4): the photo dialog; photographs changed and accepted there mark the case
+    // modified and rebuild nothing (the conclusion takes them at its next build).
+    void editPhotos();
     // Runs "Перестроить": the check of the introduction (what it lacks is named, with the offer to open it), the
     // parameters dialog and the conclusion built into the editor as one undo step. False when nothing was built
     // (the user cancelled).
@@ -140,6 +143,7 @@ public:
     QAction* btnMetric = nullptr;
     QAction* btnVvod = nullptr;
     QAction* btnRaschet = nullptr;
+    QAction* btnPhotos = nullptr;
     QAction* btnDefault = nullptr;
     QAction* btnPrint = nullptr;
     QAction* btnRebuild = nullptr;
@@ -246,6 +250,7 @@ private:
     QMenu* m_toolbarMenu = nullptr;
     StyleCatalogue m_catalogue = StyleCatalogue::defaults();
     QByteArray m_savedSnapshot;
+    CasePhotoList m_savedPhotos; // kept apart from the snapshot: comparing them needs no packing
     bool m_ukrainianDefaultsDone = false;
     bool m_welcomeDue = true; // the next first activation shows the welcome document (start-up, New)
     QPointer<QTextDocument> m_ownedDocument;

@@ -1,0 +1,197 @@
+// The photo dialog from the main window: photographs added from the file dialog and by dropping files, reordered
+// by buttons and by dragging, turned, captioned in place, removed and brought back by undo; Cancel leaves the
+// case as it was, OK changes it and marks it modified.
+#include "app/forms/main_window.h"
+#include "app/forms/startup.h"
+#include "document/photo_table_model.h"
+#include "editor/forms/photos.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
+#include "support/modal_driving.h"
+#include "support/test_seams.h"
+#include "support/test_support.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+QByteArray pictureFile(const QSize& size, const QColor& colour, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Types a caption into the in-place editor of the current photograph, as F2 opens it.
+void typeCaption(TfrmPhotos* d, const QString& text)
+{
+    QTest::keyClick(d->lvPhotos, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(d->lvPhotos->indexWidget(d->lvPhotos->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    // Typed key by key; QTest::keyClicks takes Latin-1 only.
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &release);
+    }
+    QCOMPARE(editor->text(), text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes the editor's text into the model from a queued call.
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class TestPhotoDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void cancelThenOk();
+    void dropsAndUndo();
+
+private:
+    QList<ShownMessage> m_shown;
+    std::unique_ptr<QTemporaryDir> m_user;
+    std::unique_ptr<RunState> m_run;
+    QStringList m_files;
+};
+
+void TestPhotoDialog::init()
+{
+    m_shown.clear();
+    m_run = std::make_unique<RunState>();
+    m_user = std::make_unique<QTemporaryDir>();
+    ProgramPaths::setRoots(test::programDir(), m_user->path());
+    test::answerWith(QMessageBox::Ok, &m_shown);
+    m_files = {m_user->filePath(QStringLiteral("front_left.jpg")), m_user->filePath(QStringLiteral("odometer.png")),
+               m_user->filePath(QStringLiteral("readme.jpg"))};
+    test::writeFile(m_files[0], pictureFile(QSize(400, 300), Qt::red, "JPEG"));
+    test::writeFile(m_files[1], pictureFile(QSize(300, 400), Qt::green, "PNG"));
+    test::writeFile(m_files[2], "not a picture at all");
+    FileDialogs::setAnswerer([this](FileDialogs::Mode mode, const QString&, const QString&, const QString&) {
+        return mode == FileDialogs::Mode::OpenMany ? m_files[0] + u'\n' + m_files[1] : QString();
+    });
+}
+
+void TestPhotoDialog::cleanup()
+{
+    test::ResetTestSeams();
+    m_run.reset();
+}
+
+void TestPhotoDialog::cancelThenOk()
+{
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    TfrmMain w(*m_run);
+    w.show();
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(w.btnPhotos->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    QVERIFY(!w.btnPhotos->icon().isNull());
+
+    // Both times the same work: two photographs added, the second put first, its caption typed.
+    const auto work = [&](TfrmPhotos* d) {
+        QTest::mouseClick(d->btnAdd, Qt::LeftButton);
+        QCOMPARE(d->model()->rowCount(), 2);
+        QCOMPARE(d->photos()[0].caption, QStringLiteral("front left"));
+        d->lvPhotos->setCurrentIndex(d->model()->index(1));
+        QTest::mouseClick(d->btnUp, Qt::LeftButton);
+        QCOMPARE(d->photos()[0].caption, QStringLiteral("odometer"));
+        QCOMPARE(d->lvPhotos->currentIndex().row(), 0);
+        typeCaption(d, QStringLiteral("Показания одометра"));
+        QCOMPARE(d->photos()[0].caption, QStringLiteral("Показания одометра"));
+        QCOMPARE(d->model()->data(d->model()->index(1), Qt::DisplayRole).toString(),
+                 QStringLiteral("Фото 2. front left"));
+    };
+    bool worked = false;
+    QVERIFY(test::withDialog<TfrmPhotos>([&] { w.btnPhotos->trigger(); },
+                                         [&](TfrmPhotos* d) {
+                                             work(d);
+                                             worked = true;
+                                             QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+                                         }));
+    QVERIFY(worked);
+    QVERIFY(m_run->Case.Photos.isEmpty());
+    QVERIFY(!w.isWindowModified());
+
+    worked = false;
+    QVERIFY(test::withDialog<TfrmPhotos>([&] { w.btnPhotos->trigger(); },
+                                         [&](TfrmPhotos* d) {
+                                             QCOMPARE(d->model()->rowCount(), 0);
+                                             work(d);
+                                             worked = true;
+                                             QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                         }));
+    QVERIFY(worked);
+    QCOMPARE(m_run->Case.Photos.size(), 2);
+    QCOMPARE(m_run->Case.Photos[0].caption, QStringLiteral("Показания одометра"));
+    QCOMPARE(QSize(m_run->Case.Photos[0].width, m_run->Case.Photos[0].height), QSize(300, 400));
+    QCOMPARE(m_run->Case.Photos[1].caption, QStringLiteral("front left"));
+    QVERIFY(w.isWindowModified());
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestPhotoDialog::dropsAndUndo()
+{
+    CasePhotoList photos;
+    TfrmPhotos d(photos);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // Files dropped on the list: the picture is added, the text file is named in one message.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(m_files[0]), QUrl::fromLocalFile(m_files[2]), QUrl::fromLocalFile(m_files[1])});
+    QVERIFY(d.model()->dropMimeData(&files, Qt::CopyAction, -1, 0, QModelIndex()));
+    QCOMPARE(d.model()->rowCount(), 2);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.contains(QDir::toNativeSeparators(m_files[2])), qPrintable(m_shown[0].text));
+
+    // The first row dragged to the end.
+    std::unique_ptr<QMimeData> dragged(d.model()->mimeData({d.model()->index(0)}));
+    d.model()->dropMimeData(dragged.get(), Qt::MoveAction, 2, 0, QModelIndex());
+    QCOMPARE(d.photos()[0].caption, QStringLiteral("odometer"));
+    QCOMPARE(d.photos()[1].caption, QStringLiteral("front left"));
+
+    // Turned, removed, and all of it undone step by step.
+    d.lvPhotos->setCurrentIndex(d.model()->index(1));
+    QTest::mouseClick(d.btnRotateRight, Qt::LeftButton);
+    QCOMPARE(QSize(d.photos()[1].width, d.photos()[1].height), QSize(300, 400));
+    QTest::mouseClick(d.btnRemove, Qt::LeftButton);
+    QCOMPARE(d.model()->rowCount(), 1);
+    QTest::mouseClick(d.btnUndo, Qt::LeftButton);
+    QCOMPARE(d.model()->rowCount(), 2);
+    QTest::mouseClick(d.btnUndo, Qt::LeftButton);
+    QCOMPARE(QSize(d.photos()[1].width, d.photos()[1].height), QSize(400, 300));
+    QTest::mouseClick(d.btnUndo, Qt::LeftButton);
+    QCOMPARE(d.photos()[0].caption, QStringLiteral("front left"));
+    QTest::mouseClick(d.btnUndo, Qt::LeftButton);
+    QCOMPARE(d.model()->rowCount(), 0);
+    QVERIFY(!d.changed());
+    QVERIFY(!d.btnUndo->isEnabled());
+    QTest::mouseClick(d.btnRedo, Qt::LeftButton);
+    QCOMPARE(d.model()->rowCount(), 2);
+    QVERIFY(d.changed());
+}
+
+QTEST_MAIN(TestPhotoDialog)
+#include "tst_photo_dialog.moc"
