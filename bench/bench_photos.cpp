@@ -1,0 +1,140 @@
+// The photo table at scale: 40 photographs of 12 megapixels imported on worker threads, the case file with them,
+// its opening, the conclusion built with the table and exported to PDF, and the process's peak memory.
+#include "case/saveload.h"
+#include "document/document_export.h"
+#include "document/photo_import.h"
+#include "document/text_document_sink.h"
+#include "support/demo_cases.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace qvx;
+
+namespace {
+
+constexpr int kPhotos = 40;
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+// A camera-like picture: a gradient of its own per photograph with noise, so that JPEG has work to do.
+QImage syntheticPhoto(int n)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    quint32 seed = 2654435761u * static_cast<quint32>(n + 1);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(seed >> 28) - 8;
+            const int r = (x * 255 / kWidth + n * 17 + noise) & 0xFF;
+            const int g = (y * 255 / kHeight + noise) & 0xFF;
+            const int b = ((x + y) * 127 / (kWidth + kHeight) + n * 5 + noise) & 0xFF;
+            line[x] = qRgb(r, g, b);
+        }
+    }
+    return image;
+}
+
+// The photographs as JPEG files in `folder`, written once and kept for later runs.
+QStringList photoFiles(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (int n = 0; n < kPhotos; ++n) {
+        const QString path = QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(n + 1, 2, 10, QChar(u'0')));
+        if (!QFileInfo::exists(path)) {
+            syntheticPhoto(n).save(path, "JPEG", 92);
+        }
+        paths << path;
+    }
+    return paths;
+}
+
+double seconds(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString folder = qEnvironmentVariableIsSet("QVX_BENCH_PHOTOS") ? qEnvironmentVariable("QVX_BENCH_PHOTOS")
+                                                                         : QStringLiteral("/tmp/quorvex-bench-photos");
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList paths = photoFiles(folder);
+    qint64 sourceBytes = 0;
+    for (const QString& p : paths) {
+        sourceBytes += QFileInfo(p).size();
+    }
+    std::printf("source photographs: %d of %dx%d, %.1f MB in %s (ready in %.1f s)\n", kPhotos, kWidth, kHeight,
+                static_cast<double>(sourceBytes) / 1e6, qPrintable(folder), seconds(timer));
+
+    timer.restart();
+    const QList<PhotoImport> imported = ImportPhotoFiles(paths);
+    const double importTime = seconds(timer);
+    DemoCase demo = DemoMarketValueCase();
+    for (const PhotoImport& p : imported) {
+        if (!p.ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(p.error));
+            return 1;
+        }
+        demo.data.Photos.append(p.photo);
+    }
+    std::printf("import on %d worker threads: %.2f s\n", QThread::idealThreadCount(), importTime);
+
+    QTemporaryDir dir;
+    const QString key = QStringLiteral("bench-key");
+    const QString casePath = dir.filePath(QStringLiteral("photos.exp"));
+    timer.restart();
+    if (!WriteCase(casePath, demo.data, nullptr, key, false)) {
+        return 1;
+    }
+    std::printf("case file: %.1f MB, written in %.2f s\n", static_cast<double>(QFileInfo(casePath).size()) / 1e6,
+                seconds(timer));
+
+    timer.restart();
+    CaseState opened;
+    QString error;
+    if (!ReadCase(casePath, key, false, opened, nullptr, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("case opened: %.2f s (%lld photographs)\n", seconds(timer),
+                static_cast<long long>(opened.Photos.size()));
+
+    timer.restart();
+    QTextDocument document;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    TextDocumentSink sink(&document, &catalogue);
+    BuildReport(sink, opened, DemoInputs(demo, kKindResearchConclusion));
+    std::printf("conclusion with the photo table built: %.2f s\n", seconds(timer));
+
+    timer.restart();
+    const QString pdf = dir.filePath(QStringLiteral("photos.pdf"));
+    if (!exportPdf(document, catalogue, pdf, false, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("PDF/A export: %.2f s, %.1f MB\n", seconds(timer), static_cast<double>(QFileInfo(pdf).size()) / 1e6);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory (maxrss): %.0f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
