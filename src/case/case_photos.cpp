@@ -2,6 +2,8 @@
 // "Photos" stream of the case file that keeps them.
 #include "case/case_photos.h"
 
+#include "text/codepage.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ const QByteArray kHeader = QByteArrayLiteral("QVXPHOTOS 1");
 QByteArray escapeCaption(const QString& caption)
 {
     QByteArray out;
-    for (const char ch : caption.toUtf8()) {
+    for (const char ch : toCp1251(caption)) {
         if (ch == '\\') {
             out += "\\\\";
         } else if (ch == '\n') {
@@ -55,7 +57,7 @@ bool unescapeCaption(const QByteArray& text, QString* caption)
             return false;
         }
     }
-    *caption = QString::fromUtf8(out);
+    *caption = fromCp1251(out);
     return true;
 }
 

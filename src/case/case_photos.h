@@ -30,7 +30,7 @@ inline constexpr int kDefaultPhotosPerPage = 2;
 int ValidPhotosPerPage(int perPage);
 
 // The stream's bytes: the line "QVXPHOTOS 1", then one line per photograph in order "size width height caption"
-// (size in bytes; the caption in UTF-8 with "\" written "\\" and line breaks "\n"), an empty line, and the JPEG
+// (size in bytes; the caption in Windows-1251 with "\" written "\\" and line breaks "\n"), an empty line, and the JPEG
 // files one after another.
 QByteArray PhotoStreamBytes(const CasePhotoList& photos);
 // Reads the stream; false (photos untouched) when its index does not read or does not match its bytes.
