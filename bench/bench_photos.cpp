@@ -3,6 +3,8 @@
 #include "case/saveload.h"
 #include "document/document_export.h"
 #include "document/photo_import.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
 #include "support/demo_cases.h"
 
@@ -132,6 +134,31 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("PDF/A export: %.2f s, %.1f MB\n", seconds(timer), static_cast<double>(QFileInfo(pdf).size()) / 1e6);
+
+    // Saved as the program saves a case whose conclusion is built: the document goes into the file with it.
+    timer.restart();
+    const QByteArray rtf = documentToRtf(document, catalogue, PhotoFiles(opened.Photos));
+    const QString builtPath = dir.filePath(QStringLiteral("photos-built.exp"));
+    if (!WriteCase(builtPath, opened, &rtf, key, false)) {
+        return 1;
+    }
+    std::printf("case file with the built conclusion: %.1f MB, written in %.2f s\n",
+                static_cast<double>(QFileInfo(builtPath).size()) / 1e6, seconds(timer));
+    timer.restart();
+    CaseState reopened;
+    ReadCaseResult withDocument;
+    if (!ReadCase(builtPath, key, false, reopened, &withDocument, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    QTextDocument reopenedDocument;
+    StyleCatalogue reopenedCatalogue = catalogue;
+    if (!documentFromRtf(withDocument.document, &reopenedDocument, &reopenedCatalogue, RtfStyles::Replace, false,
+                         &error, PhotoFiles(reopened.Photos))) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("case with the built conclusion opened, its document read: %.2f s\n", seconds(timer));
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

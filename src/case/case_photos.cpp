@@ -165,6 +165,16 @@ bool ReadPhotoStream(const QByteArray& stream, CasePhotoList* photos)
     return true;
 }
 
+QList<QByteArray> PhotoFiles(const CasePhotoList& photos)
+{
+    QList<QByteArray> files;
+    files.reserve(photos.size());
+    for (const CasePhoto& p : photos) {
+        files.append(p.jpeg);
+    }
+    return files;
+}
+
 QString PlainCaption(const QString& text)
 {
     QString out = text;

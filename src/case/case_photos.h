@@ -36,6 +36,9 @@ QByteArray PhotoStreamBytes(const CasePhotoList& photos);
 // Reads the stream; false (photos untouched) when its index does not read or does not match its bytes.
 bool ReadPhotoStream(const QByteArray& stream, CasePhotoList* photos);
 
+// The JPEG files of the photographs, in order.
+QList<QByteArray> PhotoFiles(const CasePhotoList& photos);
+
 // A caption as kept: line breaks and tabs become blanks, blanks at the ends are dropped.
 QString PlainCaption(const QString& text);
 // The caption proposed for an imported file: its name without the folder and the extension, "_" as blanks.

@@ -168,6 +168,8 @@ constexpr Keyword kKeywords[] = {
     {"picw", Kw::PicW, KwKind::Text, nullptr},
     {"pich", Kw::PicH, KwKind::Text, nullptr},
     {"picwgoal", Kw::PicWGoal, KwKind::Text, nullptr},
+    // A picture of ours with no data: the case's photograph of this number (from 0) stands there.
+    {"qvxphoto", Kw::QvxPhoto, KwKind::Text, nullptr},
     {"pichgoal", Kw::PicHGoal, KwKind::Text, nullptr},
     {"picscalex", Kw::PicScaleX, KwKind::Text, nullptr},
     {"picscaley", Kw::PicScaleY, KwKind::Text, nullptr},

@@ -133,6 +133,7 @@ enum class Kw {
     PicH,
     PicWGoal,
     PicHGoal,
+    QvxPhoto,
     PicScaleX,
     PicScaleY,
     Bin,

@@ -64,8 +64,9 @@ QByteArray bmpFromDib(const QByteArray& dib)
     return out;
 }
 
-// Whether the bytes are a picture Qt can show, of a sane size.
-bool usablePicture(const QByteArray& bytes, const char* format, QSize* size)
+// Whether the bytes are a picture Qt can show, of a sane size. A picture the caller vouches for (a photograph of
+// the case, whose stream the case file's integrity check covers) is not decoded for it.
+bool usablePicture(const QByteArray& bytes, const char* format, QSize* size, bool vouched = false)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -74,6 +75,10 @@ bool usablePicture(const QByteArray& bytes, const char* format, QSize* size)
     const QSize s = reader.size();
     if (!reader.canRead() || !s.isValid() || s.width() > kMaxPictureSide || s.height() > kMaxPictureSide) {
         return false;
+    }
+    if (vouched) {
+        *size = s;
+        return true;
     }
     // A picture that does not decode whole shows as nothing: it is not taken.
     QImage image;
@@ -129,6 +134,9 @@ void Reader::pictureWord(Kw kw, int param)
     case Kw::PicScaleY:
         m_picture.scaleY = param;
         break;
+    case Kw::QvxPhoto:
+        m_picture.photo = param;
+        break;
     default:
         break;
     }
@@ -173,6 +181,12 @@ void Reader::endPicture()
 {
     PictureState pic = std::move(m_picture);
     m_picture = PictureState();
+    const bool photo = pic.bytes.isEmpty() && pic.photo >= 0 && m_pictures && pic.photo < m_pictures->size();
+    if (photo) {
+        pic.bytes = m_pictures->at(pic.photo);
+        pic.type = Kw::JpegBlip;
+        pic.known = true;
+    }
     if (!pic.known || pic.bytes.isEmpty()) {
         return;
     }
@@ -182,7 +196,7 @@ void Reader::endPicture()
         bytes = bmpFromDib(bytes);
     }
     QSize natural;
-    if (bytes.isEmpty() || !usablePicture(bytes, format, &natural)) {
+    if (bytes.isEmpty() || !usablePicture(bytes, format, &natural, photo)) {
         return;
     }
     const double sx = std::clamp(pic.scaleX, 1, 1000) / 100.0;

@@ -219,7 +219,7 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
 }
 
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
-                     bool /*ukr*/, QString* error)
+                     bool /*ukr*/, QString* error, const QList<QByteArray>& pictures)
 {
     if (rtf.size() > kMaxRtfSize) {
         if (error) {
@@ -249,7 +249,7 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
     QTextCursor edit(document);
     edit.beginEditBlock();
     try {
-        rtf::Reader reader(rtf.sliced(start), &work, styles, &appender);
+        rtf::Reader reader(rtf.sliced(start), &work, styles, &appender, &pictures);
         reader.run();
     } catch (const std::bad_alloc&) {
         // A document too large for the memory left: nothing of it stays, and the caller says so.

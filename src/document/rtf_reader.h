@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 class QTextCursor;
@@ -29,8 +30,9 @@ enum class RtfStyles {
 // makes sense. False only when the bytes are not RTF at all or too large; the document is then left as it was
 // and *error (when given) says why, in Russian or, with `ukr`, in Ukrainian.
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles);
+// pictures: the JPEG files a picture written by reference stands for (the case's photographs, see documentToRtf).
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles, bool ukr,
-                     QString* error);
+                     QString* error, const QList<QByteArray>& pictures = {});
 
 // Inserts the RTF at the cursor (replacing its selection), its styles merged into the catalogue and its pictures
 // brought along: pasting, inserting a file. False, with nothing inserted, when the bytes are not RTF (*error as

@@ -158,14 +158,17 @@ struct PictureState {
     Kw type = Kw::OtherPicture;
     bool known = false;
     int picW = 0, picH = 0, goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
+    int photo = -1; // \qvxphoto: the number of the reader's picture that stands there
     QByteArray bytes;
     int nibble = -1;
 };
 
 class Reader {
 public:
-    Reader(QByteArrayView data, StyleCatalogue* catalogue, RtfStyles styles, DocumentAppender* appender)
-        : m_tokens(data), m_catalogue(catalogue), m_styles(styles), m_appender(appender)
+    // pictures: what \qvxphoto N stands for (the case's photographs), by number.
+    Reader(QByteArrayView data, StyleCatalogue* catalogue, RtfStyles styles, DocumentAppender* appender,
+           const QList<QByteArray>* pictures = nullptr)
+        : m_tokens(data), m_catalogue(catalogue), m_styles(styles), m_appender(appender), m_pictures(pictures)
     {}
 
     // Reads the document; the tokenizer stands before "{\rtf".
@@ -300,6 +303,7 @@ private:
 
     // Pictures and our own destinations.
     PictureState m_picture;
+    const QList<QByteArray>* m_pictures = nullptr;
     QString m_qvxText;
     QString m_tableName;
 

@@ -120,6 +120,10 @@ public:
         m_ukr = ukr;
     }
 
+    // Pictures whose bytes are one of these are written by reference to it: a picture without data and
+    // "\qvxphoto N" (the case's photographs, which the case file keeps once, in a stream of their own).
+    void setPicturesByReference(const QList<QByteArray>* pictures) { m_references = pictures; }
+
     QByteArray write();
 
 private:
@@ -160,6 +164,7 @@ private:
     QList<QString> m_fonts;
     QList<Rgb> m_colors;
     bool m_pageHeader = false;
+    const QList<QByteArray>* m_references = nullptr;
     bool m_ukr = false;
 };
 
@@ -545,6 +550,10 @@ void Writer::writePicture(const QTextImageFormat& format)
     const double h = format.height() > 0 ? format.height() : size.height();
     put("{\\pict" + QByteArray(blip) + "\\picw" + number(size.width()) + "\\pich" + number(size.height()) +
         "\\picwgoal" + number(twips(w)) + "\\pichgoal" + number(twips(h)));
+    if (const qsizetype photo = m_references ? m_references->indexOf(bytes) : -1; photo >= 0) {
+        put("\\qvxphoto" + number(photo) + "}");
+        return;
+    }
     newLine();
     const QByteArray hex = bytes.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128) {
@@ -757,6 +766,14 @@ QByteArray Writer::write()
 QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& catalogue)
 {
     return Writer(document, catalogue).write();
+}
+
+QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& catalogue,
+                         const QList<QByteArray>& picturesByReference)
+{
+    Writer writer(document, catalogue);
+    writer.setPicturesByReference(&picturesByReference);
+    return writer.write();
 }
 
 QByteArray documentToExportRtf(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr)

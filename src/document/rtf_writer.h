@@ -4,6 +4,7 @@
 #include "document/style_catalogue.h"
 
 #include <QByteArray>
+#include <QList>
 
 class QTextDocument;
 
@@ -18,6 +19,11 @@ namespace qvx {
 // a horizontal rule is a paragraph with a bottom border marked {\*\qvxhr}. A4 with the program's print margins.
 // The output is plain ASCII and depends only on the document and the catalogue.
 QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& catalogue);
+// The document as the case file keeps it beside its photographs: a picture whose bytes are one of
+// picturesByReference is written without its data, as "\qvxphoto N" in an empty picture, which documentFromRtf
+// given the same list reads back (other readers show nothing there).
+QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& catalogue,
+                         const QList<QByteArray>& picturesByReference);
 
 // The document as exported for other word processors: documentToRtf with the page header of printing as fields
 // ("- PAGE из NUMPAGES -", Ukrainian "з" with `ukr`) on every page but the first, so that they print it as we do.

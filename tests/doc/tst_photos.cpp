@@ -3,6 +3,9 @@
 #include "case/saveload.h"
 #include "container/named_streams.h"
 #include "document/photo_import.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
+#include "document/text_document_sink.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -11,6 +14,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtEndian>
 #include <QtTest>
 
@@ -175,6 +179,7 @@ private slots:
     void severalOnWorkers();
     void turning();
     void caseFileKeepsPhotos();
+    void documentKeepsPhotosByReference();
     void streamThatDoesNotRead_data();
     void streamThatDoesNotRead();
     void commandLine();
@@ -372,6 +377,39 @@ void TestPhotos::caseFileKeepsPhotos()
     // New forgets them.
     NewCase(c, false);
     QVERIFY(c.Photos.isEmpty());
+}
+
+void TestPhotos::documentKeepsPhotosByReference()
+{
+    const CasePhotoList photos = {photoOf(uprightPattern(), QStringLiteral("1")),
+                                  photoOf(uprightPattern().mirrored(), QStringLiteral("2"))};
+    const QByteArray other = encode(uprightPattern().scaled(40, 30), "png");
+    QTextDocument document;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    {
+        TextDocumentSink sink(&document, &catalogue);
+        sink.AddPicture(photos[1].jpeg, 200, 150, 0);
+        sink.AddPicture(other, 40, 30, 0);
+        sink.AddPicture(photos[0].jpeg, 200, 150, 0);
+    }
+    const QByteArray whole = documentToRtf(document, catalogue);
+    const QByteArray byReference = documentToRtf(document, catalogue, PhotoFiles(photos));
+    // The photographs leave their data to the case's stream; the other picture keeps its own.
+    QVERIFY(byReference.contains("\\qvxphoto1}") && byReference.contains("\\qvxphoto0}"));
+    QCOMPARE(byReference.count("\\pngblip"), 1);
+    QVERIFY(byReference.size() < whole.size() - 2 * (photos[0].jpeg.size() + photos[1].jpeg.size()) + 1000);
+
+    // Read with the case's photographs it is the document it was.
+    QTextDocument read;
+    StyleCatalogue readCatalogue = catalogue;
+    QVERIFY(
+        documentFromRtf(byReference, &read, &readCatalogue, RtfStyles::Replace, false, nullptr, PhotoFiles(photos)));
+    QCOMPARE(documentToRtf(read, readCatalogue), whole);
+    // Without them those pictures are left out, and the rest reads.
+    QVERIFY(documentFromRtf(byReference, &read, &readCatalogue, RtfStyles::Replace, false, nullptr));
+    const QByteArray without = documentToRtf(read, readCatalogue);
+    QCOMPARE(without.count("\\pict"), 1);
+    QCOMPARE(without.count("\\pngblip"), 1);
 }
 
 void TestPhotos::streamThatDoesNotRead_data()

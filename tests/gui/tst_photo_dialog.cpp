@@ -3,7 +3,9 @@
 // case as it was, OK changes it and marks it modified.
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
+#include "document/document_model.h"
 #include "document/photo_table_model.h"
+#include "editor/forms/document_editor.h"
 #include "editor/forms/photos.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -22,6 +24,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 
@@ -149,6 +154,39 @@ void TestPhotoDialog::cancelThenOk()
     QCOMPARE(QSize(m_run->Case.Photos[0].width, m_run->Case.Photos[0].height), QSize(300, 400));
     QCOMPARE(m_run->Case.Photos[1].caption, QStringLiteral("front left"));
     QVERIFY(w.isWindowModified());
+    QVERIFY(m_shown.isEmpty());
+
+    // A conclusion showing a photograph is saved with the case without its data a second time, and opens whole.
+    const QByteArray jpeg = m_run->Case.Photos[1].jpeg;
+    RunItem picture;
+    picture.isPicture = true;
+    picture.picture.bytes = jpeg;
+    picture.picture.size = QSizeF(200, 150);
+    QTextCursor cursor(w.editor()->document());
+    DocumentAppender::insertRun(cursor, picture, *w.editor()->catalogue());
+    const QByteArray stored = w.documentBytes();
+    QVERIFY(stored.contains("\\qvxphoto1}"));
+    QVERIFY(!stored.contains(jpeg.toHex().left(256)));
+    const QString path = m_user->filePath(QStringLiteral("with-photos.exp"));
+    FileDialogs::setAnswerer(
+        [&path](FileDialogs::Mode, const QString&, const QString&, const QString&) { return path; });
+    QVERIFY(w.saveCaseAs());
+    RunState other;
+    QVERIFY(LoadProgramData(other, nullptr));
+    TfrmMain reopened(other);
+    QVERIFY(reopened.loadCaseFile(path));
+    QCOMPARE(other.Case.Photos.size(), 2);
+    QStringList pictures;
+    for (QTextBlock b = reopened.editor()->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat()) {
+                pictures << it.fragment().charFormat().toImageFormat().name();
+            }
+        }
+    }
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(reopened.editor()->document()->resource(QTextDocument::ImageResource, QUrl(pictures[0])).toByteArray(),
+             jpeg);
     QVERIFY(m_shown.isEmpty());
 }
 

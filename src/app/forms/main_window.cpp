@@ -10,6 +10,7 @@
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bullet.h"
 #include "calculator/forms/kalkula.h"
+#include "case/case_photos.h"
 #include "case/forms/saveload.h"
 #include "case/saveload.h"
 #include "document/document_model.h"
@@ -878,7 +879,8 @@ QByteArray TfrmMain::documentBytes() const
     if (!m_foreignDocument.isEmpty() && m_editor->document()->isEmpty()) {
         return m_foreignDocument;
     }
-    return documentToRtf(*m_editor->document(), m_catalogue);
+    // The photographs of the photo table go into the file once, with the case.
+    return documentToRtf(*m_editor->document(), m_catalogue, PhotoFiles(m_run.Case.Photos));
 }
 
 namespace {
@@ -1130,7 +1132,8 @@ bool TfrmMain::loadCaseFile(const QString& path)
     // there) is left out: the case's values still load.
     const bool foreignDocument = ok && result.hasDocument && !looksLikeRtf(result.document);
     if (ok && result.hasDocument && !foreignDocument) {
-        ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, ukr, &error);
+        ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, ukr, &error,
+                             PhotoFiles(loaded.Photos));
         if (!ok && salvage) {
             // Of a damaged file the document comes only whole.
             ok = true;
