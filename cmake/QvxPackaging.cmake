@@ -85,6 +85,6 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-liberation2, breeze-icon-theme, libqt6svg6, qt6-translations-l10n, hunspell-ru, hunspell-uk, libqt6sql6-sqlite")
-# A shared archive on PostgreSQL needs Qt's driver for it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6sql6-psql")
+# A shared archive on PostgreSQL needs Qt's driver for it; photographs in WebP or TIFF, its image plugins.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6sql6-psql, qt6-image-formats-plugins")
 include(CPack)

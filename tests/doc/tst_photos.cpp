@@ -228,6 +228,9 @@ void TestPhotos::storedForm_data()
     QTest::newRow("large JPEG scaled") << encode(big, "jpeg") << QSize(2000, 500) << false;
     QTest::newRow("PNG with alpha, tall") << encode(tall, "png") << QSize(750, 2000) << false;
     QTest::newRow("small PNG") << encode(uprightPattern(), "png") << QSize(64, 32) << false;
+    // Debian's Qt image plugins (installed with the program) read these two.
+    QTest::newRow("WebP") << encode(uprightPattern(), "webp") << QSize(64, 32) << false;
+    QTest::newRow("TIFF") << encode(big, "tiff") << QSize(2000, 500) << false;
 }
 
 void TestPhotos::storedForm()
