@@ -239,6 +239,13 @@
     </message>
 </context>
 <context>
+    <name>CasePhotosCommand</name>
+    <message>
+        <source>%1: нет фотографии %2 (в заключении их %3)</source>
+        <translation>%1: немає фотографії %2 (у висновку їх %3)</translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>Недостаточно памяти для этой команды.</source>

@@ -2,8 +2,12 @@
 #include "case/saveload.h"
 #include "cli/cli_common.h"
 #include "document/photo_import.h"
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTextDocument>
 
 namespace qvx::cli {
 
@@ -102,11 +106,23 @@ int remove(CaseFile& file, const QString& which, const QString& key)
     bool ok = false;
     const int n = which.toInt(&ok);
     if (!ok || n < 1 || n > file.data.Photos.size()) {
-        return failed(QStringLiteral("%1: no photograph %2 (the case has %3)")
+        return failed(QCoreApplication::translate("CasePhotosCommand", "%1: нет фотографии %2 (в заключении их %3)")
                           .arg(QDir::toNativeSeparators(file.path), which)
                           .arg(file.data.Photos.size()));
     }
+    const QList<QByteArray> before = PhotoFiles(file.data.Photos);
     file.data.Photos.removeAt(n - 1);
+    if (file.extra.hasDocument && looksLikeRtf(file.extra.document)) {
+        // The stored conclusion refers to the photographs by their place in the list: it is written again against
+        // the new list, and the one taken out keeps its picture in the text, whole.
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        QString error;
+        if (!documentFromRtf(file.extra.document, &document, &catalogue, RtfStyles::Replace, false, &error, before)) {
+            return failed(QDir::toNativeSeparators(file.path) + QStringLiteral(": ") + error);
+        }
+        file.extra.document = documentToRtf(document, catalogue, PhotoFiles(file.data.Photos));
+    }
     return writeBack(file, key);
 }
 

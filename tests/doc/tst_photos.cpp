@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtEndian>
 #include <QtTest>
@@ -468,14 +469,45 @@ void TestPhotos::commandLine()
                   QStringLiteral("--caption"), QStringLiteral("b")})
                  .code,
              2);
+    // A built conclusion showing the three, kept with the case as the program keeps it.
+    CaseState withPhotos;
+    QString error;
+    QVERIFY2(ReadCase(casePath, kKey, false, withPhotos, nullptr, &error), qPrintable(error));
+    const QList<QByteArray> shown = PhotoFiles(withPhotos.Photos);
+    QTextDocument built;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    {
+        TextDocumentSink sink(&built, &catalogue);
+        for (const QByteArray& jpeg : shown) {
+            sink.AddPicture(jpeg, 64, 32, 0);
+        }
+    }
+    const QByteArray stored = documentToRtf(built, catalogue, shown);
+    QVERIFY(WriteCase(casePath, withPhotos, &stored, kKey, false));
+
     r = cli({QStringLiteral("remove"), casePath, QStringLiteral("1")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     CaseState read;
-    QString error;
-    QVERIFY2(ReadCase(casePath, kKey, false, read, nullptr, &error), qPrintable(error));
+    ReadCaseResult result;
+    QVERIFY2(ReadCase(casePath, kKey, false, read, &result, &error), qPrintable(error));
     QCOMPARE(read.Photos.size(), 2);
     QCOMPARE(read.Photos[0].caption, QStringLiteral("Пробег"));
     QCOMPARE(read.Photos[1].caption, QStringLiteral("vin plate"));
+    // The conclusion still shows the three pictures it showed, in their order.
+    QVERIFY(result.hasDocument);
+    QTextDocument reread;
+    QVERIFY(documentFromRtf(result.document, &reread, &catalogue, RtfStyles::Replace, false, nullptr,
+                            PhotoFiles(read.Photos)));
+    QList<QByteArray> pictures;
+    for (QTextBlock b = reread.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QUrl name(it.fragment().charFormat().toImageFormat().name());
+                pictures << reread.resource(QTextDocument::ImageResource, name).toByteArray();
+            }
+        }
+    }
+    QCOMPARE(pictures, shown);
 }
 
 QTEST_MAIN(TestPhotos)
