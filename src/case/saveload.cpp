@@ -456,7 +456,20 @@ bool WriteCase(const QString& path, const CaseState& c, const QByteArray* docume
                QString* error)
 {
     QString why;
-    if (!saveFileAtomically(path, CaseFileBytes(c, document, key), ukr, &why)) {
+    bool written = false;
+    const QByteArray bytes = CaseFileBytes(c, document, key);
+    // A file the program would refuse to open is not written.
+    constexpr qint64 kMegabyte = 1 << 20;
+    if (bytes.size() > InputSizeLimit(InputKind::CaseFile)) {
+        why = QCoreApplication::translate("Saveload",
+                                          "Заключение с фотографиями занимает %1 МБ, больше %2 МБ, которые программа "
+                                          "может открыть: уберите часть фотографий.")
+                  .arg((bytes.size() + kMegabyte - 1) / kMegabyte)
+                  .arg(InputSizeLimit(InputKind::CaseFile) / kMegabyte);
+    } else {
+        written = saveFileAtomically(path, bytes, ukr, &why);
+    }
+    if (!written) {
         if (error) {
             *error = QCoreApplication::translate("Saveload", "Не удалось сохранить заключение в файл \"%1\".\n%2")
                          .arg(path, why);
@@ -760,7 +773,7 @@ bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into
               QString* error, CaseDamage damage)
 {
     QByteArray bytes;
-    if (!ReadInputFile(path, InputKind::Document, &bytes, error)) {
+    if (!ReadInputFile(path, InputKind::CaseFile, &bytes, error)) {
         if (result) {
             *result = ReadCaseResult();
         }

@@ -65,6 +65,7 @@ qint64 InputSizeLimit(InputKind kind)
     switch (kind) {
     case InputKind::Document:
         return 64 * kMegabyte;
+    case InputKind::CaseFile:
     case InputKind::Bulletin:
         return 256 * kMegabyte;
     case InputKind::Table:

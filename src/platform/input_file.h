@@ -9,7 +9,8 @@ namespace qvx {
 
 // What a file is, for its size limit.
 enum class InputKind {
-    Document, // a case file, an RTF document, a picture: up to 64 MB
+    Document, // an RTF document, a picture: up to 64 MB
+    CaseFile, // a case file, which carries its photographs: up to 256 MB
     Bulletin, // a bulletin file, or any container or file the tool packs: up to 256 MB
     Table,    // a text table, a coefficient, rates, literature or settings file, a translation file: up to 16 MB
 };

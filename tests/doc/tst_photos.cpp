@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -181,6 +182,7 @@ private slots:
     void turning();
     void caseFileKeepsPhotos();
     void documentKeepsPhotosByReference();
+    void caseLargerThanADocumentOpens();
     void streamThatDoesNotRead_data();
     void streamThatDoesNotRead();
     void commandLine();
@@ -414,6 +416,26 @@ void TestPhotos::documentKeepsPhotosByReference()
     const QByteArray without = documentToRtf(read, readCatalogue);
     QCOMPARE(without.count("\\pict"), 1);
     QCOMPARE(without.count("\\pngblip"), 1);
+}
+
+void TestPhotos::caseLargerThanADocumentOpens()
+{
+    // Photographs past the 64 MB of an RTF document or a picture: the case that carries them opens again.
+    CaseState c;
+    QByteArray noise(std::size_t(66) << 20, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    for (int i = 0; i < 3; ++i) {
+        CasePhoto p = photoOf(uprightPattern(), QString::number(i));
+        p.jpeg = noise.mid(i * (noise.size() / 3), noise.size() / 3);
+        c.Photos.append(p);
+    }
+    const QString path = m_dir.filePath(QStringLiteral("large.exp"));
+    QString error;
+    QVERIFY2(WriteCase(path, c, nullptr, kKey, false, &error), qPrintable(error));
+    QVERIFY(QFileInfo(path).size() > (qint64(64) << 20));
+    CaseState read;
+    QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
+    QVERIFY(read.Photos == c.Photos);
 }
 
 void TestPhotos::streamThatDoesNotRead_data()
