@@ -731,6 +731,21 @@ void TfrmMain::walkSteps(WizardStep first)
     }
 }
 
+namespace {
+
+// The case file's bytes but for the photographs, which are compared on their own.
+QByteArray caseSnapshot(const CaseState& c)
+{
+    if (c.Photos.isEmpty()) {
+        return CaseFileBytes(c, nullptr, QString());
+    }
+    CaseState withoutPhotos = c;
+    withoutPhotos.Photos.clear();
+    return CaseFileBytes(withoutPhotos, nullptr, QString());
+}
+
+} // namespace
+
 void TfrmMain::runWizard(WizardStep first)
 {
     const QByteArray before = reportInputs();
@@ -755,7 +770,8 @@ QByteArray TfrmMain::reportInputs() const
     for (const TExpert& expert : m_run.Reference.ExpertTable) {
         reference << expert.FullName.str() << expert.Paragraph << expert.ShortName.str();
     }
-    return CaseFileBytes(m_run.Case, nullptr, QString()) + reference.join(QChar(0)).toUtf8();
+    // The step windows do not touch the photographs: what they change is compared without packing those.
+    return caseSnapshot(m_run.Case) + reference.join(QChar(0)).toUtf8();
 }
 
 bool TfrmMain::hasHandEdits() const
@@ -883,21 +899,6 @@ QByteArray TfrmMain::documentBytes() const
     return documentToRtf(*m_editor->document(), m_catalogue, PhotoFiles(m_run.Case.Photos));
 }
 
-namespace {
-
-// The case file's bytes but for the photographs, which are compared on their own.
-QByteArray caseSnapshot(const CaseState& c)
-{
-    if (c.Photos.isEmpty()) {
-        return CaseFileBytes(c, nullptr, QString());
-    }
-    CaseState withoutPhotos = c;
-    withoutPhotos.Photos.clear();
-    return CaseFileBytes(withoutPhotos, nullptr, QString());
-}
-
-} // namespace
-
 bool TfrmMain::isModified() const
 {
     return m_run.Case.Photos != m_savedPhotos || caseSnapshot(m_run.Case) + documentBytes() != m_savedSnapshot;
@@ -912,7 +913,13 @@ void TfrmMain::markSaved()
 
 void TfrmMain::editPhotos()
 {
+    // The conclusion refers to the photographs by their place: a conclusion nobody edited stays so when they
+    // are taken out, turned or put in another order.
+    const bool untouched = !hasHandEdits();
     if (EditCasePhotos(this, m_run.Case.Photos)) {
+        if (untouched) {
+            markDocumentUntouched();
+        }
         refreshTitle();
     }
 }
