@@ -502,6 +502,10 @@
         <source>Изображение «%1» повреждено и не читается.</source>
         <translation>Зображення «%1» пошкоджене і не читається.</translation>
     </message>
+    <message>
+        <source>Изображение «%1» не удалось сохранить как JPEG.</source>
+        <translation>Зображення «%1» не вдалося зберегти як JPEG.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryFile</name>

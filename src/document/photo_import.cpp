@@ -45,7 +45,9 @@ QByteArray encodeJpeg(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(kPhotoJpegQuality);
-    writer.write(flat.convertToFormat(flat.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB888));
+    if (!writer.write(flat.convertToFormat(flat.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB888))) {
+        return QByteArray(); // memory ran out: nothing, which the caller refuses
+    }
     return out;
 }
 
@@ -103,6 +105,10 @@ PhotoImport ImportPhotoBytes(const QByteArray& bytes, const QString& path)
     r.photo.width = image.width();
     r.photo.height = image.height();
     r.photo.jpeg = format == "jpeg" && upright && target == declared ? bytes : encodeJpeg(image);
+    if (r.photo.jpeg.isEmpty()) {
+        return refused(
+            QCoreApplication::translate("PhotoImport", "Изображение «%1» не удалось сохранить как JPEG.").arg(name));
+    }
     return r;
 }
 
@@ -148,6 +154,9 @@ CasePhoto RotatedPhoto(const CasePhoto& photo, int quarterTurns)
     CasePhoto out = photo;
     image = image.transformed(QTransform().rotate(90.0 * turns));
     out.jpeg = encodeJpeg(image);
+    if (out.jpeg.isEmpty()) {
+        return photo;
+    }
     out.width = image.width();
     out.height = image.height();
     return out;

@@ -23,9 +23,11 @@ namespace qvx {
 
 namespace {
 
-bool accepts(const QMimeData* data)
+// Files from anywhere; rows only of this list (rows of another window's list are not this list's rows).
+bool accepts(const QMimeData* data, bool fromThisList)
 {
-    return data && (data->hasFormat(QString::fromLatin1(PhotoTableModel::kRowsMimeType)) || data->hasUrls());
+    return data &&
+           ((fromThisList && data->hasFormat(QString::fromLatin1(PhotoTableModel::kRowsMimeType))) || data->hasUrls());
 }
 
 } // namespace
@@ -52,7 +54,7 @@ PhotoListView::PhotoListView(QWidget* parent) : QListView(parent)
 
 void PhotoListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (accepts(event->mimeData())) {
+    if (accepts(event->mimeData(), event->source() == this)) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -61,7 +63,7 @@ void PhotoListView::dragEnterEvent(QDragEnterEvent* event)
 
 void PhotoListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (accepts(event->mimeData())) {
+    if (accepts(event->mimeData(), event->source() == this)) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -70,7 +72,7 @@ void PhotoListView::dragMoveEvent(QDragMoveEvent* event)
 
 void PhotoListView::dropEvent(QDropEvent* event)
 {
-    if (!accepts(event->mimeData())) {
+    if (!accepts(event->mimeData(), event->source() == this)) {
         event->ignore();
         return;
     }
