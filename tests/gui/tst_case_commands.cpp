@@ -521,7 +521,7 @@ void TestCaseCommands::failingDocumentLeavesEverything()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
     // A case file of that size is refused before it is read, with the limit named.
-    QVERIFY2(m_shown[0].text.contains(QStringLiteral("64 МБ")), qPrintable(m_shown[0].text));
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("256 МБ")), qPrintable(m_shown[0].text));
     QCOMPARE(CaseTextLines(c) + CaseExtraLines(c), before);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
     QVERIFY(!w.isModified());
