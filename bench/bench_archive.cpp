@@ -214,9 +214,13 @@ void BM_FullIndex(benchmark::State& state)
     }
 }
 
-// Opens the index with every synthetic case in it, indexing them when it holds another number of rows.
+// Opens the index with every synthetic case in it, indexing them when it holds another number of rows; false (the
+// benchmark skipped) without a server or when it does not open.
 bool openWithAllCases(CaseIndex& index, bool postgres, benchmark::State& state)
 {
+    if (skipWithoutServer(state, postgres)) {
+        return false;
+    }
     IndexStats stats;
     if (!index.open(location(postgres)) ||
         (index.count() != kCases && !index.indexFolders({casesFolder()}, reading(), &stats))) {
@@ -229,9 +233,6 @@ bool openWithAllCases(CaseIndex& index, bool postgres, benchmark::State& state)
 void BM_Reindex(benchmark::State& state)
 {
     const bool postgres = state.range(0) != 0;
-    if (skipWithoutServer(state, postgres)) {
-        return;
-    }
     CaseIndex index;
     if (!openWithAllCases(index, postgres, state)) {
         return;
@@ -249,9 +250,6 @@ const char* const kSearches[] = {"", "Коваленко", "ВН 12"};
 void BM_Search(benchmark::State& state)
 {
     const bool postgres = state.range(0) != 0;
-    if (skipWithoutServer(state, postgres)) {
-        return;
-    }
     CaseIndex index;
     if (!openWithAllCases(index, postgres, state)) {
         return;
@@ -274,9 +272,6 @@ void BM_Search(benchmark::State& state)
 void BM_RegisterOfOneYear(benchmark::State& state)
 {
     const bool postgres = state.range(0) != 0;
-    if (skipWithoutServer(state, postgres)) {
-        return;
-    }
     CaseIndex index;
     if (!openWithAllCases(index, postgres, state)) {
         return;
