@@ -6,7 +6,7 @@
 #include "archive/archive_register.h"
 #include "archive/case_index.h"
 #include "archive/forms/archive_window.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "document/text_document_sink.h"
 #include "pg_server.h"
 #include "report/register_document.h"
@@ -76,25 +76,25 @@ void generateCases(const QString& folder)
         const int year = 2021 + i % 4;
         c.ai_AktN = QStringLiteral("%1/%2").arg(i / 4 + 1).arg(year % 100);
         c.ai_Sostav = DaysFromDate(QDate(year, 1, 1).addDays(random.bounded(365)));
-        c.Vopros.dateOsmotr = c.ai_Sostav - 2;
-        c.TrSredstvo.aiVladel = pick(kSurnames) + u' ' + pick(kNames);
-        c.TrSredstvo.aiMarka = pick(kVehicles);
-        c.TrSredstvo.aiGodVyp = 1995 + random.bounded(28);
+        c.Question.dateOsmotr = c.ai_Sostav - 2;
+        c.Vehicle.aiVladel = pick(kSurnames) + u' ' + pick(kNames);
+        c.Vehicle.aiMarka = pick(kVehicles);
+        c.Vehicle.aiGodVyp = 1995 + random.bounded(28);
         QString vin = pick(kWmi);
         while (vin.size() < 17) {
             vin += kVinChars[random.bounded(int(kVinChars.size()))];
         }
-        c.TrSredstvo.aiVin = vin;
-        c.TrSredstvo.aiGosNomer = QStringLiteral("%1%2 %3 %4%5")
-                                      .arg(kPlateLetters[random.bounded(12)])
-                                      .arg(kPlateLetters[random.bounded(12)])
-                                      .arg(random.bounded(10000), 4, 10, QLatin1Char('0'))
-                                      .arg(kPlateLetters[random.bounded(12)])
-                                      .arg(kPlateLetters[random.bounded(12)]);
-        c.Vopros.aiN_Vopr = i % 10 == 0 ? 1 : 0;
-        c.Vopros.aiPrice = 20000 + random.bounded(400000) + random.bounded(100) / 100.0;
-        c.Vopros.aiUTSVal = c.Vopros.aiN_Vopr ? c.Vopros.aiPrice * 0.05 : 0;
-        c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля %1?").arg(c.TrSredstvo.aiMarka.str());
+        c.Vehicle.aiVin = vin;
+        c.Vehicle.aiGosNomer = QStringLiteral("%1%2 %3 %4%5")
+                                   .arg(kPlateLetters[random.bounded(12)])
+                                   .arg(kPlateLetters[random.bounded(12)])
+                                   .arg(random.bounded(10000), 4, 10, QLatin1Char('0'))
+                                   .arg(kPlateLetters[random.bounded(12)])
+                                   .arg(kPlateLetters[random.bounded(12)]);
+        c.Question.aiN_Vopr = i % 10 == 0 ? 1 : 0;
+        c.Question.aiPrice = 20000 + random.bounded(400000) + random.bounded(100) / 100.0;
+        c.Question.aiUTSVal = c.Question.aiN_Vopr ? c.Question.aiPrice * 0.05 : 0;
+        c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля %1?").arg(c.Vehicle.aiMarka.str());
         const QString sub = dir.filePath(QString::number(year));
         QDir().mkpath(sub);
         if (!WriteCase(QDir(sub).filePath(QStringLiteral("case-%1.exp").arg(i, 5, 10, QLatin1Char('0'))), c, nullptr,
@@ -310,7 +310,7 @@ void BM_WindowMemory(benchmark::State& state)
     }
     for (auto _ : state) {
         const double before = residentBytes();
-        auto window = std::make_unique<TfrmArchive>(location(false));
+        auto window = std::make_unique<ArchiveWindow>(location(false));
         window->show();
         QApplication::processEvents();
         state.counters["rows"] = double(window->shownEntries().size());

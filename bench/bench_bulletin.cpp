@@ -2,7 +2,7 @@
 // list switching.
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
-#include "bulletin/forms/bullet.h"
+#include "bulletin/forms/bulletin_browser.h"
 #include "container/named_streams.h"
 #include "language/translation_table.h"
 #include "platform/container_keys.h"
@@ -42,7 +42,7 @@ const SyntheticBulletin& bulletin()
 
 qint64 packBulletinFile(const QString& path, const QString& stream, const QByteArray& text, const QString& key)
 {
-    TNamedStreams file;
+    NamedStreams file;
     file.Compressed = true;
     file.Encrypted = true;
     file.Key = key;
@@ -174,7 +174,7 @@ void loadStage(benchmark::State& state)
         switch (stage) {
         case 0:
             for (const QString& name : {QStringLiteral("b060a"), QStringLiteral("b060b")}) {
-                TNamedStreams file;
+                NamedStreams file;
                 file.Key = kBulletinKey;
                 file.LoadFromFile(folder.path() + QStringLiteral("/data/") + name + QStringLiteral(".dat"));
                 benchmark::DoNotOptimize(file.GetStream(name));
@@ -322,11 +322,11 @@ int largestMake()
         groups.begin());
 }
 
-// TBulletinData on choosing a make: its model list, then the first model's year rows and details. Arg 0 walks
+// BulletinData on choosing a make: its model list, then the first model's year rows and details. Arg 0 walks
 // through every passenger make in turn; arg 1 chooses the make with the most models every time.
 void dataSwitchMake(benchmark::State& state)
 {
-    qvx::TBulletinData data(ensureGroups(), false);
+    qvx::BulletinData data(ensureGroups(), false);
     data.setCategory(qvx::kCategoryPassenger);
     data.FillMarkaList();
     const int makes = static_cast<int>(data.MarkaList.size());
@@ -343,10 +343,10 @@ void dataSwitchMake(benchmark::State& state)
 }
 BENCHMARK(dataSwitchMake)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// TBulletinData on choosing a model of the largest make: the year rows and the details of the first row.
+// BulletinData on choosing a model of the largest make: the year rows and the details of the first row.
 void dataSwitchModel(benchmark::State& state)
 {
-    qvx::TBulletinData data(ensureGroups(), false);
+    qvx::BulletinData data(ensureGroups(), false);
     data.setCategory(qvx::kCategoryPassenger);
     const int make = largestMake();
     data.FillModelList(make, 0);
@@ -359,10 +359,10 @@ void dataSwitchModel(benchmark::State& state)
 }
 BENCHMARK(dataSwitchModel)->Unit(benchmark::kMicrosecond);
 
-// TBulletinData on choosing a category: the make list, the first make's models, its first model.
+// BulletinData on choosing a category: the make list, the first make's models, its first model.
 void dataSwitchCategory(benchmark::State& state)
 {
-    qvx::TBulletinData data(ensureGroups(), false);
+    qvx::BulletinData data(ensureGroups(), false);
     int next = 0;
     for (auto _ : state) {
         data.setCategory(next++ % 3);
@@ -381,7 +381,7 @@ void browserSwitch(benchmark::State& state)
 {
     qvx::RunState& run = benchRun();
     qvx::MessageBoxes::setAnswerer([](const qvx::ShownMessage&) { return QMessageBox::Ok; });
-    qvx::TfrmBullet w(run.Case, run.Reference, run.Settings);
+    qvx::BulletinBrowser w(run.Case, run.Reference, run.Settings);
     w.show();
     QApplication::processEvents();
     const int makes = w.lbxMarka->count();
@@ -420,7 +420,7 @@ void browserFirstSwitch(benchmark::State& state)
     const int largest = largestMake();
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<qvx::TfrmBullet>(run.Case, run.Reference, run.Settings);
+        auto w = std::make_unique<qvx::BulletinBrowser>(run.Case, run.Reference, run.Settings);
         w->show();
         QApplication::processEvents();
         state.ResumeTiming();

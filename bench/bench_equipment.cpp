@@ -112,7 +112,7 @@ void loadEquipment(benchmark::State& state)
     QTemporaryDir program;
     QTemporaryDir user;
     QDir().mkpath(program.filePath(QStringLiteral("data")));
-    TNamedStreams file;
+    NamedStreams file;
     file.Compressed = true;
     file.Encrypted = true;
     file.Key = kKey;

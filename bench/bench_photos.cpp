@@ -1,6 +1,6 @@
 // The photo table at scale: 40 photographs of 12 megapixels imported on worker threads, the case file with them,
 // its opening, the conclusion built with the table and exported to PDF, and the process's peak memory.
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "document/document_export.h"
 #include "document/photo_import.h"
 #include "document/rtf_reader.h"

@@ -7,7 +7,7 @@
 #include "document/page_painter.h"
 #include "document/rtf_writer.h"
 #include "document/style_formats.h"
-#include "editor/forms/preview.h"
+#include "editor/forms/print_preview_dialog.h"
 #include "sample_conclusion.h"
 
 #include <QApplication>
@@ -143,7 +143,7 @@ void BM_PreviewFirstPage(benchmark::State& state)
 {
     for (auto _ : state) {
         const PagePainter painter(conclusion().document, conclusion().catalogue, false);
-        TfrmPreview form(painter, false);
+        PrintPreviewDialog form(painter, false);
         form.show();
         benchmark::DoNotOptimize(form.view()->grab());
     }

@@ -3,7 +3,7 @@
 // and checked in full; the dictionaries' verdicts and corrections.
 #include "app/startup_data.h"
 #include "case/report_options.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "document/page_painter.h"
 #include "document/spelling.h"
 #include "document/text_document_sink.h"
@@ -65,7 +65,7 @@ const Conclusion& largestSample()
             for (int kind = 0; kind <= 4; ++kind) {
                 auto c = std::make_unique<Conclusion>();
                 CaseState data = loaded;
-                data.Vopros.aiNazvaOtcheta = kind;
+                data.Question.aiNazvaOtcheta = kind;
                 DocumentParameters chosen;
                 chosen.titleKind = kind;
                 AcceptDocumentParameters(data.Options, chosen, true);
@@ -108,7 +108,7 @@ const Conclusion& thirtyPages()
 // there.
 struct ShownEditor {
     StyleCatalogue catalogue;
-    TDocumentEditor editor{&catalogue};
+    DocumentEditor editor{&catalogue};
 
     ShownEditor(const Conclusion& c, bool spelling) : catalogue(c.catalogue)
     {
@@ -146,7 +146,7 @@ void BM_Keystroke(benchmark::State& state)
 {
     const bool spelling = state.range(0) != 0;
     ShownEditor shown(largestSample(), spelling);
-    TDocumentEditor& editor = shown.editor;
+    DocumentEditor& editor = shown.editor;
     QTextCursor caret(editor.document());
     caret.setPosition(editor.document()->characterCount() / 2);
     caret.movePosition(QTextCursor::EndOfBlock);

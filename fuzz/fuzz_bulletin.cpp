@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     groups.Truck = used.Truck;
     groups.Bus = used.Bus;
     for (int category : {0, 1, 2}) {
-        qvx::TBulletinData browser(groups, category == 1);
+        qvx::BulletinData browser(groups, category == 1);
         browser.setCategory(category);
         browser.FillMarkaList();
         for (int make = 0; make < browser.MarkaList.size(); ++make) {

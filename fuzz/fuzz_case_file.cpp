@@ -2,7 +2,7 @@
 // fail cleanly or give a case that writes back and reads again to the same text; salvaging what a damaged file
 // holds never fails on the case text and gives such a case too.
 #include "case/case_extras.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "container/named_streams.h"
 #include "text/codepage.h"
 

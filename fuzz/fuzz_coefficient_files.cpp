@@ -2,7 +2,7 @@
 // file "data\valuta.txt" of arbitrary bytes must read without a crash or a hang, and what they give must hold the
 // readers' promises (entries shown with the coefficient from the 26th character, percentages that count only on
 // lines that can be checked, a capped damage sum, rates that write and read back).
-#include "bulletin/valuta.h"
+#include "bulletin/currency_rates.h"
 #include "valuation/increase_decrease.h"
 #include "valuation/reduction_coefficient.h"
 

@@ -12,19 +12,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // Taken as it reads, a damaged container still gives streams that write back sealed and read back whole.
-    TNamedStreams salvaged;
+    NamedStreams salvaged;
     salvaged.Key = QStringLiteral("7316495082QZMWRKTBX");
     salvaged.AcceptDamaged = true;
     if (salvaged.LoadFromBytes(bytes)) {
         salvaged.Sealed = true;
-        TNamedStreams resealed;
+        NamedStreams resealed;
         resealed.Key = salvaged.Key;
         if (!resealed.LoadFromBytes(salvaged.SaveToBytes()) ||
-            resealed.integrity() != TNamedStreams::Integrity::Intact || resealed.Names() != salvaged.Names()) {
+            resealed.integrity() != NamedStreams::Integrity::Intact || resealed.Names() != salvaged.Names()) {
             std::abort();
         }
     }
-    TNamedStreams streams;
+    NamedStreams streams;
     streams.AddStream(QStringLiteral("before"), QByteArray("kept"));
     streams.Key = QStringLiteral("7316495082QZMWRKTBX");
     if (!streams.LoadFromBytes(bytes)) {
@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What was read writes back and reads again to the same streams.
     const QStringList names = streams.Names();
-    TNamedStreams again;
+    NamedStreams again;
     again.Key = streams.Key;
     if (!again.LoadFromBytes(streams.SaveToBytes()) || again.Names() != names ||
-        again.integrity() != (streams.Sealed ? TNamedStreams::Integrity::Intact : TNamedStreams::Integrity::Absent)) {
+        again.integrity() != (streams.Sealed ? NamedStreams::Integrity::Intact : NamedStreams::Integrity::Absent)) {
         std::abort();
     }
     for (const QString& name : names) {

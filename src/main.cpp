@@ -39,9 +39,9 @@ int runUntilIdle(int argc, char** argv, const QElapsedTimer& sinceStart)
         std::fflush(stdout);
         return m.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
     });
-    return qvx::runDesktop(argc, argv, [&sinceStart](qvx::TfrmMain& window, qvx::RunState& run) {
+    return qvx::runDesktop(argc, argv, [&sinceStart](qvx::MainWindow& window, qvx::RunState& run) {
         std::printf("main window idle after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-        std::printf("case: %s | document: %lld characters\n", qPrintable(run.Case.TrSredstvo.aiMarka.str()),
+        std::printf("case: %s | document: %lld characters\n", qPrintable(run.Case.Vehicle.aiMarka.str()),
                     static_cast<long long>(window.editor()->document()->characterCount()));
         std::fflush(stdout);
         // The bulletin may still be on its way: when it is there, the browser would open at once.

@@ -882,7 +882,7 @@
     </message>
 </context>
 <context>
-    <name>TBulletinData</name>
+    <name>BulletinData</name>
     <message>
         <source> л.с.</source>
         <translation> к.с.</translation>
@@ -893,7 +893,7 @@
     </message>
 </context>
 <context>
-    <name>TNamedStreams</name>
+    <name>NamedStreams</name>
     <message>
         <source>Данные повреждены или записаны с другим ключом.</source>
         <translation>Дані пошкоджені або записані з іншим ключем.</translation>
@@ -1161,7 +1161,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TDocumentEditor</name>
+    <name>qvx::DocumentEditor</name>
     <message>
         <source>Отменить</source>
         <translation>Скасувати</translation>
@@ -1264,7 +1264,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TDocumentOutput</name>
+    <name>qvx::DocumentOutput</name>
     <message>
         <source>Возникла проблема...</source>
         <translation>Виникла проблема...</translation>
@@ -1344,7 +1344,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TFmComplectation</name>
+    <name>qvx::ModificationOptionsDialog</name>
     <message>
         <source>Выйти</source>
         <translation>Вийти</translation>
@@ -1363,7 +1363,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TFmDetali</name>
+    <name>qvx::PartsListDialog</name>
     <message>
         <source>Укажите наименование деталей</source>
         <translation>Вкажіть назву деталей</translation>
@@ -1374,7 +1374,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TFmFind</name>
+    <name>qvx::FindDialog</name>
     <message>
         <source>Найти</source>
         <translation>Знайти</translation>
@@ -1409,7 +1409,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TFmOption</name>
+    <name>qvx::ReportStylesDialog</name>
     <message>
         <source>Возникла проблема...</source>
         <translation>Виникла проблема...</translation>
@@ -1436,7 +1436,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TFmReplace</name>
+    <name>qvx::ReplaceDialog</name>
     <message>
         <source>Заменить</source>
         <translation>Замінити</translation>
@@ -1479,7 +1479,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TFmShowComplectation</name>
+    <name>qvx::PresentOptionsDialog</name>
     <message>
         <source>Опции модификации</source>
         <translation>Опції модифікації</translation>
@@ -1498,14 +1498,14 @@
     </message>
 </context>
 <context>
-    <name>qvx::TForm2</name>
+    <name>qvx::UsedPriceAnalogDialog</name>
     <message>
         <source>Расчет Сд</source>
         <translation>Розрахунок Сд</translation>
     </message>
 </context>
 <context>
-    <name>qvx::TForm3</name>
+    <name>qvx::NewPriceAnalogDialog</name>
     <message>
         <source>Расчет Цн</source>
         <translation>Розрахунок Цн</translation>
@@ -1516,7 +1516,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TfmAddComplectation</name>
+    <name>qvx::EquipmentDialog</name>
     <message>
         <source>Корректировка стоимости по фактору комплектности отсутствует</source>
         <translation>Коригування вартості за фактором комплектності відсутнє</translation>
@@ -1575,28 +1575,28 @@
     </message>
 </context>
 <context>
-    <name>qvx::TfmGG</name>
+    <name>qvx::PercentageIndicatorDialog</name>
     <message>
         <source>Цена не прочитана: </source>
         <translation>Ціну не прочитано: </translation>
     </message>
 </context>
 <context>
-    <name>qvx::TfmYearDateReg</name>
+    <name>qvx::YearByRegistrationDialog</name>
     <message>
         <source>Введите дату регистрации</source>
         <translation>Введіть дату реєстрації</translation>
     </message>
 </context>
 <context>
-    <name>qvx::TfmYearProgram</name>
+    <name>qvx::YearByProgramDialog</name>
     <message>
         <source>Введите название программного продукта</source>
         <translation>Введіть назву програмного продукту</translation>
     </message>
 </context>
 <context>
-    <name>qvx::Tform_VariantExecution</name>
+    <name>qvx::VariantsDialog</name>
     <message>
         <source>Варианты исполнения КТС</source>
         <translation>Варiанти виконання</translation>
@@ -1611,7 +1611,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TfrmArchive</name>
+    <name>qvx::ArchiveWindow</name>
     <message>
         <source>Архив заключений</source>
         <translation>Архів висновків</translation>
@@ -1698,7 +1698,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TfrmArchiveDatabase</name>
+    <name>qvx::ArchiveLocationDialog</name>
     <message>
         <source>Где хранится архив</source>
         <translation>Де зберігається архів</translation>
@@ -1735,7 +1735,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TfrmBullet</name>
+    <name>qvx::BulletinBrowser</name>
     <message>
         <source>Tarvelin. Выпуск №%1. Выбор ценовых данных </source>
         <translation>Tarvelin. Випуск №%1. Выбір цінових даних </translation>
@@ -1808,7 +1808,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TfrmCoExp</name>
+    <name>qvx::ExpertsDialog</name>
     <message>
         <source>Выбор экспертов</source>
         <translation>Вибір експертів</translation>
@@ -1843,7 +1843,7 @@
     </message>
 </context>
 <context>
-    <name>qvx::TfrmKalkula</name>
+    <name>qvx::CalculatorDialog</name>
     <message>
         <source>Строка расчетов</source>
         <translation>Рядок розрахунків</translation>
@@ -1912,7 +1912,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmKatego</name>
+    <name>qvx::OwnCategoryDialog</name>
     <message>
         <source>Другая категория ТС</source>
         <translation>Інша категорія ТЗ</translation>
@@ -1939,7 +1939,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmLastQuestion</name>
+    <name>qvx::DocumentParametersDialog</name>
     <message>
         <source>Файл шаблона не найден: </source>
         <translation>Файл шаблону не знайдено: </translation>
@@ -1954,7 +1954,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmLetterhead</name>
+    <name>qvx::LetterheadEditor</name>
     <message>
         <source>Шапка для отчета</source>
         <translation>Шапка для звіту</translation>
@@ -2057,7 +2057,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmLit_ra</name>
+    <name>qvx::IntroductionDialog</name>
     <message>
         <source>Список литературы вмещает не более 31 элемента.</source>
         <translation>Список літератури вміщує не більше 31 елемента.</translation>
@@ -2080,7 +2080,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmMain</name>
+    <name>qvx::MainWindow</name>
     <message>
         <source>В Word</source>
         <translation>У Word</translation>
@@ -2268,7 +2268,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmMetric</name>
+    <name>qvx::VehicleDataDialog</name>
     <message>
         <source>Ошибка</source>
         <translation>Помилка</translation>
@@ -2289,7 +2289,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmNewAuto</name>
+    <name>qvx::NewVehiclesDialog</name>
     <message>
         <source>Поставщик информации:</source>
         <translation>Постачальник інформації:</translation>
@@ -2300,7 +2300,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmNotebook</name>
+    <name>qvx::SnippetNotebookDialog</name>
     <message>
         <source>«Записная книжка» для заготовок</source>
         <translation>«Записна книжка» для заготівок</translation>
@@ -2319,7 +2319,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmPhotos</name>
+    <name>qvx::PhotoTableDialog</name>
     <message>
         <source>Фототаблица</source>
         <translation>Фототаблиця</translation>
@@ -2394,7 +2394,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmPreview</name>
+    <name>qvx::PrintPreviewDialog</name>
     <message>
         <source>Просмотр перед печатью</source>
         <translation>Перегляд перед друком</translation>
@@ -2461,7 +2461,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmRaschet</name>
+    <name>qvx::MarketValueDialog</name>
     <message>
         <source>Шестизначный/пятизначный счетчик</source>
         <translation>Шестизначний/п`ятизначний лічильник</translation>
@@ -2510,7 +2510,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmSetQuest</name>
+    <name>qvx::QuestionDialog</name>
     <message>
         <source>Вставить &quot;государственный номерной  знак&quot;</source>
         <translation>Вставити &quot;державний номерний знак&quot;</translation>
@@ -2581,7 +2581,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmSpelling</name>
+    <name>qvx::SpellingDialog</name>
     <message>
         <source>Проверить орфографию</source>
         <translation>Перевірити орфографію</translation>
@@ -2640,7 +2640,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmVocabulary</name>
+    <name>qvx::DictionaryEditor</name>
     <message>
         <source>Расположение словаря:</source>
         <translation>Розташування словника:</translation>
@@ -2651,7 +2651,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::TfrmVyvod</name>
+    <name>qvx::ResearchPartDialog</name>
     <message>
         <source>Выход</source>
         <translation>Вихід</translation>

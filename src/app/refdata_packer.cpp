@@ -2,7 +2,7 @@
 // text files with CR LF line ends, and named-stream containers under their keys.
 #include "app/refdata_packer.h"
 
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "container/named_streams.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
@@ -110,12 +110,12 @@ struct Container {
     QString output;
     QString keyName;
     bool caseFile = false; // written by the program's case writer
-    TNamedStreams streams;
+    NamedStreams streams;
 };
 
 // A sample case as the program writes it: the streams read as a case file, then written by the case writer, and
 // that file must read back to the same bytes.
-bool caseFileBytes(const TNamedStreams& source, const QString& key, QByteArray* bytes, QString* error)
+bool caseFileBytes(const NamedStreams& source, const QString& key, QByteArray* bytes, QString* error)
 {
     static const QStringList known = {
         QString::fromLatin1(kStreamCaseText),        QString::fromLatin1(kStreamDocument),
@@ -127,7 +127,7 @@ bool caseFileBytes(const TNamedStreams& source, const QString& key, QByteArray* 
             return false;
         }
     }
-    TNamedStreams plain;
+    NamedStreams plain;
     for (const QString& name : source.Names()) {
         plain.AddStream(name, source.GetStream(name));
     }
@@ -215,7 +215,7 @@ bool ManifestRun::finishContainer()
     if (!m_container) {
         return true;
     }
-    TNamedStreams& s = m_container->streams;
+    NamedStreams& s = m_container->streams;
     s.Compressed = true;
     s.Sealed = true;
     s.Encrypted = m_container->keyName != u"none";

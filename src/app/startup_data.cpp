@@ -2,7 +2,7 @@
 // run writes back at its end.
 #include "app/startup_data.h"
 
-#include "bulletin/valuta.h"
+#include "bulletin/currency_rates.h"
 #include "language/dictionary.h"
 #include "platform/language_switch.h"
 #include "platform/program_paths.h"
@@ -71,15 +71,15 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
                  "StartupData", "Не удается прочитать файл \"%1\".\nГод выпуска по VIN-коду определяться не будет.")
                  .arg(QDir::toNativeSeparators(vinPath)));
     }
-    c.TrSredstvo.Reset();
+    c.Vehicle.Reset();
     ref.Dictionary.clear();
     if (ukr && !LoadDictionary(ProgramDictionaryPath(), settings.Keys.dictionary, &ref.Dictionary)) {
         tell(StartupMessage::Kind::Warning, problem,
              QStringLiteral("Не вдається прочитати словник \"%1\".\nФрази звіту будуть надруковані російською мовою.")
                  .arg(QDir::toNativeSeparators(ProgramDictionaryPath())));
     }
-    c.Vopros.Reset();
-    c.Vopros.aiTag = 1;
+    c.Question.Reset();
+    c.Question.aiTag = 1;
     step(20);
 
     // What the main window's creation loads: the interface text table and the currency rates.

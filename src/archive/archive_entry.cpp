@@ -3,7 +3,7 @@
 #include "archive/archive_entry.h"
 
 #include "archive/archive_text.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "text/dates.h"
 #include "valuation/market_value.h"
 
@@ -63,11 +63,11 @@ ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, b
         entry.reason = error.replace(u'\n', u' ').trimmed();
         return entry;
     }
-    const TTrSredstvo& v = c.TrSredstvo;
+    const VehicleRecord& v = c.Vehicle;
     entry.number = c.ai_AktN.str().trimmed();
     entry.concluded = dateOf(c.ai_Sostav);
-    entry.valued = dateOf(c.Vopros.dateOsmotr);
-    entry.kind = c.Vopros.aiN_Vopr != 0 ? ConclusionKind::LossOfValue : ConclusionKind::MarketValue;
+    entry.valued = dateOf(c.Question.dateOsmotr);
+    entry.kind = c.Question.aiN_Vopr != 0 ? ConclusionKind::LossOfValue : ConclusionKind::MarketValue;
     entry.owner = v.aiVladel.str().trimmed();
     entry.vehicle = v.aiMarka.str().trimmed();
     entry.year = v.aiGodVyp;
@@ -80,7 +80,7 @@ ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, b
     }
     entry.plate = v.aiGosNomer.str().trimmed();
     entry.marketValue = static_cast<double>(MarketValueOf(c).c);
-    entry.lossValue = c.Vopros.aiUTSVal;
+    entry.lossValue = c.Question.aiUTSVal;
     QStringList experts;
     // The first signer is a 0-based position in the list, the second a 1-based record (0: none).
     if (const QString first = expertName(reading.experts, c.Signers.FirstExpert + 1); !first.isEmpty()) {
@@ -90,7 +90,7 @@ ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, b
         experts.append(second);
     }
     entry.experts = experts.join(QStringLiteral("; "));
-    entry.question = c.Vopros.aiVopros.simplified();
+    entry.question = c.Question.aiVopros.simplified();
     return entry;
 }
 

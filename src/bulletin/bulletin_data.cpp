@@ -1,4 +1,4 @@
-// TBulletinData: the make, model and year lists of the browser's category and the details of one record.
+// BulletinData: the make, model and year lists of the browser's category and the details of one record.
 #include "bulletin/bulletin_data.h"
 
 #include "text/float_format.h"
@@ -28,17 +28,17 @@ bool RemarkHasVariants(const QString& remark)
     return remark.contains(QStringView(kVariantPhrase));
 }
 
-TBulletinData::TBulletinData(const BulletinGroups& groups, bool ukr) : m_groups(&groups), m_ukr(ukr)
+BulletinData::BulletinData(const BulletinGroups& groups, bool ukr) : m_groups(&groups), m_ukr(ukr)
 {
     setCategory(kCategoryPassenger);
 }
 
-void TBulletinData::setCategory(int category)
+void BulletinData::setCategory(int category)
 {
     m_category = (category >= kCategoryPassenger && category <= kCategoryBus) ? category : kCategoryPassenger;
 }
 
-void TBulletinData::FillMarkaList()
+void BulletinData::FillMarkaList()
 {
     MarkaList.clear();
     for (const PriceGroup& group : current()) {
@@ -46,7 +46,7 @@ void TBulletinData::FillMarkaList()
     }
 }
 
-void TBulletinData::FillModelList(int makeIndex, int shownModelPosition)
+void BulletinData::FillModelList(int makeIndex, int shownModelPosition)
 {
     LastModelPosition = shownModelPosition;
     ModelList.clear();
@@ -61,7 +61,7 @@ void TBulletinData::FillModelList(int makeIndex, int shownModelPosition)
     }
 }
 
-QString TBulletinData::recordText(int makeIndex, int modelIndex) const
+QString BulletinData::recordText(int makeIndex, int modelIndex) const
 {
     if (makeIndex < 0 || makeIndex >= current().size()) {
         return QString();
@@ -73,7 +73,7 @@ QString TBulletinData::recordText(int makeIndex, int modelIndex) const
     return group[modelIndex + 1];
 }
 
-std::optional<BulletinRecord> TBulletinData::record(int makeIndex, int modelIndex) const
+std::optional<BulletinRecord> BulletinData::record(int makeIndex, int modelIndex) const
 {
     const QString text = recordText(makeIndex, modelIndex);
     if (text.isEmpty()) {
@@ -82,7 +82,7 @@ std::optional<BulletinRecord> TBulletinData::record(int makeIndex, int modelInde
     return ParseBulletinRecord(text);
 }
 
-bool TBulletinData::FillYearList(int makeIndex, int modelIndex)
+bool BulletinData::FillYearList(int makeIndex, int modelIndex)
 {
     YearList.clear();
     const auto r = record(makeIndex, modelIndex);
@@ -99,7 +99,7 @@ bool TBulletinData::FillYearList(int makeIndex, int modelIndex)
     return r->HasModifications;
 }
 
-void TBulletinData::ShowRecordDetails(int makeIndex, int modelIndex, int yearRow)
+void BulletinData::ShowRecordDetails(int makeIndex, int modelIndex, int yearRow)
 {
     const int keptId = Details.ComplectationId;
     Details = RecordDetails();
@@ -139,7 +139,7 @@ void TBulletinData::ShowRecordDetails(int makeIndex, int modelIndex, int yearRow
     d.NormMileage = FormatReal(r.NormMileage) + QStringLiteral(" т. км");
     d.IdentifyingPart = r.F[6];
     if (r.HasPowerHp) {
-        d.PowerHp = FormatReal(r.PowerHp) + QCoreApplication::translate("TBulletinData", " л.с.");
+        d.PowerHp = FormatReal(r.PowerHp) + QCoreApplication::translate("BulletinData", " л.с.");
     }
     if (r.HasPowerKw) {
         d.PowerKwCylinders = FormatReal(r.PowerKw) + QStringLiteral(" кВт,") + r.F[9] + QStringLiteral(" цил.,");
@@ -157,7 +157,7 @@ void TBulletinData::ShowRecordDetails(int makeIndex, int modelIndex, int yearRow
     if (r.HasMileageCode) {
         const QString category = MileageCategoryName(r.MileageCode);
         if (!category.isEmpty() && m_category != kCategoryPassenger) {
-            d.BodyCaption = QCoreApplication::translate("TBulletinData", "Категория по пробегу:");
+            d.BodyCaption = QCoreApplication::translate("BulletinData", "Категория по пробегу:");
             d.Body = category;
         } else {
             d.Body = BodyTypeName(r.F[10], m_ukr);

@@ -1,4 +1,4 @@
-// TBulletinData: the make, model and year lists of the browser's category and the details of one record.
+// BulletinData: the make, model and year lists of the browser's category and the details of one record.
 #pragma once
 
 #include "bulletin/bulletin_groups.h"
@@ -50,10 +50,10 @@ bool RemarkHasVariants(const QString& remark);
 
 // Derives the browser's lists from the group list of its category: makes, the models of one make, the year
 // rows of one record, and the details of one record. All selection is by position.
-class TBulletinData {
+class BulletinData {
 public:
     // The groups outlive the object.
-    TBulletinData(const BulletinGroups& groups, bool ukr);
+    BulletinData(const BulletinGroups& groups, bool ukr);
 
     QStringList MarkaList;
     QStringList ModelList;

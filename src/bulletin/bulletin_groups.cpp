@@ -3,7 +3,7 @@
 
 #include "bulletin/bulletin_record.h"
 #include "container/named_streams.h"
-#include "language/translation_file.h"
+#include "language/language_loader.h"
 #include "language/translation_table.h"
 #include "platform/program_info.h"
 #include "platform/program_paths.h"
@@ -786,7 +786,7 @@ namespace {
 bool readBulletinFile(const QString& path, const QString& stream, const QString& key, bool ukr, QByteArray* text,
                       QString* error)
 {
-    TNamedStreams file;
+    NamedStreams file;
     file.Key = key;
     if (!file.LoadFromFile(path, InputKind::Bulletin)) {
         *error = file.userMessage(ukr);

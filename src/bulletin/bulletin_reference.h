@@ -4,7 +4,7 @@
 
 #include "bulletin/bulletin_source.h"
 #include "bulletin/equipment.h"
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "language/ui_text_table.h"
 
 namespace qvx {

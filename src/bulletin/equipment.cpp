@@ -6,7 +6,7 @@
 #include "bulletin/equipment_tables.h"
 #include "case/report_sources.h"
 #include "container/named_streams.h"
-#include "language/translation_file.h"
+#include "language/language_loader.h"
 #include "platform/program_paths.h"
 #include "text/codepage.h"
 #include "text/extended.h"
@@ -208,7 +208,7 @@ EquipmentData LoadEquipment(bool ukr, const QString& key)
     if (!QFileInfo::exists(path)) {
         return data;
     }
-    TNamedStreams file;
+    NamedStreams file;
     file.Key = key;
     if (!file.LoadFromFile(path, InputKind::Table)) {
         data.Error = file.userMessage(ukr);
@@ -367,7 +367,7 @@ QString ExplanationCode(const QString& row)
     return code;
 }
 
-QList<OptionRow> OptionRows(const QString& line, const TLanguageLoader* translator)
+QList<OptionRow> OptionRows(const QString& line, const LanguageLoader* translator)
 {
     QList<OptionRow> rows;
     const QStringList sections = sectionsOf(line);

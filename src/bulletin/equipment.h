@@ -14,7 +14,7 @@
 namespace qvx {
 
 struct ReportSources;
-class TLanguageLoader;
+class LanguageLoader;
 
 // --- The equipment file ---------------------------------------------------------------------------------------
 
@@ -79,7 +79,7 @@ struct OptionRow {
     int Section = 0;
     QString Text;
 };
-QList<OptionRow> OptionRows(const QString& line, const TLanguageLoader* translator = nullptr);
+QList<OptionRow> OptionRows(const QString& line, const LanguageLoader* translator = nullptr);
 
 // The "&" codes of price variants name bulletin models by the prefix of their F1 ("07=2107" names "2107" by
 // "07"): a code is looked up in the records of the three used-vehicle lists as the browser holds them, in order,

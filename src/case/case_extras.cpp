@@ -2,7 +2,7 @@
 // "key :value" line each (an equipment list takes one line per item, under one key).
 #include "case/case_extras.h"
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "text/dates.h"
 #include "text/float_format.h"
 
@@ -95,14 +95,14 @@ const std::vector<Extra>& singleValues()
             integer("vehicle.PlateKind", at(&C::Sources, &S::PlateKind)),
             text("vehicle.RegistrationDocumentDate", at(&C::Sources, &S::RegistrationDocumentDate)),
             real("vehicle.ValuationDate", at(&C::Sources, &S::ValuationDate)),
-            integer("vehicle.BulletinCategory", at(&C::TrSredstvo, &TTrSredstvo::aiBulletinCategory)),
-            real("vehicle.NewPrice", at(&C::TrSredstvo, &TTrSredstvo::aiNewPrice)),
-            flag("vehicle.FromNewList", at(&C::TrSredstvo, &TTrSredstvo::aiFromNewList)),
-            flag("vehicle.UnderOneYear", at(&C::TrSredstvo, &TTrSredstvo::aiUnderOneYear)),
+            integer("vehicle.BulletinCategory", at(&C::Vehicle, &VehicleRecord::aiBulletinCategory)),
+            real("vehicle.NewPrice", at(&C::Vehicle, &VehicleRecord::aiNewPrice)),
+            flag("vehicle.FromNewList", at(&C::Vehicle, &VehicleRecord::aiFromNewList)),
+            flag("vehicle.UnderOneYear", at(&C::Vehicle, &VehicleRecord::aiUnderOneYear)),
             flag("request.IsContract", at(&C::Sources, &S::IsContract)),
             text("calculation.OdometerReading", at(&C::Sources, &S::OdometerReadingText)),
-            integer("calculation.NewPriceCurrency", at(&C::Vopros, &TVopros::aiValuta2)),
-            flag("calculation.SixDigitOdometer", at(&C::Vopros, &TVopros::aiSixDigitOdometer)),
+            integer("calculation.NewPriceCurrency", at(&C::Question, &QuestionRecord::aiValuta2)),
+            flag("calculation.SixDigitOdometer", at(&C::Question, &QuestionRecord::aiSixDigitOdometer)),
             text("analog.UsedDescription", at(&C::Sources, &S::Formula5Analog, &A::usedDescription)),
             real("analog.UsedPrice", at(&C::Sources, &S::Formula5Analog, &A::usedPrice)),
             integer("analog.UsedCurrency", at(&C::Sources, &S::Formula5Analog, &A::usedCurrency)),
@@ -142,29 +142,28 @@ const std::vector<Extra>& singleValues()
         v.push_back(integer("calculation.UsedPriceCurrency", at(&C::Calc, &K::UsedPriceCurrency)));
         v.push_back(flag("inspection.InsertStandardWording", at(&C::InsertStandardWording)));
         // How the year of manufacture and the displacement were determined, for the research part.
-        using V = TTrSredstvo;
-        v.push_back(integer("year.Method", at(&C::TrSredstvo, &V::aiYearMethod)));
-        v.push_back(text("year.Basis", at(&C::TrSredstvo, &V::aiYearBasis)));
-        v.push_back(integer("year.BasisIndex", at(&C::TrSredstvo, &V::aiYearBasisIndex)));
+        using V = VehicleRecord;
+        v.push_back(integer("year.Method", at(&C::Vehicle, &V::aiYearMethod)));
+        v.push_back(text("year.Basis", at(&C::Vehicle, &V::aiYearBasis)));
+        v.push_back(integer("year.BasisIndex", at(&C::Vehicle, &V::aiYearBasisIndex)));
         // The registration date counts only for the year taken from the certificate (method 2); otherwise it is
         // the working default (today), which a file does not keep.
         v.push_back({"year.RegistrationDate",
                      [](const C& c) {
-                         return c.TrSredstvo.aiYearMethod == kYearByRegistration
-                                    ? FormatDate(c.TrSredstvo.aiYearRegDate)
-                                    : QString();
+                         return c.Vehicle.aiYearMethod == kYearByRegistration ? FormatDate(c.Vehicle.aiYearRegDate)
+                                                                              : QString();
                      },
                      [](C& c, const QString& value) {
                          double date = 0;
-                         c.TrSredstvo.aiYearRegDate = ParseDate(value.trimmed(), &date) ? date : Today();
+                         c.Vehicle.aiYearRegDate = ParseDate(value.trimmed(), &date) ? date : Today();
                      }});
-        v.push_back(integer("displacement.Method", at(&C::TrSredstvo, &V::aiObDvSposob)));
+        v.push_back(integer("displacement.Method", at(&C::Vehicle, &V::aiObDvSposob)));
         static const char* const textKeys[] = {"displacement.Text1", "displacement.Text2", "displacement.Text3",
                                                "displacement.Text4", "displacement.Text5", "displacement.Text6",
                                                "displacement.Text7"};
         for (size_t i = 0; i < std::size(textKeys); ++i) {
-            v.push_back({textKeys[i], [i](const C& c) { return c.TrSredstvo.aiObDvText[i]; },
-                         [i](C& c, const QString& value) { c.TrSredstvo.aiObDvText[i] = value; }});
+            v.push_back({textKeys[i], [i](const C& c) { return c.Vehicle.aiObDvText[i]; },
+                         [i](C& c, const QString& value) { c.Vehicle.aiObDvText[i] = value; }});
         }
         return v;
     }();
@@ -188,13 +187,13 @@ const std::pair<const char*, QStringList ReportSources::*> kLists[] = {
 // formulas 2 and 3 (kept in hryvnias); a vehicle without a full year of service is under one year.
 void takeOlderFileValues(const QSet<QString>& present, CaseState& c)
 {
-    const TVopros& v = c.Vopros;
+    const QuestionRecord& v = c.Question;
     const auto missing = [&](const char* key) { return !present.contains(QLatin1StringView(key)); };
     if (missing("vehicle.NewPrice") && v.aiForm == 1) {
-        c.TrSredstvo.aiNewPrice = v.aiPrice;
+        c.Vehicle.aiNewPrice = v.aiPrice;
     }
     if (missing("calculation.NewPriceCurrency") && v.aiForm == 1) {
-        c.Vopros.aiValuta2 = v.aiValuta;
+        c.Question.aiValuta2 = v.aiValuta;
     }
     if (missing("calculation.AnalogDerivedPrice") && v.aiForm == 2) {
         c.Calc.AnalogDerivedPrice = v.aiPrice;
@@ -203,7 +202,7 @@ void takeOlderFileValues(const QSet<QString>& present, CaseState& c)
         c.Calc.AnalogDerivedNewPrice = v.aiPrice;
     }
     if (missing("vehicle.UnderOneYear")) {
-        c.TrSredstvo.aiUnderOneYear = c.aiFullYear == 0;
+        c.Vehicle.aiUnderOneYear = c.aiFullYear == 0;
     }
     // A file that does not keep the valuation date was valued when its conclusion was drawn up, not today.
     if (missing("vehicle.ValuationDate")) {

@@ -2,7 +2,7 @@
 // while the case has changes no case file holds, and offered back at the next start after a crash.
 #include "case/recovery_file.h"
 
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 

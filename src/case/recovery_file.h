@@ -2,7 +2,7 @@
 // while the case has changes no case file holds, and offered back at the next start after a crash.
 #pragma once
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // Values the conclusion reads that other steps of the work hand over and the case model does not hold.
 #include "case/report_sources.h"
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "platform/program_info.h"
 
 namespace qvx {

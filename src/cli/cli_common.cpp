@@ -2,7 +2,7 @@
 // document outputs.
 #include "cli/cli_common.h"
 
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"

@@ -169,7 +169,7 @@ void printDetails(const RecordDetails& d, const BulletinRecord& r)
 int printUsed(const BulletinOptions& o, const BulletinGroups& groups, bool ukr)
 {
     // The positions are checked before anything is printed.
-    TBulletinData data(groups, ukr);
+    BulletinData data(groups, ukr);
     data.setCategory(o.category);
     data.FillMarkaList();
     if (o.make && *o.make >= data.MarkaList.size()) {

@@ -1,5 +1,5 @@
 // quorvex-cli case: the values of a case file, its valuation recomputed, its conclusion.
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "container/named_streams.h"
 #include "platform/container_keys.h"
@@ -34,7 +34,7 @@ const QString kCaseHelp = QStringLiteral(
 struct LoadedCase {
     CaseState data;
     ReadCaseResult extra;
-    TNamedStreams streams;
+    NamedStreams streams;
 };
 
 bool loadCase(const QString& path, const QString& key, LoadedCase* loaded, QString* message)
@@ -64,9 +64,9 @@ int show(const LoadedCase& c)
         }
     }
     // The question as typed, when it runs over several lines.
-    if (c.data.Vopros.aiVopros.contains(u'\n')) {
+    if (c.data.Question.aiVopros.contains(u'\n')) {
         out(QStringLiteral("aiVopros (whole) :") +
-            QString(c.data.Vopros.aiVopros).replace(u'\n', QStringLiteral("\\n")));
+            QString(c.data.Question.aiVopros).replace(u'\n', QStringLiteral("\\n")));
     }
     for (const QString& name : c.streams.Names()) {
         if (name != QString::fromLatin1(kStreamCaseText)) {
@@ -84,7 +84,7 @@ QString number(Extended x)
 int value(const LoadedCase& loaded)
 {
     const CaseState& c = loaded.data;
-    const TVopros& v = c.Vopros;
+    const QuestionRecord& v = c.Question;
     // The valuation the calculation window, the conclusion and the template report print.
     const MarketValueResult value = MarketValueOf(c);
     const SsrInputs& in = value.in.ssr;

@@ -1,5 +1,5 @@
 // quorvex-cli case photos: the photographs of a case file listed, added and removed, the file written atomically.
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "document/photo_import.h"
 #include "document/rtf_reader.h"

@@ -1,7 +1,7 @@
 // quorvex-cli case report: the conclusion of a case file, built as the program builds it.
 #include "app/startup_data.h"
 #include "case/report_options.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "document/document_export.h"
 #include "document/rtf_writer.h"
@@ -102,9 +102,9 @@ int runCaseReport(QStringList args, const QString& key)
     AfterCaseLoaded(run.Case);
     RebuildDsAfterLoad(run.Case, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary);
     if (kind < 0) {
-        kind = run.Case.Vopros.aiNazvaOtcheta;
+        kind = run.Case.Question.aiNazvaOtcheta;
     }
-    run.Case.Vopros.aiNazvaOtcheta = kind;
+    run.Case.Question.aiNazvaOtcheta = kind;
 
     // As "Перестроить" does when the parameters dialog is accepted with this kind.
     DocumentParameters chosen;

@@ -1,7 +1,7 @@
 // quorvex-cli coeff: the coefficients of the valuation as their dialogs compute them (Г, Гк, the normative annual
 // mileage by displacement, Кз, Дз, the derivation of a price from analogs).
 #include "app/startup_data.h"
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "cli/cli_common.h"
 #include "language/dictionary.h"
 #include "platform/language_switch.h"
@@ -503,7 +503,7 @@ int runDs(QStringList args, bool ukr)
     }
     Reader r(o);
     int year = QDate::currentDate().year();
-    TTrSredstvo vehicle;
+    VehicleRecord vehicle;
     int yearMade = vehicle.aiGodVyp;
     int origin = vehicle.aiOtech;
     r.whole("--year", 1900, 3000, &year);
@@ -557,7 +557,7 @@ int runDs(QStringList args, bool ukr)
     }
 
     // A new case, opened: then the user's changes.
-    TVopros fresh;
+    QuestionRecord fresh;
     DsState s;
     LoadTotal(fresh.dss, -1, s);
     ActivateDs(s, fresh.dss, yearMade, origin == 0, year, -1);

@@ -37,7 +37,7 @@ const QString kKeyHelp =
                    "                      case (case files)\n");
 
 // Reads a container with the given key or, without one, with each of the program's own keys in turn.
-bool openContainer(const QString& path, const KeyOptions& keys, TNamedStreams& streams, QString* message)
+bool openContainer(const QString& path, const KeyOptions& keys, NamedStreams& streams, QString* message)
 {
     QByteArray bytes;
     if (!ReadInputFile(path, InputKind::Bulletin, &bytes, message)) {
@@ -64,7 +64,7 @@ bool openContainer(const QString& path, const KeyOptions& keys, TNamedStreams& s
             return true;
         }
         // The key opened it, but the streams are not those written: no other key will do better.
-        if (streams.error() != TNamedStreams::Error::Corrupt) {
+        if (streams.error() != NamedStreams::Error::Corrupt) {
             *message = streams.userMessage(false, path);
             return false;
         }
@@ -119,7 +119,7 @@ int runPack(QStringList args)
     if (!dir.exists()) {
         return failed(QCoreApplication::translate("Cli", "Папки \"%1\" нет.").arg(QDir::toNativeSeparators(args[0])));
     }
-    TNamedStreams streams;
+    NamedStreams streams;
     streams.Compressed = !noCompress;
     streams.Encrypted = !noEncrypt && keys.key.has_value();
     streams.Key = keys.key.value_or(QString());
@@ -172,7 +172,7 @@ int runUnpack(QStringList args)
     if (args.size() != 2) {
         return usage(QStringLiteral("unpack"), QStringLiteral("expected FILE and DIR"));
     }
-    TNamedStreams streams;
+    NamedStreams streams;
     if (!openContainer(args[0], keys, streams, &message)) {
         return failed(message);
     }
@@ -223,7 +223,7 @@ int runList(QStringList args)
     if (args.size() != 1) {
         return usage(QStringLiteral("list"), QStringLiteral("expected FILE"));
     }
-    TNamedStreams streams;
+    NamedStreams streams;
     if (!openContainer(args[0], keys, streams, &message)) {
         return failed(message);
     }

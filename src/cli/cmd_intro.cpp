@@ -1,7 +1,7 @@
 // quorvex-cli case question, experts, literature: the introduction's question, the experts' paragraph and the
 // literature list as the program composes them.
 #include "app/startup_data.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "language/dictionary.h"
 #include "language/ui_text_table.h"
@@ -175,7 +175,7 @@ int runExperts(QStringList args)
     const QStringList names = ExpertNames(table);
     if (!first) {
         for (qsizetype i = 0; i < names.size(); ++i) {
-            const TExpert& e = ExpertRecord(table, static_cast<int>(i) + 1);
+            const Expert& e = ExpertRecord(table, static_cast<int>(i) + 1);
             out(QStringLiteral("%1\t%2\t%3").arg(i + 1).arg(e.FullName.str(), e.ShortName.str()));
         }
         return kOk;
@@ -291,8 +291,8 @@ int runCaseQuestion(QStringList args, const QString& key)
     }
     AfterCaseLoaded(c);
     QuestionItems ticked;
-    std::copy(c.Vopros.aipm.begin(), c.Vopros.aipm.end(), ticked.begin());
-    const ComposedQuestion q = ComposeQuestion(c, kind.value_or(c.Vopros.aiN_Vopr), items.value_or(ticked),
+    std::copy(c.Question.aipm.begin(), c.Question.aipm.end(), ticked.begin());
+    const ComposedQuestion q = ComposeQuestion(c, kind.value_or(c.Question.aiN_Vopr), items.value_or(ticked),
                                                QuestionLanguageOf(run.Reference, run.Settings.Ukr));
     out(QStringLiteral("aiVopros :") + q.text);
     for (size_t i = 0; i < q.items.size(); ++i) {

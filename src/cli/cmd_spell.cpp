@@ -1,5 +1,5 @@
 // quorvex-cli spell: the unknown words of a document or of a case file's conclusion, as the editor underlines them.
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "document/rtf_reader.h"
 #include "document/spelling.h"

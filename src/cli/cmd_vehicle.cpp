@@ -88,7 +88,7 @@ int vin(QStringList args)
         return failed(QCoreApplication::translate("Cli", "Не удается прочитать таблицу годов по VIN \"%1\".")
                           .arg(QDir::toNativeSeparators(path)));
     }
-    TTrSredstvo vehicle;
+    VehicleRecord vehicle;
     const std::optional<int> year = ChooseYearByVin(vehicle, table, args[0]);
     if (!year) {
         return failed(VinYearErrorText(false));
@@ -203,7 +203,7 @@ int take(const QStringList& args)
                       groups.Load.Errors.join(QStringLiteral("; ")));
     }
 
-    TBulletinData data(groups, run.Settings.Ukr);
+    BulletinData data(groups, run.Settings.Ukr);
     data.setCategory(o.category);
     data.FillMarkaList();
     const int make = static_cast<int>(data.MarkaList.indexOf(o.make));

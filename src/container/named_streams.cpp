@@ -53,7 +53,7 @@ void addEntry(QCryptographicHash& hash, const QByteArray& name, const QByteArray
 
 bool isIntegrityName(const QByteArray& name)
 {
-    return qvx::compareTextCp1251(name, QByteArray(TNamedStreams::kIntegrityStream)) == 0;
+    return qvx::compareTextCp1251(name, QByteArray(NamedStreams::kIntegrityStream)) == 0;
 }
 
 // The first line of the integrity stream: the digest of every stream but the integrity stream, in stored order.
@@ -142,12 +142,12 @@ bool parseDirectory(QByteArray& dir, std::vector<std::pair<QByteArray, QByteArra
 
 } // namespace
 
-QString TNamedStreams::corruptMessage()
+QString NamedStreams::corruptMessage()
 {
     return QStringLiteral("File is corrupt.");
 }
 
-void TNamedStreams::insertSorted(std::vector<Entry>& list, QByteArray name, QByteArray data)
+void NamedStreams::insertSorted(std::vector<Entry>& list, QByteArray name, QByteArray data)
 {
     auto it = std::lower_bound(list.begin(), list.end(), name,
                                [](const Entry& e, const QByteArray& n) { return lessName(e.first, n); });
@@ -157,7 +157,7 @@ void TNamedStreams::insertSorted(std::vector<Entry>& list, QByteArray name, QByt
     list.insert(it, {std::move(name), std::move(data)});
 }
 
-std::vector<TNamedStreams::Entry>::const_iterator TNamedStreams::find(const QString& name) const
+std::vector<NamedStreams::Entry>::const_iterator NamedStreams::find(const QString& name) const
 {
     const QByteArray key = qvx::toCp1251(name);
     auto it = std::lower_bound(m_streams.begin(), m_streams.end(), key,
@@ -168,7 +168,7 @@ std::vector<TNamedStreams::Entry>::const_iterator TNamedStreams::find(const QStr
     return m_streams.end();
 }
 
-void TNamedStreams::AddStream(const QString& name, QIODevice* source)
+void NamedStreams::AddStream(const QString& name, QIODevice* source)
 {
     if (name.isEmpty() || source == nullptr) {
         return;
@@ -182,7 +182,7 @@ void TNamedStreams::AddStream(const QString& name, QIODevice* source)
     AddStream(name, data);
 }
 
-void TNamedStreams::AddStream(const QString& name, const QByteArray& data)
+void NamedStreams::AddStream(const QString& name, const QByteArray& data)
 {
     QByteArray key = qvx::toCp1251(name);
     // The directory holds a name in 16 bits and a size in 31.
@@ -192,7 +192,7 @@ void TNamedStreams::AddStream(const QString& name, const QByteArray& data)
     insertSorted(m_streams, std::move(key), data);
 }
 
-void TNamedStreams::GetStream(const QString& name, QIODevice* destination) const
+void NamedStreams::GetStream(const QString& name, QIODevice* destination) const
 {
     if (name.isEmpty() || destination == nullptr) {
         return;
@@ -204,18 +204,18 @@ void TNamedStreams::GetStream(const QString& name, QIODevice* destination) const
     destination->seek(0);
 }
 
-QByteArray TNamedStreams::GetStream(const QString& name) const
+QByteArray NamedStreams::GetStream(const QString& name) const
 {
     auto it = find(name);
     return it != m_streams.end() ? it->second : QByteArray();
 }
 
-bool TNamedStreams::HasStream(const QString& name) const
+bool NamedStreams::HasStream(const QString& name) const
 {
     return !name.isEmpty() && find(name) != m_streams.end();
 }
 
-QStringList TNamedStreams::Names() const
+QStringList NamedStreams::Names() const
 {
     QStringList names;
     names.reserve(static_cast<qsizetype>(m_streams.size()));
@@ -225,18 +225,18 @@ QStringList TNamedStreams::Names() const
     return names;
 }
 
-qint64 TNamedStreams::StreamSize(const QString& name) const
+qint64 NamedStreams::StreamSize(const QString& name) const
 {
     auto it = find(name);
     return it != m_streams.end() ? it->second.size() : -1;
 }
 
-void TNamedStreams::ClearStreams()
+void NamedStreams::ClearStreams()
 {
     m_streams.clear();
 }
 
-bool TNamedStreams::fail(Error error, const QString& message, const QString& detail)
+bool NamedStreams::fail(Error error, const QString& message, const QString& detail)
 {
     if (error == Error::Corrupt && OnCorrupt) {
         OnCorrupt(*this);
@@ -247,7 +247,7 @@ bool TNamedStreams::fail(Error error, const QString& message, const QString& det
     return false;
 }
 
-bool TNamedStreams::failFile(const QString& path, QFileDevice::FileError fileError, bool writing)
+bool NamedStreams::failFile(const QString& path, QFileDevice::FileError fileError, bool writing)
 {
     m_path = path;
     m_fileError = fileError;
@@ -255,7 +255,7 @@ bool TNamedStreams::failFile(const QString& path, QFileDevice::FileError fileErr
     return false;
 }
 
-QString TNamedStreams::userMessage(bool ukr, const QString& path) const
+QString NamedStreams::userMessage(bool ukr, const QString& path) const
 {
     const QString filePath = path.isEmpty() ? m_path : path;
     const QString file = QDir::toNativeSeparators(filePath);
@@ -264,16 +264,16 @@ QString TNamedStreams::userMessage(bool ukr, const QString& path) const
         return {};
     case Error::Corrupt:
         return filePath.isEmpty()
-                   ? QCoreApplication::translate("TNamedStreams", "Данные повреждены или записаны с другим ключом.")
-                   : QCoreApplication::translate("TNamedStreams", "Файл \"%1\" поврежден или записан с другим ключом.")
+                   ? QCoreApplication::translate("NamedStreams", "Данные повреждены или записаны с другим ключом.")
+                   : QCoreApplication::translate("NamedStreams", "Файл \"%1\" поврежден или записан с другим ключом.")
                          .arg(file);
     case Error::Damaged:
         return filePath.isEmpty()
-                   ? QCoreApplication::translate("TNamedStreams",
+                   ? QCoreApplication::translate("NamedStreams",
                                                  "Данные повреждены: они не совпадают со своей контрольной суммой.")
                    : QCoreApplication::translate(
-                         "TNamedStreams", "Файл \"%1\" поврежден: его содержимое не совпадает с контрольной суммой, "
-                                          "записанной вместе с ним.")
+                         "NamedStreams", "Файл \"%1\" поврежден: его содержимое не совпадает с контрольной суммой, "
+                                         "записанной вместе с ним.")
                          .arg(file);
     case Error::FileError:
         if (m_outOfMemory) {
@@ -283,7 +283,7 @@ QString TNamedStreams::userMessage(bool ukr, const QString& path) const
             return m_fileMessage;
         }
         if (m_writing) {
-            return QCoreApplication::translate("TNamedStreams", "Не удается записать файл \"%1\". %2")
+            return QCoreApplication::translate("NamedStreams", "Не удается записать файл \"%1\". %2")
                 .arg(file, qvx::FileErrorText(m_fileError, ukr));
         }
         return qvx::CannotReadFileText(filePath, m_fileError, ukr);
@@ -291,7 +291,7 @@ QString TNamedStreams::userMessage(bool ukr, const QString& path) const
     return {};
 }
 
-bool TNamedStreams::LoadFromFile(const QString& path, qvx::InputKind kind)
+bool NamedStreams::LoadFromFile(const QString& path, qvx::InputKind kind)
 {
     QByteArray bytes;
     QString why;
@@ -308,7 +308,7 @@ bool TNamedStreams::LoadFromFile(const QString& path, qvx::InputKind kind)
     return true;
 }
 
-bool TNamedStreams::StreamIntact(const QString& name) const
+bool NamedStreams::StreamIntact(const QString& name) const
 {
     auto it = find(name);
     if (it == m_streams.end()) {
@@ -327,7 +327,7 @@ bool TNamedStreams::StreamIntact(const QString& name) const
     return false;
 }
 
-bool TNamedStreams::LoadFromBytes(const QByteArray& file)
+bool NamedStreams::LoadFromBytes(const QByteArray& file)
 {
     try {
         return loadBytes(file);
@@ -339,7 +339,7 @@ bool TNamedStreams::LoadFromBytes(const QByteArray& file)
     }
 }
 
-bool TNamedStreams::loadBytes(const QByteArray& file)
+bool NamedStreams::loadBytes(const QByteArray& file)
 {
     m_fileMessage.clear();
     m_outOfMemory = false;
@@ -414,7 +414,7 @@ bool TNamedStreams::loadBytes(const QByteArray& file)
     return true;
 }
 
-QByteArray TNamedStreams::SaveToBytes() const
+QByteArray NamedStreams::SaveToBytes() const
 {
     const auto appendEntry = [](QByteArray& dir, const QByteArray& name, const QByteArray& data) {
         char len[2];
@@ -477,7 +477,7 @@ QByteArray TNamedStreams::SaveToBytes() const
     return out;
 }
 
-bool TNamedStreams::SaveToFile(const QString& path)
+bool NamedStreams::SaveToFile(const QString& path)
 {
     m_error = Error::None;
     m_errorString.clear();

@@ -24,7 +24,7 @@ class QIODevice;
 // length in 32 bits, the data, lengths little-endian), then a line "<hex> <name>" for each stream alone. Readers
 // look streams up by name, so one that does not know it still reads the file; this class takes it out of the
 // streams it holds and checks it.
-class TNamedStreams {
+class NamedStreams {
 public:
     enum class Error { None, FileError, Corrupt, Damaged };
     // Whether the last read found the integrity stream, and whether the streams matched it.
@@ -46,9 +46,9 @@ public:
     // still match their own digests (to save what can be saved of a damaged file).
     bool AcceptDamaged = false;
     // When set, asked for the key whenever an enciphered file is read; otherwise Key is used.
-    std::function<void(TNamedStreams& sender, QString& key)> OnAskForKey;
+    std::function<void(NamedStreams& sender, QString& key)> OnAskForKey;
     // When set, called just before a read fails with the corrupt-file error.
-    std::function<void(TNamedStreams& sender)> OnCorrupt;
+    std::function<void(NamedStreams& sender)> OnCorrupt;
 
     // Files a copy of the whole source (from its first byte) under the name. Does nothing for an empty
     // name or no source; an existing stream of that name stays and the new copy is dropped.

@@ -9,7 +9,7 @@ namespace qvx {
 
 bool LoadDictionary(const QString& path, const QString& key, QStringList* lines, QString* error)
 {
-    TNamedStreams streams;
+    NamedStreams streams;
     streams.Compressed = true;
     streams.Encrypted = true;
     streams.Key = key;

@@ -24,7 +24,7 @@ QStringList splitLines(const QByteArray& bytes)
 
 bool UiTextTable::load(const QString& path, const QString& key, QString* error)
 {
-    TNamedStreams streams;
+    NamedStreams streams;
     streams.Compressed = true;
     streams.Encrypted = true;
     streams.Key = key;

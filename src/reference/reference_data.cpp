@@ -13,7 +13,7 @@ namespace qvx {
 namespace {
 
 // A length byte and that many bytes; what the stream lacks reads as nothing.
-QString shortText(const TNamedStreams& s, const QString& name)
+QString shortText(const NamedStreams& s, const QString& name)
 {
     const QByteArray bytes = s.GetStream(name);
     if (bytes.isEmpty()) {
@@ -24,7 +24,7 @@ QString shortText(const TNamedStreams& s, const QString& name)
 }
 
 // The stream's lines, each followed by CR LF.
-QString lines(const TNamedStreams& s, const QString& name)
+QString lines(const NamedStreams& s, const QString& name)
 {
     QString text = fromCp1251(s.GetStream(name));
     if (text.isEmpty()) {
@@ -49,7 +49,7 @@ ReferenceLoad LoadReferenceData(const QString& path, const QString& key, Referen
     if (!QFileInfo(path).isFile()) {
         return ReferenceLoad::Missing;
     }
-    TNamedStreams s;
+    NamedStreams s;
     s.Compressed = true;
     s.Encrypted = true;
     s.Key = key;
@@ -57,7 +57,7 @@ ReferenceLoad LoadReferenceData(const QString& path, const QString& key, Referen
         return ReferenceLoad::Corrupt;
     }
     into.InstitutionName = shortText(s, QStringLiteral("Osn01"));
-    into.ExpertTable.fill(TExpert());
+    into.ExpertTable.fill(Expert());
     for (size_t i = 1; i <= 20; ++i) {
         const QString n = QString::number(i);
         into.ExpertTable[i].ShortName = shortText(s, QStringLiteral("ExpS") + n);

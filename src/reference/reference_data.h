@@ -14,14 +14,14 @@
 
 namespace qvx {
 
-struct TExpert {
+struct Expert {
     Text<60> FullName;  // shown in the expert lists
     QString Paragraph;  // about the expert, for the introduction of the conclusion (lines ending CR LF)
     Text<30> ShortName; // under the signature
 };
 
 // Records 1 ... 20 (record 0 stays empty); a record with an empty FullName ends the list shown.
-using ExpertRecords = std::array<TExpert, 21>;
+using ExpertRecords = std::array<Expert, 21>;
 
 // Read once at start-up; read-only afterwards, except through the dialog that edits a part of it, which writes
 // its file and then updates the part. The bulletin, the equipment and the text table are the part the bulletin's

@@ -3,7 +3,7 @@
 // The program holds its run in three owned parts. They are created where a run starts (the desktop program's
 // start-up, each quorvex-cli command, each test for itself) and passed to whoever uses them; no module-wide
 // variable or accessor holds any of it.
-//   CaseState     (case/datadata.h) every value a case is made of: the question and vehicle records, the header,
+//   CaseState     (case/case_state.h) every value a case is made of: the question and vehicle records, the header,
 //                 inspection, literature and currency values, the report options and sources, the signing
 //                 experts, the equipment lists, the calculation's working values and the bulletin's hand-over
 //                 values. NewCase starts the next case (keeping only what the case model keeps across New);
@@ -16,13 +16,13 @@
 // Start-up fills them through app/startup_data.h. Where the program's folder and the user's data folder are is a
 // fact of the process (platform/program_paths.h), not of a run.
 // A dialog receives what it edits and what it reads in its constructor, for example
-//   TfmDs(CaseState&, const ReferenceData&, const RunSettings&, QWidget* parent);
+//   IncreaseDecreaseDialog(CaseState&, const ReferenceData&, const RunSettings&, QWidget* parent);
 // the dialogs it opens get the same references from it. A window that can lead to the new-vehicle list takes the
 // reference data without const, since that list's "Переклад" translates the new-vehicle groups again. Dialogs of later
 // steps that the program does not have yet are reached through signals the main window connects.
 #pragma once
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "platform/run_settings.h"
 #include "reference/reference_data.h"
 

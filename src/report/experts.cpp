@@ -38,9 +38,9 @@ bool keptAtEnd(QChar c)
 
 } // namespace
 
-const TExpert& ExpertRecord(const ExpertRecords& table, int record)
+const Expert& ExpertRecord(const ExpertRecords& table, int record)
 {
-    static const TExpert empty;
+    static const Expert empty;
     return record >= 1 && record < static_cast<int>(table.size()) ? table[static_cast<size_t>(record)] : empty;
 }
 

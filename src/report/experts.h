@@ -10,7 +10,7 @@
 namespace qvx {
 
 // The record of a 1-based number; an empty record beyond the table.
-const TExpert& ExpertRecord(const ExpertRecords& table, int record);
+const Expert& ExpertRecord(const ExpertRecords& table, int record);
 
 // The paragraph about the expert or experts for the introduction: the first expert's paragraph without its
 // trailing line breaks, blanks and other characters that are neither printable ASCII nor Cyrillic letters

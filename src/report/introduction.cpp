@@ -1,7 +1,7 @@
 // The introductory part of the conclusion as the introduction step composes it.
 #include "report/introduction.h"
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "language/dictionary.h"
 #include "text/codepage.h"
 
@@ -24,7 +24,7 @@ QuestionLanguage QuestionLanguageOf(const ReferenceData& reference, bool ukr)
 ComposedQuestion ComposeQuestion(const CaseState& c, int kind, const QuestionItems& items,
                                  const QuestionLanguage& language)
 {
-    const TTrSredstvo& v = c.TrSredstvo;
+    const VehicleRecord& v = c.Vehicle;
     auto T = [&](const QString& phrase) { return Translate(phrase, language.ukrainian, language.dictionary); };
     ComposedQuestion q;
     q.items = items;
@@ -109,7 +109,7 @@ QString FirstParagraph(const QString& paragraph)
 QString CommissionText(const ExpertRecords& table, const ExpertSelection& selection, bool ukrainian)
 {
     ExpertRecords firstParagraphs = table;
-    for (TExpert& e : firstParagraphs) {
+    for (Expert& e : firstParagraphs) {
         e.Paragraph = FirstParagraph(e.Paragraph);
     }
     QString text = ExpertsParagraph(firstParagraphs, selection, ukrainian);
@@ -154,7 +154,7 @@ IntroductionGaps MissingIntroduction(const CaseState& c)
 {
     IntroductionGaps gaps;
     gaps.number = c.ai_AktN.str().trimmed().isEmpty();
-    gaps.question = c.Vopros.aiVopros.trimmed().isEmpty();
+    gaps.question = c.Question.aiVopros.trimmed().isEmpty();
     // The entries the builder lists: ticked in ai_Litra (bits 0 ... 30), 2 ... 6 left out without explanations.
     gaps.literature = true;
     for (qsizetype i = 0; i < c.LiteratureFull.size() && i < 31; ++i) {

@@ -11,7 +11,7 @@ namespace qvx {
 
 namespace {
 
-void prepare(TNamedStreams& s, const QString& key)
+void prepare(NamedStreams& s, const QString& key)
 {
     s.Compressed = true;
     s.Encrypted = true;
@@ -22,7 +22,7 @@ void prepare(TNamedStreams& s, const QString& key)
 
 bool ReadLetterheadFile(const QString& path, const QString& key, bool ukr, QByteArray* letterhead, QString* error)
 {
-    TNamedStreams s;
+    NamedStreams s;
     prepare(s, key);
     if (!s.LoadFromFile(path, InputKind::Table)) {
         *error = s.userMessage(ukr);
@@ -36,7 +36,7 @@ bool ReadLetterheadFile(const QString& path, const QString& key, bool ukr, QByte
 bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const QString& key,
                        const QByteArray& letterhead, bool ukr, QString* error)
 {
-    TNamedStreams s;
+    NamedStreams s;
     prepare(s, key);
     if (!s.LoadFromFile(readPath, InputKind::Table)) {
         *error = s.userMessage(ukr);
@@ -44,7 +44,7 @@ bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const 
     }
     const QString name = QString::fromLatin1(kLetterheadStream);
     // A stream once filed stays: the container is filed anew with the new letterhead among the old streams.
-    TNamedStreams replaced;
+    NamedStreams replaced;
     prepare(replaced, key);
     replaced.Sealed = true;
     for (const QString& stream : s.Names()) {
@@ -55,9 +55,9 @@ bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const 
     replaced.AddStream(name, letterhead);
     const QByteArray bytes = replaced.SaveToBytes();
     // The institution and the experts live in the same file: the new bytes must give every stream back.
-    TNamedStreams check;
+    NamedStreams check;
     prepare(check, key);
-    bool same = check.LoadFromBytes(bytes) && check.integrity() == TNamedStreams::Integrity::Intact &&
+    bool same = check.LoadFromBytes(bytes) && check.integrity() == NamedStreams::Integrity::Intact &&
                 check.Names() == replaced.Names();
     for (const QString& stream : replaced.Names()) {
         if (!same) {

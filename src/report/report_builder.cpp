@@ -120,7 +120,7 @@ constexpr int kLiteratureBits = 31;
 } // namespace
 
 ReportWriter::ReportWriter(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
-    : m_sink(sink), m_case(c), m_q(c.Vopros), m_v(c.TrSredstvo), m_in(inputs), m_o(c.Options), m_src(c.Sources),
+    : m_sink(sink), m_case(c), m_q(c.Question), m_v(c.Vehicle), m_in(inputs), m_o(c.Options), m_src(c.Sources),
       m_value(MarketValueOf(c))
 {}
 
@@ -172,7 +172,7 @@ QString ReportWriter::numberPhrase() const
 }
 
 // Steps 1 ... 19 of the build.
-ReportOutcome ReportWriter::build(TTrSredstvo& vehicle)
+ReportOutcome ReportWriter::build(VehicleRecord& vehicle)
 {
     ReportOutcome outcome;
     m_sink.Clear();
@@ -478,7 +478,7 @@ void ReportWriter::signatures()
 ReportOutcome BuildReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs)
 {
     ReportWriter writer(sink, c, inputs);
-    return writer.build(c.TrSredstvo);
+    return writer.build(c.Vehicle);
 }
 
 void WriteInspectionBlock(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
@@ -493,7 +493,7 @@ void WriteConclusions(DocumentSink& sink, const CaseState& c, const ReportInputs
 
 std::optional<QByteArray> ReadLetterhead(const QString& containerPath, const QString& key)
 {
-    TNamedStreams streams;
+    NamedStreams streams;
     streams.Compressed = true;
     streams.Encrypted = true;
     streams.Key = key;

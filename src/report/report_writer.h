@@ -2,7 +2,7 @@
 // number formats of the report and each block of the conclusion. Internal to the report builder.
 #pragma once
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "report/report_builder.h"
 #include "text/extended.h"
 #include "valuation/market_value.h"
@@ -18,7 +18,7 @@ public:
     ReportWriter(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
 
     // Part by part, in the order BuildReport calls them.
-    ReportOutcome build(TTrSredstvo& vehicle);
+    ReportOutcome build(VehicleRecord& vehicle);
     void inspectionBlock();
     bool equipmentBlock(int mode, int purpose);
     void displacementNote();
@@ -32,7 +32,7 @@ public:
     const EquipmentTexts& equipment() const { return m_equipment; }
 
     // The template report, steps 1 ... 10: the template at path filled into the sink.
-    TemplateOutcome templateBuild(TTrSredstvo& vehicle, const QString& path);
+    TemplateOutcome templateBuild(VehicleRecord& vehicle, const QString& path);
 
     // Number formats of the report; a value that is not finite prints as 0.
     static QString D2(Extended x);         // two decimals
@@ -113,8 +113,8 @@ private:
 
     DocumentSink& m_sink;
     const CaseState& m_case;
-    const TVopros& m_q;
-    const TTrSredstvo& m_v;
+    const QuestionRecord& m_q;
+    const VehicleRecord& m_v;
     const ReportInputs& m_in;
     const ReportOptions& m_o;
     const ReportSources& m_src;

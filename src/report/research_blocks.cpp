@@ -1,7 +1,7 @@
 // The research-part blocks of the conclusion: inspection and identification, equipment, how the year and the
 // displacement were determined, the displacement and manufacture-date notes, the odometer and condition table
 // with the limits of validity, and the conclusions.
-#include "bulletin/valuta.h"
+#include "bulletin/currency_rates.h"
 #include "report/equipment_items.h"
 #include "report/report_writer.h"
 #include "text/dates.h"

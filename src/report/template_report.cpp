@@ -1,7 +1,7 @@
 // The template report: a user's RTF template whose "<<name>>" markers are filled with the case's values, computed
 // texts and five generated tables; everything else in the template stays as the user made it.
-#include "bulletin/valuta.h"
-#include "case/datadata.h"
+#include "bulletin/currency_rates.h"
+#include "case/case_state.h"
 #include "language/dictionary.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
@@ -435,7 +435,7 @@ QString ReportWriter::damagesText() const
 // The markers of the vehicle's record; none for another name.
 std::optional<QString> ReportWriter::vehicleMarkerValue(const QString& name) const
 {
-    const TTrSredstvo& v = m_v;
+    const VehicleRecord& v = m_v;
     auto unlessEmpty = [](const QString& value, const QString& text) { return value.isEmpty() ? QString() : text; };
     if (name == u"Marka") {
         return v.aiMarka.str();
@@ -595,7 +595,7 @@ QString ReportWriter::signerMarkerValue(const QString& name) const
 }
 
 // Steps 1 ... 10 of the template report.
-TemplateOutcome ReportWriter::templateBuild(TTrSredstvo& vehicle, const QString& path)
+TemplateOutcome ReportWriter::templateBuild(VehicleRecord& vehicle, const QString& path)
 {
     TemplateOutcome outcome;
     m_sink.Clear();
@@ -674,11 +674,11 @@ TemplateOutcome BuildTemplateReport(DocumentSink& sink, CaseState& c, const Repo
             templatePath, QCoreApplication::translate("TemplateReport", "это не документ RTF"), inputs.ukrainian);
         return outcome;
     }
-    const double before = c.TrSredstvo.aiFinalValue;
+    const double before = c.Vehicle.aiFinalValue;
     ReportWriter writer(sink, c, inputs);
-    outcome = writer.templateBuild(c.TrSredstvo, templatePath);
+    outcome = writer.templateBuild(c.Vehicle, templatePath);
     if (!outcome.loaded) {
-        c.TrSredstvo.aiFinalValue = before;
+        c.Vehicle.aiFinalValue = before;
         outcome.error = TemplateUnreadableMessage(templatePath, outcome.error, inputs.ukrainian);
     }
     return outcome;

@@ -1,7 +1,7 @@
 // The valuation narrative of the conclusion: how the market value С was obtained, with the methodology's formulas
 // written out with the case's numbers, the first-year and Дз tables, Сдод and the final value; and the narrative
 // of the loss of commodity value (ВТВ).
-#include "bulletin/valuta.h"
+#include "bulletin/currency_rates.h"
 #include "report/report_writer.h"
 #include "valuation/market_value.h"
 #include "valuation/percentage_indicator.h"

@@ -1,7 +1,7 @@
 // The derivation of Сд and Цн from the prices of analogs: Сд = Сда x Сд' / Сда', Цн = Цна x Цн' / Цна'.
 #pragma once
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "text/extended.h"
 
 #include <QString>

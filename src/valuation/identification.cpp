@@ -45,7 +45,7 @@ double FirstOfJanuary(int year)
 
 // ---- Year of manufacture ----
 
-std::optional<int> ChooseYearByVin(TTrSredstvo& v, const VinYearTable& table, const QString& vin)
+std::optional<int> ChooseYearByVin(VehicleRecord& v, const VinYearTable& table, const QString& vin)
 {
     const VinYearTable::Lookup found = table.lookupVin(vin);
     v.aiYearBasis = found.year ? found.character : QString();
@@ -57,7 +57,7 @@ QString VinYearErrorText(bool /*ukr*/)
     return QCoreApplication::translate("Identification", "Ошибка при обработке Vin-кода.");
 }
 
-void ApplyRegistrationDate(TTrSredstvo& v, double date)
+void ApplyRegistrationDate(VehicleRecord& v, double date)
 {
     v.aiYearRegDate = date;
     const QDate d = DateFromDays(date);
@@ -66,13 +66,13 @@ void ApplyRegistrationDate(TTrSredstvo& v, double date)
     }
 }
 
-void ApplyYearOther(TTrSredstvo& v, int index, const QString& itemText, const QString& otherText)
+void ApplyYearOther(VehicleRecord& v, int index, const QString& itemText, const QString& otherText)
 {
     v.aiYearBasis = index == kOtherDocument ? otherText : itemText;
     v.aiYearBasisIndex = index;
 }
 
-void ApplyYearDialog(TTrSredstvo& v, int method, int year, const QString& vin)
+void ApplyYearDialog(VehicleRecord& v, int method, int year, const QString& vin)
 {
     v.aiYearMethod = method;
     v.aiGodVyp = year;
@@ -116,13 +116,13 @@ QString DisplacementWriteErrorText(bool /*ukr*/)
     return QCoreApplication::translate("Identification", "Ошибка при записи объема двигателя");
 }
 
-void PrepareDisplacementModel(TTrSredstvo& v)
+void PrepareDisplacementModel(VehicleRecord& v)
 {
     v.aiObDvText[2] = QString::number(v.aiV_dv);
     v.aiObDvText[3] = v.aiEngineText;
 }
 
-bool ApplyDisplacementModel(TTrSredstvo& v, const std::array<QString, 7>& boxes)
+bool ApplyDisplacementModel(VehicleRecord& v, const std::array<QString, 7>& boxes)
 {
     const std::optional<int> volume = ParseWholeNumber(boxes[2]);
     if (!volume) {
@@ -133,12 +133,12 @@ bool ApplyDisplacementModel(TTrSredstvo& v, const std::array<QString, 7>& boxes)
     return true;
 }
 
-void PrepareDisplacementBore(TTrSredstvo& v)
+void PrepareDisplacementBore(VehicleRecord& v)
 {
     v.aiObDvText[0] = QString::number(v.aiV_dv);
 }
 
-bool ApplyDisplacementBore(TTrSredstvo& v, const QString& vText, const QString& d, const QString& s, const QString& i)
+bool ApplyDisplacementBore(VehicleRecord& v, const QString& vText, const QString& d, const QString& s, const QString& i)
 {
     const std::optional<int> volume = ParseWholeNumber(vText);
     if (!volume) {
@@ -166,7 +166,7 @@ int DisplacementOtherChoice(const QString& text1, int current)
     return *n >= 0 && *n <= kOtherDocument ? *n : current;
 }
 
-void ApplyDisplacementOther(TTrSredstvo& v, int index, const QString& itemText, const QString& otherText)
+void ApplyDisplacementOther(VehicleRecord& v, int index, const QString& itemText, const QString& otherText)
 {
     if (index == kOtherDocument) {
         v.aiObDvText[6] = otherText;
@@ -177,7 +177,7 @@ void ApplyDisplacementOther(TTrSredstvo& v, int index, const QString& itemText, 
     }
 }
 
-bool ApplyDisplacementDialog(TTrSredstvo& v, int method, const QString& text)
+bool ApplyDisplacementDialog(VehicleRecord& v, int method, const QString& text)
 {
     v.aiObDvSposob = method;
     const std::optional<int> volume = ParseWholeNumber(text);

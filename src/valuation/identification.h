@@ -2,7 +2,7 @@
 // category: the routines behind the year, displacement, inspection and category dialogs.
 #pragma once
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "language/ui_text_table.h"
 #include "reference/vin_year_table.h"
 
@@ -31,17 +31,17 @@ inline constexpr int kOtherDocument = 5;
 // Method 0: aiYearBasis := the tenth character of vin and the year the table gives for it in lower case. None
 // (aiYearBasis emptied) for a text of fewer than ten characters, a character without a line or a line whose
 // year is not a whole number.
-std::optional<int> ChooseYearByVin(TTrSredstvo& v, const VinYearTable& table, const QString& vin);
+std::optional<int> ChooseYearByVin(VehicleRecord& v, const VinYearTable& table, const QString& vin);
 // The message of that failure: "Ошибка при обработке Vin-кода.".
 QString VinYearErrorText(bool ukr);
 
 // Method 2 confirmed: the registration date and its year.
-void ApplyRegistrationDate(TTrSredstvo& v, double date);
+void ApplyRegistrationDate(VehicleRecord& v, double date);
 // The other-document dialog confirmed: aiYearBasis := the typed text for "другое", else the item as shown;
 // aiYearBasisIndex := the index.
-void ApplyYearOther(TTrSredstvo& v, int index, const QString& itemText, const QString& otherText);
+void ApplyYearOther(VehicleRecord& v, int index, const QString& itemText, const QString& otherText);
 // The year dialog confirmed: the method, the year and the first 30 characters of the VIN.
-void ApplyYearDialog(TTrSredstvo& v, int method, int year, const QString& vin);
+void ApplyYearDialog(VehicleRecord& v, int method, int year, const QString& vin);
 
 // ---- Engine displacement ----
 
@@ -57,25 +57,26 @@ QString DisplacementInputErrorText(bool ukr);
 QString DisplacementWriteErrorText(bool ukr);
 
 // Before the model dialog: aiObDvText3 := aiV_dv, aiObDvText4 := aiEngineText.
-void PrepareDisplacementModel(TTrSredstvo& v);
+void PrepareDisplacementModel(VehicleRecord& v);
 // The model dialog confirmed with its seven boxes: all stored and aiV_dv := the third; nothing stored (false)
 // when the third is not a whole number.
-bool ApplyDisplacementModel(TTrSredstvo& v, const std::array<QString, 7>& boxes);
+bool ApplyDisplacementModel(VehicleRecord& v, const std::array<QString, 7>& boxes);
 // Before the calculation dialog: aiObDvText1 := aiV_dv.
-void PrepareDisplacementBore(TTrSredstvo& v);
+void PrepareDisplacementBore(VehicleRecord& v);
 // The calculation dialog confirmed: aiObDvText1 ... 4 := V, d, S, i and aiV_dv := V; nothing stored (false)
 // when V is not a whole number.
-bool ApplyDisplacementBore(TTrSredstvo& v, const QString& vText, const QString& d, const QString& s, const QString& i);
+bool ApplyDisplacementBore(VehicleRecord& v, const QString& vText, const QString& d, const QString& s,
+                           const QString& i);
 // The measured medium remembered in aiObDvText7: 0 oil ("0"), 1 air (any other text).
 int DisplacementMediumChoice(const QString& text7);
 // The other-document choice shown at activation from aiObDvText1: its number when 0 ... 5, `current` for
 // another whole number, 0 for a text that is not a whole number.
 int DisplacementOtherChoice(const QString& text1, int current);
 // The other-document dialog confirmed: "другое" stores the typed text and "5", another item its text and index.
-void ApplyDisplacementOther(TTrSredstvo& v, int index, const QString& itemText, const QString& otherText);
+void ApplyDisplacementOther(VehicleRecord& v, int index, const QString& itemText, const QString& otherText);
 // The displacement dialog confirmed: aiObDvSposob := method, and aiV_dv := the text when it is a whole number
 // (false, aiV_dv kept, when it is not).
-bool ApplyDisplacementDialog(TTrSredstvo& v, int method, const QString& text);
+bool ApplyDisplacementDialog(VehicleRecord& v, int method, const QString& text);
 
 // ---- Inspection ----
 

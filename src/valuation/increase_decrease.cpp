@@ -54,7 +54,7 @@ const char* const kHalveTruckCaption =
 const char* const kHalveTruckUkrainian =
     "Зменьшувати значення Дз вдвічі (для вантажних КТЗ, причепів, напівпричепів, автобусів)";
 
-QString text(const char* russian, const TLanguageLoader* translation)
+QString text(const char* russian, const LanguageLoader* translation)
 {
     const QString t = QString::fromUtf8(russian);
     return translation && translation->isLoaded() ? translation->TranslateText(t) : t;
@@ -142,7 +142,7 @@ const std::array<DsFactor, 4>& DsDown2Factors()
     return kDown2;
 }
 
-DsTexts DsFactorTexts(const TLanguageLoader* translation)
+DsTexts DsFactorTexts(const LanguageLoader* translation)
 {
     DsTexts t;
     for (std::size_t i = 0; i < kUp.size(); ++i) {
@@ -161,7 +161,7 @@ DsTexts DsFactorTexts(const TLanguageLoader* translation)
     return t;
 }
 
-BodyDamageLines ReadBodyDamageLines(const QByteArray& fileBytes, const TLanguageLoader* translation)
+BodyDamageLines ReadBodyDamageLines(const QByteArray& fileBytes, const LanguageLoader* translation)
 {
     BodyDamageLines lines;
     QList<QByteArray> raw = fileBytes.split('\n');
@@ -442,7 +442,7 @@ DsRows BuildDsRows(const DsState& state, const BodyDamageLines& lines, const DsT
 DsReference LoadDsReference(bool ukr, QString* missing, const QString& listPath)
 {
     DsReference r;
-    TLanguageLoader translation(TLanguageLoader::lofPartialReplace);
+    LanguageLoader translation(LanguageLoader::lofPartialReplace);
     if (ukr) {
         translation.load(TranslationFilePath(QString::fromLatin1(kDsTranslationFile)));
     }
@@ -459,11 +459,11 @@ DsReference LoadDsReference(bool ukr, QString* missing, const QString& listPath)
 
 void RebuildDsAfterLoad(CaseState& c, const DsReference& reference, bool ukr, const QStringList& dictionary)
 {
-    TVopros& v = c.Vopros;
+    QuestionRecord& v = c.Question;
     DsState state;
     LoadTotal(v.dss, c.Calc.DsCorroziaChecked, state);
     state.halveTruck = c.Calc.DsHalveTruck;
-    ActivateDs(state, v.dss, c.TrSredstvo.aiGodVyp, c.TrSredstvo.aiOtech == 0, ValuationYear(c), c.Calc.DsHalveOld);
+    ActivateDs(state, v.dss, c.Vehicle.aiGodVyp, c.Vehicle.aiOtech == 0, ValuationYear(c), c.Calc.DsHalveOld);
     ComputeDsTotal(state, reference.lines);
     const DsRows rows = BuildDsRows(state, reference.lines, reference.texts, c.Sources.DamageParts, ukr, dictionary);
     v.DsLines = rows.lines;

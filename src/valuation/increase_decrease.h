@@ -2,8 +2,8 @@
 // the settings the case keeps ("dss." keys) and the rows the report prints from it.
 #pragma once
 
-#include "case/datadata.h"
-#include "language/translation_file.h"
+#include "case/case_state.h"
+#include "language/language_loader.h"
 #include "text/extended.h"
 
 #include <QByteArray>
@@ -49,7 +49,7 @@ struct DsTexts {
     QString halveTruck; // the caption of LMDCheckBox1
 };
 // `translation` null or not loaded: the Russian texts.
-DsTexts DsFactorTexts(const TLanguageLoader* translation);
+DsTexts DsFactorTexts(const LanguageLoader* translation);
 
 // One line of the body-damage list.
 struct BodyDamageLine {
@@ -67,7 +67,7 @@ using BodyDamageLines = QList<BodyDamageLine>;
 // start with a digit is a heading; any other is an item whose last three characters hold its percentage ("1.5",
 // " 10"; "," also reads as the separator). An item whose percentage does not read is shown like a heading
 // (unreadable): it can be neither checked nor printed.
-BodyDamageLines ReadBodyDamageLines(const QByteArray& fileBytes, const TLanguageLoader* translation);
+BodyDamageLines ReadBodyDamageLines(const QByteArray& fileBytes, const LanguageLoader* translation);
 
 // Whether line `index` of the list can be checked: an item (not a heading, not unreadable) up to index 30.
 bool DsLineCheckable(const BodyDamageLines& lines, int index);

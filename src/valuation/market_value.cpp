@@ -2,7 +2,7 @@
 // value (УТС / ВТВ) with its table, the default mileage and the label texts of the calculation window.
 #include "valuation/market_value.h"
 
-#include "bulletin/valuta.h"
+#include "bulletin/currency_rates.h"
 #include "text/float_format.h"
 
 #include <QCoreApplication>
@@ -181,7 +181,7 @@ MarketValueResult ValueMarket(const MarketValueInputs& in)
     return r;
 }
 
-Extended PercentageIndicatorOf(const TVopros& v)
+Extended PercentageIndicatorOf(const QuestionRecord& v)
 {
     switch (v.aiZnach) {
     case 1:
@@ -195,7 +195,7 @@ Extended PercentageIndicatorOf(const TVopros& v)
 
 MarketValueInputs MarketValueInputsOf(const CaseState& c)
 {
-    const TVopros& v = c.Vopros;
+    const QuestionRecord& v = c.Question;
     MarketValueInputs in;
     SsrInputs& s = in.ssr;
     s.formula = std::clamp(v.aiForm, 0, 3);

@@ -2,7 +2,7 @@
 // value (УТС / ВТВ) with its table, the default mileage and the label texts of the calculation window.
 #pragma once
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "text/extended.h"
 #include "valuation/mileage_correction.h"
 
@@ -86,7 +86,7 @@ MarketValueResult ValueMarket(const MarketValueInputs& in);
 
 // Г as the case gives it: aiGodn, or for a case that keeps the older way of showing it (aiZnach) 100 - aiA *
 // aiExpl (1) or 100 - aiProbeg * aiAA / 1000 (2).
-Extended PercentageIndicatorOf(const TVopros& v);
+Extended PercentageIndicatorOf(const QuestionRecord& v);
 
 // The inputs of the market value as the case holds them, each as the calculation window's box takes it: the base
 // price of the formula (aiPrice in aiValuta; two decimals for formulas 0 and 1), Г (one decimal, 0 ... 100), Кз

@@ -2,7 +2,7 @@
 // tables of the methodology, formula 5 over an analogous vehicle, and what the Г dialog computes from them.
 #pragma once
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "text/extended.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 #include "bulletin/bulletin_record.h"
 #include "bulletin/new_vehicles.h"
 #include "case/bulletin_handover.h"
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "text/dates.h"
 #include "text/extended.h"
 #include "text/float_format.h"
@@ -85,7 +85,7 @@ void StoreServiceLife(CaseState& c, double years, double months)
 {
     c.aiFullYear = static_cast<int>(roundHalfEven(Extended(years)));
     c.aiFullMonth = roundTo3(months);
-    c.TrSredstvo.aiUnderOneYear = c.aiFullYear == 0;
+    c.Vehicle.aiUnderOneYear = c.aiFullYear == 0;
 }
 
 void RefreshVehicleWindow(CaseState& c)
@@ -98,9 +98,9 @@ void RefreshVehicleWindow(CaseState& c)
         return;
     }
     c.Flags.DatesUnset = false;
-    const double first = DaysFromDate(QDate(c.TrSredstvo.aiGodVyp, 1, 1));
-    c.Vopros.aiDateReg = first;
-    c.Vopros.aiDateMade = first;
+    const double first = DaysFromDate(QDate(c.Vehicle.aiGodVyp, 1, 1));
+    c.Question.aiDateReg = first;
+    c.Question.aiDateMade = first;
     c.Sources.RegistrationDocumentDate = FormatDate(first);
     const ServiceLife life = ServiceLifeBetween(DateFromDays(first), DateFromDays(c.Sources.ValuationDate));
     StoreServiceLife(c, life.years, life.months);
@@ -109,7 +109,7 @@ void RefreshVehicleWindow(CaseState& c)
 ServiceLife ServiceLifeAfterTakeOver(const CaseState& c, const QDate& made, const QDate& valued)
 {
     ServiceLife life = ServiceLifeBetween(made, valued);
-    if (c.TrSredstvo.aiFromNewList && life.years == 0) {
+    if (c.Vehicle.aiFromNewList && life.years == 0) {
         life.months = 1;
     }
     return life;
@@ -185,7 +185,7 @@ int CategoryFromBulletin(int browserCategory, bool bodyLineShown, int code)
     }
 }
 
-BulletinHandOver HandOverOfBrowser(int closeCode, const TBulletinData& data, int makeIndex, int modelIndex,
+BulletinHandOver HandOverOfBrowser(int closeCode, const BulletinData& data, int makeIndex, int modelIndex,
                                    const QString& yearRow, bool offers, const BulletinHandover& handover)
 {
     BulletinHandOver h;
@@ -222,8 +222,8 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
         return true;
     }
     CaseState next = c;
-    TVopros& q = next.Vopros;
-    TTrSredstvo& t = next.TrSredstvo;
+    QuestionRecord& q = next.Question;
+    VehicleRecord& t = next.Vehicle;
     QList<TakenValue> values;
     const auto put = [&](const char* key, const QString& text) { values.append({QString::fromLatin1(key), text}); };
     const auto fail = [&](const QString& why) {

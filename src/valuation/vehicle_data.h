@@ -8,7 +8,7 @@
 
 namespace qvx {
 
-class TBulletinData;
+class BulletinData;
 struct BulletinHandover;
 struct CaseState;
 
@@ -85,7 +85,7 @@ struct BulletinHandOver {
 // The hand-over as the browser's state gives it: the texts of the chosen make, model and year row of its lists,
 // the details it shows for them (data.Details), the price column, and the variant percentage and equipment
 // correction the browser left in the case's hand-over values; for 111 the new vehicle chosen there.
-BulletinHandOver HandOverOfBrowser(int closeCode, const TBulletinData& data, int makeIndex, int modelIndex,
+BulletinHandOver HandOverOfBrowser(int closeCode, const BulletinData& data, int makeIndex, int modelIndex,
                                    const QString& yearRow, bool offers, const BulletinHandover& handover);
 
 // One case value the take-over set, as the case file writes it.

@@ -2,7 +2,7 @@
 // owners with ё and the Ukrainian letters, VINs, plates, both kinds), one damaged file and a file that is no case.
 #include "archive_fixture.h"
 
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "text/dates.h"
 
 #include <QDir>
@@ -34,18 +34,18 @@ bool writeFixtureCase(const QString& folder, const FixtureCase& f, const QString
     CaseState c;
     c.ai_AktN = f.number;
     c.ai_Sostav = DaysFromDate(f.concluded);
-    c.Vopros.dateOsmotr = DaysFromDate(f.concluded.addDays(-3));
-    c.TrSredstvo.aiVladel = f.owner;
-    c.TrSredstvo.aiMarka = f.vehicle;
-    c.TrSredstvo.aiVin = f.vin;
-    c.TrSredstvo.aiGosNomer = f.plate;
-    c.TrSredstvo.aiGodVyp = 2005;
-    c.Vopros.aiN_Vopr = f.loss ? 1 : 0;
+    c.Question.dateOsmotr = DaysFromDate(f.concluded.addDays(-3));
+    c.Vehicle.aiVladel = f.owner;
+    c.Vehicle.aiMarka = f.vehicle;
+    c.Vehicle.aiVin = f.vin;
+    c.Vehicle.aiGosNomer = f.plate;
+    c.Vehicle.aiGodVyp = 2005;
+    c.Question.aiN_Vopr = f.loss ? 1 : 0;
     // Formula 0 in hryvnias with К 1 and nothing added: С is the price.
     if (f.loss) {
-        c.Vopros.aiUTSVal = f.value;
+        c.Question.aiUTSVal = f.value;
     } else {
-        c.Vopros.aiPrice = f.value;
+        c.Question.aiPrice = f.value;
     }
     const QString path = QDir(folder).filePath(f.file);
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -6,10 +6,10 @@
 #include "app/forms/archive_commands.h"
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
-#include "archive/forms/archive_database.h"
+#include "archive/forms/archive_location_dialog.h"
 #include "archive_fixture.h"
-#include "editor/forms/preview.h"
-#include "editor/forms/print_dialog.h"
+#include "editor/forms/print_preview_dialog.h"
+#include "editor/forms/print_dialogs.h"
 #include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "platform/user_settings.h"
@@ -67,7 +67,7 @@ private:
     QStringList shownNumbers() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TfrmArchive> m_window;
+    std::unique_ptr<ArchiveWindow> m_window;
 };
 
 void TestArchiveWindow::init()
@@ -83,7 +83,7 @@ void TestArchiveWindow::init()
         IndexStats stats;
         QVERIFY(index.indexFolders({folder}, fixtureReading(), &stats));
     }
-    m_window = std::make_unique<TfrmArchive>(location);
+    m_window = std::make_unique<ArchiveWindow>(location);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -109,7 +109,7 @@ void TestArchiveWindow::typingFilters()
     m_window->edtSearch->setFocus();
     typeText(m_window->edtSearch, QStringLiteral("СЕМЕН"));
     QTRY_COMPARE(shownNumbers(), QStringList{"01/08"});
-    QSignalSpy opened(m_window.get(), &TfrmArchive::openRequested);
+    QSignalSpy opened(m_window.get(), &ArchiveWindow::openRequested);
     QTest::keyClick(m_window->edtSearch, Qt::Key_Return);
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened.first().first().toString().endsWith(QStringLiteral("/01-08.exp")));
@@ -161,7 +161,7 @@ void TestArchiveWindow::damagedFileIsGreyedWithItsReason()
     QVERIFY(model->data(owner).toString().startsWith(QStringLiteral("поврежден: ")));
     QVERIFY(model->data(owner, Qt::ToolTipRole).toString().size() > QStringLiteral("Файл не читается: ").size());
     // A damaged case is not opened.
-    QSignalSpy opened(m_window.get(), &TfrmArchive::openRequested);
+    QSignalSpy opened(m_window.get(), &ArchiveWindow::openRequested);
     QTest::keyClick(m_window->edtSearch, Qt::Key_Return);
     QCOMPARE(opened.size(), 0);
 }
@@ -170,7 +170,7 @@ void TestArchiveWindow::registerTakesTheRowsShown()
 {
     typeText(m_window->edtSearch, QStringLiteral("12345"));
     QTRY_COMPARE(shownNumbers().size(), 2);
-    QSignalSpy asked(m_window.get(), &TfrmArchive::registerRequested);
+    QSignalSpy asked(m_window.get(), &ArchiveWindow::registerRequested);
     // The button's menu: to preview, to print, to a file.
     QVERIFY(m_window->btnRegister->menu());
     QCOMPARE(m_window->btnRegister->menu()->actions(),
@@ -179,7 +179,7 @@ void TestArchiveWindow::registerTakesTheRowsShown()
     m_window->actRegisterPrint->trigger();
     m_window->actRegisterFile->trigger();
     QCOMPARE(asked.size(), 3);
-    using Output = TfrmArchive::RegisterOutput;
+    using Output = ArchiveWindow::RegisterOutput;
     const Output outputs[] = {Output::Preview, Output::Print, Output::File};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(asked[i][0].value<QList<ArchiveEntry>>().size(), 2);
@@ -192,7 +192,7 @@ void TestArchiveWindow::databaseDialog()
     QList<ShownMessage> shown;
     // The user's own archive: no address to type.
     {
-        TfrmArchiveDatabase local{QString()};
+        ArchiveLocationDialog local{QString()};
         QVERIFY(local.rbLocal->isChecked());
         QVERIFY(!local.edtUri->isEnabled());
         QVERIFY(local.uri().isEmpty());
@@ -200,7 +200,7 @@ void TestArchiveWindow::databaseDialog()
     // An address with a password never reaches the setting.
     {
         answerWith(QMessageBox::Ok, &shown);
-        TfrmArchiveDatabase dialog(QStringLiteral("postgresql://expert:secret@server/archive"));
+        ArchiveLocationDialog dialog(QStringLiteral("postgresql://expert:secret@server/archive"));
         QVERIFY(dialog.rbShared->isChecked());
         dialog.show();
         QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
@@ -214,7 +214,7 @@ void TestArchiveWindow::databaseDialog()
     for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
         shown.clear();
         answerWith(answer, &shown);
-        TfrmArchiveDatabase dialog{QString()};
+        ArchiveLocationDialog dialog{QString()};
         dialog.show();
         dialog.rbShared->setChecked(true);
         QVERIFY(dialog.edtUri->isEnabled());
@@ -227,7 +227,7 @@ void TestArchiveWindow::databaseDialog()
         QCOMPARE(dialog.uri(), noServer);
     }
     // An archive that opens.
-    TfrmArchiveDatabase dialog(m_dir->filePath(QStringLiteral("other.sqlite")));
+    ArchiveLocationDialog dialog(m_dir->filePath(QStringLiteral("other.sqlite")));
     QTest::mouseClick(dialog.btnCheck, Qt::LeftButton);
     QCOMPARE(dialog.lblOutcome->text(), QStringLiteral("Соединение установлено."));
 }
@@ -245,7 +245,7 @@ void TestArchiveWindow::inTheMainWindow()
     RunState run;
     QVERIFY2(LoadProgramData(run, nullptr), qPrintable(shown.isEmpty() ? QString() : shown.first().text));
     {
-        TfrmMain w(run);
+        MainWindow w(run);
         QSignalSpy indexed(w.archive()->indexer(), &ArchiveIndexer::finished);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -256,16 +256,16 @@ void TestArchiveWindow::inTheMainWindow()
 
         QCOMPARE(w.btnArchive->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
         w.btnArchive->trigger();
-        TfrmArchive* archive = w.archive()->window();
+        ArchiveWindow* archive = w.archive()->window();
         QVERIFY(archive && archive->isVisible());
         typeText(archive->edtSearch, QStringLiteral("сидоренко ольга"));
         QTRY_COMPARE(archive->shownEntries().size(), 1);
         const QString openedPath = archive->shownEntries().first().path;
         QTest::keyClick(archive->edtSearch, Qt::Key_Return);
-        QCOMPARE(run.Case.TrSredstvo.aiVladel.str(), QStringLiteral("Сидоренко Ольга Ивановна"));
+        QCOMPARE(run.Case.Vehicle.aiVladel.str(), QStringLiteral("Сидоренко Ольга Ивановна"));
 
         // Saved in place with another owner: the row follows at once.
-        run.Case.TrSredstvo.aiVladel = QStringLiteral("Шевчук Тарас");
+        run.Case.Vehicle.aiVladel = QStringLiteral("Шевчук Тарас");
         QVERIFY(w.saveCase());
         archive->edtSearch->clear();
         typeText(archive->edtSearch, QStringLiteral("шевчук"));
@@ -281,7 +281,7 @@ void TestArchiveWindow::inTheMainWindow()
         // The register of the rows shown: previewed, and printed (into a PDF file here).
         bool previewed = false;
         QTimer::singleShot(0, this, [&] {
-            auto* preview = qobject_cast<TfrmPreview*>(QApplication::activeModalWidget());
+            auto* preview = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
             QVERIFY(preview);
             previewed = preview->pageCount() == 1;
             preview->reject();

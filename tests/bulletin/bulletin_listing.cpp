@@ -75,7 +75,7 @@ QByteArray BulletinListing(const BulletinGroups& groups, bool ukr, ListingDetail
         out.line(QStringLiteral("problem: ") + p);
     }
     for (int category : {kCategoryPassenger, kCategoryTruck, kCategoryBus}) {
-        TBulletinData data(groups, ukr);
+        BulletinData data(groups, ukr);
         data.setCategory(category);
         data.FillMarkaList();
         out.line(QStringLiteral("category %1: %2 makes").arg(category).arg(data.MarkaList.size()));

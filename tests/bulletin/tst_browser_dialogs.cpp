@@ -1,18 +1,18 @@
 // Tests of the dialogs the bulletin browser opens, under the offscreen platform on the demo data: the equipment
 // dialog and its lists, the new-vehicle list, the execution variants, the modification view, in both languages,
 // and the road of their results through the vehicle window into the case.
-#include "app/forms/Metric.h"
+#include "valuation/forms/vehicle_data_dialog.h"
 #include "app/startup_data.h"
 #include "bulletin/bulletin_record.h"
 #include "bulletin/equipment.h"
-#include "bulletin/forms/AddComplectation.h"
+#include "bulletin/forms/equipment_dialog.h"
 #include "bulletin/forms/browser_dialogs.h"
-#include "bulletin/forms/bullet.h"
-#include "bulletin/forms/Complectation.h"
-#include "bulletin/forms/f_VariantExecution.h"
-#include "bulletin/forms/newauto.h"
-#include "bulletin/forms/ShowComplectation.h"
-#include "language/forms/Vocabulary.h"
+#include "bulletin/forms/bulletin_browser.h"
+#include "bulletin/forms/modification_options_dialog.h"
+#include "bulletin/forms/variants_dialog.h"
+#include "bulletin/forms/new_vehicles_dialog.h"
+#include "bulletin/forms/present_options_dialog.h"
+#include "language/forms/dictionary_editor.h"
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -20,9 +20,9 @@
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/extended.h"
-#include "valuation/forms/raschet.h"
-#include "valuation/forms/Unit2.h"
-#include "valuation/forms/Unit3.h"
+#include "valuation/forms/market_value_dialog.h"
+#include "valuation/forms/used_price_analog_dialog.h"
+#include "valuation/forms/new_price_analog_dialog.h"
 #include "valuation/market_value.h"
 #include "valuation/vehicle_data.h"
 #include "widgets/message_box.h"
@@ -118,7 +118,7 @@ private slots:
 private:
     void load(bool ukr);
     // The browser on a make and model of the passenger list, its last year row, the given price column.
-    std::unique_ptr<TfrmBullet> browser(int make, int model, bool offers = false);
+    std::unique_ptr<BulletinBrowser> browser(int make, int model, bool offers = false);
 
     std::unique_ptr<QTemporaryDir> m_user;
     std::unique_ptr<RunState> m_run;
@@ -160,7 +160,7 @@ void TestBrowserDialogs::load(bool ukr)
     m_run->Reference.Bulletin.groups().Load.Reported = true;
 }
 
-std::unique_ptr<TfrmBullet> TestBrowserDialogs::browser(int make, int model, bool offers)
+std::unique_ptr<BulletinBrowser> TestBrowserDialogs::browser(int make, int model, bool offers)
 {
     CaseState& c = m_run->Case;
     c.bi00 = 0;
@@ -168,7 +168,7 @@ std::unique_ptr<TfrmBullet> TestBrowserDialogs::browser(int make, int model, boo
     c.bi02 = model;
     c.bi03 = 1000;
     c.bi04 = offers;
-    auto w = std::make_unique<TfrmBullet>(c, m_run->Reference, m_run->Settings);
+    auto w = std::make_unique<BulletinBrowser>(c, m_run->Reference, m_run->Settings);
     ConnectBrowserDialogs(w.get(), c, m_run->Reference, m_run->Settings);
     w->show();
     w->lbxYear->setCurrentRow(w->lbxYear->count() - 1);
@@ -186,8 +186,8 @@ void TestBrowserDialogs::equipmentCorrection()
     int price = 0;
     QVERIFY(ReadBulletinWhole(w->selectedPrice(), &price));
     bool seen = false;
-    whenShown<TfmAddComplectation>(
-        [](TfmAddComplectation* d) {
+    whenShown<EquipmentDialog>(
+        [](EquipmentDialog* d) {
             QCOMPARE(d->lbxModels->currentItem()->text(), QStringLiteral("2111"));
             QCOMPARE(d->lbxExplanations->count(), 2);
             d->lbxOptions->setCurrentRow(0); // AC for all
@@ -268,7 +268,7 @@ void TestBrowserDialogs::leavingKeepsTheLists()
     c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)")};
     auto w = browser(0, 1);
     int code = -1;
-    whenShown<TfmAddComplectation>([way](TfmAddComplectation* d) {
+    whenShown<EquipmentDialog>([way](EquipmentDialog* d) {
         d->btnAdd->click();
         QCOMPARE(d->options().size(), 2);
         if (way == 0) {
@@ -291,10 +291,10 @@ void TestBrowserDialogs::clearAndView()
     c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)"), QStringLiteral("ABS :   - (нов. -)"),
                                 QStringLiteral("Кондиционер :   s (нов. s)")};
     const EquipmentRequest request{QStringLiteral("ВАЗ"), QStringLiteral("2111"), 5000, 2010, 3};
-    TfmAddComplectation d(c, m_run->Reference, m_run->Settings, request);
+    EquipmentDialog d(c, m_run->Reference, m_run->Settings, request);
     d.show();
     // "Просмотр": the two selected items go, "Изменить цену" stays off.
-    whenShown<TFmShowComplectation>([](TFmShowComplectation* v) {
+    whenShown<PresentOptionsDialog>([](PresentOptionsDialog* v) {
         QVERIFY(!v->btnPrice->isEnabled());
         QCOMPARE(v->lbxOptions->count(), 3);
         v->lbxOptions->item(0)->setSelected(true);
@@ -338,7 +338,7 @@ void TestBrowserDialogs::variants()
     {
         auto w = browser(1, 0);
         QVERIFY(w->btnIspoln->isEnabled());
-        whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+        whenShown<VariantsDialog>([](VariantsDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Варианты исполнения КТС"));
             QCOMPARE(d->grdVariants->rowCount(), 3);
             QCOMPARE(d->grdVariants->item(2, 1)->text(), QStringLiteral("+3.5%"));
@@ -355,7 +355,7 @@ void TestBrowserDialogs::variants()
         QCOMPARE(c.Handover.VariantPercent, 3.5);
     }
     auto w = browser(1, 0);
-    whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+    whenShown<VariantsDialog>([](VariantsDialog* d) {
         QCOMPARE(d->grdVariants->currentRow(), 2);
         d->btnExit->click();
     });
@@ -372,7 +372,7 @@ void TestBrowserDialogs::variantQuestionOfConfirm()
     CaseState& c = m_run->Case;
     auto w = browser(1, 0);
     m_answer = QMessageBox::Yes;
-    whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+    whenShown<VariantsDialog>([](VariantsDialog* d) {
         d->grdVariants->setCurrentCell(1, 0);
         d->btnOk->click();
     });
@@ -386,16 +386,16 @@ void TestBrowserDialogs::variantQuestionOfConfirm()
 void TestBrowserDialogs::newVehicleList()
 {
     CaseState& c = m_run->Case;
-    c.TrSredstvo.aiUnderOneYear = true;
+    c.Vehicle.aiUnderOneYear = true;
     auto w = browser(0, 0);
     QVERIFY(w->btnNewAuto->isEnabled());
-    whenShown<TfrmNewAuto>([&c](TfrmNewAuto* d) {
+    whenShown<NewVehiclesDialog>([&c](NewVehiclesDialog* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Tarvelin. Выпуск №60. Новые автомобили "));
         QCOMPARE(d->lbxMarka->count(), 4);
         QCOMPARE(d->lbxMarka->item(3)->text(), QStringLiteral("Прочие марки"));
         QVERIFY(d->chbUnderOneYear->isChecked());
         d->chbUnderOneYear->click();
-        QVERIFY(!c.TrSredstvo.aiUnderOneYear);
+        QVERIFY(!c.Vehicle.aiUnderOneYear);
         // A caption row: nothing chosen, the window closes with 2 and the browser stays.
         d->lbxMarka->setCurrentRow(3);
         QCOMPARE(d->lblSupplier->text(), QStringLiteral("Поставщик информации:"));
@@ -420,7 +420,7 @@ void TestBrowserDialogs::newVehicleList()
 
     // The next opening selects the chosen row; a caption row closes with 2.
     auto again = browser(0, 0);
-    whenShown<TfrmNewAuto>([](TfrmNewAuto* d) {
+    whenShown<NewVehiclesDialog>([](NewVehiclesDialog* d) {
         QCOMPARE(d->lbxMarka->currentRow(), 2);
         QCOMPARE(d->lbxModel->currentRow(), 4);
         d->lbxModel->setCurrentRow(0);
@@ -437,9 +437,9 @@ void TestBrowserDialogs::newVehicleFromEquipmentDialog()
     CaseState& c = m_run->Case;
     c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)")};
     auto w = browser(0, 1);
-    whenShown<TfmAddComplectation>([](TfmAddComplectation* d) {
+    whenShown<EquipmentDialog>([](EquipmentDialog* d) {
         d->btnAdd->click();
-        whenShown<TfrmNewAuto>([](TfrmNewAuto* n) {
+        whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) {
             n->lbxMarka->setCurrentRow(0);
             n->lbxModel->setCurrentRow(1);
             n->btnOk->click();
@@ -457,7 +457,7 @@ void TestBrowserDialogs::modifications()
     // Volkswagen Scirocco: the repaired list without its excluded texts.
     auto w = browser(5, 1);
     QVERIFY(w->btnModific->isEnabled());
-    whenShown<TFmComplectation>([](TFmComplectation* d) {
+    whenShown<ModificationOptionsDialog>([](ModificationOptionsDialog* d) {
         QCOMPARE(d->grdOptions->rowCount(), 7);
         QCOMPARE(d->grdOptions->item(3, 0)->text(), QStringLiteral("АС"));
         QCOMPARE(d->grdOptions->item(3, 1)->text(), QStringLiteral("Кондиционер"));
@@ -478,7 +478,7 @@ void TestBrowserDialogs::ukrainianTexts()
     load(true);
     CaseState& c = m_run->Case;
     auto w = browser(0, 1);
-    whenShown<TfmAddComplectation>([](TfmAddComplectation* d) {
+    whenShown<EquipmentDialog>([](EquipmentDialog* d) {
         QCOMPARE(d->windowTitle(),
                  QStringLiteral("Tarvelin. Випуск №60. Коригування вартості по комплектності або модификацii"));
         QCOMPARE(d->lblModels->text(), QStringLiteral(" Моделі"));
@@ -496,7 +496,7 @@ void TestBrowserDialogs::ukrainianTexts()
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 
     auto sens = browser(1, 0);
-    whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+    whenShown<VariantsDialog>([](VariantsDialog* d) {
         // The title keeps its Latin "i".
         QCOMPARE(d->windowTitle(), QStringLiteral("Вар") + QChar(u'i') + QStringLiteral("анти виконання"));
         QCOMPARE(d->btnOk->text(), QStringLiteral("Установити"));
@@ -505,7 +505,7 @@ void TestBrowserDialogs::ukrainianTexts()
     });
     sens->btnIspoln->trigger();
 
-    whenShown<TfrmNewAuto>([](TfrmNewAuto* d) {
+    whenShown<NewVehiclesDialog>([](NewVehiclesDialog* d) {
         QVERIFY2(d->windowTitle().startsWith(QStringLiteral("Tarvelin. Випуск №60. Нові автомобілі")),
                  qPrintable(d->windowTitle()));
         QCOMPARE(d->btnOk->text(), QStringLiteral("Установити"));
@@ -517,7 +517,7 @@ void TestBrowserDialogs::ukrainianTexts()
     sens->btnNewAuto->trigger();
 
     auto vw = browser(5, 1);
-    whenShown<TFmComplectation>([](TFmComplectation* d) {
+    whenShown<ModificationOptionsDialog>([](ModificationOptionsDialog* d) {
         QVERIFY2(d->windowTitle().endsWith(QStringLiteral(". Опції модификацiiї")), qPrintable(d->windowTitle()));
         QCOMPARE(d->grdOptions->horizontalHeaderItem(1)->text(), QStringLiteral(" Найменування обладнання"));
         QCOMPARE(d->grdOptions->item(3, 1)->text(), QStringLiteral("Кондиціонер"));
@@ -533,12 +533,12 @@ void TestBrowserDialogs::translationOfNewVehicles()
 {
     const test::MessageLanguage ukrainian(true);
     load(true);
-    TfrmNewAuto list(m_run->Case, m_run->Reference, m_run->Settings);
+    NewVehiclesDialog list(m_run->Case, m_run->Reference, m_run->Settings);
     list.show();
     list.lbxMarka->setCurrentRow(3);
     list.lbxModel->setCurrentRow(2);
     QCOMPARE(list.lbxMarka->item(3)->text(), QStringLiteral("Інші марки"));
-    whenShown<TfrmVocabulary>([](TfrmVocabulary* v) {
+    whenShown<DictionaryEditor>([](DictionaryEditor* v) {
         QString text = v->memVocabulary->toPlainText();
         QVERIFY(text.contains(QStringLiteral("Прочие марки=Інші марки")));
         text.replace(QStringLiteral("Прочие марки=Інші марки"), QStringLiteral("Прочие марки=Решта марок"));
@@ -562,8 +562,8 @@ void TestBrowserDialogs::translationOfNewVehicles()
 void TestBrowserDialogs::throughTheVehicleWindow()
 {
     CaseState& c = m_run->Case;
-    TfrmMetric metric(c, m_run->Reference, m_run->Settings);
-    QObject::connect(&metric, &TfrmMetric::bulletinOpening, &metric, [this](TfrmBullet* b) {
+    VehicleDataDialog metric(c, m_run->Reference, m_run->Settings);
+    QObject::connect(&metric, &VehicleDataDialog::bulletinOpening, &metric, [this](BulletinBrowser* b) {
         ConnectBrowserDialogs(b, m_run->Case, m_run->Reference, m_run->Settings);
     });
     metric.show();
@@ -574,17 +574,17 @@ void TestBrowserDialogs::throughTheVehicleWindow()
     c.bi04 = false;
     int price = 0;
     int year = 0;
-    whenShown<TfrmBullet>([&price, &year](TfrmBullet* b) {
+    whenShown<BulletinBrowser>([&price, &year](BulletinBrowser* b) {
         ReadBulletinWhole(b->selectedPrice(), &price);
         year = YearRowYear(b->selectedYearRow()).toInt();
-        whenShown<TfmAddComplectation>([](TfmAddComplectation* d) {
+        whenShown<EquipmentDialog>([](EquipmentDialog* d) {
             d->lbxExplanations->setCurrentRow(0); // SE
             d->lbxOptions->setCurrentRow(0);      // AC, 4 500 for SE
             d->btnAdd->click();
             d->btnOk->click();
         });
         b->btnComplect->trigger();
-        whenShown<Tform_VariantExecution>([](Tform_VariantExecution* d) {
+        whenShown<VariantsDialog>([](VariantsDialog* d) {
             d->grdVariants->setCurrentCell(1, 0); // -5 %
             d->btnOk->click();
         });
@@ -594,13 +594,13 @@ void TestBrowserDialogs::throughTheVehicleWindow()
     metric.btnBullet->click();
     const int options = OptionValue(QStringLiteral("4500"), year);
     QVERIFY(options > 0);
-    QCOMPARE(c.TrSredstvo.aiPriceBu,
+    QCOMPARE(c.Vehicle.aiPriceBu,
              static_cast<int>(roundHalfEven(Extended(price) * (1 + Extended(-5.0) / 100))) + options);
-    QCOMPARE(c.Vopros.aiSv2, double(roundHalfEven(Extended(options) * Extended(c.CurrencyRates.USD) * 100) / 100));
-    QVERIFY(c.TrSredstvo.aiMarka.str().startsWith(QStringLiteral("ЗАЗ Sens")));
+    QCOMPARE(c.Question.aiSv2, double(roundHalfEven(Extended(options) * Extended(c.CurrencyRates.USD) * 100) / 100));
+    QVERIFY(c.Vehicle.aiMarka.str().startsWith(QStringLiteral("ЗАЗ Sens")));
 
-    whenShown<TfrmBullet>([](TfrmBullet* b) {
-        whenShown<TfrmNewAuto>([](TfrmNewAuto* n) {
+    whenShown<BulletinBrowser>([](BulletinBrowser* b) {
+        whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) {
             n->lbxMarka->setCurrentRow(2);
             n->lbxModel->setCurrentRow(4);
             n->btnOk->click();
@@ -608,21 +608,21 @@ void TestBrowserDialogs::throughTheVehicleWindow()
         b->btnNewAuto->trigger();
     });
     metric.btnBullet->click();
-    QCOMPARE(c.TrSredstvo.aiMarka.str(), QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
-    QCOMPARE(c.Vopros.aiValuta, 2);
-    QCOMPARE(c.TrSredstvo.aiPriceBu, 32500);
-    QVERIFY(c.TrSredstvo.aiFromNewList);
+    QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
+    QCOMPARE(c.Question.aiValuta, 2);
+    QCOMPARE(c.Vehicle.aiPriceBu, 32500);
+    QVERIFY(c.Vehicle.aiFromNewList);
 }
 
 // The analog derivation's browser has the new-vehicle list too: its price and currency go into the analog's row.
 void TestBrowserDialogs::newVehicleForAnAnalog()
 {
-    TForm2 analogs(m_run->Case, m_run->Reference, m_run->Settings);
+    UsedPriceAnalogDialog analogs(m_run->Case, m_run->Reference, m_run->Settings);
     analogs.show();
     bool listed = false;
-    whenShown<TfrmBullet>([&listed](TfrmBullet* b) {
-        whenShown<TfrmNewAuto>(
-            [](TfrmNewAuto* n) {
+    whenShown<BulletinBrowser>([&listed](BulletinBrowser* b) {
+        whenShown<NewVehiclesDialog>(
+            [](NewVehiclesDialog* n) {
                 n->lbxMarka->setCurrentRow(2);
                 n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
                 n->btnOk->click();
@@ -643,16 +643,16 @@ void TestBrowserDialogs::newVehicleForAnAnalog()
 // vehicle's own new-vehicle hand-over stays as it was.
 void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
 {
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QString before = m_run->Case.Handover.NewVehiclePriceText;
     bool derivation = false;
     bool listed = false;
-    whenShown<TForm3>([&](TForm3* d) {
+    whenShown<NewPriceAnalogDialog>([&](NewPriceAnalogDialog* d) {
         derivation = true;
-        whenShown<TfrmNewAuto>(
-            [](TfrmNewAuto* n) {
+        whenShown<NewVehiclesDialog>(
+            [](NewVehiclesDialog* n) {
                 n->lbxMarka->setCurrentRow(2);
                 n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
                 n->btnOk->click();
@@ -675,13 +675,13 @@ void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
 // "Вставить Цн": the new vehicle's price and currency become Цн, its name the base model; the button shows done.
 void TestBrowserDialogs::insertNewPrice()
 {
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.btnInsertNewPrice->isEnabled());
     bool listed = false;
-    whenShown<TfrmNewAuto>(
-        [](TfrmNewAuto* n) {
+    whenShown<NewVehiclesDialog>(
+        [](NewVehiclesDialog* n) {
             n->lbxMarka->setCurrentRow(2);
             n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
             n->btnOk->click();
@@ -691,18 +691,18 @@ void TestBrowserDialogs::insertNewPrice()
     QVERIFY(listed);
     QCOMPARE(w.edtNewPrice->value(), 32500.0);
     QCOMPARE(w.cbValuta2->currentIndex(), 2);
-    QCOMPARE(m_run->Case.TrSredstvo.aiNewPrice, 32500.0);
-    QCOMPARE(m_run->Case.Vopros.aiValuta2, 2);
+    QCOMPARE(m_run->Case.Vehicle.aiNewPrice, 32500.0);
+    QCOMPARE(m_run->Case.Question.aiValuta2, 2);
     QVERIFY2(w.edtBazM->text().contains(QStringLiteral("Kodiaq")), qPrintable(w.edtBazM->text()));
-    QCOMPARE(m_run->Case.Vopros.aiBaz, w.edtBazM->text());
+    QCOMPARE(m_run->Case.Question.aiBaz, w.edtBazM->text());
 
     // Closed without a choice: nothing changes.
-    whenShown<TfrmNewAuto>([](TfrmNewAuto* n) { n->btnExit->click(); });
+    whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) { n->btnExit->click(); });
     w.edtBazM->setText(QStringLiteral("своя"));
-    m_run->Case.Vopros.aiBaz = QStringLiteral("своя");
+    m_run->Case.Question.aiBaz = QStringLiteral("своя");
     QTest::mouseClick(w.btnInsertNewPrice, Qt::LeftButton);
-    QCOMPARE(m_run->Case.Vopros.aiBaz, QStringLiteral("своя"));
-    QCOMPARE(m_run->Case.TrSredstvo.aiNewPrice, 32500.0);
+    QCOMPARE(m_run->Case.Question.aiBaz, QStringLiteral("своя"));
+    QCOMPARE(m_run->Case.Vehicle.aiNewPrice, 32500.0);
 }
 
 QTEST_MAIN(TestBrowserDialogs)

@@ -1,4 +1,4 @@
-// Tests of quorvex-cli bulletin through the built tool: its lists against TBulletinData, Russian and Ukrainian.
+// Tests of quorvex-cli bulletin through the built tool: its lists against BulletinData, Russian and Ukrainian.
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "platform/container_keys.h"
@@ -139,7 +139,7 @@ test::CliRun TestBulletinCli::run(const QString& tool, const QStringList& args)
 
 void TestBulletinCli::compareCategory(const QString& tool, int category)
 {
-    TBulletinData data(m_groups, m_ukr);
+    BulletinData data(m_groups, m_ukr);
     data.setCategory(category);
     data.FillMarkaList();
     const QString c = QString::number(category);

@@ -403,7 +403,7 @@ void TestBulletinData::details()
     (category == kCategoryTruck ? groups.Truck
      : category == kCategoryBus ? groups.Bus
                                 : groups.Passenger) = QList<PriceGroup>{group, group, group};
-    TBulletinData data(groups, false);
+    BulletinData data(groups, false);
     data.setCategory(category);
     data.FillMarkaList();
     QCOMPARE(data.MarkaList.size(), 3);
@@ -441,7 +441,7 @@ void TestBulletinData::recordWithoutYears()
     BulletinGroups groups;
     groups.Passenger = {PriceGroup{QStringLiteral("Make"), record(QStringLiteral("New")) + kRecordTail, noYears}};
     const test::MessageLanguage ukrainian(true);
-    TBulletinData data(groups, true);
+    BulletinData data(groups, true);
     data.FillMarkaList();
     data.FillModelList(0, -1);
     data.FillYearList(0, 0);
@@ -548,7 +548,7 @@ void TestBulletinData::packedDemoBulletin()
     bool variants = false;
     bool noYears = false;
     for (int category : {0, 1, 2}) {
-        TBulletinData data(groups, false);
+        BulletinData data(groups, false);
         data.setCategory(category);
         data.FillMarkaList();
         for (int make = 0; make < data.MarkaList.size(); ++make) {

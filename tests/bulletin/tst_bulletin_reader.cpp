@@ -8,7 +8,7 @@
 
 #include "bulletin/bulletin_groups.h"
 #include "container/named_streams.h"
-#include "language/translation_file.h"
+#include "language/language_loader.h"
 #include "language/translation_table.h"
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
@@ -167,7 +167,7 @@ QByteArray streamOf(const QString& file, const QString& stream)
 {
     QTemporaryDir user;
     ProgramPaths::setRoots(test::programDir(), user.path());
-    TNamedStreams c;
+    NamedStreams c;
     c.Key = ContainerKeys::key(ContainerKey::Bulletin);
     const bool loaded = c.LoadFromFile(test::programDir() + QStringLiteral("/data/") + file);
     ProgramPaths::setRoots(QString(), QString());
@@ -381,7 +381,7 @@ void TestBulletinReader::translationTables()
             table += text(4, true);
             table += gen() % 2 ? "\r\n" : "\n";
         }
-        TLanguageLoader expected(TLanguageLoader::lofTrimSpaces | TLanguageLoader::lofPartialReplace);
+        LanguageLoader expected(LanguageLoader::lofTrimSpaces | LanguageLoader::lofPartialReplace);
         expected.loadText(table);
         const TranslationTable actual(table);
         for (int k = 0; k < 40; ++k) {

@@ -1,6 +1,6 @@
 // Tests of case files: the case text line by line, every layout generation, the round trip, broken files,
 // the proposed file name, and the fixtures read by an independent reader with Debian's lhasa.
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "container/blowfish.h"
 #include "container/named_streams.h"
 #include "case/case_extras.h"
@@ -63,7 +63,7 @@ CaseState fullCase()
     c.aiFullMonth = 4.25;
     c.LiteratureShort = {QStringLiteral("Методика"), QStringLiteral("Бюллетень")};
     c.LiteratureFull = {QStringLiteral("Методика, 2009"), QStringLiteral("Бюллетень № 60")};
-    TTrSredstvo& t = c.TrSredstvo;
+    VehicleRecord& t = c.Vehicle;
     t.aiTag = 1;
     t.aiKategoria = 11;
     t.aiBulet = true;
@@ -87,7 +87,7 @@ CaseState fullCase()
     t.aiVladel = QStringLiteral("Петренко П.П.");
     t.aiAdresVladel = QStringLiteral("г. Харьков, ул. Сумская, 10");
     t.aiPriceBu = 3200;
-    TVopros& v = c.Vopros;
+    QuestionRecord& v = c.Question;
     v.aiTag = 1;
     v.aiVopros = QStringLiteral("Какова рыночная стоимость?\nИ какова утрата товарной стоимости?");
     v.aiNazvaOtcheta = 4;
@@ -219,33 +219,33 @@ void TestCaseFiles::reportValuesSurvive()
     c.Calc.PercentageDopmassa = 3.25;
     c.Calc.MileageDopmassa = 14.5;
     c.Calc.MileageBusCategory = 4;
-    c.TrSredstvo.aiBulletinCategory = 25; // the Гк rules of trucks and buses read it
+    c.Vehicle.aiBulletinCategory = 25; // the Гк rules of trucks and buses read it
     // How the year and the displacement were determined, for the research part.
-    c.TrSredstvo.aiYearMethod = kYearByRegistration;
-    c.TrSredstvo.aiYearRegDate = day(2004, 6, 15);
-    c.TrSredstvo.aiYearBasis = QStringLiteral("справки-счета");
-    c.TrSredstvo.aiYearBasisIndex = 1;
-    c.TrSredstvo.aiObDvSposob = kDisplacementByBore;
-    c.TrSredstvo.aiObDvText = {QStringLiteral("1836"),
-                               QStringLiteral("81.5"),
-                               QStringLiteral("88"),
-                               QStringLiteral("4"),
-                               QString(),
-                               QString(),
-                               QStringLiteral("акта\nосмотра")};
+    c.Vehicle.aiYearMethod = kYearByRegistration;
+    c.Vehicle.aiYearRegDate = day(2004, 6, 15);
+    c.Vehicle.aiYearBasis = QStringLiteral("справки-счета");
+    c.Vehicle.aiYearBasisIndex = 1;
+    c.Vehicle.aiObDvSposob = kDisplacementByBore;
+    c.Vehicle.aiObDvText = {QStringLiteral("1836"),
+                            QStringLiteral("81.5"),
+                            QStringLiteral("88"),
+                            QStringLiteral("4"),
+                            QString(),
+                            QString(),
+                            QStringLiteral("акта\nосмотра")};
     const QByteArray file = CaseFileBytes(c, nullptr, kKey);
 
     CaseState r; // the case loaded before, with values of its own
     r.Options.IntroHeading = true;
     r.Sources.IsContract = true;
     r.Sources.ModificationOptions = {QStringLiteral("Фаркоп : 150 (2006)")};
-    r.Vopros.DsLines = {QStringLiteral("КТС хранилось в гараже&&&5&&&5")};
-    r.Vopros.DsSummary = {QStringLiteral("крыло - коррозия&&&1.5&&&1.5")};
+    r.Question.DsLines = {QStringLiteral("КТС хранилось в гараже&&&5&&&5")};
+    r.Question.DsSummary = {QStringLiteral("крыло - коррозия&&&1.5&&&1.5")};
     r.Sources.AnnualDeviationText = QStringLiteral("1");
     r.Calc.MileageBusCategory = 2;
-    r.TrSredstvo.aiYearMethod = kYearByVin;
-    r.TrSredstvo.aiYearBasis = QStringLiteral("7");
-    r.TrSredstvo.aiObDvSposob = kDisplacementByModel;
+    r.Vehicle.aiYearMethod = kYearByVin;
+    r.Vehicle.aiYearBasis = QStringLiteral("7");
+    r.Vehicle.aiObDvSposob = kDisplacementByModel;
     QString error;
     QVERIFY2(ReadCaseBytes(file, kKey, false, r, nullptr, &error), qPrintable(error));
     QVERIFY(r.Options.VatNote);
@@ -261,30 +261,30 @@ void TestCaseFiles::reportValuesSurvive()
     QCOMPARE(r.Sources.PresentOptions, c.Sources.PresentOptions);
     QCOMPARE(r.Sources.MissingOptions, c.Sources.MissingOptions);
     QVERIFY(r.Sources.ModificationOptions.isEmpty());
-    QVERIFY(r.Vopros.DsLines.isEmpty() && r.Vopros.DsSummary.isEmpty()); // the other vehicle's Дз rows
+    QVERIFY(r.Question.DsLines.isEmpty() && r.Question.DsSummary.isEmpty()); // the other vehicle's Дз rows
     QCOMPARE(r.Calc.AnalogDerivedNewPrice, 98765.43);
     QCOMPARE(r.Sources.PercentageWay, 3);
     QVERIFY(r.Sources.PercentageFromTable6);
     QCOMPARE(r.Sources.AnnualDeviationText, QStringLiteral("-5000"));
     QCOMPARE(r.Calc.PercentageDopmassa, 3.25);
     QCOMPARE(r.Calc.MileageBusCategory, 4);
-    QCOMPARE(r.TrSredstvo.aiBulletinCategory, 25);
-    QCOMPARE(r.TrSredstvo.aiYearMethod, int(kYearByRegistration));
-    QCOMPARE(r.TrSredstvo.aiYearRegDate, day(2004, 6, 15));
-    QCOMPARE(r.TrSredstvo.aiYearBasis, QStringLiteral("справки-счета"));
-    QCOMPARE(r.TrSredstvo.aiYearBasisIndex, 1);
-    QCOMPARE(r.TrSredstvo.aiObDvSposob, int(kDisplacementByBore));
-    std::array<QString, 7> texts = c.TrSredstvo.aiObDvText;
+    QCOMPARE(r.Vehicle.aiBulletinCategory, 25);
+    QCOMPARE(r.Vehicle.aiYearMethod, int(kYearByRegistration));
+    QCOMPARE(r.Vehicle.aiYearRegDate, day(2004, 6, 15));
+    QCOMPARE(r.Vehicle.aiYearBasis, QStringLiteral("справки-счета"));
+    QCOMPARE(r.Vehicle.aiYearBasisIndex, 1);
+    QCOMPARE(r.Vehicle.aiObDvSposob, int(kDisplacementByBore));
+    std::array<QString, 7> texts = c.Vehicle.aiObDvText;
     texts[6] = QStringLiteral("акта осмотра"); // a value stays on its line
-    QCOMPARE(r.TrSredstvo.aiObDvText, texts);
+    QCOMPARE(r.Vehicle.aiObDvText, texts);
     QVERIFY(CaseExtraLines(r).contains(QStringLiteral("year.RegistrationDate :15.06.2004")));
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(c));
 
     // An older file: no extra stream.
-    TNamedStreams older;
+    NamedStreams older;
     older.Key = kKey;
     QVERIFY(older.LoadFromBytes(file));
-    TNamedStreams trimmed;
+    NamedStreams trimmed;
     trimmed.Encrypted = true;
     trimmed.Key = kKey;
     for (const QString& name : older.Names()) {
@@ -299,16 +299,16 @@ void TestCaseFiles::reportValuesSurvive()
     CaseState fresh;
     fresh.Sources.ValuationDate = c.ai_Sostav;
     // Formula 1 of the case text: Цн and its currency are the base price's.
-    fresh.TrSredstvo.aiNewPrice = c.Vopros.aiPrice;
-    fresh.Vopros.aiValuta2 = c.Vopros.aiValuta;
+    fresh.Vehicle.aiNewPrice = c.Question.aiPrice;
+    fresh.Question.aiValuta2 = c.Question.aiValuta;
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(fresh));
     QVERIFY(r.Sources.PresentOptions.isEmpty());
-    QCOMPARE(r.TrSredstvo.aiYearMethod, int(kYearNoDetail));
-    QCOMPARE(r.TrSredstvo.aiYearBasis, QString());
-    QCOMPARE(r.TrSredstvo.aiObDvSposob, int(kDisplacementNoDetail));
-    QCOMPARE(r.TrSredstvo.aiObDvText, fresh.TrSredstvo.aiObDvText);
+    QCOMPARE(r.Vehicle.aiYearMethod, int(kYearNoDetail));
+    QCOMPARE(r.Vehicle.aiYearBasis, QString());
+    QCOMPARE(r.Vehicle.aiObDvSposob, int(kDisplacementNoDetail));
+    QCOMPARE(r.Vehicle.aiObDvText, fresh.Vehicle.aiObDvText);
     // The registration date is the working default: it counts only for the year taken from the certificate.
-    QCOMPARE(r.TrSredstvo.aiYearRegDate, Today());
+    QCOMPARE(r.Vehicle.aiYearRegDate, Today());
 }
 
 void TestCaseFiles::roundTrip()
@@ -323,17 +323,17 @@ void TestCaseFiles::roundTrip()
     ReadCaseResult result;
     QString error;
     QVERIFY2(ReadCase(path, kKey, false, r, &result, &error), qPrintable(error));
-    QCOMPARE(CaseTextLines(r), CaseTextLines(c));   // every value of the case text
-    QCOMPARE(r.Vopros.aiVopros, c.Vopros.aiVopros); // line breaks of the question kept
+    QCOMPARE(CaseTextLines(r), CaseTextLines(c));       // every value of the case text
+    QCOMPARE(r.Question.aiVopros, c.Question.aiVopros); // line breaks of the question kept
     QCOMPARE(r.LiteratureShort, c.LiteratureShort);
     QCOMPARE(r.LiteratureFull, c.LiteratureFull);
     QVERIFY(result.hasDocument);
     QCOMPARE(result.document, document);
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(c));
     QVERIFY(!r.Flags.DatesUnset);
-    QCOMPARE(r.Vopros.aiDateMade, c.Vopros.aiDateMade);
+    QCOMPARE(r.Question.aiDateMade, c.Question.aiDateMade);
     QCOMPARE(r.aiFullMonth, 4.25);
-    QCOMPARE(r.Vopros.aipm, c.Vopros.aipm);
+    QCOMPARE(r.Question.aipm, c.Question.aipm);
     QVERIFY(r.bi04);
 
     // Without a document there is no "Rich" stream.
@@ -349,16 +349,16 @@ void TestCaseFiles::layout30()
     QString error;
     QVERIFY2(ReadCase(fixture(QStringLiteral("v30-market.exp")), kKey, false, c, &result, &error), qPrintable(error));
     QCOMPARE(c.ai_AktN.str(), QStringLiteral("12/3,4"));
-    QCOMPARE(c.TrSredstvo.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
+    QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
     QCOMPARE(c.ai_Postup, day(2010, 3, 5));
-    QCOMPARE(c.Vopros.aiKr, 1.03);
-    QCOMPARE(c.Vopros.aiGk, -2.5);
-    QCOMPARE(c.Vopros.dss.aiCbCorrozia, 6);
+    QCOMPARE(c.Question.aiKr, 1.03);
+    QCOMPARE(c.Question.aiGk, -2.5);
+    QCOMPARE(c.Question.dss.aiCbCorrozia, 6);
     QCOMPARE(c.bi03, 2);
     QVERIFY(c.bi04);
-    QCOMPARE(c.TrSredstvo.aiAdresVladel.str(), QStringLiteral("г. Харьков, ул. Сумская, 10, кв. 5"));
+    QCOMPARE(c.Vehicle.aiAdresVladel.str(), QStringLiteral("г. Харьков, ул. Сумская, 10, кв. 5"));
     QCOMPARE(c.aitKuz, QStringLiteral("седан"));
-    QCOMPARE(c.Vopros.aiDateMade, day(2004, 4, 1));
+    QCOMPARE(c.Question.aiDateMade, day(2004, 4, 1));
     QCOMPARE(c.aiFullYear, 6);
     QVERIFY(!c.Flags.DatesUnset);
     QVERIFY(result.hasDocument);
@@ -373,19 +373,19 @@ void TestCaseFiles::layout30()
 void TestCaseFiles::layout20WithoutDates()
 {
     CaseState c;
-    c.Vopros.aiDateReg = 1234;
-    c.Vopros.aiDateMade = 5678;
+    c.Question.aiDateReg = 1234;
+    c.Question.aiDateMade = 5678;
     c.aiFullYear = 9;
     c.aiFullMonth = 1.5;
     c.Flags.DatesUnset = true;
     QString error;
     QVERIFY2(ReadCase(fixture(QStringLiteral("v20-market.exp")), kKey, false, c, nullptr, &error), qPrintable(error));
     QCOMPARE(c.aiVERSION.str(), QStringLiteral("2.0"));
-    QCOMPARE(c.Vopros.n_probeg, 17000.0);
-    QCOMPARE(c.Vopros.dss.aiSedtDown2, QStringLiteral("10;4;15;1.5;"));
+    QCOMPARE(c.Question.n_probeg, 17000.0);
+    QCOMPARE(c.Question.dss.aiSedtDown2, QStringLiteral("10;4;15;1.5;"));
     // No dates block: the values stay, and so does the flag.
-    QCOMPARE(c.Vopros.aiDateReg, 1234.0);
-    QCOMPARE(c.Vopros.aiDateMade, 5678.0);
+    QCOMPARE(c.Question.aiDateReg, 1234.0);
+    QCOMPARE(c.Question.aiDateMade, 5678.0);
     QCOMPARE(c.aiFullYear, 9);
     QCOMPARE(c.aiFullMonth, 1.5);
     QVERIFY(c.Flags.DatesUnset);
@@ -397,11 +397,11 @@ void TestCaseFiles::layoutBelow20()
     c.bi01 = 5;
     c.bi02 = 6;
     c.bi04 = true;
-    c.Vopros.n_probeg = 42;
+    c.Question.n_probeg = 42;
     c.aitKuz = QStringLiteral("купе");
     QString error;
     QVERIFY2(ReadCase(fixture(QStringLiteral("v15-legacy.exp")), kKey, false, c, nullptr, &error), qPrintable(error));
-    const DsSettings& d = c.Vopros.dss;
+    const DsSettings& d = c.Question.dss;
     QCOMPARE(d.aiCbUp, 5);       // F1 and F3
     QCOMPARE(d.aiCbDown1, 2);    // F8: the second item of the first decrease group
     QCOMPARE(d.aiCbDown2, 5);    // F12 and F14
@@ -415,9 +415,9 @@ void TestCaseFiles::layoutBelow20()
     QCOMPARE(c.bi01, 5);
     QCOMPARE(c.bi02, 6);
     QVERIFY(c.bi04);
-    QCOMPARE(c.Vopros.n_probeg, 42.0); // not in this layout
+    QCOMPARE(c.Question.n_probeg, 42.0); // not in this layout
     QCOMPARE(c.aitKuz, QStringLiteral("купе"));
-    QCOMPARE(c.Vopros.aiVopros,
+    QCOMPARE(c.Question.aiVopros,
              QStringLiteral("Какова рыночная стоимость автомобиля ВАЗ 2107, гос. номер АХ 1234 ВК?"));
 }
 
@@ -431,10 +431,10 @@ void TestCaseFiles::brokenFiles_data()
     QTest::newRow("truncated early") << good.left(40) << kKey;
     QTest::newRow("truncated late") << good.left(good.size() - 9) << kKey;
     QTest::newRow("bad value") << test::readFile(fixture(QStringLiteral("v30-bad-value.exp"))) << kKey;
-    TNamedStreams noText;
+    NamedStreams noText;
     noText.AddStream(QStringLiteral("Rich"), QByteArray("x"));
     QTest::newRow("no case text") << noText.SaveToBytes() << kKey;
-    TNamedStreams cut;
+    NamedStreams cut;
     cut.AddStream(QStringLiteral("BigStr"), toCp1251(u"aiVERSION :3.0\r\naiBUILD :432\r\n"));
     QTest::newRow("case text cut short") << cut.SaveToBytes() << kKey;
     // Numbers the case's fields cannot hold do not convert.
@@ -445,7 +445,7 @@ void TestCaseFiles::brokenFiles_data()
                 line = key + QStringLiteral(" :") + value;
             }
         }
-        TNamedStreams s;
+        NamedStreams s;
         s.AddStream(QStringLiteral("BigStr"), toCp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
         return s.SaveToBytes();
     };
@@ -499,11 +499,11 @@ void TestCaseFiles::damagedFiles()
     QFETCH(bool, document);
     const CaseState c = fullCase();
     const QByteArray rtf("{\\rtf1 document}");
-    TNamedStreams plain;
+    NamedStreams plain;
     plain.Key = kKey;
     QVERIFY(plain.LoadFromBytes(CaseFileBytes(c, &rtf, kKey)));
     QVERIFY(plain.Sealed);
-    QCOMPARE(plain.integrity(), TNamedStreams::Integrity::Intact);
+    QCOMPARE(plain.integrity(), NamedStreams::Integrity::Intact);
     plain.Compressed = false;
     plain.Encrypted = false;
     QByteArray file = plain.SaveToBytes();
@@ -521,10 +521,10 @@ void TestCaseFiles::damagedFiles()
     CaseState salvaged;
     QVERIFY2(ReadCaseBytes(file, kKey, false, salvaged, &result, &error, CaseDamage::Salvage), qPrintable(error));
     QVERIFY(result.damaged);
-    QCOMPARE(salvaged.Vopros.aiPrice, price);
-    QCOMPARE(salvaged.Vopros.aiGodn, godn);
-    QCOMPARE(salvaged.Vopros.aiKpr, c.Vopros.aiKpr);
-    QCOMPARE(salvaged.TrSredstvo.aiMarka.str(), c.TrSredstvo.aiMarka.str());
+    QCOMPARE(salvaged.Question.aiPrice, price);
+    QCOMPARE(salvaged.Question.aiGodn, godn);
+    QCOMPARE(salvaged.Question.aiKpr, c.Question.aiKpr);
+    QCOMPARE(salvaged.Vehicle.aiMarka.str(), c.Vehicle.aiMarka.str());
     QCOMPARE(salvaged.LiteratureFull, c.LiteratureFull);
     QCOMPARE(result.hasDocument, document);
     QCOMPARE(result.document, document ? rtf : QByteArray());
@@ -555,11 +555,11 @@ void TestCaseFiles::proposedName()
     QFETCH(QString, name);
     CaseState c;
     c.ai_AktN = act;
-    c.TrSredstvo.aiMarka = make;
+    c.Vehicle.aiMarka = make;
     c.ai_Postup = day(2010, 3, 5);
     QCOMPARE(ProposedCaseFileName(c, false), name);
     // Very long names are cut; an empty name has a neutral one.
-    c.TrSredstvo.aiMarka = QString(200, u'Ж');
+    c.Vehicle.aiMarka = QString(200, u'Ж');
     c.ai_AktN = QString(60, u'1');
     QVERIFY(ProposedCaseFileName(c, false).toUtf8().size() <= 200);
     CaseState empty;

@@ -1,5 +1,5 @@
 // Tests of the case model: defaults after New, the resets, Translate, bounded texts.
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "language/dictionary.h"
 #include "support/test_support.h"
 
@@ -25,30 +25,30 @@ namespace {
 // A case with every value moved away from its default.
 void scribble(CaseState& c)
 {
-    c.Vopros.aiVopros = QStringLiteral("вопрос");
-    c.Vopros.aiNazvaOtcheta = 3;
-    c.Vopros.aiN_Vopr = 1;
-    c.Vopros.aipm.fill(true);
-    c.Vopros.aipm[1] = false;
-    c.Vopros.aiForm = 2;
-    c.Vopros.aiPrice = 12345.5;
-    c.Vopros.aiGodn = 55;
-    c.Vopros.aiKpr = 0.9;
-    c.Vopros.aiKr = 1.03;
-    c.Vopros.aiUTSVal = 777;
-    c.Vopros.dss.aiSedtUp = QStringLiteral("1;2;");
-    c.Vopros.dss.aiCbUp = 5;
-    c.Vopros.DsLines << QStringLiteral("x&&&1&&&2");
-    c.Vopros.DsSummary << QStringLiteral("kept");
-    c.Vopros.B_Probeg = 90000;
-    c.Vopros.n_probeg = 15000;
-    c.TrSredstvo.aiVes = 3500;
-    c.TrSredstvo.aiGruz = 1000;
-    c.TrSredstvo.aiColor = QStringLiteral("синий");
-    c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВК");
-    c.TrSredstvo.aiGodVyp = 2005;
-    c.TrSredstvo.aiObDvSposob = 1;
-    c.TrSredstvo.aiBulletinCategory = 7;
+    c.Question.aiVopros = QStringLiteral("вопрос");
+    c.Question.aiNazvaOtcheta = 3;
+    c.Question.aiN_Vopr = 1;
+    c.Question.aipm.fill(true);
+    c.Question.aipm[1] = false;
+    c.Question.aiForm = 2;
+    c.Question.aiPrice = 12345.5;
+    c.Question.aiGodn = 55;
+    c.Question.aiKpr = 0.9;
+    c.Question.aiKr = 1.03;
+    c.Question.aiUTSVal = 777;
+    c.Question.dss.aiSedtUp = QStringLiteral("1;2;");
+    c.Question.dss.aiCbUp = 5;
+    c.Question.DsLines << QStringLiteral("x&&&1&&&2");
+    c.Question.DsSummary << QStringLiteral("kept");
+    c.Question.B_Probeg = 90000;
+    c.Question.n_probeg = 15000;
+    c.Vehicle.aiVes = 3500;
+    c.Vehicle.aiGruz = 1000;
+    c.Vehicle.aiColor = QStringLiteral("синий");
+    c.Vehicle.aiGosNomer = QStringLiteral("АХ 1234 ВК");
+    c.Vehicle.aiGodVyp = 2005;
+    c.Vehicle.aiObDvSposob = 1;
+    c.Vehicle.aiBulletinCategory = 7;
     c.ai_Zayava = QStringLiteral("письмо");
     c.ai_Expert = 2;
     c.ai_Uk178 = true;
@@ -67,9 +67,9 @@ void TestCaseModel::newCaseDefaults()
     CaseState c;
     scribble(c);
     NewCase(c, false);
-    const TVopros& v = c.Vopros;
+    const QuestionRecord& v = c.Question;
     QCOMPARE(v.aiTag, 1);
-    QCOMPARE(c.TrSredstvo.aiTag, 1);
+    QCOMPARE(c.Vehicle.aiTag, 1);
     QCOMPARE(v.aiVopros, QString());
     QCOMPARE(v.aiNazvaOtcheta, 0);
     QCOMPARE(v.aiN_Vopr, 0);
@@ -96,7 +96,7 @@ void TestCaseModel::newCaseDefaults()
     QVERIFY(std::abs(v.aiDateReg - Now()) < 0.001);
     QVERIFY(std::abs(v.aiDateMade - Now()) < 0.001);
 
-    const TTrSredstvo& t = c.TrSredstvo;
+    const VehicleRecord& t = c.Vehicle;
     QCOMPARE(t.aiVes, 0);
     QCOMPARE(t.aiGruz, 0);
     QCOMPARE(t.aiColor.str(), QString());
@@ -134,11 +134,11 @@ void TestCaseModel::newCaseKeepsWhatItShould()
 {
     CaseState c;
     scribble(c);
-    c.Vopros.aiSixDigitOdometer = false;
+    c.Question.aiSixDigitOdometer = false;
     NewCase(c, false);
-    QCOMPARE(c.Vopros.n_probeg, 15000.0);
-    QVERIFY(!c.Vopros.aiSixDigitOdometer);
-    QCOMPARE(c.TrSredstvo.aiBulletinCategory, 0);              // the bulletin category is the vehicle's: New clears it
+    QCOMPARE(c.Question.n_probeg, 15000.0);
+    QVERIFY(!c.Question.aiSixDigitOdometer);
+    QCOMPARE(c.Vehicle.aiBulletinCategory, 0);                 // the bulletin category is the vehicle's: New clears it
     QCOMPARE(c.Osvech.str(), QStringLiteral("искусственном")); // inspection values are not New's
     QVERIFY(!c.Flags.AppendixDateOnce);                        // unchanged by New
 }
@@ -173,9 +173,9 @@ void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
     c.Handover.ComplectationSum = 300;
     c.Handover.ComplectationSumApplies = true;
     c.Handover.NewVehicleName = QStringLiteral("Skoda");
-    c.Vopros.DsSummary << QStringLiteral("дверь передняя левая - вздутие&&&1.5&&&1.5");
+    c.Question.DsSummary << QStringLiteral("дверь передняя левая - вздутие&&&1.5&&&1.5");
     NewCase(c, false);
-    QVERIFY(c.Vopros.DsSummary.isEmpty());
+    QVERIFY(c.Question.DsSummary.isEmpty());
     const ReportOptions o;
     QVERIFY(!c.Options.VatNote && !c.Options.CriminalWarning && c.Options.TemplateChoice == o.TemplateChoice);
     QCOMPARE(c.Signers.FirstExpert, 0);
@@ -205,7 +205,7 @@ void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
 
 void TestCaseModel::vehicleReset()
 {
-    TTrSredstvo t;
+    VehicleRecord t;
     t.aiMarka = QStringLiteral("ВАЗ-21099");
     t.aiObDvText[3] = QStringLiteral("x");
     t.aiUnderOneYear = true;
@@ -222,14 +222,14 @@ void TestCaseModel::vehicleReset()
 
 void TestCaseModel::boundedTexts()
 {
-    TTrSredstvo t;
+    VehicleRecord t;
     t.aiGosNomer = QString(40, u'Ж');
     QCOMPARE(t.aiGosNomer.str().size(), 30);
     CaseState c;
     c.ai_AktN = QString(61, u'1');
     QCOMPARE(c.ai_AktN.str().size(), 60);
-    c.Vopros.aiK_zakl = QStringLiteral("123456789012345678901234");
-    QCOMPARE(c.Vopros.aiK_zakl.str(), QStringLiteral("12345678901234567890"));
+    c.Question.aiK_zakl = QStringLiteral("123456789012345678901234");
+    QCOMPARE(c.Question.aiK_zakl.str(), QStringLiteral("12345678901234567890"));
     QCOMPARE(c.aiVERSION.str(), QStringLiteral("3.0"));
     QCOMPARE(c.aiBUILD, 432);
     QCOMPARE(c.pph, 253);

@@ -232,7 +232,7 @@ void TestCli::badInputs()
     test::writeFile(dir.filePath(QStringLiteral("empty.txt")), QByteArray());
     test::writeFile(dir.filePath(QStringLiteral("binary.txt")), test::randomBytes(4000, 9));
     // A sample case as the program wrote it, one digit of its case text changed since.
-    TNamedStreams sample;
+    NamedStreams sample;
     sample.Key = QStringLiteral("7316495082QZMWRKTBX");
     QVERIFY(sample.LoadFromFile(test::programDir() + QStringLiteral("/ARC/market-value.exp")));
     QVERIFY(sample.Sealed);
@@ -264,7 +264,7 @@ void TestCli::unsafeStreamNames()
 {
     // A colleague's file whose stream names try to leave the target folder: nothing is written.
     for (const QString& name : {QStringLiteral("../escaped"), QStringLiteral(".."), QStringLiteral("a\\b")}) {
-        TNamedStreams s;
+        NamedStreams s;
         s.AddStream(QStringLiteral("fine"), QByteArray("ok"));
         s.AddStream(name, QByteArray("evil"));
         const QString file = m_work.filePath(QStringLiteral("evil.dat"));
@@ -283,7 +283,7 @@ void TestCli::demoData()
     const QString dat = test::programDir() + QStringLiteral("/data/data.dat");
     QVERIFY(QFileInfo::exists(test::programDir() + QStringLiteral("/Templates")));
     QVERIFY(QFileInfo::exists(test::programDir() + QStringLiteral("/ARC")));
-    TNamedStreams s;
+    NamedStreams s;
     s.Key = QStringLiteral("52817460395281746039");
     QVERIFY2(s.LoadFromFile(dat), qPrintable(s.errorString()));
     QVERIFY(s.Compressed && s.Encrypted);
@@ -311,7 +311,7 @@ void TestCli::demoData()
 
 void TestCli::demoDataUkrainian()
 {
-    TNamedStreams s;
+    NamedStreams s;
     s.Key = QStringLiteral("52817460395281746039");
     QVERIFY(s.LoadFromFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/data.dat")));
     QCOMPARE(s.GetStream(QStringLiteral("Ukr")), QByteArray(1, '\1'));

@@ -1,6 +1,6 @@
 // Tests of the introduction's core routines: the literature files and masks, the question, the request kind,
 // the commission text and the characters typed for Windows-1251.
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "report/introduction.h"
 #include "report/literature.h"
 #include "support/test_support.h"
@@ -254,7 +254,7 @@ void TestIntroduction::composeQuestion()
     QFETCH(QString, expected);
     QFETCH(QList<int>, itemsAfter);
     CaseState c;
-    TTrSredstvo& v = c.TrSredstvo;
+    VehicleRecord& v = c.Vehicle;
     v.aiMarka = QStringLiteral("ВАЗ 2107");
     v.aiGosNomer = QStringLiteral("АХ1234ВК");
     v.aiVin = QStringLiteral("XTA21070012345678");
@@ -332,7 +332,7 @@ void TestIntroduction::composeQuestionLeavesOutEmptyValues()
     QFETCH(QString, owner);
     QFETCH(QString, expected);
     CaseState c;
-    TTrSredstvo& v = c.TrSredstvo;
+    VehicleRecord& v = c.Vehicle;
     v.aiMarka = QStringLiteral("ВАЗ 2107");
     v.aiGosNomer = plate;
     v.aiVin = vin;

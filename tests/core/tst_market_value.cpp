@@ -189,7 +189,7 @@ void TestMarketValue::inputsOfTheCase()
 {
     CaseState c;
     c.CurrencyRates = CurrencyTable{7.99, 0, 0.27, 11.25};
-    TVopros& v = c.Vopros;
+    QuestionRecord& v = c.Question;
     v.aiForm = 1;
     v.aiPrice = 17500.004; // two decimals in the box
     v.aiValuta = 2;

@@ -38,9 +38,9 @@ QByteArray entry(const QByteArray& name, const QByteArray& data, std::optional<q
 }
 
 // A container holding a few streams of every kind, as the tests reload it.
-TNamedStreams sample()
+NamedStreams sample()
 {
-    TNamedStreams s;
+    NamedStreams s;
     s.AddStream(QStringLiteral("Osn01"), QByteArray("\x05Hello", 6));
     s.AddStream(QStringLiteral("Пусто"), QByteArray());
     s.AddStream(QStringLiteral("Rich"), qvx::test::cp1251Text(40000, 7));
@@ -48,7 +48,7 @@ TNamedStreams sample()
     return s;
 }
 
-void expectSameStreams(const TNamedStreams& a, const TNamedStreams& b)
+void expectSameStreams(const NamedStreams& a, const NamedStreams& b)
 {
     QCOMPARE(a.Names(), b.Names());
     for (const QString& name : a.Names()) {
@@ -101,14 +101,14 @@ void TestNamedStreams::emptyContainer()
 {
     QFETCH(bool, compressed);
     QFETCH(bool, encrypted);
-    TNamedStreams s;
+    NamedStreams s;
     s.Compressed = compressed;
     s.Encrypted = encrypted;
     s.Key = kCaseKey;
     const QByteArray file = s.SaveToBytes();
     QCOMPARE(file[0], compressed ? '&' : ' ');
     QCOMPARE(file[1], encrypted ? '*' : ' ');
-    TNamedStreams r;
+    NamedStreams r;
     r.Key = kCaseKey;
     r.AddStream(QStringLiteral("old"), QByteArray("x"));
     QVERIFY2(r.LoadFromBytes(file), qPrintable(r.corruptDetail()));
@@ -117,7 +117,7 @@ void TestNamedStreams::emptyContainer()
 
 void TestNamedStreams::plainLayoutByInspection()
 {
-    TNamedStreams s;
+    NamedStreams s;
     s.Compressed = false;
     s.AddStream(QStringLiteral("A"), QByteArray("xyz"));
     QCOMPARE(s.SaveToBytes(), plainDirectory(1, entry("A", "xyz")));
@@ -125,7 +125,7 @@ void TestNamedStreams::plainLayoutByInspection()
 
 void TestNamedStreams::encryptedWithEmptyKeyIsPlain()
 {
-    TNamedStreams s;
+    NamedStreams s;
     s.Compressed = false;
     s.Encrypted = true;
     s.AddStream(QStringLiteral("A"), QByteArray("xyz"));
@@ -135,7 +135,7 @@ void TestNamedStreams::encryptedWithEmptyKeyIsPlain()
 
 void TestNamedStreams::orderAndDuplicates()
 {
-    TNamedStreams s;
+    NamedStreams s;
     s.Compressed = false;
     s.AddStream(QStringLiteral("b"), QByteArray("2"));
     s.AddStream(QStringLiteral("Я"), QByteArray("4"));
@@ -153,7 +153,7 @@ void TestNamedStreams::orderAndDuplicates()
 
 void TestNamedStreams::addAndGetStream()
 {
-    TNamedStreams s;
+    NamedStreams s;
     QBuffer source;
     source.setData("whole source");
     source.open(QIODevice::ReadOnly);
@@ -196,14 +196,14 @@ void TestNamedStreams::roundTrip()
     QFETCH(bool, compressed);
     QFETCH(bool, encrypted);
     QFETCH(QString, key);
-    TNamedStreams s = sample();
+    NamedStreams s = sample();
     s.Compressed = compressed;
     s.Encrypted = encrypted;
     s.Key = key;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case.exp"));
     QVERIFY(s.SaveToFile(path));
-    TNamedStreams r;
+    NamedStreams r;
     r.Key = key;
     QVERIFY2(r.LoadFromFile(path), qPrintable(r.corruptDetail()));
     expectSameStreams(s, r);
@@ -214,15 +214,15 @@ void TestNamedStreams::roundTrip()
 
 void TestNamedStreams::readSetsKeyAndFlags()
 {
-    TNamedStreams s = sample();
+    NamedStreams s = sample();
     s.Compressed = false;
     s.Encrypted = true;
     s.Key = kCaseKey;
     const QByteArray file = s.SaveToBytes();
-    TNamedStreams r;
+    NamedStreams r;
     r.Compressed = true;
     r.Encrypted = false;
-    r.OnAskForKey = [](TNamedStreams&, QString& key) { key = kCaseKey; };
+    r.OnAskForKey = [](NamedStreams&, QString& key) { key = kCaseKey; };
     QVERIFY(r.LoadFromBytes(file));
     QCOMPARE(r.Key, kCaseKey);
     QVERIFY(!r.Compressed);
@@ -232,15 +232,15 @@ void TestNamedStreams::readSetsKeyAndFlags()
 void TestNamedStreams::wrongKeyIsCorrupt()
 {
     for (bool compressed : {false, true}) {
-        TNamedStreams s = sample();
+        NamedStreams s = sample();
         s.Compressed = compressed;
         s.Encrypted = true;
         s.Key = kCaseKey;
         const QByteArray file = s.SaveToBytes();
-        TNamedStreams r;
+        NamedStreams r;
         r.Key = QStringLiteral("52817460395281746039");
         QVERIFY(!r.LoadFromBytes(file));
-        QCOMPARE(r.error(), TNamedStreams::Error::Corrupt);
+        QCOMPARE(r.error(), NamedStreams::Error::Corrupt);
         QCOMPARE(r.errorString(), QStringLiteral("File is corrupt."));
         QCOMPARE(r.Key, QStringLiteral("52817460395281746039")); // settings stay too
     }
@@ -248,18 +248,18 @@ void TestNamedStreams::wrongKeyIsCorrupt()
 
 void TestNamedStreams::askForKeyAndOnCorrupt()
 {
-    TNamedStreams s = sample();
+    NamedStreams s = sample();
     s.Encrypted = true;
     s.Key = kCaseKey;
     const QByteArray file = s.SaveToBytes();
     int asked = 0;
     int corrupt = 0;
-    TNamedStreams r;
-    r.OnAskForKey = [&](TNamedStreams&, QString& key) {
+    NamedStreams r;
+    r.OnAskForKey = [&](NamedStreams&, QString& key) {
         ++asked;
         key = QStringLiteral("wrong");
     };
-    r.OnCorrupt = [&](TNamedStreams&) { ++corrupt; };
+    r.OnCorrupt = [&](NamedStreams&) { ++corrupt; };
     QVERIFY(!r.LoadFromBytes(file));
     QCOMPARE(asked, 1);
     QCOMPARE(corrupt, 1);
@@ -296,14 +296,14 @@ void TestNamedStreams::badDirectories_data()
 void TestNamedStreams::badDirectories()
 {
     QFETCH(QByteArray, file);
-    TNamedStreams r = sample();
-    const TNamedStreams before = sample();
+    NamedStreams r = sample();
+    const NamedStreams before = sample();
     r.Key = kCaseKey;
     r.Compressed = false;
     r.Encrypted = true;
     QVERIFY(!r.LoadFromBytes(file));
-    QCOMPARE(r.error(), TNamedStreams::Error::Corrupt);
-    QCOMPARE(r.errorString(), TNamedStreams::corruptMessage());
+    QCOMPARE(r.error(), NamedStreams::Error::Corrupt);
+    QCOMPARE(r.errorString(), NamedStreams::corruptMessage());
     expectSameStreams(r, before); // all or nothing
     QVERIFY(!r.Compressed);
     QVERIFY(r.Encrypted);
@@ -318,16 +318,16 @@ void TestNamedStreams::truncatedAnywhere()
 {
     QFETCH(bool, compressed);
     QFETCH(bool, encrypted);
-    TNamedStreams s;
+    NamedStreams s;
     s.AddStream(QStringLiteral("Osn01"), QByteArray("\x05Hello", 6));
     s.AddStream(QStringLiteral("BigStr"), test::cp1251Text(3000, 11));
     s.Compressed = compressed;
     s.Encrypted = encrypted;
     s.Key = kCaseKey;
     const QByteArray file = s.SaveToBytes();
-    const TNamedStreams before = sample();
+    const NamedStreams before = sample();
     for (qsizetype cut = 0; cut < file.size(); ++cut) {
-        TNamedStreams r = before;
+        NamedStreams r = before;
         r.Key = kCaseKey;
         if (r.LoadFromBytes(file.left(cut))) {
             // Only the last byte of a compressed stream may go, when it holds nothing but the closing zero bits.
@@ -336,7 +336,7 @@ void TestNamedStreams::truncatedAnywhere()
             expectSameStreams(r, s);
             continue;
         }
-        QCOMPARE(r.error(), TNamedStreams::Error::Corrupt);
+        QCOMPARE(r.error(), NamedStreams::Error::Corrupt);
         expectSameStreams(r, before);
     }
 }
@@ -350,23 +350,23 @@ void TestNamedStreams::flippedBytes()
 {
     QFETCH(bool, compressed);
     QFETCH(bool, encrypted);
-    TNamedStreams s;
+    NamedStreams s;
     s.AddStream(QStringLiteral("BigStr"), test::cp1251Text(2000, 5));
     s.AddStream(QStringLiteral("bin"), test::randomBytes(500, 5));
     s.Compressed = compressed;
     s.Encrypted = encrypted;
     s.Key = kCaseKey;
     const QByteArray file = s.SaveToBytes();
-    const TNamedStreams before = sample();
+    const NamedStreams before = sample();
     for (qsizetype pos = 0; pos < file.size(); ++pos) {
         for (char mask : {'\x01', '\x80', '\xFF'}) {
             QByteArray broken = file;
             broken[pos] = static_cast<char>(broken[pos] ^ mask);
-            TNamedStreams r = before;
+            NamedStreams r = before;
             r.Key = kCaseKey;
             // A flip inside stream data may still read; anything else fails cleanly and keeps the streams.
             if (!r.LoadFromBytes(broken)) {
-                QCOMPARE(r.error(), TNamedStreams::Error::Corrupt);
+                QCOMPARE(r.error(), NamedStreams::Error::Corrupt);
                 expectSameStreams(r, before);
             }
         }
@@ -375,31 +375,31 @@ void TestNamedStreams::flippedBytes()
 
 void TestNamedStreams::absurdDeclaredSize()
 {
-    TNamedStreams s = sample();
+    NamedStreams s = sample();
     s.Compressed = true;
     QByteArray file = s.SaveToBytes();
     for (qint32 declared : {0x7FFFFFFF, 0x40000000, 1 << 24}) {
         QByteArray broken = file;
         qToLittleEndian<qint32>(declared, broken.data() + 2);
-        TNamedStreams r;
+        NamedStreams r;
         QVERIFY(!r.LoadFromBytes(broken));
-        QCOMPARE(r.error(), TNamedStreams::Error::Corrupt);
+        QCOMPARE(r.error(), NamedStreams::Error::Corrupt);
     }
 }
 
 void TestNamedStreams::fileErrors()
 {
     QTemporaryDir dir;
-    TNamedStreams r = sample();
+    NamedStreams r = sample();
     QVERIFY(!r.LoadFromFile(dir.filePath(QStringLiteral("missing.dat"))));
-    QCOMPARE(r.error(), TNamedStreams::Error::FileError);
+    QCOMPARE(r.error(), NamedStreams::Error::FileError);
     expectSameStreams(r, sample());
 
     // A write that cannot happen (the target is a folder; a file in its place) reports a file error.
     const QString folder = dir.filePath(QStringLiteral("folder.dat"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(!r.SaveToFile(folder));
-    QCOMPARE(r.error(), TNamedStreams::Error::FileError);
+    QCOMPARE(r.error(), NamedStreams::Error::FileError);
     test::writeFile(dir.filePath(QStringLiteral("plain")), "x");
     QVERIFY(!r.SaveToFile(dir.filePath(QStringLiteral("plain/inside.dat"))));
     QCOMPARE(test::readFile(dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
@@ -429,7 +429,7 @@ void TestNamedStreams::sealed()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QStringList, intact);
-    TNamedStreams s = sample();
+    NamedStreams s = sample();
     s.Compressed = false;
     s.Encrypted = false;
     s.Sealed = true;
@@ -444,24 +444,24 @@ void TestNamedStreams::sealed()
         file.replace(at, from.size(), to);
     }
     const bool changed = !from.isEmpty();
-    TNamedStreams strict = sample();
+    NamedStreams strict = sample();
     QCOMPARE(strict.LoadFromBytes(file), !changed);
     if (!changed) {
         expectSameStreams(strict, sample());
         QVERIFY(strict.Sealed);
-        QCOMPARE(strict.integrity(), TNamedStreams::Integrity::Intact);
+        QCOMPARE(strict.integrity(), NamedStreams::Integrity::Intact);
         // Written again as it was read: the same bytes.
         QCOMPARE(strict.SaveToBytes(), file);
         return;
     }
-    QCOMPARE(strict.error(), TNamedStreams::Error::Damaged);
+    QCOMPARE(strict.error(), NamedStreams::Error::Damaged);
     expectSameStreams(strict, sample());
     QVERIFY(strict.userMessage(false, QStringLiteral("a.exp")).startsWith(QStringLiteral("Файл \"a.exp\" поврежден")));
 
-    TNamedStreams salvage;
+    NamedStreams salvage;
     salvage.AcceptDamaged = true;
     QVERIFY(salvage.LoadFromBytes(file));
-    QCOMPARE(salvage.integrity(), TNamedStreams::Integrity::Damaged);
+    QCOMPARE(salvage.integrity(), NamedStreams::Integrity::Damaged);
     QStringList found;
     for (const QString& name : salvage.Names()) {
         if (salvage.StreamIntact(name)) {
@@ -471,10 +471,10 @@ void TestNamedStreams::sealed()
     QCOMPARE(found, intact);
 
     // Without the integrity stream (an older file, another program's) it reads as before.
-    TNamedStreams plain = sample();
+    NamedStreams plain = sample();
     plain.Compressed = false;
     QVERIFY(salvage.LoadFromBytes(plain.SaveToBytes()));
-    QCOMPARE(salvage.integrity(), TNamedStreams::Integrity::Absent);
+    QCOMPARE(salvage.integrity(), NamedStreams::Integrity::Absent);
     QVERIFY(!salvage.Sealed);
 }
 

@@ -1,9 +1,9 @@
 // Tests of the reference data read at start-up and of the language tables, the VIN years and the rates.
 #include "app/startup_data.h"
-#include "bulletin/valuta.h"
+#include "bulletin/currency_rates.h"
 #include "container/named_streams.h"
 #include "language/dictionary.h"
-#include "language/translation_file.h"
+#include "language/language_loader.h"
 #include "language/ui_text_table.h"
 #include "platform/program_paths.h"
 #include "reference/reference_data.h"
@@ -99,7 +99,7 @@ void TestReferenceData::damagedData()
     QCOMPARE(ref.InstitutionName.str(), QStringLiteral("before"));
 
     // Missing and empty expert streams read as empty; the language byte is read on its own.
-    TNamedStreams s;
+    NamedStreams s;
     s.Encrypted = true;
     s.Key = kDataKey;
     s.AddStream(QStringLiteral("Osn01"), QByteArray());
@@ -117,7 +117,7 @@ void TestReferenceData::damagedData()
     QCOMPARE(ref.ExpertTable[2].FullName.str(), QString());
 
     // Without the language stream the program is Russian.
-    TNamedStreams noLanguage;
+    NamedStreams noLanguage;
     noLanguage.AddStream(QStringLiteral("Osn01"), shortText(QStringLiteral("Бюро")));
     QVERIFY(noLanguage.SaveToFile(damaged));
     QCOMPARE(LoadReferenceData(damaged, kDataKey, ref, &ukr), ReferenceLoad::Ok);
@@ -128,7 +128,7 @@ void TestReferenceData::damagedData()
 void TestReferenceData::institutionEndingInBlank()
 {
     ReferenceData ref;
-    TNamedStreams s;
+    NamedStreams s;
     s.AddStream(QStringLiteral("Osn01"), shortText(QStringLiteral("ООО «Эксперт» ")));
     const QString path = m_dir.filePath(QStringLiteral("blank.dat"));
     QVERIFY(s.SaveToFile(path));
@@ -141,7 +141,7 @@ void TestReferenceData::institutionEndingInBlank()
 void TestReferenceData::expertListStopsAtFirstEmptyName()
 {
     ReferenceData ref;
-    TNamedStreams s;
+    NamedStreams s;
     s.AddStream(QStringLiteral("ExpF1"), shortText(QStringLiteral("Один")));
     s.AddStream(QStringLiteral("ExpF2"), shortText(QStringLiteral("Два")));
     s.AddStream(QStringLiteral("ExpF4"), shortText(QStringLiteral("Четыре")));
@@ -160,8 +160,8 @@ void TestReferenceData::translateText_data()
     QTest::addColumn<int>("options");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
-    const int trim = TLanguageLoader::lofTrimSpaces;
-    const int partial = TLanguageLoader::lofPartialReplace;
+    const int trim = LanguageLoader::lofTrimSpaces;
+    const int partial = LanguageLoader::lofPartialReplace;
     // Whole lines are sorted: "Машина грузовая=..." (a blank after the word) comes before "Машина=...".
     QTest::newRow("partial, sorted order") << partial << "Машина грузовая и Машина"
                                            << "Машина вантажна и Машина";
@@ -188,7 +188,7 @@ void TestReferenceData::translateText()
     QFETCH(int, options);
     QFETCH(QString, text);
     QFETCH(QString, result);
-    TLanguageLoader loader{TLanguageLoader::Options(options)};
+    LanguageLoader loader{LanguageLoader::Options(options)};
     loader.loadText(toCp1251(u"Цвет=Колір\r\nМашина=Машина\r\nМашина грузовая=Машина вантажна\r\nбез знака\r\n"));
     QCOMPARE(loader.TranslateText(text), result);
 }
@@ -199,7 +199,7 @@ void TestReferenceData::translateListAndMissingFile()
     test::writeFile(path, toCp1251(u"ВАЗ=ВАЗ\r\nлегковой=легковий\r\nлегковой автомобиль=легковий автомобіль\r\n"
                                    u"грузовой автомобиль=вантажний автомобіль\r\nгрузовой=вантажний\r\n"));
     QStringList list = {QStringLiteral("легковой автомобиль ВАЗ"), QStringLiteral("грузовой")};
-    TLanguageLoader loader(TLanguageLoader::lofPartialReplace);
+    LanguageLoader loader(LanguageLoader::lofPartialReplace);
     QVERIFY(loader.TranslateList(list, path));
     // In file order "легковой" would go first and spoil the longer pair; sorted, the longer pair goes first.
     QCOMPARE(list, (QStringList{"легковий автомобіль ВАЗ", "вантажний"}));
@@ -240,7 +240,7 @@ void TestReferenceData::startupReading()
     QVERIFY(!run.Reference.Bulletin.groups().Passenger.isEmpty());
     QVERIFY(run.Reference.Bulletin.groups().Load.Loaded);
     QVERIFY(run.Case.CurrencyRates.USD > 0);
-    QCOMPARE(run.Case.Vopros.aiTag, 1);
+    QCOMPARE(run.Case.Question.aiTag, 1);
 
     // Another folder: without data.dat start-up stops at once.
     ProgramPaths::setRoots(m_dir.filePath(QStringLiteral("empty")), m_dir.filePath(QStringLiteral("user")));

@@ -1,6 +1,6 @@
 // Tests of the vehicle window's routines: the service life, the origin of a make, the fields of a category, the
 // category of a bulletin record and the take-over of a bulletin choice into the case.
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "valuation/vehicle_data.h"
@@ -209,28 +209,28 @@ void TestVehicleData::takeOverPrice()
     h.complectationSum = sum;
     h.complectationSumApplies = applies;
     CaseState c;
-    c.Vopros.aiForm = 2;
+    c.Question.aiForm = 2;
     QList<TakenValue> taken;
     QString error;
     QVERIFY2(TakeOverBulletinChoice(h, 7.99, 2011, false, c, &taken, &error), qPrintable(error));
-    const TTrSredstvo& t = c.TrSredstvo;
+    const VehicleRecord& t = c.Vehicle;
     QCOMPARE(t.aiPriceBu, price);
-    QCOMPARE(c.Vopros.aiSv2, sv2);
+    QCOMPARE(c.Question.aiSv2, sv2);
     QVERIFY(t.aiBulet);
-    QCOMPARE(c.Vopros.aiForm, 0);
-    QCOMPARE(c.Vopros.aiValuta, 1);
-    QCOMPARE(c.Vopros.aiValuta2, 1);
+    QCOMPARE(c.Question.aiForm, 0);
+    QCOMPARE(c.Question.aiValuta, 1);
+    QCOMPARE(c.Question.aiValuta2, 1);
     QCOMPARE(t.aiGodVyp, 2009);
     QCOMPARE(t.aiYearRegDate, DaysFromDate(QDate(2009, 1, 1)));
     QCOMPARE(t.aiV_dv, 1595);
     QCOMPARE(t.aiDvigok, 0);
     QCOMPARE(t.aiEngineText, QStringLiteral("102 л.с./75 кВт,4 цил.,"));
     QCOMPARE(c.aitKuz, QStringLiteral("лифтбек"));
-    QCOMPARE(c.Vopros.n_probeg, 15000.0);
-    QCOMPARE(c.Vopros.B_Probeg, 31200.0);
-    QCOMPARE(c.Vopros.aiProbeg, 31200);
-    QCOMPARE(c.Vopros.aiBaz.str(), QStringLiteral("Skoda Octavia"));
-    QCOMPARE(c.Vopros.aiKpr, 0.95);
+    QCOMPARE(c.Question.n_probeg, 15000.0);
+    QCOMPARE(c.Question.B_Probeg, 31200.0);
+    QCOMPARE(c.Question.aiProbeg, 31200);
+    QCOMPARE(c.Question.aiBaz.str(), QStringLiteral("Skoda Octavia"));
+    QCOMPARE(c.Question.aiKpr, 0.95);
     // The values in the order they are set, as the case file writes them.
     QCOMPARE(taken.first().key, QStringLiteral("aiBulet"));
     QCOMPARE(taken.last().key, QStringLiteral("aiKpr"));
@@ -270,8 +270,8 @@ void TestVehicleData::takeOverMake()
     h.make = make;
     CaseState c;
     QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
-    QCOMPARE(c.TrSredstvo.aiMarka.str(), marka);
-    QCOMPARE(c.TrSredstvo.aiOtech, origin);
+    QCOMPARE(c.Vehicle.aiMarka.str(), marka);
+    QCOMPARE(c.Vehicle.aiOtech, origin);
 }
 
 void TestVehicleData::takeOverNewVehicle_data()
@@ -297,27 +297,27 @@ void TestVehicleData::takeOverNewVehicle()
     // The browser's details still show the used record it showed before "Новые КТС" (a domestic one here).
     h.make = QStringLiteral("ВАЗ");
     CaseState c;
-    c.Vopros.aiSv2 = 800;
+    c.Question.aiSv2 = 800;
     c.BulletinNormMileage = 15;
     QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
-    const TTrSredstvo& t = c.TrSredstvo;
+    const VehicleRecord& t = c.Vehicle;
     QVERIFY(t.aiBulet && t.aiFromNewList);
     QCOMPARE(t.aiMarka.str(), h.newVehicleName);
     QCOMPARE(t.aiGodVyp, 2011);
-    QCOMPARE(c.Vopros.aiValuta, currency);
-    QCOMPARE(c.Vopros.aiValuta2, currency);
+    QCOMPARE(c.Question.aiValuta, currency);
+    QCOMPARE(c.Question.aiValuta2, currency);
     QCOMPARE(t.aiPriceBu, value);
     QCOMPARE(t.aiNewPrice, double(value));
     // Nothing of the used record: no mileages, Кз 1, no analog, body, engine text or equipment correction.
-    QCOMPARE(c.Vopros.n_probeg, 0.0);
-    QCOMPARE(c.Vopros.B_Probeg, 0.0);
-    QCOMPARE(c.Vopros.aiProbeg, 0);
+    QCOMPARE(c.Question.n_probeg, 0.0);
+    QCOMPARE(c.Question.B_Probeg, 0.0);
+    QCOMPARE(c.Question.aiProbeg, 0);
     QCOMPARE(c.BulletinNormMileage, 0.0);
-    QCOMPARE(c.Vopros.aiKpr, 1.0);
-    QCOMPARE(c.Vopros.aiBaz.str(), QString());
+    QCOMPARE(c.Question.aiKpr, 1.0);
+    QCOMPARE(c.Question.aiBaz.str(), QString());
     QCOMPARE(c.aitKuz, QString());
     QCOMPARE(t.aiEngineText, QString());
-    QCOMPARE(c.Vopros.aiSv2, 0.0);
+    QCOMPARE(c.Question.aiSv2, 0.0);
     // The origin is the new vehicle's make's.
     QCOMPARE(t.aiOtech, 1);
 }
@@ -327,30 +327,30 @@ void TestVehicleData::takeOverNewVehicle()
 void TestVehicleData::takeOverDetailsAllOrNothing()
 {
     CaseState c;
-    c.Vopros.aiKpr = 0.8;
-    c.TrSredstvo.aiMarka = QStringLiteral("прежний");
+    c.Question.aiKpr = 0.8;
+    c.Vehicle.aiMarka = QStringLiteral("прежний");
     BulletinHandOver h = choice();
     h.closeCode = 2;
     QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
-    QCOMPARE(c.TrSredstvo.aiMarka.str(), QStringLiteral("прежний"));
-    QCOMPARE(c.Vopros.aiKpr, 0.8);
+    QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("прежний"));
+    QCOMPARE(c.Question.aiKpr, 0.8);
 
     h.closeCode = 1;
     h.bulletinMileage.clear();
     h.wearCoefficient.clear();
     QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
-    QCOMPARE(c.Vopros.B_Probeg, 0.0);
-    QCOMPARE(c.Vopros.aiKpr, 1.0);
+    QCOMPARE(c.Question.B_Probeg, 0.0);
+    QCOMPARE(c.Question.aiKpr, 1.0);
 
     CaseState before;
-    before.TrSredstvo.aiMarka = QStringLiteral("прежний");
+    before.Vehicle.aiMarka = QStringLiteral("прежний");
     CaseState after = before;
     h.wearCoefficient = QStringLiteral("н/д");
     QString error;
     QVERIFY(!TakeOverBulletinChoice(h, 8, 2011, false, after, nullptr, &error));
     QVERIFY2(error.contains(QStringLiteral("Коэффициент функционального износа")), qPrintable(error));
-    QCOMPARE(after.TrSredstvo.aiMarka.str(), QStringLiteral("прежний"));
-    QVERIFY(!after.TrSredstvo.aiBulet);
+    QCOMPARE(after.Vehicle.aiMarka.str(), QStringLiteral("прежний"));
+    QVERIFY(!after.Vehicle.aiBulet);
     const test::MessageLanguage ukrainian(true);
     QVERIFY(!TakeOverBulletinChoice(h, 8, 2011, true, after, nullptr, &error));
     QVERIFY2(error.contains(QStringLiteral("Коефіцієнт функціонального зносу")), qPrintable(error));

@@ -1,6 +1,6 @@
 // The case's photographs: import (EXIF orientation, scaling, refusals before decoding), several files on worker
 // threads with cancel, turning, the "Photos" stream of the case file, and "quorvex-cli case photos".
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "container/named_streams.h"
 #include "document/photo_import.h"
 #include "document/rtf_reader.h"
@@ -371,7 +371,7 @@ void TestPhotos::caseFileKeepsPhotos()
     none.ai_AktN = QStringLiteral("18/2026");
     const QString plain = m_dir.filePath(QStringLiteral("plain.exp"));
     QVERIFY(WriteCase(plain, none, nullptr, kKey, false));
-    TNamedStreams streams;
+    NamedStreams streams;
     streams.Key = kKey;
     QVERIFY(streams.LoadFromFile(plain));
     QVERIFY(!streams.HasStream(QString::fromLatin1(kStreamPhotos)));

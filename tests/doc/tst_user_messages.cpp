@@ -1,7 +1,7 @@
 // The failures of the document layer and of opening a case file as the user reads them: a Russian sentence, or a
 // Ukrainian one in Ukrainian mode, with nothing in Latin letters but the file names, keys and values quoted from
 // the files.
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "document/document_export.h"
 #include "document/rtf_reader.h"
 #include "document/style_catalogue.h"

@@ -6,8 +6,8 @@
 #include "document/style_ini.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/find_replace.h"
-#include "editor/forms/insert_table.h"
-#include "editor/forms/symbol.h"
+#include "editor/forms/insert_table_dialog.h"
+#include "editor/forms/symbol_dialog.h"
 #include "platform/program_paths.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -55,7 +55,7 @@ ParagraphItem paragraph(int paraStyle, std::initializer_list<Run> runs)
     return p;
 }
 
-void fill(TDocumentEditor& editor, std::initializer_list<ParagraphItem> paragraphs)
+void fill(DocumentEditor& editor, std::initializer_list<ParagraphItem> paragraphs)
 {
     DocumentAppender appender(editor.document(), editor.catalogue());
     appender.clear();
@@ -67,14 +67,14 @@ void fill(TDocumentEditor& editor, std::initializer_list<ParagraphItem> paragrap
 }
 
 // The text style of the character at position.
-int styleAt(const TDocumentEditor& editor, int position)
+int styleAt(const DocumentEditor& editor, int position)
 {
     QTextCursor c(editor.document());
     c.setPosition(position + 1);
     return textStyleOf(c.charFormat());
 }
 
-void select(TDocumentEditor& editor, int from, int to)
+void select(DocumentEditor& editor, int from, int to)
 {
     QTextCursor c(editor.document());
     c.setPosition(from);
@@ -82,7 +82,7 @@ void select(TDocumentEditor& editor, int from, int to)
     editor.setTextCursor(c);
 }
 
-void caretAt(TDocumentEditor& editor, int position)
+void caretAt(DocumentEditor& editor, int position)
 {
     select(editor, position, position);
 }
@@ -182,7 +182,7 @@ FormatActions TestDocumentEditor::makeActions()
 
 void TestDocumentEditor::boldAppendsThenReuses()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"первый ", ts::Normal}, {"второй", ts::Normal}}),
                   paragraph(ps::Justify, {{"третий", ts::Normal}})});
     const FormatActions a = makeActions();
@@ -216,7 +216,7 @@ void TestDocumentEditor::boldAppendsThenReuses()
 
 void TestDocumentEditor::boldOnHeadingKeepsStyle()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Centered, {{"ЗАГОЛОВОК", ts::Heading}})});
     const FormatActions a = makeActions();
     editor.bindFormatActions(a);
@@ -230,13 +230,13 @@ void TestDocumentEditor::boldOnHeadingKeepsStyle()
 
 void TestDocumentEditor::caretIsReflected()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Centered, {{"Заголовок", ts::Heading}}),
                   paragraph(ps::Justify, {{"текст ", ts::Normal}, {"Courier", ts::Courier}}),
                   paragraph(ps::Framed, {{"в рамке", ts::Normal}})});
     const FormatActions a = makeActions();
     editor.bindFormatActions(a);
-    QSignalSpy spy(&editor, &TDocumentEditor::caretStyleChanged);
+    QSignalSpy spy(&editor, &DocumentEditor::caretStyleChanged);
 
     caretAt(editor, 3);
     QVERIFY(a.btBold->isChecked());
@@ -272,7 +272,7 @@ void TestDocumentEditor::toolbarKeysWin()
 {
     // Ctrl+K is italic, not the platform's "delete to the end of the line".
     QWidget window;
-    auto* editor = new TDocumentEditor(&m_catalogue, &window);
+    auto* editor = new DocumentEditor(&m_catalogue, &window);
     fill(*editor, {paragraph(ps::Justify, {{"наклонно", ts::Normal}})});
     FormatActions a = makeActions();
     a.btItal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -292,7 +292,7 @@ void TestDocumentEditor::toolbarKeysWin()
 
 void TestDocumentEditor::subscriptAndAlignment()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"x2 y", ts::Normal}}), paragraph(ps::ProJust, {{"защищен", ts::Normal}})});
     const FormatActions a = makeActions();
     editor.bindFormatActions(a);
@@ -348,7 +348,7 @@ void TestDocumentEditor::fontSizeBox()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(int, size);
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"слово", ts::Normal}})});
     const FormatActions a = makeActions();
     editor.bindFormatActions(a);
@@ -365,7 +365,7 @@ void TestDocumentEditor::fontSizeBox()
 
 void TestDocumentEditor::fontNameBox()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"слово", ts::Normal}})});
     const FormatActions a = makeActions();
     editor.bindFormatActions(a);
@@ -416,7 +416,7 @@ void TestDocumentEditor::protectedText()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(bool, changes);
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"abc ", ts::Normal}, {"PROT", ts::NormalPro}, {" xyz", ts::Normal}}),
                   paragraph(ps::ProJust, {{"Fixed", ts::Normal}}), paragraph(ps::Justify, {{"free", ts::Normal}})});
     QCOMPARE(editor.document()->findBlockByNumber(2).position(), 19);
@@ -448,7 +448,7 @@ void TestDocumentEditor::protectedText()
 
 void TestDocumentEditor::protectedTextKeepsItsStyle()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"abc ", ts::Normal}, {"PROT", ts::NormalPro}, {" xyz", ts::Normal}}),
                   paragraph(ps::ProJust, {{"Fixed", ts::Normal}})});
     // Typing right after protected text does not extend it.
@@ -474,7 +474,7 @@ void TestDocumentEditor::protectedTextKeepsItsStyle()
 
 void TestDocumentEditor::enterAfterReadOnlyParagraph()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::ProJust, {{"Fixed", ts::Normal}})});
     caretAt(editor, 5);
     QTest::keyClick(&editor, Qt::Key_Return);
@@ -510,7 +510,7 @@ void TestDocumentEditor::replaceAll()
     QFETCH(bool, matchCase);
     QFETCH(int, count);
     QFETCH(QString, result);
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"один Один два ОДИН", ts::Normal}}),
                   paragraph(ps::Justify, {{"один", ts::NormalPro}})});
     FindOptions options;
@@ -529,7 +529,7 @@ void TestDocumentEditor::replaceAll()
 
 void TestDocumentEditor::findAndReplaceMessages()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"раз два раз", ts::Normal}})});
     QVERIFY(!editor.findNext(QStringLiteral("три"), FindOptions()));
     QCOMPARE(m_shown.size(), 1);
@@ -558,12 +558,12 @@ void TestDocumentEditor::findAndReplaceMessages()
 
 void TestDocumentEditor::replaceDialog()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"one two", ts::Normal}}), paragraph(ps::Justify, {{"three", ts::Normal}})});
     // Prefilled with the selection up to its first line break.
     select(editor, 4, 13);
     editor.replace();
-    auto* dialog = editor.findChild<TFmReplace*>(QStringLiteral("fmReplace"));
+    auto* dialog = editor.findChild<ReplaceDialog*>(QStringLiteral("fmReplace"));
     QVERIFY(dialog);
     QCOMPARE(dialog->edtFindText->text(), QStringLiteral("two"));
     QCOMPARE(firstLineOfSelection(QStringLiteral("a\u2029b")), QStringLiteral("a"));
@@ -585,7 +585,7 @@ void TestDocumentEditor::replaceDialog()
     dialog->close();
 
     editor.find();
-    auto* find = editor.findChild<TFmFind*>(QStringLiteral("fmFind"));
+    auto* find = editor.findChild<FindDialog*>(QStringLiteral("fmFind"));
     QVERIFY(find);
     find->edtFindText->setText(QStringLiteral("two"));
     editor.moveCursor(QTextCursor::Start);
@@ -596,7 +596,7 @@ void TestDocumentEditor::replaceDialog()
 
 void TestDocumentEditor::insertTableDialog()
 {
-    TFmInsertTable dialog;
+    InsertTableDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Вставка таблицы"));
     QCOMPARE(dialog.sedtCols->value(), 3);
     QCOMPARE(dialog.sedtRows->value(), 2);
@@ -617,7 +617,7 @@ void TestDocumentEditor::insertTableDialog()
 
 void TestDocumentEditor::insertTable()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"до после", ts::Normal}})});
     caretAt(editor, 3);
     QVERIFY(editor.insertTable(2, 3));
@@ -678,7 +678,7 @@ void TestDocumentEditor::insertPicture()
         const bool own = format == "png" || format == "jpeg" || format == "jpg" || format == "bmp" || format == "ico";
         QVERIFY(image.save(path, own ? format.constData() : "png"));
     }
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"текст", ts::Normal}})});
     caretAt(editor, 2);
     FileDialogs::setAnswerer([&](FileDialogs::Mode mode, const QString& caption, const QString&, const QString&) {
@@ -737,7 +737,7 @@ void TestDocumentEditor::decodeText()
 
 void TestDocumentEditor::insertFiles()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"[]", ts::Normal}})});
 
     // Text: each line a paragraph, in the style at the caret.
@@ -800,7 +800,7 @@ void TestDocumentEditor::symbols()
     QVERIFY(offeredSymbols().contains(QStringLiteral("²")));
     QVERIFY(offeredSymbols().contains(QStringLiteral("³")));
 
-    TFmSymbol dialog;
+    SymbolDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Вставить символ"));
     QVERIFY(!dialog.btnInsert->isEnabled());
     QVERIFY(dialog.selectSymbol(QStringLiteral("№")));
@@ -813,7 +813,7 @@ void TestDocumentEditor::symbols()
     QVERIFY(!dialog.selectSymbol(QStringLiteral("ж№")));
     QVERIFY(!dialog.selectSymbol(QStringLiteral("\u4e2d")));
 
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"дело ", ts::Normal}})});
     editor.moveCursor(QTextCursor::End);
     QVERIFY(editor.insertSymbolText(dialog.symbol()));
@@ -822,7 +822,7 @@ void TestDocumentEditor::symbols()
 
 void TestDocumentEditor::pageBreakAndLine()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"первый", ts::Normal}}),
                   paragraph(ps::Justify, {{"второй ", ts::Normal}, {"хвост", ts::Courier}})});
     const QTextBlock second = editor.document()->findBlockByNumber(1);
@@ -862,7 +862,7 @@ void TestDocumentEditor::pageBreakAndLine()
 
 void TestDocumentEditor::copyPasteKeepsStyles()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"жирное слово", ts::Normal}})});
     const FormatActions a = makeActions();
     editor.bindFormatActions(a);
@@ -892,7 +892,7 @@ void TestDocumentEditor::copyPasteKeepsStyles()
 
 void TestDocumentEditor::undoRedoActions()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"текст", ts::Normal}})});
     const FormatActions a = makeActions();
     editor.bindFormatActions(a);
@@ -927,7 +927,7 @@ void TestDocumentEditor::welcomeDocument()
     QTemporaryDir program;
     QTemporaryDir user;
     ProgramPaths::setRoots(program.path(), user.path());
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     QVERIFY(!LoadWelcomeDocument(&editor, m_catalogue));
 
     StyleCatalogue configured = StyleCatalogue::defaults();
@@ -962,9 +962,9 @@ void TestDocumentEditor::ukrainianWelcomeDocument()
     const QString sources = test::testDataDir() + QStringLiteral("/../../refdata/document/");
     QVERIFY(QFile::copy(sources + QStringLiteral("invitation.rtf"),
                         program.filePath(QStringLiteral("data/invitation.rtf"))));
-    TDocumentEditor ukrainian(&m_catalogue);
+    DocumentEditor ukrainian(&m_catalogue);
     ukrainian.setUkrainian(true);
-    TDocumentEditor russian(&m_catalogue);
+    DocumentEditor russian(&m_catalogue);
     // Without the twin the page there is shows (the styles file is missing, which the result says).
     LoadWelcomeDocument(&ukrainian, m_catalogue);
     QVERIFY(ukrainian.toPlainText().startsWith(QStringLiteral("Добро пожаловать в Quorvex!")));
@@ -986,7 +986,7 @@ void TestDocumentEditor::ukrainianWelcomeDocument()
 void TestDocumentEditor::ukrainianMessages()
 {
     const test::MessageLanguage ukrainian(true);
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     editor.setUkrainian(true);
     fill(editor, {paragraph(ps::Justify, {{"раз", ts::Normal}})});
     QStringList captions;

@@ -8,7 +8,7 @@
 #include "document/style_formats.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/spell_highlighter.h"
-#include "editor/forms/spelling.h"
+#include "editor/forms/spelling_dialog.h"
 #include "platform/program_paths.h"
 #include "platform/user_settings.h"
 #include "reference/run_state.h"
@@ -35,7 +35,7 @@ namespace {
 // Long enough for the dictionaries to be read on a loaded machine.
 constexpr int kLoadTimeoutMs = 60000;
 
-void fill(TDocumentEditor& editor, const QStringList& paragraphs, int textStyle = ts::Normal)
+void fill(DocumentEditor& editor, const QStringList& paragraphs, int textStyle = ts::Normal)
 {
     DocumentAppender appender(editor.document(), editor.catalogue());
     appender.clear();
@@ -53,7 +53,7 @@ void fill(TDocumentEditor& editor, const QStringList& paragraphs, int textStyle 
 }
 
 // The texts the editor shows with the red wavy underline, in the document's order.
-QStringList underlined(const TDocumentEditor& editor)
+QStringList underlined(const DocumentEditor& editor)
 {
     QStringList out;
     for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next()) {
@@ -67,7 +67,7 @@ QStringList underlined(const TDocumentEditor& editor)
 }
 
 // Waits for the dictionaries and for every word's verdict.
-bool settled(TDocumentEditor& editor)
+bool settled(DocumentEditor& editor)
 {
     return QTest::qWaitFor([&] { return editor.spellChecker(false) != nullptr; }, kLoadTimeoutMs) &&
            QTest::qWaitFor([&] {
@@ -89,7 +89,7 @@ void type(QWidget* widget, const QString& text)
     }
 }
 
-int positionOf(const TDocumentEditor& editor, const QString& text, int from = 0)
+int positionOf(const DocumentEditor& editor, const QString& text, int from = 0)
 {
     return int(editor.document()->toPlainText().indexOf(text, from));
 }
@@ -163,7 +163,7 @@ void TestSpellingEditor::typingUnderlines()
     QFETCH(QString, before);
     QFETCH(QString, word);
     QFETCH(QString, after);
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     editor.setUkrainian(ukr);
     editor.setSpellUnderline(true);
     editor.show();
@@ -184,7 +184,7 @@ void TestSpellingEditor::typingUnderlines()
 
 void TestSpellingEditor::wordMenu()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     QMenu defaults;
     defaults.addAction(QStringLiteral("Исследование"));
     editor.setContextMenu(&defaults);
@@ -234,7 +234,7 @@ void TestSpellingEditor::switchRemembered()
     actions.btSpellUnderline = new QAction(&toolbar);
     actions.btSpellUnderline->setToolTip(QStringLiteral("Подчеркивать слова с ошибками"));
     {
-        TDocumentEditor editor(&m_catalogue);
+        DocumentEditor editor(&m_catalogue);
         fill(editor, {QStringLiteral("Одна ошыбка.")});
         editor.bindFormatActions(actions);
         // On unless the user turned it off.
@@ -248,7 +248,7 @@ void TestSpellingEditor::switchRemembered()
     auto* off = new QAction(&toolbar);
     FormatActions again;
     again.btSpellUnderline = off;
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Одна ошыбка.")});
     editor.bindFormatActions(again);
     QVERIFY(!off->isChecked());
@@ -261,12 +261,12 @@ void TestSpellingEditor::switchRemembered()
 
 void TestSpellingEditor::spellingDialog()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("В тексте ошыбка и вартысть."),
                   QStringLiteral("Снова ошыбка, ещё автомобыля, шумоизоляцыя и грн.")});
     SpellChecker* checker = editor.spellChecker(true);
     QVERIFY(checker);
-    TfrmSpelling dialog(&editor, checker);
+    SpellingDialog dialog(&editor, checker);
     dialog.show();
     dialog.start();
     const auto current = [&] { return dialog.current() ? dialog.current()->word : QString(); };
@@ -300,7 +300,7 @@ void TestSpellingEditor::spellingDialog()
              QStringLiteral("В тексте ошыбка и вартысть.\nСнова ошыбка, ещё автомобыля, шумоизоляцыя и грн."));
 
     // "Пропустить все": the next walk passes the word everywhere.
-    TfrmSpelling second(&editor, checker);
+    SpellingDialog second(&editor, checker);
     second.show();
     second.start();
     QCOMPARE(second.current()->word, QStringLiteral("ошыбка"));
@@ -314,7 +314,7 @@ void TestSpellingEditor::spellingDialog()
 
 void TestSpellingEditor::nothingToCorrect()
 {
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Рыночная стоимость автомобиля Toyota Camry, VIN JTNBE40K703012345, 1 234,56 грн.")});
     editor.checkSpelling();
     QCOMPARE(m_shown.size(), 1);
@@ -328,7 +328,7 @@ void TestSpellingEditor::protectedWordStays()
     TextStyle locked = m_catalogue.textStyle(ts::Normal);
     locked.protection = kProtectModify;
     const int style = m_catalogue.addTextStyle(locked);
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Защищённая ошыбка.")}, style);
     editor.setSpellUnderline(true);
     QVERIFY(settled(editor));
@@ -342,9 +342,9 @@ void TestSpellingEditor::missingDictionaries()
 {
     QTemporaryDir empty;
     setSpellDictionaryFolders({empty.path()});
-    TDocumentEditor editor(&m_catalogue);
+    DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Одна ошыбка.")});
-    QSignalSpy unavailable(&editor, &TDocumentEditor::spellingUnavailable);
+    QSignalSpy unavailable(&editor, &DocumentEditor::spellingUnavailable);
     editor.setSpellUnderline(true);
     QTRY_COMPARE_WITH_TIMEOUT(unavailable.size(), 1, kLoadTimeoutMs);
     QVERIFY(unavailable[0][0].toString().contains(QStringLiteral("hunspell-ru")));
@@ -364,12 +364,12 @@ void TestSpellingEditor::mainWindow()
     QString error;
     QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
     QVERIFY(LoadReference(run, false).isEmpty());
-    TfrmMain window(run);
+    MainWindow window(run);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QVERIFY(window.btSpellUnderline->isChecked());
     QCOMPARE(window.btSpelling->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    TDocumentEditor* editor = window.editor();
+    DocumentEditor* editor = window.editor();
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
     type(editor, QStringLiteral(" Заключение с ошыбкой. "));
@@ -378,8 +378,8 @@ void TestSpellingEditor::mainWindow()
 
     QString shownWord;
     test::ModalScript script;
-    script.then("qvx::TfrmSpelling", [&](QWidget* w) {
-        auto* dialog = static_cast<TfrmSpelling*>(w);
+    script.then("qvx::SpellingDialog", [&](QWidget* w) {
+        auto* dialog = static_cast<SpellingDialog*>(w);
         while (dialog->hasWord() && dialog->current()->word != u"ошыбкой") {
             dialog->btnSkip->click();
         }

@@ -4,8 +4,8 @@
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "case/case_extras.h"
-#include "case/forms/saveload.h"
-#include "case/saveload.h"
+#include "case/forms/case_text_dialog.h"
+#include "case/case_file.h"
 #include "container/named_streams.h"
 #include "document/rtf_reader.h"
 #include "platform/program_paths.h"
@@ -78,7 +78,7 @@ private:
     }
 
     // A sample case copied into a folder of the test's, beside another one; its path.
-    QString openedCopy(TfrmMain& w)
+    QString openedCopy(MainWindow& w)
     {
         const QString folder = m_user->filePath(QStringLiteral("Дела"));
         QDir().mkpath(folder);
@@ -108,7 +108,7 @@ private:
         return document.toPlainText();
     }
     // Types a word at the end of the document, as the user does.
-    void typeWord(TfrmMain& w, const QString& word)
+    void typeWord(MainWindow& w, const QString& word)
     {
         w.editor()->setFocus();
         w.editor()->moveCursor(QTextCursor::End);
@@ -150,14 +150,14 @@ void TestCaseCommands::cleanup()
 
 void TestCaseCommands::saveNewLoad()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CaseState& c = m_run->Case;
     c.ai_AktN = QStringLiteral("12/3,4");
-    c.TrSredstvo.aiMarka = QStringLiteral("ВАЗ 2107");
-    c.Vopros.aiPrice = 3200;
-    c.Vopros.aiVopros = QStringLiteral("Первая строка\nвторая строка");
+    c.Vehicle.aiMarka = QStringLiteral("ВАЗ 2107");
+    c.Question.aiPrice = 3200;
+    c.Question.aiVopros = QStringLiteral("Первая строка\nвторая строка");
     w.editor()->setPlainText(QStringLiteral("Текст заключения эксперта"));
     const QString path = m_user->filePath(QStringLiteral("case.exp"));
     answerFiles(path);
@@ -178,15 +178,15 @@ void TestCaseCommands::saveNewLoad()
     answerBoxes({QMessageBox::Yes});
     QTest::keyClick(&w, Qt::Key_F4); // nothing changed since the save: only New's own question
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(c.Vopros.aiPrice, 0.0);
+    QCOMPARE(c.Question.aiPrice, 0.0);
     QVERIFY(w.editor()->toPlainText().isEmpty());
 
     m_shown.clear();
     QTest::keyClick(&w, Qt::Key_F3);
     QVERIFY(m_shown.isEmpty());
-    QCOMPARE(c.Vopros.aiPrice, 3200.0);
-    QCOMPARE(c.TrSredstvo.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
-    QCOMPARE(c.Vopros.aiVopros, QStringLiteral("Первая строка\nвторая строка"));
+    QCOMPARE(c.Question.aiPrice, 3200.0);
+    QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
+    QCOMPARE(c.Question.aiVopros, QStringLiteral("Первая строка\nвторая строка"));
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("Текст заключения эксперта"));
     QVERIFY(!c.Flags.AktNDefault);
     QVERIFY(c.Flags.MetricRefresh);
@@ -207,7 +207,7 @@ void TestCaseCommands::saveWritesTheOpenedFile()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QString path = openedCopy(w);
@@ -243,7 +243,7 @@ void TestCaseCommands::saveWritesTheOpenedFile()
 // stays, and from then on "Сохранить" writes the new one.
 void TestCaseCommands::saveAsWritesANewFile()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.btnSave->menu(), w.pmSave);
@@ -294,7 +294,7 @@ void TestCaseCommands::saveFallsBackToSaveAs()
 {
     QFETCH(QString, fault);
     QFETCH(QString, says);
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     const QString path = openedCopy(w);
     QVERIFY(!path.isEmpty());
     if (fault == QStringLiteral("vanished")) {
@@ -303,7 +303,7 @@ void TestCaseCommands::saveFallsBackToSaveAs()
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
     const QByteArray before = fault == QStringLiteral("vanished") ? QByteArray() : test::readFile(path);
-    m_run->Case.Vopros.aiPrice = 4321;
+    m_run->Case.Question.aiPrice = 4321;
     const QString elsewhere = m_user->filePath(QStringLiteral("elsewhere.exp"));
     answerFiles(elsewhere);
     QVERIFY(w.saveCase());
@@ -316,7 +316,7 @@ void TestCaseCommands::saveFallsBackToSaveAs()
     QCOMPARE(w.caseFile(), elsewhere);
     CaseState saved;
     QVERIFY(ReadCase(elsewhere, m_run->Settings.Keys.cases, false, saved, nullptr, nullptr));
-    QCOMPARE(saved.Vopros.aiPrice, 4321.0);
+    QCOMPARE(saved.Question.aiPrice, 4321.0);
     if (fault == QStringLiteral("vanished")) {
         QVERIFY(!QFileInfo::exists(path));
     } else {
@@ -342,7 +342,7 @@ void TestCaseCommands::fileChangedOnDisk()
     QFETCH(bool, sameBytes);
     QFETCH(int, answer);
     QFETCH(QString, written);
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     const QString path = openedCopy(w);
     QVERIFY(!path.isEmpty());
     const QString theirs = test::programDir() + QStringLiteral("/ARC/body-damage.exp");
@@ -353,7 +353,7 @@ void TestCaseCommands::fileChangedOnDisk()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
     }
-    m_run->Case.Vopros.aiPrice = 4321;
+    m_run->Case.Question.aiPrice = 4321;
     const QString copy = m_user->filePath(QStringLiteral("copy.exp"));
     answerFiles(copy);
     answerBoxes({QMessageBox::StandardButton(answer)});
@@ -371,7 +371,7 @@ void TestCaseCommands::fileChangedOnDisk()
     CaseState onDisk;
     QVERIFY(ReadCase(path, m_run->Settings.Keys.cases, false, onDisk, nullptr, nullptr));
     if (written == QStringLiteral("ours")) {
-        QCOMPARE(onDisk.Vopros.aiPrice, 4321.0);
+        QCOMPARE(onDisk.Question.aiPrice, 4321.0);
         QVERIFY(!QFileInfo::exists(copy));
     } else {
         QCOMPARE(test::readFile(path), theirBytes);
@@ -380,7 +380,7 @@ void TestCaseCommands::fileChangedOnDisk()
     // Once written (or left), the next save does not ask again about the same change.
     if (saved && written == QStringLiteral("ours")) {
         m_shown.clear();
-        m_run->Case.Vopros.aiPrice = 4322;
+        m_run->Case.Question.aiPrice = 4322;
         QVERIFY(w.saveCase());
         QVERIFY(m_shown.isEmpty());
     }
@@ -389,7 +389,7 @@ void TestCaseCommands::fileChangedOnDisk()
 // The title: the case's file name or "Новое заключение", the modified mark following the document and the case.
 void TestCaseCommands::titleFollowsTheCase()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QString caption = QStringLiteral(" - Quorvex - расчет стоимости КТС и УТС (версия 60)");
@@ -409,7 +409,7 @@ void TestCaseCommands::titleFollowsTheCase()
     QCOMPARE(w.windowTitle(), QStringLiteral("market-value.exp[*]") + caption);
     QVERIFY(!w.isWindowModified());
     // A case value changed by a dialog shows when the window is active again.
-    m_run->Case.Vopros.aiPrice += 1;
+    m_run->Case.Question.aiPrice += 1;
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QEvent activation(QEvent::ActivationChange);
@@ -428,7 +428,7 @@ void TestCaseCommands::titleFollowsTheCase()
 
 void TestCaseCommands::overwriteQuestion()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     const QString path = m_user->filePath(QStringLiteral("old.exp"));
     test::writeFile(path, "old file");
     answerFiles(path);
@@ -446,9 +446,9 @@ void TestCaseCommands::overwriteQuestion()
 
 void TestCaseCommands::brokenFileLeavesEverything()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     CaseState& c = m_run->Case;
-    c.Vopros.aiPrice = 777;
+    c.Question.aiPrice = 777;
     c.Options.VatNote = true;
     c.Signers.SecondExpert = 2;
     c.Sources.OdometerReadingText = QStringLiteral("12345");
@@ -462,19 +462,19 @@ void TestCaseCommands::brokenFileLeavesEverything()
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown[1].icon, QMessageBox::Critical);
     QVERIFY(m_shown[1].text.contains(QStringLiteral("не является сохраненным заключением")));
-    QCOMPARE(m_run->Case.Vopros.aiPrice, 777.0);
+    QCOMPARE(m_run->Case.Question.aiPrice, 777.0);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
     const QStringList before = CaseExtraLines(c);
     // A bad value in the middle of a real case file: the same.
     m_shown.clear();
     QVERIFY(!w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-bad-value.exp")));
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_run->Case.Vopros.aiPrice, 777.0);
+    QCOMPARE(m_run->Case.Question.aiPrice, 777.0);
     QCOMPARE(CaseExtraLines(c), before);
     // A good one loads with its document, and with it every value of the case: a file without the values of
     // the extra stream leaves none of the previous case's.
     QVERIFY(w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-market.exp")));
-    QCOMPARE(m_run->Case.Vopros.aiPrice, 3200.0);
+    QCOMPARE(m_run->Case.Question.aiPrice, 3200.0);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("Demo conclusion text.")));
     // (The registration date's text follows the file's date.)
     CaseState fresh;
@@ -492,22 +492,22 @@ void TestCaseCommands::brokenFileLeavesEverything()
 // the report options, experts and sources of its extra stream, which are read before the document.
 void TestCaseCommands::failingDocumentLeavesEverything()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     CaseState& c = m_run->Case;
-    c.Vopros.aiPrice = 777;
+    c.Question.aiPrice = 777;
     w.editor()->setPlainText(QStringLiteral("мой текст"));
     w.markSaved();
     const QStringList before = CaseTextLines(c) + CaseExtraLines(c);
 
     CaseState other;
-    other.Vopros.aiPrice = 5000;
+    other.Question.aiPrice = 5000;
     other.Options.VatNote = true;
     other.Signers.SecondExpert = 3;
     other.Sources.PlateKind = 0;
     other.Sources.OdometerReadingText = QStringLiteral("54321");
     QByteArray document = QByteArrayLiteral("{\\rtf1 ");
     document.resize(kMaxRtfSize + 1, ' ');
-    TNamedStreams file;
+    NamedStreams file;
     file.Compressed = false; // stored as it is: no time spent packing a quarter of a gigabyte
     file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(other).join(QStringLiteral("\r\n"))));
     file.AddStream(QString::fromLatin1(kStreamExtra), toCp1251(CaseExtraLines(other).join(QStringLiteral("\r\n"))));
@@ -531,13 +531,13 @@ void TestCaseCommands::failingDocumentLeavesEverything()
 // load, the document stays empty, the user is told once, and the file is not touched.
 void TestCaseCommands::documentInAnotherFormat()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.editor()->setPlainText(QStringLiteral("мой текст"));
     w.markSaved();
     CaseState other;
     other.ai_AktN = QStringLiteral("7/11");
-    other.Vopros.aiPrice = 4100;
-    TNamedStreams file;
+    other.Question.aiPrice = 4100;
+    NamedStreams file;
     file.Encrypted = true;
     file.Key = m_run->Settings.Keys.cases;
     file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(other).join(QStringLiteral("\r\n"))));
@@ -548,7 +548,7 @@ void TestCaseCommands::documentInAnotherFormat()
 
     QVERIFY(w.loadCaseFile(path));
     QCOMPARE(m_run->Case.ai_AktN.str(), QStringLiteral("7/11"));
-    QCOMPARE(m_run->Case.Vopros.aiPrice, 4100.0);
+    QCOMPARE(m_run->Case.Question.aiPrice, 4100.0);
     QVERIFY(w.editor()->document()->isEmpty());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Текст заключения в этом файле записан в другом формате и не загружен; "
@@ -559,7 +559,7 @@ void TestCaseCommands::documentInAnotherFormat()
     answerFiles(path);
     answerBoxes({QMessageBox::Yes});
     QVERIFY(w.saveCase());
-    TNamedStreams saved;
+    NamedStreams saved;
     saved.Key = m_run->Settings.Keys.cases;
     QVERIFY(saved.LoadFromFile(path));
     QCOMPARE(saved.GetStream(QString::fromLatin1(kStreamDocument)),
@@ -582,7 +582,7 @@ void TestCaseCommands::documentInAnotherFormat()
 
 void TestCaseCommands::failedSaveSaysSo()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     test::writeFile(m_user->filePath(QStringLiteral("plain")), "a file, not a folder");
     answerFiles(m_user->filePath(QStringLiteral("plain/case.exp")));
     QVERIFY(!w.saveCase());
@@ -615,9 +615,9 @@ void TestCaseCommands::failedSaveSaysSo()
 void TestCaseCommands::damagedFileIsNeverOpenedSilently()
 {
     CaseState written;
-    written.Vopros.aiPrice = 3200;
-    written.TrSredstvo.aiMarka = QStringLiteral("ВАЗ 2107");
-    TNamedStreams plain;
+    written.Question.aiPrice = 3200;
+    written.Vehicle.aiMarka = QStringLiteral("ВАЗ 2107");
+    NamedStreams plain;
     plain.Key = m_run->Settings.Keys.cases;
     QVERIFY(plain.LoadFromBytes(CaseFileBytes(written, nullptr, plain.Key)));
     plain.Compressed = false;
@@ -629,28 +629,28 @@ void TestCaseCommands::damagedFileIsNeverOpenedSilently()
     const QString path = m_user->filePath(QStringLiteral("damaged.exp"));
     test::writeFile(path, bytes);
 
-    TfrmMain w(*m_run);
-    m_run->Case.Vopros.aiPrice = 777;
+    MainWindow w(*m_run);
+    m_run->Case.Question.aiPrice = 777;
     w.markSaved();
     answerBoxes({QMessageBox::No});
     QVERIFY(!w.loadCaseFile(path));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("поврежден")), qPrintable(m_shown[0].text));
-    QCOMPARE(m_run->Case.Vopros.aiPrice, 777.0);
+    QCOMPARE(m_run->Case.Question.aiPrice, 777.0);
 
     m_shown.clear();
     answerBoxes({QMessageBox::Yes});
     QVERIFY(w.loadCaseFile(path));
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_run->Case.Vopros.aiPrice, 9200.0);
-    QCOMPARE(m_run->Case.TrSredstvo.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
+    QCOMPARE(m_run->Case.Question.aiPrice, 9200.0);
+    QCOMPARE(m_run->Case.Vehicle.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
     QVERIFY(w.isModified());
     QCOMPARE(test::readFile(path), bytes);
 }
 
 void TestCaseCommands::changesAreNotLostWithoutAQuestion()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(!w.isModified());
@@ -671,14 +671,14 @@ void TestCaseCommands::changesAreNotLostWithoutAQuestion()
     QVERIFY(w.editor()->toPlainText().isEmpty());
     QVERIFY(!w.isModified());
     // A case value changed counts too.
-    m_run->Case.Vopros.aiGk = 3;
+    m_run->Case.Question.aiGk = 3;
     QVERIFY(w.isModified());
 }
 
 void TestCaseCommands::debugView()
 {
     m_run->Case.ai_AktN = QStringLiteral("5/10");
-    TfrmSaveLoad form;
+    CaseTextDialog form;
     form.showCase(m_run->Case);
     QCOMPARE(form.windowTitle(), QStringLiteral("Отладочная информация"));
     const QStringList lines = form.memCaseText->toPlainText().split(u'\n');
@@ -691,7 +691,7 @@ void TestCaseCommands::debugView()
 // and no number may come out with a decimal comma.
 void TestCaseCommands::sampleCasesBuildTheirConclusions()
 {
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     const QDir arc(test::programDir() + QStringLiteral("/ARC"));
     const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
     for (const QString& name : arc.entryList({QStringLiteral("*.exp")}, QDir::Files)) {

@@ -2,9 +2,9 @@
 // that open them, what OK hands over and Cancel keeps, the mileage check, the analog taken from the bulletin
 // browser, the Ukrainian captions, and the same inputs through a dialog and through quorvex-cli.
 #include "app/startup_data.h"
-#include "bulletin/forms/bullet.h"
+#include "bulletin/forms/bulletin_browser.h"
 #include "case/case_extras.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/modal_driving.h"
@@ -12,9 +12,9 @@
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "text/float_format.h"
-#include "valuation/forms/GG.h"
-#include "valuation/forms/gk.h"
-#include "valuation/forms/raschet.h"
+#include "valuation/forms/percentage_indicator_dialog.h"
+#include "valuation/forms/mileage_correction_dialog.h"
+#include "valuation/forms/market_value_dialog.h"
 #include "valuation/market_value.h"
 #include "widgets/message_box.h"
 
@@ -48,8 +48,8 @@ QString record(const QString& model, const QString& years)
 QStringList snapshot(const CaseState& c)
 {
     return CaseTextLines(c) + CaseExtraLines(c) +
-           QStringList{FormatReal(c.BulletinNormMileage), QString::number(c.TrSredstvo.aiUnderOneYear),
-                       QString::number(c.TrSredstvo.aiFromNewList), QString::number(c.TrSredstvo.aiExplMonths)};
+           QStringList{FormatReal(c.BulletinNormMileage), QString::number(c.Vehicle.aiUnderOneYear),
+                       QString::number(c.Vehicle.aiFromNewList), QString::number(c.Vehicle.aiExplMonths)};
 }
 
 // Every caption a person reads in a window.
@@ -134,14 +134,14 @@ void TestCoefficientDialogs::usedCar()
     c.ai_Sostav = DaysFromDate(QDate(2011, 8, 15));
     c.CurrencyRates = CurrencyTable{40, 0, 0.3, 50};
     c.BulletinNormMileage = 18;
-    c.TrSredstvo.aiMarka = "Toyota Camry 2.4";
-    c.TrSredstvo.aiV_dv = 2362;
-    c.TrSredstvo.aiOtech = 1;
-    c.TrSredstvo.aiBulet = true;
-    c.Vopros.aiForm = kFormulaNewPrice;
-    c.TrSredstvo.aiNewPrice = 10000;
-    c.Vopros.aiValuta2 = 1;
-    c.Vopros.aiProbeg = 96500;
+    c.Vehicle.aiMarka = "Toyota Camry 2.4";
+    c.Vehicle.aiV_dv = 2362;
+    c.Vehicle.aiOtech = 1;
+    c.Vehicle.aiBulet = true;
+    c.Question.aiForm = kFormulaNewPrice;
+    c.Vehicle.aiNewPrice = 10000;
+    c.Question.aiValuta2 = 1;
+    c.Question.aiProbeg = 96500;
     c.Calc.MileageBoxFilled = true;
     c.Sources.Formula5Analog = {QStringLiteral("Toyota Camry 2.4 седан"),   4000,   1,
                                 QStringLiteral("Toyota Camry 2.4 (новый)"), 200000, 0};
@@ -155,35 +155,36 @@ void TestCoefficientDialogs::truck()
     c.aiFullMonth = 0;
     c.CurrencyRates = CurrencyTable{40, 0, 0.3, 50};
     c.BulletinNormMileage = 30;
-    c.TrSredstvo.aiKategoria = 1;
-    c.TrSredstvo.aiOtech = 0;
-    c.TrSredstvo.aiVes = 3000;
-    c.TrSredstvo.aiMarka = "ГАЗ 3307";
-    c.TrSredstvo.aiV_dv = 4250;
-    c.Vopros.aiForm = kFormulaUsedPrice;
-    c.Vopros.aiPrice = 5000;
-    c.Vopros.aiValuta = 1;
-    c.Vopros.aiProbeg = 135000;
+    c.Vehicle.aiKategoria = 1;
+    c.Vehicle.aiOtech = 0;
+    c.Vehicle.aiVes = 3000;
+    c.Vehicle.aiMarka = "ГАЗ 3307";
+    c.Vehicle.aiV_dv = 4250;
+    c.Question.aiForm = kFormulaUsedPrice;
+    c.Question.aiPrice = 5000;
+    c.Question.aiValuta = 1;
+    c.Question.aiProbeg = 135000;
     c.Calc.MileageBoxFilled = true;
 }
 
 void TestCoefficientDialogs::percentageByF8()
 {
     usedCar();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.btnSetG->isEnabled());
-    const bool opened = withDialog<TfmGG>([&] { QTest::keyClick(&w, Qt::Key_F8); },
-                                          [](TfmGG* d) {
-                                              // Formula 5 for a used car, computed once on opening.
-                                              QVERIFY(d->cbFormula5->isChecked());
-                                              QCOMPARE(d->sedtG->value(), 80.0);
-                                              QCOMPARE(d->lblFormula5->text(), QStringLiteral("=160000*100/200000=80"));
-                                              QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                          });
+    const bool opened = withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F8); },
+                                                              [](PercentageIndicatorDialog* d) {
+                                                                  // Formula 5 for a used car, computed once on opening.
+                                                                  QVERIFY(d->cbFormula5->isChecked());
+                                                                  QCOMPARE(d->sedtG->value(), 80.0);
+                                                                  QCOMPARE(d->lblFormula5->text(),
+                                                                           QStringLiteral("=160000*100/200000=80"));
+                                                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                              });
     QVERIFY(opened);
-    QCOMPARE(m_run->Case.Vopros.aiGodn, 80.0);
+    QCOMPARE(m_run->Case.Question.aiGodn, 80.0);
     QCOMPARE(w.sedtG1->value(), 80.0);
     QVERIFY(w.lblSostras->text().contains(QStringLiteral("(80.00/100)")));
     QVERIFY(w.lblSostras->text().endsWith(QStringLiteral(" = 320000 грн."))); // 10000 $ x 40 x 80 %
@@ -192,15 +193,16 @@ void TestCoefficientDialogs::percentageByF8()
     QCOMPARE(m_run->Case.Sources.Formula5Analog.usedPrice, 4000.0);
     QVERIFY(m_shown.isEmpty());
     // The button opens it too; appendix 5 this time.
-    QVERIFY(withDialog<TfmGG>([&] { QTest::mouseClick(w.btnSetG, Qt::LeftButton); },
-                              [](TfmGG* d) {
-                                  d->setWay(kWayAppendix5);
-                                  d->categoryButton(9)->setChecked(true); // B6, foreign trucks up to 3.5 t
-                                  QVERIFY(d->categoryButton(9)->isEnabled());
-                                  QVERIFY(!d->categoryButton(1)->isEnabled());
-                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                              }));
-    QCOMPARE(m_run->Case.Vopros.aiGodn, 39.0);
+    QVERIFY(withDialog<PercentageIndicatorDialog>([&] { QTest::mouseClick(w.btnSetG, Qt::LeftButton); },
+                                                  [](PercentageIndicatorDialog* d) {
+                                                      d->setWay(kWayAppendix5);
+                                                      d->categoryButton(9)->setChecked(
+                                                          true); // B6, foreign trucks up to 3.5 t
+                                                      QVERIFY(d->categoryButton(9)->isEnabled());
+                                                      QVERIFY(!d->categoryButton(1)->isEnabled());
+                                                      QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                  }));
+    QCOMPARE(m_run->Case.Question.aiGodn, 39.0);
     QCOMPARE(m_run->Case.Sources.PercentageWay, int(kWayAppendix5));
     QCOMPARE(m_run->Case.Calc.PercentageButton, 9);
 }
@@ -208,12 +210,13 @@ void TestCoefficientDialogs::percentageByF8()
 void TestCoefficientDialogs::percentageOnlyForFormulasWithG()
 {
     usedCar();
-    m_run->Case.Vopros.aiForm = kFormulaUsedPrice;
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    m_run->Case.Question.aiForm = kFormulaUsedPrice;
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(!w.btnSetG->isEnabled());
-    QVERIFY(!withDialog<TfmGG>([&] { QTest::keyClick(&w, Qt::Key_F8); }, [](TfmGG* d) { d->reject(); }));
+    QVERIFY(!withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F8); },
+                                                   [](PercentageIndicatorDialog* d) { d->reject(); }));
     // Formula 1 enables it.
     QTest::mouseClick(w.rbFormula[kFormulaNewPrice], Qt::LeftButton);
     QVERIFY(w.btnSetG->isEnabled());
@@ -222,15 +225,18 @@ void TestCoefficientDialogs::percentageOnlyForFormulasWithG()
 void TestCoefficientDialogs::enterInTheBoxesOpensTheDialogs()
 {
     usedCar();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.sedtG1->setFocus();
-    QVERIFY(withDialog<TfmGG>([&] { QTest::keyClick(w.sedtG1, Qt::Key_Return); }, [](TfmGG* d) { d->reject(); }));
+    QVERIFY(withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(w.sedtG1, Qt::Key_Return); },
+                                                  [](PercentageIndicatorDialog* d) { d->reject(); }));
     w.edtGk->setFocus();
-    QVERIFY(withDialog<TfrmGk>([&] { QTest::keyClick(w.edtGk, Qt::Key_Return); }, [](TfrmGk* d) { d->reject(); }));
+    QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(w.edtGk, Qt::Key_Return); },
+                                                [](MileageCorrectionDialog* d) { d->reject(); }));
     // F9 anywhere.
-    QVERIFY(withDialog<TfrmGk>([&] { QTest::keyClick(&w, Qt::Key_F9); }, [](TfrmGk* d) { d->reject(); }));
+    QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(&w, Qt::Key_F9); },
+                                                [](MileageCorrectionDialog* d) { d->reject(); }));
     QVERIFY(!w.btnSetG->property("done").toBool());
     QVERIFY(!w.btnSetGk->property("done").toBool());
 }
@@ -239,27 +245,27 @@ void TestCoefficientDialogs::enterInTheBoxesOpensTheDialogs()
 void TestCoefficientDialogs::cancelChangesNothing()
 {
     usedCar();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QStringList before = snapshot(m_run->Case);
-    QVERIFY(withDialog<TfmGG>([&] { QTest::keyClick(&w, Qt::Key_F8); },
-                              [](TfmGG* d) {
-                                  d->Kategoria->setCurrentIndex(kKindBus);
-                                  d->cbOtech->setChecked(true);
-                                  d->edt1Price->setValue(1234);
-                                  d->setWay(kWayAppendix5);
-                                  d->compute();
-                                  QTest::mouseClick(d->btnExit, Qt::LeftButton);
-                              }));
-    QVERIFY(withDialog<TfrmGk>([&] { QTest::keyClick(&w, Qt::Key_F9); },
-                               [](TfrmGk* d) {
-                                   d->NorSSProbeg->setText(QStringLiteral("99999"));
-                                   d->rbPolog->setChecked(true);
-                                   d->sedtFact->setValue(5000);
-                                   d->compute();
-                                   QTest::keyClick(d, Qt::Key_Escape);
-                               }));
+    QVERIFY(withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F8); },
+                                                  [](PercentageIndicatorDialog* d) {
+                                                      d->Kategoria->setCurrentIndex(kKindBus);
+                                                      d->cbOtech->setChecked(true);
+                                                      d->edt1Price->setValue(1234);
+                                                      d->setWay(kWayAppendix5);
+                                                      d->compute();
+                                                      QTest::mouseClick(d->btnExit, Qt::LeftButton);
+                                                  }));
+    QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(&w, Qt::Key_F9); },
+                                                [](MileageCorrectionDialog* d) {
+                                                    d->NorSSProbeg->setText(QStringLiteral("99999"));
+                                                    d->rbPolog->setChecked(true);
+                                                    d->sedtFact->setValue(5000);
+                                                    d->compute();
+                                                    QTest::keyClick(d, Qt::Key_Escape);
+                                                }));
     QCOMPARE(snapshot(m_run->Case), before);
     QCOMPARE(m_run->Case.BulletinNormMileage, 18.0);
 }
@@ -267,35 +273,36 @@ void TestCoefficientDialogs::cancelChangesNothing()
 void TestCoefficientDialogs::mileageByF9()
 {
     truck();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(withDialog<TfrmGk>([&] { QTest::keyClick(&w, Qt::Key_F9); },
-                               [](TfrmGk* d) {
-                                   // Not from the bulletin: the appendix, which sets N for a 3 t domestic truck.
-                                   QVERIFY(d->rbPolog->isChecked());
-                                   QCOMPARE(d->dopmassa->value(), 3.0);
-                                   QCOMPARE(d->NorSSProbeg->text(), QStringLiteral("22000"));
-                                   QCOMPARE(d->sedtGk->value(), -1.5);
-                                   QCOMPARE(d->probegSRyear->text(), QStringLiteral("27000"));
-                                   QCOMPARE(d->SrPereprobeg->text(), QStringLiteral("5000"));
-                                   // A mileage whose deviation lies in band 13 (D = -2001); leaving the box
-                                   // computes.
-                                   QApplication::setActiveWindow(d);
-                                   d->sedtFact->setFocus(Qt::TabFocusReason);
-                                   d->sedtFact->setValue(99995);
-                                   d->NorSSProbeg->setFocus(Qt::TabFocusReason);
-                                   QCOMPARE(d->sedtGk->value(), 1.0);
-                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                               }));
+    QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(&w, Qt::Key_F9); },
+                                                [](MileageCorrectionDialog* d) {
+                                                    // Not from the bulletin: the appendix, which sets N for a 3 t
+                                                    // domestic truck.
+                                                    QVERIFY(d->rbPolog->isChecked());
+                                                    QCOMPARE(d->dopmassa->value(), 3.0);
+                                                    QCOMPARE(d->NorSSProbeg->text(), QStringLiteral("22000"));
+                                                    QCOMPARE(d->sedtGk->value(), -1.5);
+                                                    QCOMPARE(d->probegSRyear->text(), QStringLiteral("27000"));
+                                                    QCOMPARE(d->SrPereprobeg->text(), QStringLiteral("5000"));
+                                                    // A mileage whose deviation lies in band 13 (D = -2001); leaving
+                                                    // the box computes.
+                                                    QApplication::setActiveWindow(d);
+                                                    d->sedtFact->setFocus(Qt::TabFocusReason);
+                                                    d->sedtFact->setValue(99995);
+                                                    d->NorSSProbeg->setFocus(Qt::TabFocusReason);
+                                                    QCOMPARE(d->sedtGk->value(), 1.0);
+                                                    QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                }));
     const CaseState& c = m_run->Case;
     QCOMPARE(w.edtGk->text(), QStringLiteral("1"));
-    QCOMPARE(c.Vopros.aiGk, 1.0);
+    QCOMPARE(c.Question.aiGk, 1.0);
     QCOMPARE(w.edtProbeg->text(), QStringLiteral("99995"));
-    QCOMPARE(c.Vopros.aiProbeg, 99995);
-    QCOMPARE(c.Vopros.aiExpl, 5.0);
+    QCOMPARE(c.Question.aiProbeg, 99995);
+    QCOMPARE(c.Question.aiExpl, 5.0);
     QCOMPARE(c.BulletinNormMileage, 22.0);
-    QCOMPARE(c.Vopros.n_probeg, 22000.0);
+    QCOMPARE(c.Question.n_probeg, 22000.0);
     QCOMPARE(c.Sources.AnnualMileageText, QStringLiteral("19999"));
     QCOMPARE(c.Sources.AnnualDeviationText, QStringLiteral("-2001"));
     QVERIFY(w.lblSost->text().contains(QStringLiteral("(1 + (1.00/100)")));
@@ -308,17 +315,18 @@ void TestCoefficientDialogs::mileageCheckBeforeTheDialog()
     for (const auto& [mileage, norm] : {std::pair{-5, 18.0}, std::pair{96500, -1.0}}) {
         init();
         usedCar();
-        m_run->Case.Vopros.aiProbeg = mileage;
+        m_run->Case.Question.aiProbeg = mileage;
         m_run->Case.BulletinNormMileage = norm;
-        m_run->Case.Vopros.aiGk = -3;
-        TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+        m_run->Case.Question.aiGk = -3;
+        MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(!withDialog<TfrmGk>([&] { QTest::keyClick(&w, Qt::Key_F9); }, [](TfrmGk* d) { d->reject(); }));
+        QVERIFY(!withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(&w, Qt::Key_F9); },
+                                                     [](MileageCorrectionDialog* d) { d->reject(); }));
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown[0].text, QStringLiteral("Не установлен нормативный или фактический пробег."));
         QCOMPARE(w.edtGk->text(), QStringLiteral("0"));
-        QCOMPARE(m_run->Case.Vopros.aiGk, 0.0);
+        QCOMPARE(m_run->Case.Question.aiGk, 0.0);
     }
 }
 
@@ -328,11 +336,11 @@ void TestCoefficientDialogs::firstYearOnlyAtZeroYears()
     usedCar();
     CaseState& c = m_run->Case;
     c.aiFullYear = 3;
-    c.TrSredstvo.aiOtech = 0;
-    c.TrSredstvo.aiUnderOneYear = true;
-    c.TrSredstvo.aiFromNewList = true;
+    c.Vehicle.aiOtech = 0;
+    c.Vehicle.aiUnderOneYear = true;
+    c.Vehicle.aiFromNewList = true;
     {
-        TfmGG d(c, m_run->Reference, m_run->Settings);
+        PercentageIndicatorDialog d(c, m_run->Reference, m_run->Settings);
         d.show();
         QVERIFY(d.cbFormula5->isChecked());
         QVERIFY(!d.sedtMonth->isVisible());
@@ -345,7 +353,7 @@ void TestCoefficientDialogs::firstYearOnlyAtZeroYears()
     // Table 6's place counts to the valuation date, not to the conclusion's (which would give no reduction).
     c.ai_Sostav = DaysFromDate(QDate(2011, 8, 15));
     c.Sources.ValuationDate = DaysFromDate(QDate(2011, 3, 10));
-    TfmGG d(c, m_run->Reference, m_run->Settings);
+    PercentageIndicatorDialog d(c, m_run->Reference, m_run->Settings);
     d.show();
     QVERIFY(d.LMDCheckBox1->isChecked());
     QVERIFY(d.sedtMonth->isVisible());
@@ -360,7 +368,7 @@ void TestCoefficientDialogs::firstYearOnlyAtZeroYears()
     d.accept();
     QCOMPARE(c.Sources.PercentageWay, int(kWayBulletin));
     QVERIFY(c.Sources.PercentageFromTable6);
-    QCOMPARE(c.TrSredstvo.aiExplMonths, 5);
+    QCOMPARE(c.Vehicle.aiExplMonths, 5);
 }
 
 // Opening computes once and says nothing, even where the computation has a message to give.
@@ -369,11 +377,11 @@ void TestCoefficientDialogs::openingShowsNoMessage()
     usedCar();
     CaseState& c = m_run->Case;
     c.Sources.Formula5Analog.newPrice = 0;
-    c.Vopros.aiGodn = 55;
-    c.TrSredstvo.aiKategoria = kKindTrailer;
-    TfmGG g(c, m_run->Reference, m_run->Settings);
+    c.Question.aiGodn = 55;
+    c.Vehicle.aiKategoria = kKindTrailer;
+    PercentageIndicatorDialog g(c, m_run->Reference, m_run->Settings);
     QCOMPARE(g.sedtG->value(), 55.0);
-    TfrmGk k(c, m_run->Reference, m_run->Settings);
+    MileageCorrectionDialog k(c, m_run->Reference, m_run->Settings);
     QVERIFY(m_shown.isEmpty());
     // Asked for, the same computations speak.
     QVERIFY(!g.compute());
@@ -408,23 +416,23 @@ void TestCoefficientDialogs::analogFromTheBulletinLeavesTheCase()
     c.bi02 = 0;
     c.bi03 = 1;
     c.bi04 = false;
-    c.TrSredstvo.aiFromNewList = true;
-    c.TrSredstvo.aiUnderOneYear = true;
+    c.Vehicle.aiFromNewList = true;
+    c.Vehicle.aiUnderOneYear = true;
     const QStringList before = snapshot(c);
     const bool filled = c.Calc.MileageBoxFilled;
 
-    TfmGG d(c, m_run->Reference, m_run->Settings);
+    PercentageIndicatorDialog d(c, m_run->Reference, m_run->Settings);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QString price;
-    QVERIFY(withDialog<TfrmBullet>([&] { QTest::mouseClick(d.LMDShapeLabelButton1, Qt::LeftButton); },
-                                   [&](TfrmBullet* b) {
-                                       b->lbxMarka->setCurrentRow(1);
-                                       b->lbxYear->setCurrentRow(0);
-                                       b->rbPr1->setChecked(true);
-                                       price = b->selectedPrice();
-                                       QTest::mouseClick(b->btnOk, Qt::LeftButton);
-                                   }));
+    QVERIFY(withDialog<BulletinBrowser>([&] { QTest::mouseClick(d.LMDShapeLabelButton1, Qt::LeftButton); },
+                                        [&](BulletinBrowser* b) {
+                                            b->lbxMarka->setCurrentRow(1);
+                                            b->lbxYear->setCurrentRow(0);
+                                            b->rbPr1->setChecked(true);
+                                            price = b->selectedPrice();
+                                            QTest::mouseClick(b->btnOk, Qt::LeftButton);
+                                        }));
     QVERIFY(!price.isEmpty());
     QCOMPARE(d.edt1Price->value(), price.toDouble());
     QCOMPARE(d.cb1Valuta->currentIndex(), 1);
@@ -443,13 +451,13 @@ void TestCoefficientDialogs::analogFromTheBulletinLeavesTheCase()
 void TestCoefficientDialogs::analogNewPriceAndCurrencies()
 {
     usedCar();
-    TfmGG d(m_run->Case, m_run->Reference, m_run->Settings);
+    PercentageIndicatorDialog d(m_run->Case, m_run->Reference, m_run->Settings);
     d.show();
     QVERIFY(!d.Bullet->isEnabled());
     QVERIFY(!d.btnCalk->isEnabled());
     d.hide();
     int asked = 0;
-    connect(&d, &TfmGG::newVehiclesRequested, &d, [&] {
+    connect(&d, &PercentageIndicatorDialog::newVehiclesRequested, &d, [&] {
         ++asked;
         d.takeNewVehicle(QStringLiteral("5000 euro"), QStringLiteral("Toyota Camry 2.4 Elegance"));
     });
@@ -516,8 +524,8 @@ void TestCoefficientDialogs::ukrainianCaptions()
     for (const Appendix5Button& b : Appendix5Buttons()) {
         russian << QString::fromUtf8(b.russian).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
-    TfmGG g(m_run->Case, m_run->Reference, m_run->Settings);
-    TfrmGk k(m_run->Case, m_run->Reference, m_run->Settings);
+    PercentageIndicatorDialog g(m_run->Case, m_run->Reference, m_run->Settings);
+    MileageCorrectionDialog k(m_run->Case, m_run->Reference, m_run->Settings);
     for (QWidget* w : {static_cast<QWidget*>(&g), static_cast<QWidget*>(&k)}) {
         const QStringList shown = captions(w);
         for (const QString& text : russian) {
@@ -541,10 +549,10 @@ void TestCoefficientDialogs::dialogsAndToolAgree()
     truck();
     CaseState& c = m_run->Case;
     c.aiFullMonth = 7.5;
-    c.TrSredstvo.aiBulet = true;
-    c.TrSredstvo.aiBulletinCategory = 27;
-    c.Vopros.aiProbeg = 212345;
-    TfrmGk k(c, m_run->Reference, m_run->Settings);
+    c.Vehicle.aiBulet = true;
+    c.Vehicle.aiBulletinCategory = 27;
+    c.Question.aiProbeg = 212345;
+    MileageCorrectionDialog k(c, m_run->Reference, m_run->Settings);
     QVERIFY(k.compute());
     const test::CliRun gk =
         test::runCli({"coeff", "gk", "--rules", "bulletin", "--years", "5", "--months", "7.5", "--mileage", "212345",
@@ -555,8 +563,8 @@ void TestCoefficientDialogs::dialogsAndToolAgree()
     QCOMPARE(line(gk.out, QStringLiteral("SrPereprobeg")), k.SrPereprobeg->text());
 
     usedCar();
-    c.TrSredstvo.aiVes = 2000;
-    TfmGG g(c, m_run->Reference, m_run->Settings);
+    c.Vehicle.aiVes = 2000;
+    PercentageIndicatorDialog g(c, m_run->Reference, m_run->Settings);
     g.setWay(kWayAppendix5);
     g.categoryButton(13)->setChecked(true);
     g.dopmassa->setValue(0.75);
@@ -572,22 +580,23 @@ void TestCoefficientDialogs::dialogsAndToolAgree()
 void TestCoefficientDialogs::valuedCaseMatchesTheTool()
 {
     truck();
-    m_run->Case.Vopros.aiForm = kFormulaNewPrice;
-    m_run->Case.TrSredstvo.aiNewPrice = 20000;
-    m_run->Case.Vopros.aiValuta2 = 1;
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    m_run->Case.Question.aiForm = kFormulaNewPrice;
+    m_run->Case.Vehicle.aiNewPrice = 20000;
+    m_run->Case.Question.aiValuta2 = 1;
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(withDialog<TfmGG>([&] { QTest::keyClick(&w, Qt::Key_F8); },
-                              [](TfmGG* d) {
-                                  d->setWay(kWayAppendix5);
-                                  d->categoryButton(1)->setChecked(true);
-                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                              }));
-    QVERIFY(withDialog<TfrmGk>([&] { QTest::keyClick(&w, Qt::Key_F9); },
-                               [](TfrmGk* d) { QTest::mouseClick(d->btnOk, Qt::LeftButton); }));
-    QCOMPARE(m_run->Case.Vopros.aiGodn, 34.0);
-    QCOMPARE(m_run->Case.Vopros.aiGk, -1.5);
+    QVERIFY(withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F8); },
+                                                  [](PercentageIndicatorDialog* d) {
+                                                      d->setWay(kWayAppendix5);
+                                                      d->categoryButton(1)->setChecked(true);
+                                                      QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                  }));
+    QVERIFY(withDialog<MileageCorrectionDialog>(
+        [&] { QTest::keyClick(&w, Qt::Key_F9); },
+        [](MileageCorrectionDialog* d) { QTest::mouseClick(d->btnOk, Qt::LeftButton); }));
+    QCOMPARE(m_run->Case.Question.aiGodn, 34.0);
+    QCOMPARE(m_run->Case.Question.aiGk, -1.5);
     const QString shown = w.lblSost->text();
     w.goToReport();
     QTemporaryDir dir;

@@ -1,12 +1,12 @@
 // Tests of the program as a desktop program: the command icons, case files opened from outside (the command
 // line, a drop), the folder the case dialogs start in, autosave with recovery after a crash, and "Справка".
-#include "app/forms/autosave.h"
+#include "app/forms/case_autosave.h"
 #include "app/forms/case_opening.h"
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "case/case_extras.h"
 #include "case/recovery_file.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -61,7 +61,7 @@ private:
     std::unique_ptr<RunState> freshRun();
     static QString sample(const QString& name) { return test::programDir() + QStringLiteral("/ARC/") + name; }
     // A case and a document that differ from a new case's in every part the file holds.
-    static void enterWork(TfrmMain& w);
+    static void enterWork(MainWindow& w);
 
     std::unique_ptr<QTemporaryDir> m_user;
     QList<ShownMessage> m_shown;
@@ -91,12 +91,12 @@ std::unique_ptr<RunState> TestDesktopIntegration::freshRun()
     return run;
 }
 
-void TestDesktopIntegration::enterWork(TfrmMain& w)
+void TestDesktopIntegration::enterWork(MainWindow& w)
 {
     CaseState& c = w.run().Case;
     c = DemoMarketValueCase().data;
     c.ai_AktN = QStringLiteral("77/2");
-    c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость?\nВторая строка вопроса");
+    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость?\nВторая строка вопроса");
     c.Sources.PresentOptions = {QStringLiteral("Люк : s (2006)")};
     w.editor()->setPlainText(QStringLiteral("Набранный текст заключения"));
 }
@@ -109,7 +109,7 @@ void TestDesktopIntegration::everyToolbarCommandHasAnIcon()
         auto run = freshRun();
         QVERIFY(run);
         run->Settings.Ukr = ukr;
-        TfrmMain w(*run);
+        MainWindow w(*run);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QStringList missing;
@@ -165,7 +165,7 @@ void TestDesktopIntegration::openFromOutside()
 {
     auto run = freshRun();
     QVERIFY(run);
-    TfrmMain w(*run);
+    MainWindow w(*run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     enterWork(w);
@@ -184,8 +184,8 @@ void TestDesktopIntegration::openFromOutside()
     QVERIFY2(ReadCase(sample(QStringLiteral("market-value.exp")), run->Settings.Keys.cases, false, expected, nullptr,
                       &error),
              qPrintable(error));
-    QVERIFY(!expected.TrSredstvo.aiMarka.str().isEmpty());
-    QCOMPARE(run->Case.TrSredstvo.aiMarka.str(), expected.TrSredstvo.aiMarka.str());
+    QVERIFY(!expected.Vehicle.aiMarka.str().isEmpty());
+    QCOMPARE(run->Case.Vehicle.aiMarka.str(), expected.Vehicle.aiMarka.str());
     QCOMPARE(CaseTextLines(run->Case), CaseTextLines(expected));
     QVERIFY(!w.editor()->document()->isEmpty());
     QVERIFY(!w.isModified());
@@ -195,7 +195,7 @@ void TestDesktopIntegration::brokenFileFromOutside()
 {
     auto run = freshRun();
     QVERIFY(run);
-    TfrmMain w(*run);
+    MainWindow w(*run);
     const QStringList empty = CaseTextLines(run->Case);
     const QString broken = m_user->filePath(QStringLiteral("broken.exp"));
     test::writeFile(broken, "&*not a case file at all");
@@ -212,7 +212,7 @@ void TestDesktopIntegration::droppedCaseFileOpens()
 {
     auto run = freshRun();
     QVERIFY(run);
-    TfrmMain w(*run);
+    MainWindow w(*run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QWidget* target = w.editor()->viewport();
@@ -230,10 +230,10 @@ void TestDesktopIntegration::droppedCaseFileOpens()
     // Another file is not taken for a case (the editor deals with it as before: its name goes into the text).
     dropOnto(QUrl::fromLocalFile(m_user->filePath(QStringLiteral("picture.png"))));
     QCoreApplication::processEvents();
-    QVERIFY(run->Case.TrSredstvo.aiMarka.str().isEmpty());
+    QVERIFY(run->Case.Vehicle.aiMarka.str().isEmpty());
     answerBoxes({QMessageBox::No}); // the changed text is not kept
     QVERIFY(dropOnto(QUrl::fromLocalFile(sample(QStringLiteral("market-value.exp")))));
-    QTRY_VERIFY(!run->Case.TrSredstvo.aiMarka.str().isEmpty());
+    QTRY_VERIFY(!run->Case.Vehicle.aiMarka.str().isEmpty());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Сохранить изменения?"));
 }
@@ -251,14 +251,14 @@ void TestDesktopIntegration::dialogsStartInTheLastFolder()
     QDir(m_user->path()).mkpath(QStringLiteral("Дела/2026"));
     const QString chosen = m_user->filePath(QStringLiteral("Дела/2026/first.exp"));
     {
-        TfrmMain w(*run);
+        MainWindow w(*run);
         answer = chosen;
         QVERIFY(w.saveCase());
         answer.clear();
         QVERIFY(!w.loadCase());
     }
     // The next run remembers it too.
-    TfrmMain again(*run);
+    MainWindow again(*run);
     answer.clear();
     QVERIFY(!again.loadCase());
     QCOMPARE(folders.size(), 3);
@@ -281,7 +281,7 @@ void TestDesktopIntegration::autosaveAndRecoveryAfterACrash()
     {
         auto run = freshRun();
         QVERIFY(run);
-        TfrmMain w(*run);
+        MainWindow w(*run);
         FileDialogs::setAnswerer(
             [&](FileDialogs::Mode, const QString&, const QString&, const QString&) { return own; });
         QVERIFY(w.saveCase());
@@ -308,7 +308,7 @@ void TestDesktopIntegration::autosaveAndRecoveryAfterACrash()
 
     auto run = freshRun();
     QVERIFY(run);
-    TfrmMain w(*run);
+    MainWindow w(*run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CaseAutosave autosave(w);
@@ -350,7 +350,7 @@ void TestDesktopIntegration::recoveryDeclinedOrSaved()
     const QString recovery = RecoveryFilePath();
     auto run = freshRun();
     QVERIFY(run);
-    TfrmMain w(*run);
+    MainWindow w(*run);
     QDateTime now = QDateTime::currentDateTimeUtc();
     CaseAutosave autosave(w);
     autosave.setClock([&] { return now; });
@@ -394,7 +394,7 @@ void TestDesktopIntegration::recoveryWriteFailureToldOnce()
 {
     auto run = freshRun();
     QVERIFY(run);
-    TfrmMain w(*run);
+    MainWindow w(*run);
     const QString own = m_user->filePath(QStringLiteral("own.exp"));
     FileDialogs::setAnswerer([&](FileDialogs::Mode, const QString&, const QString&, const QString&) { return own; });
     QVERIFY(w.saveCase());
@@ -432,7 +432,7 @@ void TestDesktopIntegration::recoveryLockFailureToldAtStart()
 {
     auto run = freshRun();
     QVERIFY(run);
-    TfrmMain w(*run);
+    MainWindow w(*run);
     QVERIFY(QDir().mkpath(RecoveryFilePath() + QStringLiteral(".lock")));
     QDateTime now = QDateTime::currentDateTimeUtc();
     CaseAutosave autosave(w);
@@ -466,7 +466,7 @@ void TestDesktopIntegration::helpTellsVersionAndDataFolder()
 {
     auto run = freshRun();
     QVERIFY(run);
-    TfrmMain w(*run);
+    MainWindow w(*run);
     w.btnHelp->trigger();
     QCOMPARE(m_shown.size(), 1);
     const QString text = m_shown[0].text;

@@ -1,54 +1,54 @@
 // Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
 // real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
 #include "app/forms/main_window.h"
-#include "app/forms/Metric.h"
-#include "app/forms/Option.h"
-#include "app/forms/splash.h"
+#include "valuation/forms/vehicle_data_dialog.h"
+#include "editor/forms/report_styles_dialog.h"
+#include "app/forms/splash_window.h"
 #include "app/startup_data.h"
-#include "archive/forms/archive_database.h"
+#include "archive/forms/archive_location_dialog.h"
 #include "archive/forms/archive_window.h"
-#include "bulletin/forms/AddComplectation.h"
-#include "bulletin/forms/bullet.h"
-#include "bulletin/forms/Complectation.h"
-#include "bulletin/forms/f_VariantExecution.h"
-#include "bulletin/forms/newauto.h"
-#include "bulletin/forms/ShowComplectation.h"
-#include "bulletin/forms/valuta.h"
-#include "calculator/forms/kalkula.h"
-#include "case/forms/saveload.h"
+#include "bulletin/forms/equipment_dialog.h"
+#include "bulletin/forms/bulletin_browser.h"
+#include "bulletin/forms/modification_options_dialog.h"
+#include "bulletin/forms/variants_dialog.h"
+#include "bulletin/forms/new_vehicles_dialog.h"
+#include "bulletin/forms/present_options_dialog.h"
+#include "bulletin/forms/currency_rates_dialog.h"
+#include "calculator/forms/calculator_dialog.h"
+#include "case/forms/case_text_dialog.h"
 #include "document/page_painter.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/find_replace.h"
-#include "editor/forms/insert_table.h"
-#include "editor/forms/letterhead.h"
-#include "editor/forms/photos.h"
-#include "editor/forms/preview.h"
-#include "editor/forms/spelling.h"
-#include "editor/forms/symbol.h"
-#include "language/forms/Vocabulary.h"
+#include "editor/forms/insert_table_dialog.h"
+#include "editor/forms/letterhead_editor.h"
+#include "editor/forms/photo_table_dialog.h"
+#include "editor/forms/print_preview_dialog.h"
+#include "editor/forms/spelling_dialog.h"
+#include "editor/forms/symbol_dialog.h"
+#include "language/forms/dictionary_editor.h"
 #include "platform/program_paths.h"
-#include "report/forms/CoExp.h"
-#include "report/forms/lastQuestion.h"
-#include "report/forms/Lit_ra.h"
-#include "report/forms/notebook.h"
-#include "report/forms/setQuest.h"
-#include "report/forms/vyvod.h"
+#include "report/forms/experts_dialog.h"
+#include "report/forms/document_parameters_dialog.h"
+#include "report/forms/introduction_dialog.h"
+#include "report/forms/snippet_notebook_dialog.h"
+#include "report/forms/question_dialog.h"
+#include "report/forms/research_part_dialog.h"
 #include "support/demo_cases.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
-#include "valuation/forms/Ds.h"
-#include "valuation/forms/GG.h"
-#include "valuation/forms/gk.h"
-#include "valuation/forms/katego.h"
-#include "valuation/forms/KoeffPri.h"
-#include "valuation/forms/ObDv.h"
-#include "valuation/forms/osmotr.h"
-#include "valuation/forms/raschet.h"
-#include "valuation/forms/Unit2.h"
-#include "valuation/forms/Unit3.h"
-#include "valuation/forms/VvodCB1.h"
-#include "valuation/forms/Year.h"
+#include "valuation/forms/increase_decrease_dialog.h"
+#include "valuation/forms/percentage_indicator_dialog.h"
+#include "valuation/forms/mileage_correction_dialog.h"
+#include "valuation/forms/own_category_dialog.h"
+#include "valuation/forms/reduction_coefficient_dialog.h"
+#include "valuation/forms/displacement_dialog.h"
+#include "valuation/forms/inspection_dialog.h"
+#include "valuation/forms/market_value_dialog.h"
+#include "valuation/forms/used_price_analog_dialog.h"
+#include "valuation/forms/new_price_analog_dialog.h"
+#include "valuation/forms/replaced_parts_dialog.h"
+#include "valuation/forms/manufacture_year_dialog.h"
 #include "valuation/identification.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -114,26 +114,26 @@ struct DialogRow {
 const QList<DialogRow>& dialogs()
 {
     static const QList<DialogRow> rows{
-        {"TfrmMain", false, [](Env& e) { return own(new TfrmMain(e.run)); }},
-        {"TfrmRaschet market", false,
+        {"MainWindow", false, [](Env& e) { return own(new MainWindow(e.run)); }},
+        {"MarketValueDialog market", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
-             return own(new TfrmRaschet(e.run.Case, e.run.Reference, e.run.Settings));
+             return own(new MarketValueDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TfrmRaschet new vehicle", false,
+        {"MarketValueDialog new vehicle", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoNewVehicleCase);
-             return own(new TfrmRaschet(e.run.Case, e.run.Reference, e.run.Settings));
+             return own(new MarketValueDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TfrmRaschet loss of value", false,
+        {"MarketValueDialog loss of value", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoLossOfValueCase);
-             return own(new TfrmRaschet(e.run.Case, e.run.Reference, e.run.Settings));
+             return own(new MarketValueDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TfmVvodCB1", false,
+        {"ReplacedPartsDialog", false,
          [](Env&) {
-             auto* d = new TfmVvodCB1(12.5);
-             while (d->rowCount() < TfmVvodCB1::kMaxRows) {
+             auto* d = new ReplacedPartsDialog(12.5);
+             while (d->rowCount() < ReplacedPartsDialog::kMaxRows) {
                  d->addRow();
              }
              for (int i = 0; i < d->rowCount(); ++i) {
@@ -144,189 +144,200 @@ const QList<DialogRow>& dialogs()
              d->recount();
              return own(d);
          }},
-        {"TfrmMetric", false,
+        {"VehicleDataDialog", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
-             e.run.Case.TrSredstvo.aiVladel = QString(60, u'Ш');
-             return own(new TfrmMetric(e.run.Case, e.run.Reference, e.run.Settings));
+             e.run.Case.Vehicle.aiVladel = QString(60, u'Ш');
+             return own(new VehicleDataDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TfrmLit_ra", false,
+        {"IntroductionDialog", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
-             e.run.Case.Vopros.aiVopros = QString(400, u'В');
-             return own(new TfrmLit_ra(e.run.Case, e.run.Reference, e.run.Settings));
+             e.run.Case.Question.aiVopros = QString(400, u'В');
+             return own(new IntroductionDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TfrmSetQuest", false,
-         [](Env& e) { return own(new TfrmSetQuest(e.run.Case, e.run.Reference, e.run.Settings)); }},
-        {"TfrmLit_raItem", false,
-         [](Env& e) { return own(new TfrmLit_raItem(QString(), e.run.Reference, e.run.Settings)); }},
-        {"TfrmCoExp", false,
-         [](Env& e) { return own(new TfrmCoExp(e.run.Case.Signers, e.run.Reference, e.run.Settings)); }},
-        {"TfrmLetterhead", false, [](Env& e) { return own(new TfrmLetterhead(QByteArray(), e.run.Settings)); }},
-        {"TfmYear", false,
-         [](Env& e) { return own(new TfmYear(e.run.Case.TrSredstvo, e.run.Reference, e.run.Settings)); }},
-        {"TfmYearDateReg", false,
-         [](Env& e) { return own(new TfmYearDateReg(e.run.Case.TrSredstvo, e.run.Settings)); }},
-        {"TfmYearProgram", false,
-         [](Env& e) { return own(new TfmYearProgram(e.run.Case.TrSredstvo, e.run.Settings)); }},
-        {"TfmYearOther", false, [](Env& e) { return own(new TfmYearOther(e.run.Case.TrSredstvo, e.run.Settings)); }},
-        {"TfmObDv", false, [](Env& e) { return own(new TfmObDv(e.run.Case.TrSredstvo, e.run.Settings)); }},
-        {"TfmObDvModel", false,
+        {"QuestionDialog", false,
+         [](Env& e) { return own(new QuestionDialog(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"LiteratureItemDialog", false,
+         [](Env& e) { return own(new LiteratureItemDialog(QString(), e.run.Reference, e.run.Settings)); }},
+        {"ExpertsDialog", false,
+         [](Env& e) { return own(new ExpertsDialog(e.run.Case.Signers, e.run.Reference, e.run.Settings)); }},
+        {"LetterheadEditor", false, [](Env& e) { return own(new LetterheadEditor(QByteArray(), e.run.Settings)); }},
+        {"ManufactureYearDialog", false,
+         [](Env& e) { return own(new ManufactureYearDialog(e.run.Case.Vehicle, e.run.Reference, e.run.Settings)); }},
+        {"YearByRegistrationDialog", false,
+         [](Env& e) { return own(new YearByRegistrationDialog(e.run.Case.Vehicle, e.run.Settings)); }},
+        {"YearByProgramDialog", false,
+         [](Env& e) { return own(new YearByProgramDialog(e.run.Case.Vehicle, e.run.Settings)); }},
+        {"YearByDocumentDialog", false,
+         [](Env& e) { return own(new YearByDocumentDialog(e.run.Case.Vehicle, e.run.Settings)); }},
+        {"DisplacementDialog", false,
+         [](Env& e) { return own(new DisplacementDialog(e.run.Case.Vehicle, e.run.Settings)); }},
+        {"DisplacementByModelDialog", false,
          [](Env& e) {
-             e.run.Case.TrSredstvo.aiEngineText = QStringLiteral("1.6 л / 75 кВт, 16 клапанов, распределенный впрыск");
-             PrepareDisplacementModel(e.run.Case.TrSredstvo);
-             return own(new TfmObDvModel(e.run.Case.TrSredstvo, e.run.Settings));
+             e.run.Case.Vehicle.aiEngineText = QStringLiteral("1.6 л / 75 кВт, 16 клапанов, распределенный впрыск");
+             PrepareDisplacementModel(e.run.Case.Vehicle);
+             return own(new DisplacementByModelDialog(e.run.Case.Vehicle, e.run.Settings));
          }},
-        {"TfmObDvVitesnen", false,
+        {"DisplacementByBoreDialog", false,
          [](Env& e) {
-             auto* d = new TfmObDvVitesnen(e.run.Case.TrSredstvo, e.run.Settings);
+             auto* d = new DisplacementByBoreDialog(e.run.Case.Vehicle, e.run.Settings);
              d->edtD->setText(QStringLiteral("76"));
              d->edtS->setText(QStringLiteral("88"));
              d->edtI->setText(QStringLiteral("4"));
              d->calculate();
              return own(d);
          }},
-        {"TfmObDvZamer", false, [](Env& e) { return own(new TfmObDvZamer(e.run.Case.TrSredstvo, e.run.Settings)); }},
-        {"TfmObDvOther", false, [](Env& e) { return own(new TfmObDvOther(e.run.Case.TrSredstvo, e.run.Settings)); }},
-        {"TfrmOsmotr", false,
+        {"DisplacementByMeasurementDialog", false,
+         [](Env& e) { return own(new DisplacementByMeasurementDialog(e.run.Case.Vehicle, e.run.Settings)); }},
+        {"DisplacementDocumentDialog", false,
+         [](Env& e) { return own(new DisplacementDocumentDialog(e.run.Case.Vehicle, e.run.Settings)); }},
+        {"InspectionDialog", false,
          [](Env& e) {
              // The longest items of the lists shown.
              CaseState& c = e.run.Case;
              c.territo = e.run.Settings.Ukr ? QStringLiteral("на оглядовому майданчику")
                                             : QStringLiteral("на смотровой площадке");
              c.Osvech = e.run.Settings.Ukr ? QStringLiteral("штучному") : QStringLiteral("искусственном");
-             c.Vopros.dateOsmotr = DaysFromDate(QDate(2011, 9, 28));
-             return own(new TfrmOsmotr(c, e.run.Reference, e.run.Settings));
+             c.Question.dateOsmotr = DaysFromDate(QDate(2011, 9, 28));
+             return own(new InspectionDialog(c, e.run.Reference, e.run.Settings));
          }},
-        {"TfrmKalkula", false,
+        {"CalculatorDialog", false,
          [](Env& e) {
-             auto* d = new TfrmKalkula(e.run.Settings);
+             auto* d = new CalculatorDialog(e.run.Settings);
              d->edtLine->setText(QStringLiteral("ARSINH(NEG1E10)*(2+3)^2"));
              d->calculate();
              return own(d);
          }},
-        {"TfrmNotebook", false, [](Env& e) { return own(new TfrmNotebook(e.run.Settings)); }},
-        {"TfrmKatego", false,
+        {"SnippetNotebookDialog", false, [](Env& e) { return own(new SnippetNotebookDialog(e.run.Settings)); }},
+        {"OwnCategoryDialog", false,
          [](Env& e) {
              e.run.Case.kat0i = QStringLiteral("сельскохозяйственный квадроцикл");
-             return own(new TfrmKatego(e.run.Case, e.run.Settings));
+             return own(new OwnCategoryDialog(e.run.Case, e.run.Settings));
          }},
-        {"TfmGG", false,
+        {"PercentageIndicatorDialog", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
-             e.run.Case.Vopros.aiForm = 1;
-             auto* d = new TfmGG(e.run.Case, e.run.Reference, e.run.Settings);
+             e.run.Case.Question.aiForm = 1;
+             auto* d = new PercentageIndicatorDialog(e.run.Case, e.run.Reference, e.run.Settings);
              d->setWay(kWayAppendix5);
              return own(d);
          }},
-        {"TfmGG first year", false,
+        {"PercentageIndicatorDialog first year", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoNewVehicleCase);
-             return own(new TfmGG(e.run.Case, e.run.Reference, e.run.Settings));
+             return own(new PercentageIndicatorDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TfrmGk", false,
+        {"MileageCorrectionDialog", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
-             e.run.Case.TrSredstvo.aiKategoria = 3;
-             return own(new TfrmGk(e.run.Case, e.run.Reference, e.run.Settings));
+             e.run.Case.Vehicle.aiKategoria = 3;
+             return own(new MileageCorrectionDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TzForm9", false, [](Env& e) { return own(new TzForm9(e.run.Case, e.run.Reference, e.run.Settings)); }},
-        {"TfmDs", false,
+        {"ReductionCoefficientDialog", false,
+         [](Env& e) { return own(new ReductionCoefficientDialog(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"IncreaseDecreaseDialog", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
-             return own(new TfmDs(e.run.Case, e.run.Reference, e.run.Settings));
+             return own(new IncreaseDecreaseDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TFmDetali", false, [](Env& e) { return own(new TFmDetali({}, e.run.Settings.Ukr)); }},
-        {"TForm2", false, [](Env& e) { return own(new TForm2(e.run.Case, e.run.Reference, e.run.Settings)); }},
-        {"TForm3", false, [](Env& e) { return own(new TForm3(e.run.Case, e.run.Reference, e.run.Settings)); }},
-        {"TfmValuta", false, [](Env& e) { return own(new TfmValuta(e.run.Case, e.run.Reference, e.run.Settings)); }},
-        {"TfrmBullet", true,
+        {"PartsListDialog", false, [](Env& e) { return own(new PartsListDialog({}, e.run.Settings.Ukr)); }},
+        {"UsedPriceAnalogDialog", false,
+         [](Env& e) { return own(new UsedPriceAnalogDialog(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"NewPriceAnalogDialog", false,
+         [](Env& e) { return own(new NewPriceAnalogDialog(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"CurrencyRatesDialog", false,
+         [](Env& e) { return own(new CurrencyRatesDialog(e.run.Case, e.run.Reference, e.run.Settings)); }},
+        {"BulletinBrowser", true,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
-             return own(new TfrmBullet(e.run.Case, e.run.Reference, e.run.Settings));
+             return own(new BulletinBrowser(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TfrmNewAuto", true,
+        {"NewVehiclesDialog", true,
          [](Env& e) {
              e.run.Case.Handover.NewVehicleMake = 3;
              e.run.Case.Handover.NewVehicleModel = 4;
-             return own(new TfrmNewAuto(e.run.Case, e.run.Reference, e.run.Settings));
+             return own(new NewVehiclesDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"TfmAddComplectation", true,
+        {"EquipmentDialog", true,
          [](Env& e) {
              e.run.Case.Sources.PresentOptions = {QStringLiteral("Кондиционер :   288 (нов. 650)")};
              const EquipmentRequest request{QStringLiteral("ВАЗ"), QStringLiteral("2111"), 5000, 2010, 3};
-             auto* d = new TfmAddComplectation(e.run.Case, e.run.Reference, e.run.Settings, request);
+             auto* d = new EquipmentDialog(e.run.Case, e.run.Reference, e.run.Settings, request);
              d->lbxOptions->setCurrentRow(1);
              return own(d);
          }},
-        {"TFmShowComplectation", false,
+        {"PresentOptionsDialog", false,
          [](Env& e) {
              static QStringList options;
              options = {QStringLiteral("Кондиционер :   288 (нов. 650)"),
                         QStringLiteral("Окраска эмалью \"металлик\" :250  (5% от 5000)")};
-             return own(new TFmShowComplectation(options, e.run.Settings.Ukr, 100));
+             return own(new PresentOptionsDialog(options, e.run.Settings.Ukr, 100));
          }},
-        {"TFmComplectation", true,
+        {"ModificationOptionsDialog", true,
          [](Env& e) {
              const PriceGroup group = e.run.Reference.Bulletin.groups().Passenger.value(5);
              const QString record = group.size() > 2 ? group[2] : QString();
-             return own(new TFmComplectation(ModificationRows(record), e.run.Reference, e.run.Settings.Ukr));
+             return own(new ModificationOptionsDialog(ModificationRows(record), e.run.Reference, e.run.Settings.Ukr));
          }},
-        {"Tform_VariantExecution", false,
+        {"VariantsDialog", false,
          [](Env& e) {
              static QString remembered;
              const QList<VariantRow> rows = ReadVariantTable(QStringLiteral(
                  "Исполнение SE приведенные ценовые значения необходимо уменьшить на 5%. Исполнение SX приведенные "
                  "ценовые значения необходимо увеличить на 3.5%."));
-             return own(new Tform_VariantExecution(rows, remembered, e.run.Reference, e.run.Settings.Ukr));
+             return own(new VariantsDialog(rows, remembered, e.run.Reference, e.run.Settings.Ukr));
          }},
-        {"TfrmLastQuestion", false, [](Env& e) { return own(new TfrmLastQuestion(e.run.Case, e.run.Settings)); }},
-        {"TfrmVyvod", false,
+        {"DocumentParametersDialog", false,
+         [](Env& e) { return own(new DocumentParametersDialog(e.run.Case, e.run.Settings)); }},
+        {"ResearchPartDialog", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
-             return own(new TfrmVyvod(TfrmVyvod::Start::Research, e.run.Case, e.run.Reference, e.run.Settings));
+             return own(new ResearchPartDialog(ResearchPartDialog::Start::Research, e.run.Case, e.run.Reference,
+                                               e.run.Settings));
          }},
-        {"TFmOption", false, [](Env& e) { return own(new TFmOption(e.catalogue, nullptr, e.run.Settings)); }},
-        {"TfrmVocabulary", false,
-         [](Env& e) { return own(new TfrmVocabulary(QStringLiteral("data\\NewCars.lng"), e.run.Settings)); }},
-        {"TfrmSaveLoad", false,
+        {"ReportStylesDialog", false,
+         [](Env& e) { return own(new ReportStylesDialog(e.catalogue, nullptr, e.run.Settings)); }},
+        {"DictionaryEditor", false,
+         [](Env& e) { return own(new DictionaryEditor(QStringLiteral("data\\NewCars.lng"), e.run.Settings)); }},
+        {"CaseTextDialog", false,
          [](Env& e) {
-             auto* d = new TfrmSaveLoad;
+             auto* d = new CaseTextDialog;
              d->showCase(demoCase(e.run.Settings.Ukr, DemoMarketValueCase));
              return own(d);
          }},
-        {"TFmFind", false,
+        {"FindDialog", false,
          [](Env& e) {
-             auto editor = std::make_shared<TDocumentEditor>(&e.catalogue);
-             auto* d = new TFmFind(editor.get());
+             auto editor = std::make_shared<DocumentEditor>(&e.catalogue);
+             auto* d = new FindDialog(editor.get());
              d->start(QStringLiteral("стоимость"));
              return Opened{editor, d};
          }},
-        {"TFmReplace", false,
+        {"ReplaceDialog", false,
          [](Env& e) {
-             auto editor = std::make_shared<TDocumentEditor>(&e.catalogue);
-             auto* d = new TFmReplace(editor.get());
+             auto editor = std::make_shared<DocumentEditor>(&e.catalogue);
+             auto* d = new ReplaceDialog(editor.get());
              d->start(QStringLiteral("стоимость"));
              return Opened{editor, d};
          }},
-        {"TfrmSpelling", false,
+        {"SpellingDialog", false,
          [](Env& e) {
              // A long paragraph with an unknown word in its middle, its corrections listed.
-             auto editor = std::make_shared<TDocumentEditor>(&e.catalogue);
+             auto editor = std::make_shared<DocumentEditor>(&e.catalogue);
              editor->setUkrainian(e.run.Settings.Ukr);
              const QString prose = QStringLiteral("Рыночная стоимость транспортного средства определена. ");
              editor->setPlainText(prose.repeated(6) + QStringLiteral("Автомобыль осмотрен. ") + prose.repeated(6));
-             auto* d = new TfrmSpelling(editor.get(), editor->spellChecker(true));
+             auto* d = new SpellingDialog(editor.get(), editor->spellChecker(true));
              d->start();
              return Opened{editor, d};
          }},
-        {"TfrmPreview", false,
+        {"PrintPreviewDialog", false,
          [](Env& e) {
              // The preview of a few pages of text; the window goes before its pages and their document.
              struct Pages : QObject {
                  QTextDocument document;
                  std::unique_ptr<PagePainter> painter;
-                 std::unique_ptr<TfrmPreview> window;
+                 std::unique_ptr<PrintPreviewDialog> window;
              };
              auto pages = std::make_shared<Pages>();
              QTextCursor cursor(&pages->document);
@@ -335,29 +346,29 @@ const QList<DialogRow>& dialogs()
                  cursor.insertBlock();
              }
              pages->painter = std::make_unique<PagePainter>(pages->document, e.catalogue, e.run.Settings.Ukr);
-             pages->window = std::make_unique<TfrmPreview>(*pages->painter, e.run.Settings.Ukr);
+             pages->window = std::make_unique<PrintPreviewDialog>(*pages->painter, e.run.Settings.Ukr);
              return Opened{pages, pages->window.get()};
          }},
-        {"TfrmArchive", false,
+        {"ArchiveWindow", false,
          [](Env&) {
              ArchiveLocation location;
              location.file = ProgramPaths::userDataDir() + QStringLiteral("/archive.sqlite");
-             auto* w = new TfrmArchive(location);
+             auto* w = new ArchiveWindow(location);
              w->showProgress(3, 10);
              w->showStatus(QStringLiteral("Папка «/home/expert/Документы/Заключения/2011» не найдена."));
              return own(w);
          }},
-        {"TfrmArchiveDatabase", false,
+        {"ArchiveLocationDialog", false,
          [](Env&) {
              auto* w =
-                 new TfrmArchiveDatabase(QStringLiteral("postgresql://expert@archive.bureau.example:5432/archive"));
+                 new ArchiveLocationDialog(QStringLiteral("postgresql://expert@archive.bureau.example:5432/archive"));
              w->lblOutcome->setText(
                  QStringLiteral("Не удается открыть архив «postgresql://expert@archive.bureau.example:"
                                 "5432/archive»: could not translate host name to address"));
              return own(w);
          }},
-        {"TFmInsertTable", false, [](Env&) { return own(new TFmInsertTable); }},
-        {"TfrmPhotos", false,
+        {"InsertTableDialog", false, [](Env&) { return own(new InsertTableDialog); }},
+        {"PhotoTableDialog", false,
          [](Env&) {
              CasePhotoList photos;
              for (int i = 0; i < 12; ++i) {
@@ -370,17 +381,17 @@ const QList<DialogRow>& dialogs()
                  photos.append({jpeg, QStringLiteral("Фото общего вида транспортного средства слева спереди"),
                                 image.width(), image.height()});
              }
-             return own(new TfrmPhotos(photos));
+             return own(new PhotoTableDialog(photos));
          }},
-        {"TFmSymbol", false,
+        {"SymbolDialog", false,
          [](Env&) {
-             auto* d = new TFmSymbol;
+             auto* d = new SymbolDialog;
              d->selectSymbol(QStringLiteral("№"));
              return own(d);
          }},
-        {"TfrmSplash", false,
+        {"SplashWindow", false,
          [](Env& e) {
-             auto* s = new TfrmSplash;
+             auto* s = new SplashWindow;
              if (e.run.Settings.Ukr) {
                  s->showUkrainian();
              }
@@ -642,7 +653,7 @@ void TestDialogSizes::fitsLaptopScreen()
     const Opened opened = row.open(env);
     QWidget* window = opened.window;
     // The main window and the preview are shown maximised: the captions are judged at that size.
-    const bool maximised = qobject_cast<TfrmMain*>(window) || window->windowState().testFlag(Qt::WindowMaximized);
+    const bool maximised = qobject_cast<MainWindow*>(window) || window->windowState().testFlag(Qt::WindowMaximized);
     if (maximised) {
         window->resize(kLaptop.shrunkBy(kDecoration));
     }

@@ -2,10 +2,10 @@
 // buttons that open them, what OK hands over and Cancel keeps, formulas 2 and 3 through to the saved case and the
 // conclusion, the Ukrainian captions, and the same inputs through a dialog and through quorvex-cli.
 #include "app/startup_data.h"
-#include "bulletin/forms/valuta.h"
-#include "bulletin/valuta.h"
+#include "bulletin/forms/currency_rates_dialog.h"
+#include "bulletin/currency_rates.h"
 #include "case/case_extras.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/modal_driving.h"
@@ -13,11 +13,11 @@
 #include "support/test_support.h"
 #include "text/dates.h"
 #include "text/float_format.h"
-#include "valuation/forms/Ds.h"
-#include "valuation/forms/KoeffPri.h"
-#include "valuation/forms/raschet.h"
-#include "valuation/forms/Unit2.h"
-#include "valuation/forms/Unit3.h"
+#include "valuation/forms/increase_decrease_dialog.h"
+#include "valuation/forms/reduction_coefficient_dialog.h"
+#include "valuation/forms/market_value_dialog.h"
+#include "valuation/forms/used_price_analog_dialog.h"
+#include "valuation/forms/new_price_analog_dialog.h"
 #include "valuation/market_value.h"
 #include "widgets/message_box.h"
 
@@ -44,7 +44,7 @@ namespace {
 
 QStringList snapshot(const CaseState& c)
 {
-    return CaseTextLines(c) + CaseExtraLines(c) + c.Vopros.DsLines + c.Vopros.DsSummary + c.Sources.DamageList +
+    return CaseTextLines(c) + CaseExtraLines(c) + c.Question.DsLines + c.Question.DsSummary + c.Sources.DamageList +
            QStringList{FormatReal(c.CurrencyRates.USD), FormatReal(c.CurrencyRates.EURO),
                        FormatReal(c.Calc.AnalogDerivedPrice)};
 }
@@ -128,36 +128,37 @@ void TestKzDsDialogs::usedCar()
     CaseState& c = m_run->Case;
     c.aiFullYear = 11;
     c.CurrencyRates = CurrencyTable{8, 0, 0.25, 10};
-    c.TrSredstvo.aiMarka = "ВАЗ-21099";
-    c.TrSredstvo.aiGodVyp = 2000;
-    c.TrSredstvo.aiOtech = 0;
-    c.Vopros.aiForm = kFormulaNewPrice;
-    c.TrSredstvo.aiNewPrice = 10000;
-    c.Vopros.aiValuta2 = 1;
-    c.Vopros.aiGodn = 50;
-    c.Vopros.aiSv2 = 4000;
+    c.Vehicle.aiMarka = "ВАЗ-21099";
+    c.Vehicle.aiGodVyp = 2000;
+    c.Vehicle.aiOtech = 0;
+    c.Question.aiForm = kFormulaNewPrice;
+    c.Vehicle.aiNewPrice = 10000;
+    c.Question.aiValuta2 = 1;
+    c.Question.aiGodn = 50;
+    c.Question.aiSv2 = 4000;
     c.Calc.MileageBoxFilled = true;
 }
 
 void TestKzDsDialogs::reductionByButton()
 {
     usedCar();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
-                                [](TzForm9* d) {
-                                    QCOMPARE(d->lbRazdel->count(), 4);
-                                    QCOMPARE(d->lbTS->currentRow(), 0);
-                                    d->chooseSection(1);
-                                    d->chooseEntry(3);
-                                    QCOMPARE(d->lbTS->item(3)->text(), QStringLiteral("ВАЗ-2109 с инжекторным д 1.09"));
-                                    QCOMPARE(d->lblKpri->text(), QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
-                                    QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                }));
-    QCOMPARE(m_run->Case.Vopros.aiKpr, 1.09);
+    QVERIFY(withDialog<ReductionCoefficientDialog>(
+        [&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+        [](ReductionCoefficientDialog* d) {
+            QCOMPARE(d->lbRazdel->count(), 4);
+            QCOMPARE(d->lbTS->currentRow(), 0);
+            d->chooseSection(1);
+            d->chooseEntry(3);
+            QCOMPARE(d->lbTS->item(3)->text(), QStringLiteral("ВАЗ-2109 с инжекторным д 1.09"));
+            QCOMPARE(d->lblKpri->text(), QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
+            QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        }));
+    QCOMPARE(m_run->Case.Question.aiKpr, 1.09);
     QCOMPARE(w.edtKpr->value(), 1.09);
-    QCOMPARE(m_run->Case.Vopros.aiBaz, QStringLiteral("ВАЗ-2109"));
+    QCOMPARE(m_run->Case.Question.aiBaz, QStringLiteral("ВАЗ-2109"));
     QCOMPARE(w.edtBazM->text(), QStringLiteral("ВАЗ-2109"));
     QVERIFY(w.lblSostras->text().contains(QStringLiteral("x 1.09 x")));
     QVERIFY(w.btnSetKz->property("done").toBool());
@@ -165,25 +166,26 @@ void TestKzDsDialogs::reductionByButton()
     // The next opening comes back to that entry; an entry above its family's base keeps the base model and the
     // label as they were, and Cancel keeps the case as it was.
     const QStringList before = snapshot(m_run->Case);
-    QVERIFY(withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
-                                [](TzForm9* d) {
-                                    QCOMPARE(d->lbRazdel->currentRow(), 1);
-                                    QCOMPARE(d->lbTS->currentRow(), 3);
-                                    d->chooseSection(0);
-                                    QCOMPARE(d->coefficient(), 0.97);
-                                    QCOMPARE(d->baseModel(), QStringLiteral("ВАЗ-2109"));
-                                    QCOMPARE(d->lblKpri->text(), QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
-                                    QTest::keyClick(d, Qt::Key_Escape);
-                                }));
+    QVERIFY(withDialog<ReductionCoefficientDialog>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+                                                   [](ReductionCoefficientDialog* d) {
+                                                       QCOMPARE(d->lbRazdel->currentRow(), 1);
+                                                       QCOMPARE(d->lbTS->currentRow(), 3);
+                                                       d->chooseSection(0);
+                                                       QCOMPARE(d->coefficient(), 0.97);
+                                                       QCOMPARE(d->baseModel(), QStringLiteral("ВАЗ-2109"));
+                                                       QCOMPARE(d->lblKpri->text(),
+                                                                QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
+                                                       QTest::keyClick(d, Qt::Key_Escape);
+                                                   }));
     QCOMPARE(snapshot(m_run->Case), before);
     // Confirmed, the entry without a base gives its Кз and leaves the case's base model.
-    QVERIFY(withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
-                                [](TzForm9* d) {
-                                    d->chooseSection(0);
-                                    QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                }));
-    QCOMPARE(m_run->Case.Vopros.aiKpr, 0.97);
-    QCOMPARE(m_run->Case.Vopros.aiBaz, QStringLiteral("ВАЗ-2109"));
+    QVERIFY(withDialog<ReductionCoefficientDialog>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+                                                   [](ReductionCoefficientDialog* d) {
+                                                       d->chooseSection(0);
+                                                       QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                   }));
+    QCOMPARE(m_run->Case.Question.aiKpr, 0.97);
+    QCOMPARE(m_run->Case.Question.aiBaz, QStringLiteral("ВАЗ-2109"));
     QCOMPARE(w.edtBazM->text(), QStringLiteral("ВАЗ-2109"));
     QVERIFY(m_shown.isEmpty());
 }
@@ -193,11 +195,11 @@ void TestKzDsDialogs::reductionMissingFile()
     usedCar();
     QTemporaryDir empty;
     ProgramPaths::setRoots(empty.path(), m_user->path());
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(
-        !withDialog<TzForm9>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); }, [](TzForm9* d) { d->reject(); }));
+    QVERIFY(!withDialog<ReductionCoefficientDialog>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+                                                    [](ReductionCoefficientDialog* d) { d->reject(); }));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("pr_koeff.txt")), qPrintable(m_shown[0].text));
 }
@@ -207,52 +209,52 @@ void TestKzDsDialogs::reductionMissingFile()
 void TestKzDsDialogs::increaseOkAndCancel()
 {
     usedCar();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(withDialog<TfmDs>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
-                              [](TfmDs* d) {
-                                  QVERIFY(d->cbUp->isEnabled());    // 11 years
-                                  QVERIFY(d->cb8year->isChecked()); // made before 2004
-                                  QCOMPARE(d->sedtDown1[1]->value(), 10.0);
-                                  QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: 0 %"));
-                                  d->partsAnswerer = [](const QStringList&) {
-                                      return QStringList{QStringLiteral("капота")};
-                                  };
-                                  d->rbDown1[1]->click();
-                                  d->cbDown2Item[1]->click();
-                                  d->sedtDown1[0]->setValue(7.5);
-                                  d->lbCorrozia->item(24)->setCheckState(Qt::Checked);
-                                  d->lbCorrozia->item(28)->setCheckState(Qt::Checked);
-                                  QVERIFY(d->cbCorrozia->isChecked());
-                                  QCOMPARE(d->sedtCorrozia->value(), 2.25); // (1.5 + 3) / 2
-                                  QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
-                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                              }));
+    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
+                                               [](IncreaseDecreaseDialog* d) {
+                                                   QVERIFY(d->cbUp->isEnabled());    // 11 years
+                                                   QVERIFY(d->cb8year->isChecked()); // made before 2004
+                                                   QCOMPARE(d->sedtDown1[1]->value(), 10.0);
+                                                   QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: 0 %"));
+                                                   d->partsAnswerer = [](const QStringList&) {
+                                                       return QStringList{QStringLiteral("капота")};
+                                                   };
+                                                   d->rbDown1[1]->click();
+                                                   d->cbDown2Item[1]->click();
+                                                   d->sedtDown1[0]->setValue(7.5);
+                                                   d->lbCorrozia->item(24)->setCheckState(Qt::Checked);
+                                                   d->lbCorrozia->item(28)->setCheckState(Qt::Checked);
+                                                   QVERIFY(d->cbCorrozia->isChecked());
+                                                   QCOMPARE(d->sedtCorrozia->value(), 2.25); // (1.5 + 3) / 2
+                                                   QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
+                                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                               }));
     CaseState& c = m_run->Case;
     QCOMPARE(w.edtDs->text(), QStringLiteral("-13.75"));
-    QCOMPARE(c.Vopros.aiDs, -13.75);
-    QCOMPARE(c.Vopros.aiDsCorrozia, 2.25);
-    QCOMPARE(c.Vopros.dss.aiCbCorrozia, (1 << 24) | (1 << 28));
-    QCOMPARE(c.Vopros.dss.aiSedtDown1, QStringLiteral("7.5;10;10;"));
+    QCOMPARE(c.Question.aiDs, -13.75);
+    QCOMPARE(c.Question.aiDsCorrozia, 2.25);
+    QCOMPARE(c.Question.dss.aiCbCorrozia, (1 << 24) | (1 << 28));
+    QCOMPARE(c.Question.dss.aiSedtDown1, QStringLiteral("7.5;10;10;"));
     QCOMPARE(c.Sources.DamageParts, QStringList{QStringLiteral("капота")});
-    QCOMPARE(c.Vopros.DsSummary.value(0), QStringLiteral("Повреждения обивки салона:&&& &&& "));
-    QCOMPARE(c.Vopros.DsSummary.value(1), QStringLiteral("покрытие пола&&&0.75&&&1.5"));
+    QCOMPARE(c.Question.DsSummary.value(0), QStringLiteral("Повреждения обивки салона:&&& &&& "));
+    QCOMPARE(c.Question.DsSummary.value(1), QStringLiteral("покрытие пола&&&0.75&&&1.5"));
     QVERIFY(c.Sources.DamageList.contains(QStringLiteral("КТС имеет следы восстановления капота")));
     QVERIFY(w.btnSetDs->property("done").toBool());
     QVERIFY(m_shown.isEmpty());
 
     const QStringList before = snapshot(c);
-    QVERIFY(withDialog<TfmDs>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
-                              [](TfmDs* d) {
-                                  QCOMPARE(d->sedtDown1[0]->value(), 7.5);
-                                  QCOMPARE(d->lbCorrozia->item(28)->checkState(), Qt::Checked);
-                                  QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
-                                  d->cbCorrozia->click(); // unchecks every line
-                                  QCOMPARE(d->lbCorrozia->item(28)->checkState(), Qt::Unchecked);
-                                  d->rbDown1[0]->click();
-                                  QTest::mouseClick(d->btnExit, Qt::LeftButton);
-                              }));
+    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
+                                               [](IncreaseDecreaseDialog* d) {
+                                                   QCOMPARE(d->sedtDown1[0]->value(), 7.5);
+                                                   QCOMPARE(d->lbCorrozia->item(28)->checkState(), Qt::Checked);
+                                                   QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
+                                                   d->cbCorrozia->click(); // unchecks every line
+                                                   QCOMPARE(d->lbCorrozia->item(28)->checkState(), Qt::Unchecked);
+                                                   d->rbDown1[0]->click();
+                                                   QTest::mouseClick(d->btnExit, Qt::LeftButton);
+                                               }));
     QCOMPARE(snapshot(c), before);
     QCOMPARE(w.edtDs->text(), QStringLiteral("-13.75"));
 }
@@ -262,27 +264,29 @@ void TestKzDsDialogs::increaseOkAndCancel()
 void TestKzDsDialogs::keysAndMissingList()
 {
     usedCar();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.edtKpr->setFocus();
-    QVERIFY(withDialog<TzForm9>([&] { QTest::keyClick(w.edtKpr, Qt::Key_Return); }, [](TzForm9* d) { d->reject(); }));
+    QVERIFY(withDialog<ReductionCoefficientDialog>([&] { QTest::keyClick(w.edtKpr, Qt::Key_Return); },
+                                                   [](ReductionCoefficientDialog* d) { d->reject(); }));
     w.edtDs->setFocus();
-    QVERIFY(withDialog<TfmDs>([&] { QTest::keyClick(w.edtDs, Qt::Key_Return); }, [](TfmDs* d) { d->reject(); }));
+    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::keyClick(w.edtDs, Qt::Key_Return); },
+                                               [](IncreaseDecreaseDialog* d) { d->reject(); }));
     QVERIFY(m_shown.isEmpty());
 
     QTemporaryDir empty;
     ProgramPaths::setRoots(empty.path(), m_user->path());
-    QVERIFY(withDialog<TfmDs>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
-                              [](TfmDs* d) {
-                                  QApplication::processEvents();
-                                  QCOMPARE(d->lbCorrozia->count(), 0);
-                                  d->rbDown1[1]->click();
-                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                              }));
+    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
+                                               [](IncreaseDecreaseDialog* d) {
+                                                   QApplication::processEvents();
+                                                   QCOMPARE(d->lbCorrozia->count(), 0);
+                                                   d->rbDown1[1]->click();
+                                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                               }));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("Corrozia.dat")), qPrintable(m_shown[0].text));
-    QCOMPARE(m_run->Case.Vopros.aiDs, -10.0);
+    QCOMPARE(m_run->Case.Question.aiDs, -10.0);
 }
 
 // "Курсы валют..": Св2 follows the dollar, the fields are checked before anything is written, the file goes to
@@ -291,37 +295,38 @@ void TestKzDsDialogs::ratesAndSv2()
 {
     usedCar();
     m_run->Case.CurrencyRates.USD = 40;
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     bool edited = false;
-    connect(&w, &TfrmRaschet::currencyRatesEdited, this, [&] { edited = true; });
+    connect(&w, &MarketValueDialog::currencyRatesEdited, this, [&] { edited = true; });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QString written = ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile));
     const QByteArray file = QFileInfo::exists(written) ? test::readFile(written) : QByteArray();
-    QVERIFY(
-        withDialog<TfmValuta>([&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
-                              [&](TfmValuta* d) {
-                                  // A failed check must not leave the dialog waiting.
-                                  const std::unique_ptr<TfmValuta, void (*)(TfmValuta*)> closer(d, [](TfmValuta* v) {
-                                      if (v->isVisible()) {
-                                          v->done(TfmValuta::kExit);
-                                      }
-                                  });
-                                  QCOMPARE(d->edtUSD->text(), QStringLiteral("40"));
-                                  d->edtUSD->setText(QStringLiteral("42"));
-                                  d->edtEURO->setText(QStringLiteral("5x"));
-                                  d->setRates();
-                                  QCOMPARE(m_shown.size(), 1);
-                                  QCOMPARE(m_shown[0].text, QStringLiteral("Введенное значение не является числом!"));
-                                  QVERIFY(d->isVisible());
-                                  QCOMPARE(QFileInfo::exists(written) ? test::readFile(written) : QByteArray(), file);
-                                  d->edtEURO->setText(QStringLiteral("50,5"));
-                                  d->setRates();
-                              }));
+    QVERIFY(withDialog<CurrencyRatesDialog>(
+        [&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
+        [&](CurrencyRatesDialog* d) {
+            // A failed check must not leave the dialog waiting.
+            const std::unique_ptr<CurrencyRatesDialog, void (*)(CurrencyRatesDialog*)> closer(
+                d, [](CurrencyRatesDialog* v) {
+                    if (v->isVisible()) {
+                        v->done(CurrencyRatesDialog::kExit);
+                    }
+                });
+            QCOMPARE(d->edtUSD->text(), QStringLiteral("40"));
+            d->edtUSD->setText(QStringLiteral("42"));
+            d->edtEURO->setText(QStringLiteral("5x"));
+            d->setRates();
+            QCOMPARE(m_shown.size(), 1);
+            QCOMPARE(m_shown[0].text, QStringLiteral("Введенное значение не является числом!"));
+            QVERIFY(d->isVisible());
+            QCOMPARE(QFileInfo::exists(written) ? test::readFile(written) : QByteArray(), file);
+            d->edtEURO->setText(QStringLiteral("50,5"));
+            d->setRates();
+        }));
     CaseState& c = m_run->Case;
     QCOMPARE(c.CurrencyRates.USD, 42.0);
     QCOMPARE(c.CurrencyRates.EURO, 50.5);
-    QCOMPARE(c.Vopros.aiSv2, 4200.0); // 4000 грн at 40, back at 42
+    QCOMPARE(c.Question.aiSv2, 4200.0); // 4000 грн at 40, back at 42
     QVERIFY(edited);
     QVERIFY(w.btnRates->property("done").toBool());
     QCOMPARE(w.btnRates->toolTip(), RatesSummary(c.CurrencyRates));
@@ -331,9 +336,9 @@ void TestKzDsDialogs::ratesAndSv2()
     QVERIFY(written.startsWith(m_user->path()));
 
     // "Выйти": the rates stay, Св2 goes there and back.
-    QVERIFY(withDialog<TfmValuta>([&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
-                                  [](TfmValuta* d) { QTest::keyClick(d, Qt::Key_Escape); }));
-    QCOMPARE(c.Vopros.aiSv2, 4200.0);
+    QVERIFY(withDialog<CurrencyRatesDialog>([&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
+                                            [](CurrencyRatesDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }));
+    QCOMPARE(c.Question.aiSv2, 4200.0);
     QCOMPARE(c.CurrencyRates.USD, 42.0);
 }
 
@@ -341,13 +346,13 @@ void TestKzDsDialogs::ratesFirstWhenNoDollar()
 {
     usedCar();
     m_run->Case.CurrencyRates.USD = 0;
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     bool opened = false;
     // The rates dialog comes once the window stands: answered when it shows.
     QTimer poll;
     poll.setInterval(10);
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto* d = qobject_cast<TfmValuta*>(QApplication::activeModalWidget())) {
+        if (auto* d = qobject_cast<CurrencyRatesDialog*>(QApplication::activeModalWidget())) {
             poll.stop();
             opened = true;
             d->edtUSD->setText(QStringLiteral("8"));
@@ -360,31 +365,32 @@ void TestKzDsDialogs::ratesFirstWhenNoDollar()
     QTRY_VERIFY(opened);
     QCOMPARE(m_shown.value(0).text, QStringLiteral("У вас задан курс доллара равным 0 !"));
     QCOMPARE(m_run->Case.CurrencyRates.USD, 8.0);
-    QCOMPARE(m_run->Case.Vopros.aiSv2, 0.0);
+    QCOMPARE(m_run->Case.Question.aiSv2, 0.0);
 }
 
 // Formula 2 from three bulletin prices: the window, the saved case through quorvex-cli, and the conclusion.
 void TestKzDsDialogs::formula2ToTheConclusion()
 {
     usedCar();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(withDialog<TForm2>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogUsed], Qt::LeftButton); },
-                               [](TForm2* d) {
-                                   const double prices[3] = {3000, 5000, 4000};
-                                   for (int r = 0; r < 3; ++r) {
-                                       d->rowPrice[r]->setValue(prices[r]);
-                                       d->rowValuta[r]->setCurrentIndex(1);
-                                   }
-                                   d->CdA1->setText(QStringLiteral("ВАЗ-2109 2000 г.в."));
-                                   d->Cda2->setText(QStringLiteral("ВАЗ-21099 2001 г.в."));
-                                   d->Cda3->setText(QStringLiteral("ВАЗ-2109 2001 г.в."));
-                                   // "Установить" computes first.
-                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                               }));
+    QVERIFY(
+        withDialog<UsedPriceAnalogDialog>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogUsed], Qt::LeftButton); },
+                                          [](UsedPriceAnalogDialog* d) {
+                                              const double prices[3] = {3000, 5000, 4000};
+                                              for (int r = 0; r < 3; ++r) {
+                                                  d->rowPrice[r]->setValue(prices[r]);
+                                                  d->rowValuta[r]->setCurrentIndex(1);
+                                              }
+                                              d->CdA1->setText(QStringLiteral("ВАЗ-2109 2000 г.в."));
+                                              d->Cda2->setText(QStringLiteral("ВАЗ-21099 2001 г.в."));
+                                              d->Cda3->setText(QStringLiteral("ВАЗ-2109 2001 г.в."));
+                                              // "Установить" computes first.
+                                              QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                          }));
     CaseState& c = m_run->Case;
-    QCOMPARE(c.Vopros.aiForm, int(kFormulaAnalogUsed));
+    QCOMPARE(c.Question.aiForm, int(kFormulaAnalogUsed));
     QCOMPARE(c.Calc.AnalogDerivedPrice, 30000.0);
     QCOMPARE(c.Sources.UsedPriceDerivation.Label2, QStringLiteral("24000 x 40000 / 32000 = 30000 грн."));
     QCOMPARE(c.Sources.UsedPriceDerivation.cb1Valuta, QStringLiteral("долларов США"));
@@ -411,40 +417,41 @@ void TestKzDsDialogs::formula2ToTheConclusion()
 void TestKzDsDialogs::formula3AndZeroPrice()
 {
     usedCar();
-    TfrmRaschet w(m_run->Case, m_run->Reference, m_run->Settings);
+    MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QStringList before = snapshot(m_run->Case);
     // No third price: the message, no result, the dialog stays; "Выйти" goes back to formula 0.
-    QVERIFY(withDialog<TForm3>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
-                               [this](TForm3* d) {
-                                   // "Выбор Цна" opens the new-vehicle list; "Выбор Цна'" has none.
-                                   QVERIFY(d->rowButton[0]->isEnabled());
-                                   QVERIFY(!d->rowButton[1]->isEnabled());
-                                   d->rowPrice[0]->setValue(100);
-                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                   QCOMPARE(m_shown.value(0).text, QStringLiteral("Не установлено значение Цна'"));
-                                   QVERIFY(d->isVisible());
-                                   QVERIFY(d->Label2->text().isEmpty());
-                                   QTest::mouseClick(d->btnExit, Qt::LeftButton);
-                               }));
+    QVERIFY(withDialog<NewPriceAnalogDialog>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
+                                             [this](NewPriceAnalogDialog* d) {
+                                                 // "Выбор Цна" opens the new-vehicle list; "Выбор Цна'" has none.
+                                                 QVERIFY(d->rowButton[0]->isEnabled());
+                                                 QVERIFY(!d->rowButton[1]->isEnabled());
+                                                 d->rowPrice[0]->setValue(100);
+                                                 QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                 QCOMPARE(m_shown.value(0).text,
+                                                          QStringLiteral("Не установлено значение Цна'"));
+                                                 QVERIFY(d->isVisible());
+                                                 QVERIFY(d->Label2->text().isEmpty());
+                                                 QTest::mouseClick(d->btnExit, Qt::LeftButton);
+                                             }));
     QVERIFY(w.rbFormula[kFormulaUsedPrice]->isChecked());
-    QCOMPARE(m_run->Case.Vopros.aiForm, int(kFormulaUsedPrice));
+    QCOMPARE(m_run->Case.Question.aiForm, int(kFormulaUsedPrice));
     QVERIFY(m_run->Case.Sources.NewPriceDerivation.Label2.isEmpty());
 
-    QVERIFY(withDialog<TForm3>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
-                               [](TForm3* d) {
-                                   d->rowPrice[0]->setValue(7);
-                                   d->rowPrice[1]->setValue(1);
-                                   d->rowPrice[2]->setValue(2);
-                                   for (int r = 0; r < 3; ++r) {
-                                       d->rowValuta[r]->setCurrentIndex(0);
-                                   }
-                                   d->Cda3->setText(QStringLiteral("каталог производителя"));
-                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                               }));
+    QVERIFY(withDialog<NewPriceAnalogDialog>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
+                                             [](NewPriceAnalogDialog* d) {
+                                                 d->rowPrice[0]->setValue(7);
+                                                 d->rowPrice[1]->setValue(1);
+                                                 d->rowPrice[2]->setValue(2);
+                                                 for (int r = 0; r < 3; ++r) {
+                                                     d->rowValuta[r]->setCurrentIndex(0);
+                                                 }
+                                                 d->Cda3->setText(QStringLiteral("каталог производителя"));
+                                                 QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                             }));
     CaseState& c = m_run->Case;
-    QCOMPARE(c.Vopros.aiForm, int(kFormulaAnalogNew));
+    QCOMPARE(c.Question.aiForm, int(kFormulaAnalogNew));
     QCOMPARE(c.Calc.AnalogDerivedNewPrice, 4.0); // 3.5 to the even neighbour
     QCOMPARE(c.Sources.NewPriceDerivation.Cda3, QStringLiteral("каталог производителя"));
     QVERIFY(w.sedtG1->isEnabled());
@@ -488,11 +495,11 @@ void TestKzDsDialogs::ukrainianCaptions()
         QStringLiteral("1 ЕВРО"),
         QStringLiteral("1 рубль России"),
     };
-    TzForm9 kz(m_run->Case, m_run->Reference, m_run->Settings);
-    TfmDs ds(m_run->Case, m_run->Reference, m_run->Settings);
-    TForm2 f2(m_run->Case, m_run->Reference, m_run->Settings);
-    TForm3 f3(m_run->Case, m_run->Reference, m_run->Settings);
-    TfmValuta rates(m_run->Case, m_run->Reference, m_run->Settings);
+    ReductionCoefficientDialog kz(m_run->Case, m_run->Reference, m_run->Settings);
+    IncreaseDecreaseDialog ds(m_run->Case, m_run->Reference, m_run->Settings);
+    UsedPriceAnalogDialog f2(m_run->Case, m_run->Reference, m_run->Settings);
+    NewPriceAnalogDialog f3(m_run->Case, m_run->Reference, m_run->Settings);
+    CurrencyRatesDialog rates(m_run->Case, m_run->Reference, m_run->Settings);
     for (QWidget* w : std::initializer_list<QWidget*>{&kz, &ds, &f2, &f3, &rates}) {
         const QStringList shown = captions(w);
         for (const QString& text : russian) {
@@ -513,7 +520,7 @@ void TestKzDsDialogs::dialogsAndToolAgree()
     usedCar();
     // Valued in 2011: the "--year" of the tool.
     m_run->Case.Sources.ValuationDate = DaysFromDate(QDate(2011, 8, 15));
-    TfmDs ds(m_run->Case, m_run->Reference, m_run->Settings);
+    IncreaseDecreaseDialog ds(m_run->Case, m_run->Reference, m_run->Settings);
     ds.partsAnswerer = [](const QStringList&) { return QStringList{QStringLiteral("двери")}; };
     ds.cbUpItem[2]->click();
     ds.cbDown2Item[0]->click();
@@ -530,11 +537,11 @@ void TestKzDsDialogs::dialogsAndToolAgree()
     const QStringList messages = linesOf(t.out, QStringLiteral("message"));
     QCOMPARE(messages.size(), 0);
     QTest::mouseClick(ds.btnOk, Qt::LeftButton);
-    QCOMPARE(linesOf(t.out, QStringLiteral("DsLines")), m_run->Case.Vopros.DsLines);
-    QCOMPARE(linesOf(t.out, QStringLiteral("DsSummary")), m_run->Case.Vopros.DsSummary);
+    QCOMPARE(linesOf(t.out, QStringLiteral("DsLines")), m_run->Case.Question.DsLines);
+    QCOMPARE(linesOf(t.out, QStringLiteral("DsSummary")), m_run->Case.Question.DsSummary);
     QCOMPARE(linesOf(t.out, QStringLiteral("DamageList")), m_run->Case.Sources.DamageList);
 
-    TzForm9 kz(m_run->Case, m_run->Reference, m_run->Settings);
+    ReductionCoefficientDialog kz(m_run->Case, m_run->Reference, m_run->Settings);
     kz.chooseSection(3);
     kz.chooseEntry(2);
     const test::CliRun k =

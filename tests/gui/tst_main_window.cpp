@@ -3,7 +3,7 @@
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "language/dictionary.h"
-#include "language/forms/Vocabulary.h"
+#include "language/forms/dictionary_editor.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/test_seams.h"
@@ -71,7 +71,7 @@ void TestMainWindow::russianWindow()
     QVERIFY(!m_run->Settings.Ukr);
     QCOMPARE(m_run->Reference.ExpertTable[2].ShortName.str(), QStringLiteral("О.В. Мельник"));
     QVERIFY(m_run->Case.CurrencyRates.USD > 7);
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     // The case's name (a new case has none yet), the modified mark's place, the program's caption.
     QCOMPARE(w.windowTitle(), QStringLiteral("Новое заключение[*] - Quorvex - расчет стоимости КТС и УТС (версия 60)"));
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Quorvex-60"));
@@ -97,7 +97,7 @@ void TestMainWindow::russianWindow()
 void TestMainWindow::newCaseYesAndNo()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CaseState& c = m_run->Case;
@@ -112,8 +112,8 @@ void TestMainWindow::newCaseYesAndNo()
     QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(w.editor()->toPlainText(), welcome);
 
-    c.Vopros.aiPrice = 5000;
-    c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВК");
+    c.Question.aiPrice = 5000;
+    c.Vehicle.aiGosNomer = QStringLiteral("АХ 1234 ВК");
     c.ai_Terpila = QStringLiteral("Киевский районный суд");
     w.editor()->setPlainText(QStringLiteral("текст заключения"));
 
@@ -124,16 +124,16 @@ void TestMainWindow::newCaseYesAndNo()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Сохранить изменения?"));
     QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    QCOMPARE(c.Vopros.aiPrice, 5000.0);
+    QCOMPARE(c.Question.aiPrice, 5000.0);
     m_shown.clear();
     test::answerWith(QMessageBox::No, &m_shown);
     QTest::keyClick(&w, Qt::Key_F4);
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(c.Vopros.aiPrice, 0.0);
-    QCOMPARE(c.TrSredstvo.aiGosNomer.str(), QString());
+    QCOMPARE(c.Question.aiPrice, 0.0);
+    QCOMPARE(c.Vehicle.aiGosNomer.str(), QString());
     QCOMPARE(c.ai_Terpila.str(), QString());
-    QCOMPARE(c.Vopros.aiTag, 1);
-    QCOMPARE(c.TrSredstvo.aiTag, 1);
+    QCOMPARE(c.Question.aiTag, 1);
+    QCOMPARE(c.Vehicle.aiTag, 1);
     QVERIFY(w.editor()->toPlainText().isEmpty());
 
     // The next activation shows the welcome page: no work of the user's, so leaving asks nothing but the exit.
@@ -153,7 +153,7 @@ void TestMainWindow::newCaseYesAndNo()
 void TestMainWindow::exitAsksFirst()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     test::answerWith(QMessageBox::Cancel, &m_shown);
@@ -169,7 +169,7 @@ void TestMainWindow::exitAsksFirst()
 void TestMainWindow::toolbarMenu()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.miTextTools->text(), QStringLiteral("Работа с текстом"));
@@ -233,7 +233,7 @@ void TestMainWindow::ukrainianWindow()
     QCOMPARE(Translate(QStringLiteral("Рыночная стоимость"), true, m_run->Reference.Dictionary),
              QStringLiteral("Ринкова вартість"));
     m_run->Case.Flags.FirstActivation = true;
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     QCOMPARE(w.windowTitle(),
              QStringLiteral("Новий висновок[*] - Quorvex - розрахунок вартості КТЗ та ВТВ (версія 60)"));
     QCOMPARE(w.btnNew->text(), QStringLiteral("Нове"));
@@ -276,7 +276,7 @@ void TestMainWindow::vocabularyDialog()
                              u"Отмена=Скасувати\r\n"));
     ProgramPaths::setRoots(program.path(), m_user->path());
     m_run->Settings.Ukr = true;
-    TfrmVocabulary dialog(QStringLiteral("data\\newcars.lng"), m_run->Settings);
+    DictionaryEditor dialog(QStringLiteral("data\\newcars.lng"), m_run->Settings);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Словник для перекладу українською"));

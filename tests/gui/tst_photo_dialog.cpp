@@ -6,7 +6,7 @@
 #include "document/document_model.h"
 #include "document/photo_table_model.h"
 #include "editor/forms/document_editor.h"
-#include "editor/forms/photos.h"
+#include "editor/forms/photo_table_dialog.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/modal_driving.h"
@@ -46,7 +46,7 @@ QByteArray pictureFile(const QSize& size, const QColor& colour, const char* form
 }
 
 // Types a caption into the in-place editor of the current photograph, as F2 opens it.
-void typeCaption(TfrmPhotos* d, const QString& text)
+void typeCaption(PhotoTableDialog* d, const QString& text)
 {
     QTest::keyClick(d->lvPhotos, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(d->lvPhotos->indexWidget(d->lvPhotos->currentIndex()));
@@ -109,14 +109,14 @@ void TestPhotoDialog::cleanup()
 void TestPhotoDialog::cancelThenOk()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(!w.isWindowModified());
     QCOMPARE(w.btnPhotos->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
     QVERIFY(!w.btnPhotos->icon().isNull());
 
     // Both times the same work: two photographs added, the second put first, its caption typed.
-    const auto work = [&](TfrmPhotos* d) {
+    const auto work = [&](PhotoTableDialog* d) {
         QTest::mouseClick(d->btnAdd, Qt::LeftButton);
         QCOMPARE(d->model()->rowCount(), 2);
         QCOMPARE(d->photos()[0].caption, QStringLiteral("front left"));
@@ -130,24 +130,24 @@ void TestPhotoDialog::cancelThenOk()
                  QStringLiteral("Фото 2. front left"));
     };
     bool worked = false;
-    QVERIFY(test::withDialog<TfrmPhotos>([&] { w.btnPhotos->trigger(); },
-                                         [&](TfrmPhotos* d) {
-                                             work(d);
-                                             worked = true;
-                                             QTest::mouseClick(d->btnCancel, Qt::LeftButton);
-                                         }));
+    QVERIFY(test::withDialog<PhotoTableDialog>([&] { w.btnPhotos->trigger(); },
+                                               [&](PhotoTableDialog* d) {
+                                                   work(d);
+                                                   worked = true;
+                                                   QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+                                               }));
     QVERIFY(worked);
     QVERIFY(m_run->Case.Photos.isEmpty());
     QVERIFY(!w.isWindowModified());
 
     worked = false;
-    QVERIFY(test::withDialog<TfrmPhotos>([&] { w.btnPhotos->trigger(); },
-                                         [&](TfrmPhotos* d) {
-                                             QCOMPARE(d->model()->rowCount(), 0);
-                                             work(d);
-                                             worked = true;
-                                             QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                         }));
+    QVERIFY(test::withDialog<PhotoTableDialog>([&] { w.btnPhotos->trigger(); },
+                                               [&](PhotoTableDialog* d) {
+                                                   QCOMPARE(d->model()->rowCount(), 0);
+                                                   work(d);
+                                                   worked = true;
+                                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                               }));
     QVERIFY(worked);
     QCOMPARE(m_run->Case.Photos.size(), 2);
     QCOMPARE(m_run->Case.Photos[0].caption, QStringLiteral("Показания одометра"));
@@ -173,7 +173,7 @@ void TestPhotoDialog::cancelThenOk()
     QVERIFY(w.saveCaseAs());
     RunState other;
     QVERIFY(LoadProgramData(other, nullptr));
-    TfrmMain reopened(other);
+    MainWindow reopened(other);
     QVERIFY(reopened.loadCaseFile(path));
     QCOMPARE(other.Case.Photos.size(), 2);
     QStringList pictures;
@@ -193,7 +193,7 @@ void TestPhotoDialog::cancelThenOk()
 void TestPhotoDialog::dropsAndUndo()
 {
     CasePhotoList photos;
-    TfrmPhotos d(photos);
+    PhotoTableDialog d(photos);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     // Files dropped on the list: the picture is added, the text file is named in one message.

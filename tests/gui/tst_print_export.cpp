@@ -3,14 +3,14 @@
 // a stand-in, the pages compared with what pdftoppm makes of the PDFs.
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
 #include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_output.h"
-#include "editor/forms/preview.h"
-#include "editor/forms/print_dialog.h"
+#include "editor/forms/print_preview_dialog.h"
+#include "editor/forms/print_dialogs.h"
 #include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -137,7 +137,7 @@ private slots:
 private:
     void loadFixture();
     // Runs `trigger`, and `inside` once the preview window is open; the preview is closed afterwards.
-    void withPreview(const std::function<void()>& trigger, const std::function<void(TfrmPreview*)>& inside);
+    void withPreview(const std::function<void()>& trigger, const std::function<void(PrintPreviewDialog*)>& inside);
     void answerBoxes(QList<QMessageBox::StandardButton> answers)
     {
         m_answers = answers;
@@ -192,7 +192,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_user;
     std::unique_ptr<RunState> m_run;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
     QList<ShownMessage> m_shown;
     QList<QMessageBox::StandardButton> m_answers;
     QStringList m_paths;
@@ -227,7 +227,7 @@ void TestPrintExport::init()
     answerPrinter(QString(), 0, 0, false);
     m_run = std::make_unique<RunState>();
     QVERIFY(LoadProgramData(*m_run, nullptr));
-    m_window = std::make_unique<TfrmMain>(*m_run);
+    m_window = std::make_unique<MainWindow>(*m_run);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get())); // its first activation shows the welcome document
 }
@@ -247,11 +247,12 @@ void TestPrintExport::loadFixture()
     m_window->editor()->setDocument(doc);
 }
 
-void TestPrintExport::withPreview(const std::function<void()>& trigger, const std::function<void(TfrmPreview*)>& inside)
+void TestPrintExport::withPreview(const std::function<void()>& trigger,
+                                  const std::function<void(PrintPreviewDialog*)>& inside)
 {
     bool seen = false;
     QTimer::singleShot(0, this, [&] {
-        TfrmPreview* preview = m_window->output()->previewWindow();
+        PrintPreviewDialog* preview = m_window->output()->previewWindow();
         QVERIFY(preview);
         seen = true;
         // Whatever happens inside, the window closes.
@@ -438,7 +439,7 @@ void TestPrintExport::previewZoom()
     QFETCH(int, zoom);
     loadFixture();
     withPreview([this] { m_window->btPreview->trigger(); },
-                [&](TfrmPreview* preview) {
+                [&](PrintPreviewDialog* preview) {
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Просмотр перед печатью"));
                     QVERIFY(preview->isMaximized());
                     // Typed and entered as the keyboard does: through the window to whatever has the focus.
@@ -482,22 +483,22 @@ void TestPrintExport::previewFittedModesAndRealSize()
 {
     loadFixture();
     withPreview([this] { m_window->btPreview->trigger(); },
-                [&](TfrmPreview* preview) {
+                [&](PrintPreviewDialog* preview) {
                     const QRegularExpression percent(QStringLiteral("^\\d+%$"));
                     QTest::mouseClick(preview->btnPageWidth, Qt::LeftButton);
-                    QCOMPARE(preview->zoomMode(), TfrmPreview::ZoomMode::PageWidth);
+                    QCOMPARE(preview->zoomMode(), PrintPreviewDialog::ZoomMode::PageWidth);
                     QVERIFY2(percent.match(preview->cmbZoom->currentText()).hasMatch(),
                              qPrintable(preview->cmbZoom->currentText()));
                     const QRect page = preview->view()->pageRect(1);
                     QVERIFY(std::abs(page.width() - (preview->view()->viewport()->width() - 24)) <= 2);
                     QTest::mouseClick(preview->btnFullPage, Qt::LeftButton);
-                    QCOMPARE(preview->zoomMode(), TfrmPreview::ZoomMode::FullPage);
+                    QCOMPARE(preview->zoomMode(), PrintPreviewDialog::ZoomMode::FullPage);
                     QVERIFY(percent.match(preview->cmbZoom->currentText()).hasMatch());
                     QVERIFY(preview->view()->pageRect(1).height() <= preview->view()->viewport()->height());
                     // Choosing the words from the list gives the same, and the box shows the percentage.
                     preview->cmbZoom->setCurrentIndex(preview->cmbZoom->findText(QStringLiteral("По ширине")));
                     emit preview->cmbZoom->activated(preview->cmbZoom->currentIndex());
-                    QCOMPARE(preview->zoomMode(), TfrmPreview::ZoomMode::PageWidth);
+                    QCOMPARE(preview->zoomMode(), PrintPreviewDialog::ZoomMode::PageWidth);
                     QVERIFY(percent.match(preview->cmbZoom->currentText()).hasMatch());
                     // 100 %: the paper's real size on the screen.
                     preview->cmbZoom->setEditText(QStringLiteral("100%"));
@@ -514,7 +515,7 @@ void TestPrintExport::previewKeysAndLabel()
 {
     loadFixture();
     withPreview([this] { m_window->btPreview->trigger(); },
-                [&](TfrmPreview* preview) {
+                [&](PrintPreviewDialog* preview) {
                     QWidget* view = preview->view();
                     QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));
                     QVERIFY(!preview->btnFirst->isEnabled());
@@ -560,7 +561,7 @@ void TestPrintExport::previewCommands()
     answerPrinter(printed);
     answerFiles({saved});
     withPreview([this] { m_window->btPreview->trigger(); },
-                [&](TfrmPreview* preview) {
+                [&](PrintPreviewDialog* preview) {
                     QCOMPARE(preview->btnPrint->text(), QStringLiteral("Печать…"));
                     QCOMPARE(preview->btnSavePdf->text(), QStringLiteral("Сохранить как PDF…"));
                     QCOMPARE(preview->btnClose->text(), QStringLiteral("Закрыть"));
@@ -604,7 +605,7 @@ void TestPrintExport::oneSetOfPages()
     QList<QImage> previewPages;
     double dpi = 0;
     withPreview([this] { m_window->btPreview->trigger(); },
-                [&](TfrmPreview* preview) {
+                [&](PrintPreviewDialog* preview) {
                     preview->cmbZoom->setEditText(QStringLiteral("100"));
                     QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Return);
                     dpi = preview->view()->logicalDpiX() * preview->view()->devicePixelRatioF();
@@ -637,7 +638,7 @@ void TestPrintExport::exportItems()
     // No case file: the case folder of the documents first.
     loadFixture();
     m_run->Case.ai_AktN = QStringLiteral("12/3");
-    m_run->Case.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry");
+    m_run->Case.Vehicle.aiMarka = QStringLiteral("Toyota Camry");
     const QString office = m_user->filePath(QStringLiteral("bin/soffice"));
     QDir().mkpath(m_user->filePath(QStringLiteral("bin")));
     test::writeFile(office, kFakeOffice);
@@ -833,7 +834,7 @@ void TestPrintExport::ukrainianTexts()
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
     QVERIFY(LoadProgramData(*m_run, nullptr));
     QVERIFY(m_run->Settings.Ukr);
-    m_window = std::make_unique<TfrmMain>(*m_run);
+    m_window = std::make_unique<MainWindow>(*m_run);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get())); // its first activation shows the welcome document
     loadFixture();
@@ -860,7 +861,7 @@ void TestPrintExport::ukrainianTexts()
         QCOMPARE(pdfHeader(pdf, 2), QStringLiteral("- 2 з 3 -"));
     }
     withPreview([this] { m_window->btPreview->trigger(); },
-                [&](TfrmPreview* preview) {
+                [&](PrintPreviewDialog* preview) {
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Перегляд перед друком"));
                     QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));
                     QCOMPARE(preview->btnFullPage->toolTip(), QStringLiteral("Сторінка повністю"));
@@ -872,7 +873,7 @@ void TestPrintExport::ukrainianTexts()
                     QCOMPARE(m_shown[0].text, QStringLiteral("Потрібне значення в інтервалі [10;500]"));
                     preview->cmbZoom->setEditText(QStringLiteral("Вся сторінка"));
                     QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Return);
-                    QCOMPARE(preview->zoomMode(), TfrmPreview::ZoomMode::FullPage);
+                    QCOMPARE(preview->zoomMode(), PrintPreviewDialog::ZoomMode::FullPage);
                     preview->grab().save(m_user->filePath(QStringLiteral("preview-uk.png")));
                 });
 }

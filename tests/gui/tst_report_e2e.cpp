@@ -2,18 +2,18 @@
 // the parameters dialog accepted, and the conclusion in the editor with the amount in figures and words and the
 // odometer sentence; "Перестроить" after a hand edit, undone with one Ctrl+Z; the walk F5 → F6 → F7 and back to
 // F7 that keeps a hand edit unless the user agrees to a rebuild; a build without the introduction.
-#include "app/forms/Metric.h"
+#include "valuation/forms/vehicle_data_dialog.h"
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "report/forms/Lit_ra.h"
-#include "report/forms/lastQuestion.h"
+#include "report/forms/introduction_dialog.h"
+#include "report/forms/document_parameters_dialog.h"
 #include "report/introduction.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
-#include "valuation/forms/raschet.h"
+#include "valuation/forms/market_value_dialog.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 
@@ -75,11 +75,11 @@ void TestReportEndToEnd::calculationToConclusion()
     c.aiFullYear = 5;
     c.BulletinNormMileage = 18;
     c.CurrencyRates.USD = 8;
-    c.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
-    c.TrSredstvo.aiGosNomer = QStringLiteral("АХ 1234 ВЕ");
-    c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+    c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
+    c.Vehicle.aiGosNomer = QStringLiteral("АХ 1234 ВЕ");
+    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
 
-    TfrmMain w(run);
+    MainWindow w(run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -89,7 +89,7 @@ void TestReportEndToEnd::calculationToConclusion()
     // then accept the parameters dialog.
     std::function<void()> drive = [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* calc = qobject_cast<TfrmRaschet*>(modal)) {
+        if (auto* calc = qobject_cast<MarketValueDialog*>(modal)) {
             calculationSeen = true;
             calc->cbValuta->setCurrentIndex(1);
             calc->edtPrice->setValue(12000);
@@ -100,7 +100,7 @@ void TestReportEndToEnd::calculationToConclusion()
             calc->Edit3->selectAll();
             QTest::keyClicks(calc->Edit3, QStringLiteral("96500"));
             calc->goToReport();
-        } else if (auto* params = qobject_cast<TfrmLastQuestion*>(modal)) {
+        } else if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             parametersSeen = true;
             params->btnOk->click();
             return;
@@ -113,13 +113,13 @@ void TestReportEndToEnd::calculationToConclusion()
     QVERIFY(calculationSeen);
     QVERIFY(parametersSeen);
     // Сср = 12000 * 8 * 1.03 = 98880; С = (1 - 0.05) * 98880 = 93936.
-    QCOMPARE(c.TrSredstvo.aiFinalValue, 93936.0);
+    QCOMPARE(c.Vehicle.aiFinalValue, 93936.0);
     const QString text = w.editor()->toPlainText();
     QVERIFY(text.contains(QStringLiteral("Toyota Camry 2.4")));
     QVERIFY2(text.contains(QStringLiteral("93936 (девяносто три тысячи девятьсот тридцать шесть) грн. 00 коп.")),
              qPrintable(text.right(600)));
     // The reading equals the accepted mileage: the odometer is believed.
-    QCOMPARE(c.Vopros.aiProbeg, 96500);
+    QCOMPARE(c.Question.aiProbeg, 96500);
     QCOMPARE(c.Sources.OdometerReadingText, QStringLiteral("96500"));
     QVERIFY2(text.contains(QStringLiteral("Его показания не вызывают сомнения с точки зрения их достоверности")),
              qPrintable(text));
@@ -150,11 +150,11 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
 {
     CaseState& c = m_run->Case;
     c.ai_AktN = QStringLiteral("12/3");
-    c.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
-    c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+    c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
+    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
     c.ai_Litra = 1;
     c.CurrencyRates.USD = 8;
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -168,22 +168,22 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
         return m.text.startsWith(QStringLiteral("Перестроить заключение?")) ? rebuildAnswer : QMessageBox::Ok;
     });
     test::ModalDriver driver([&](QWidget* modal) {
-        if (auto* metric = qobject_cast<TfrmMetric*>(modal)) {
+        if (auto* metric = qobject_cast<VehicleDataDialog*>(modal)) {
             metric->btnNext->click();
             return true;
         }
-        if (auto* intro = qobject_cast<TfrmLit_ra*>(modal)) {
+        if (auto* intro = qobject_cast<IntroductionDialog*>(modal)) {
             intro->btnNext->click();
             return true;
         }
-        if (auto* calc = qobject_cast<TfrmRaschet*>(modal)) {
+        if (auto* calc = qobject_cast<MarketValueDialog*>(modal)) {
             if (typedPrice > 0) {
                 calc->edtPrice->setValue(typedPrice);
             }
             calc->btnClose->click();
             return true;
         }
-        if (auto* params = qobject_cast<TfrmLastQuestion*>(modal)) {
+        if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             ++parametersSeen;
             if (parametersAnswer == QDialog::Accepted) {
                 params->btnOk->click();
@@ -239,12 +239,12 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
     typedPrice = 9500;
     rebuildAnswer = QMessageBox::Yes;
     parametersAnswer = QDialog::Rejected;
-    const int kind = c.Vopros.aiNazvaOtcheta;
+    const int kind = c.Question.aiNazvaOtcheta;
     pressF7();
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(parametersSeen, 2);
     QCOMPARE(w.editor()->toPlainText(), edited);
-    QCOMPARE(c.Vopros.aiNazvaOtcheta, kind);
+    QCOMPARE(c.Question.aiNazvaOtcheta, kind);
 
     // Yes and "Ок": rebuilt with the new price, and one Ctrl+Z brings the edit back.
     typedPrice = 10000;
@@ -267,9 +267,9 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
 {
     CaseState& c = m_run->Case;
     c.ai_AktN = QString();
-    c.Vopros.aiVopros.clear();
+    c.Question.aiVopros.clear();
     c.ai_Litra = 0;
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QString before = w.editor()->toPlainText();
@@ -280,12 +280,12 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
     });
     QStringList windows;
     test::ModalDriver driver([&](QWidget* modal) {
-        if (auto* intro = qobject_cast<TfrmLit_ra*>(modal)) {
+        if (auto* intro = qobject_cast<IntroductionDialog*>(modal)) {
             windows << QStringLiteral("intro");
             QTest::keyClick(intro, Qt::Key_Escape);
             return true;
         }
-        if (auto* params = qobject_cast<TfrmLastQuestion*>(modal)) {
+        if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             windows << QStringLiteral("parameters");
             params->btnOk->click();
             return true;
@@ -316,7 +316,7 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
     m_shown.clear();
     windows.clear();
     c.ai_AktN = QStringLiteral("5/10");
-    c.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость?");
+    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость?");
     c.ai_Litra = 0;
     answers = {QMessageBox::Cancel};
     QVERIFY(!w.rebuildReport());

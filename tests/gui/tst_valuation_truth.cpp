@@ -5,10 +5,10 @@
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "app/startup_data.h"
-#include "bulletin/forms/valuta.h"
-#include "bulletin/valuta.h"
+#include "bulletin/forms/currency_rates_dialog.h"
+#include "bulletin/currency_rates.h"
 #include "case/case_extras.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "container/named_streams.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -18,7 +18,7 @@
 #include "text/codepage.h"
 #include "text/dates.h"
 #include "text/float_format.h"
-#include "valuation/forms/raschet.h"
+#include "valuation/forms/market_value_dialog.h"
 #include "valuation/market_value.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -167,7 +167,7 @@ void TestValuationTruth::sampleCasesSurviveTheirSteps()
     FileDialogs::setAnswerer(
         [saved](FileDialogs::Mode, const QString&, const QString&, const QString&) { return saved; });
 
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.loadCaseFile(opened));
@@ -179,7 +179,8 @@ void TestValuationTruth::sampleCasesSurviveTheirSteps()
             return false;
         }
         seen << QString::fromLatin1(modal->metaObject()->className());
-        if (auto* calculation = qobject_cast<TfrmRaschet*>(modal); calculation && calculation->gbMarket->isVisible()) {
+        if (auto* calculation = qobject_cast<MarketValueDialog*>(modal);
+            calculation && calculation->gbMarket->isVisible()) {
             windowC = formulaValue(calculation->lblSost->text());
         }
         // The step windows closed with Esc's result; the parameters of a rebuild too.
@@ -193,7 +194,7 @@ void TestValuationTruth::sampleCasesSurviveTheirSteps()
         QTest::keyClick(&w, key);
     }
     driver.stop();
-    for (const char* step : {"qvx::TfrmMetric", "qvx::TfrmLit_ra", "qvx::TfrmRaschet"}) {
+    for (const char* step : {"qvx::VehicleDataDialog", "qvx::IntroductionDialog", "qvx::MarketValueDialog"}) {
         QVERIFY2(seen.contains(QString::fromLatin1(step)), qPrintable(seen.join(u' ')));
     }
     QVERIFY(w.saveCase());
@@ -215,7 +216,7 @@ void TestValuationTruth::sampleCasesSurviveTheirSteps()
     QCOMPARE(shownValues(cli({"case", "show", written}).out), shownValues(cli({"case", "show", original}).out));
 
     // The window, the tool, the conclusion and the template: one С.
-    if (before.Vopros.aiN_Vopr == 0) {
+    if (before.Question.aiN_Vopr == 0) {
         const QString c = lineValue(valueBefore.out, QStringLiteral("С"));
         QCOMPARE(windowC, c);
         QCOMPARE(Fixed2(MarketValueOf(before).c), c);
@@ -267,8 +268,8 @@ void TestValuationTruth::tiesAgreeEverywhere()
     k.Sources.ValuationDate = DaysFromDate(QDate(2011, 8, 15));
     k.CurrencyRates = CurrencyTable{7.99, 4.1, 0.27, 11.25};
     k.Calc.MileageBoxFilled = true;
-    k.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
-    TVopros& v = k.Vopros;
+    k.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
+    QuestionRecord& v = k.Question;
     v.aiForm = formula;
     v.aiPrice = price;
     v.aiValuta = currency;
@@ -280,10 +281,10 @@ void TestValuationTruth::tiesAgreeEverywhere()
     v.aiExpl = 5;
     switch (formula) {
     case kFormulaUsedPrice:
-        k.TrSredstvo.aiPriceBu = static_cast<int>(price);
+        k.Vehicle.aiPriceBu = static_cast<int>(price);
         break;
     case kFormulaNewPrice:
-        k.TrSredstvo.aiNewPrice = price;
+        k.Vehicle.aiNewPrice = price;
         v.aiValuta2 = currency;
         break;
     case kFormulaAnalogUsed:
@@ -296,7 +297,7 @@ void TestValuationTruth::tiesAgreeEverywhere()
 
     // The window, then leaving it for the report.
     {
-        TfrmRaschet w(k, m_run->Reference, m_run->Settings);
+        MarketValueDialog w(k, m_run->Reference, m_run->Settings);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(formulaValue(w.lblSost->text()), c);
@@ -318,13 +319,13 @@ void TestValuationTruth::olderFileKeepsItsNewPrice()
     k.aiFullYear = 1;
     k.CurrencyRates = CurrencyTable{7.99, 4.1, 0.27, 11.25};
     k.Calc.MileageBoxFilled = true;
-    k.Vopros.aiForm = kFormulaNewPrice;
-    k.Vopros.aiPrice = 21900;
-    k.Vopros.aiValuta = 1;
-    k.Vopros.aiGodn = 64;
-    k.Vopros.aiKr = 1;
+    k.Question.aiForm = kFormulaNewPrice;
+    k.Question.aiPrice = 21900;
+    k.Question.aiValuta = 1;
+    k.Question.aiGodn = 64;
+    k.Question.aiKr = 1;
     // The case text alone, as older files hold it: no extra stream.
-    TNamedStreams file;
+    NamedStreams file;
     file.Encrypted = true;
     file.Key = m_run->Settings.Keys.cases;
     file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(k).join(QStringLiteral("\r\n"))));
@@ -332,22 +333,22 @@ void TestValuationTruth::olderFileKeepsItsNewPrice()
     test::writeFile(path, file.SaveToBytes());
 
     CaseState loaded = m_run->Case;
-    loaded.TrSredstvo.aiNewPrice = 5; // another case's Цн must not stay
+    loaded.Vehicle.aiNewPrice = 5; // another case's Цн must not stay
     QVERIFY(ReadCase(path, file.Key, false, loaded, nullptr, nullptr));
     AfterCaseLoaded(loaded);
-    QCOMPARE(loaded.TrSredstvo.aiNewPrice, 21900.0);
-    QCOMPARE(loaded.Vopros.aiValuta2, 1);
+    QCOMPARE(loaded.Vehicle.aiNewPrice, 21900.0);
+    QCOMPARE(loaded.Question.aiValuta2, 1);
     const QString c = Fixed2(MarketValueOf(loaded).c);
     QCOMPARE(c, QStringLiteral("111987.84")); // 21900 $ x 7.99 x 64 %
     {
-        TfrmRaschet w(loaded, m_run->Reference, m_run->Settings);
+        MarketValueDialog w(loaded, m_run->Reference, m_run->Settings);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.edtNewPrice->value(), 21900.0);
         QCOMPARE(formulaValue(w.lblSost->text()), c);
         w.reject();
     }
-    QCOMPARE(loaded.Vopros.aiPrice, 21900.0);
+    QCOMPARE(loaded.Question.aiPrice, 21900.0);
     QCOMPARE(Fixed2(MarketValueOf(loaded).c), c);
     QCOMPARE(lineValue(cli({"case", "value", path}).out, QStringLiteral("С")), c);
 }
@@ -357,7 +358,7 @@ void TestValuationTruth::olderFileKeepsItsNewPrice()
 void TestValuationTruth::ratesStayWithTheirCase()
 {
     const QString ratesFile = ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile));
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const CurrencyTable start = m_run->Reference.UserRates;
@@ -365,12 +366,12 @@ void TestValuationTruth::ratesStayWithTheirCase()
 
     // "Курсы валют" in the calculation window: the dollar at 9.5.
     ModalDriver driver([&](QWidget* modal) {
-        if (auto* rates = qobject_cast<TfmValuta*>(modal)) {
+        if (auto* rates = qobject_cast<CurrencyRatesDialog*>(modal)) {
             rates->edtUSD->setText(QStringLiteral("9.5"));
             rates->setRates();
             return true;
         }
-        if (auto* calculation = qobject_cast<TfrmRaschet*>(modal)) {
+        if (auto* calculation = qobject_cast<MarketValueDialog*>(modal)) {
             calculation->btnRates->click();
             calculation->reject();
             return true;

@@ -3,7 +3,7 @@
 // it, with the real dictionaries and the program folder's word list. A misspelt fixed phrase fails here too.
 #include "app/startup_data.h"
 #include "case/report_options.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "document/rtf_reader.h"
 #include "document/spelling.h"
 #include "document/text_document_sink.h"
@@ -110,8 +110,8 @@ void TestConclusionSpelling::sampleConclusions()
         // Each document kind as "Перестроить" builds it, then each template filled with the case.
         for (int kind = 0; kind <= 4 + int(templates.size()); ++kind) {
             CaseState c = loaded;
-            const int titleKind = kind <= 4 ? kind : c.Vopros.aiNazvaOtcheta;
-            c.Vopros.aiNazvaOtcheta = titleKind;
+            const int titleKind = kind <= 4 ? kind : c.Question.aiNazvaOtcheta;
+            c.Question.aiNazvaOtcheta = titleKind;
             DocumentParameters chosen;
             chosen.titleKind = titleKind;
             AcceptDocumentParameters(c.Options, chosen, true);

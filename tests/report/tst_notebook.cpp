@@ -3,12 +3,12 @@
 // languages, with F12 and the edits kept per language.
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
-#include "calculator/forms/kalkula.h"
+#include "calculator/forms/calculator_dialog.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "report/forms/notebook.h"
-#include "report/forms/vyvod.h"
-#include "report/notebook.h"
+#include "report/forms/snippet_notebook_dialog.h"
+#include "report/forms/research_part_dialog.h"
+#include "report/snippet_notebook.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -198,7 +198,7 @@ void TestNotebook::unchangedMemoLeavesTheFile()
     test::writeFile(programFile(false), "one\ntwo\n");
     const QDateTime before = QFileInfo(programFile(false)).lastModified();
     {
-        TfrmNotebook d(m_run->Settings);
+        SnippetNotebookDialog d(m_run->Settings);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(d.mZag->toPlainText(), QStringLiteral("one\ntwo"));
@@ -227,7 +227,7 @@ void TestNotebook::editsKeptPerLanguage()
     test::writeFile(programFile(true), cp1251(QStringLiteral("український рядок\r\n")));
     m_run->Settings.Ukr = ukr;
     {
-        TfrmNotebook d(m_run->Settings);
+        SnippetNotebookDialog d(m_run->Settings);
         QCOMPARE(d.windowTitle(), ukr ? QStringLiteral("«Записна книжка» для заготівок")
                                       : QStringLiteral("«Записная книжка» для заготовок"));
         QCOMPARE(d.btnCancel->text(), ukr ? QStringLiteral("Вихід") : QStringLiteral("Выйти"));
@@ -244,7 +244,7 @@ void TestNotebook::editsKeptPerLanguage()
     QCOMPARE(test::readFile(userFile(ukr)), cp1251(ukr ? QStringLiteral("український рядок\r\n№ 7 ї\r\n")
                                                        : QStringLiteral("русская строка\r\n№ 7 ї\r\n")));
     QVERIFY(!QFile::exists(userFile(!ukr)));
-    TfrmNotebook again(m_run->Settings);
+    SnippetNotebookDialog again(m_run->Settings);
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QVERIFY(again.mZag->toPlainText().endsWith(QStringLiteral("\n№ 7 ї")));
@@ -273,32 +273,32 @@ void TestNotebook::threeEntryPoints()
                            m_user->path());
     QVERIFY(LoadProgramData(*m_run, nullptr));
     QCOMPARE(m_run->Settings.Ukr, ukr);
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.miNotebook->text(), ukr ? QStringLiteral("Заготівки") : QStringLiteral("Наборы заготовок"));
 
     QString shown;
     const auto readAndClose = [&](QWidget* d) {
-        auto* notebook = qobject_cast<TfrmNotebook*>(d);
+        auto* notebook = qobject_cast<SnippetNotebookDialog*>(d);
         shown = notebook->mZag->toPlainText();
         notebook->reject();
     };
     ModalScript script;
     if (place.startsWith(u"research")) {
-        script.then("qvx::TfrmVyvod", [&](QWidget* d) {
-            auto* form = qobject_cast<TfrmVyvod*>(d);
+        script.then("qvx::ResearchPartDialog", [&](QWidget* d) {
+            auto* form = qobject_cast<ResearchPartDialog*>(d);
             if (place.endsWith(u"F10")) {
                 QTest::keyClick(form, Qt::Key_F10);
             } else {
                 QTest::mouseClick(form->btnNotebook, Qt::LeftButton);
             }
         });
-        script.then("qvx::TfrmNotebook", readAndClose);
-        script.then("qvx::TfrmVyvod", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
+        script.then("qvx::SnippetNotebookDialog", readAndClose);
+        script.then("qvx::ResearchPartDialog", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
         w.miResearch->trigger();
     } else {
-        script.then("qvx::TfrmNotebook", readAndClose);
+        script.then("qvx::SnippetNotebookDialog", readAndClose);
         if (place == u"menu") {
             w.miNotebook->trigger();
         } else {
@@ -327,7 +327,7 @@ void TestNotebook::threeEntryPoints()
 void TestNotebook::f12SavesFirstAndKeepsTheCaret()
 {
     test::writeFile(programFile(false), "first\r\nsecond\r\n");
-    TfrmNotebook d(m_run->Settings);
+    SnippetNotebookDialog d(m_run->Settings);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.mZag->moveCursor(QTextCursor::End);
@@ -337,7 +337,7 @@ void TestNotebook::f12SavesFirstAndKeepsTheCaret()
     d.mZag->setTextCursor(caret);
     QByteArray onDisk;
     ModalScript script;
-    script.then("qvx::TfrmKalkula", [&](QWidget* k) {
+    script.then("qvx::CalculatorDialog", [&](QWidget* k) {
         onDisk = test::readFile(userFile(false));
         qobject_cast<QDialog*>(k)->reject();
     });
@@ -354,7 +354,7 @@ void TestNotebook::failedWriteAsksBeforeClosing()
 {
     test::writeFile(programFile(false), "old\r\n");
     test::writeFile(m_user->filePath(QStringLiteral("data")), "a file where the folder should be");
-    TfrmNotebook d(m_run->Settings);
+    SnippetNotebookDialog d(m_run->Settings);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.mZag->moveCursor(QTextCursor::End);
@@ -374,7 +374,7 @@ void TestNotebook::failedWriteAsksBeforeClosing()
 void TestNotebook::unreadableFileGivesReadOnlyMemo()
 {
     QDir(m_program->path()).mkpath(QStringLiteral("data/notebook.txt"));
-    TfrmNotebook d(m_run->Settings);
+    SnippetNotebookDialog d(m_run->Settings);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(m_shown.size(), 1);

@@ -46,7 +46,7 @@ struct Build {
     explicit Build(const QString& name, int kind = kKindResearchConclusion, bool ukrainian = false)
         : demo(ukrainian ? InUkrainian(demoNamed(name)) : demoNamed(name))
     {
-        demo.data.Vopros.aiNazvaOtcheta = kind;
+        demo.data.Question.aiNazvaOtcheta = kind;
         inputs = DemoInputs(demo, kind);
     }
     QStringList log() { return buildLog(demo.data, inputs); }
@@ -58,7 +58,7 @@ bool contains(const QStringList& log, const QString& line)
 }
 
 // Св1, Свр and ВТВ of no amount: Сдод 0.
-void noSdod(TVopros& q)
+void noSdod(QuestionRecord& q)
 {
     q.aiSv1 = 0;
     q.aiSvr = 0;
@@ -316,7 +316,7 @@ void TestReportBuilder::finalValueIsMarketValue()
     QFETCH(double, ds);
     QFETCH(double, sdop);
     Build b(QStringLiteral("market"));
-    TVopros& q = b.demo.data.Vopros;
+    QuestionRecord& q = b.demo.data.Question;
     q.aiForm = formula;
     q.aiPrice = price;
     q.aiValuta = currency;
@@ -330,7 +330,7 @@ void TestReportBuilder::finalValueIsMarketValue()
     q.aiSv1 = sdop;
     q.aiSvr = 0;
     q.aiUTS = 0;
-    b.demo.data.TrSredstvo.aiFinalValue = -1;
+    b.demo.data.Vehicle.aiFinalValue = -1;
     b.log();
     MarketValueInputs in;
     in.ssr.formula = formula;
@@ -343,15 +343,15 @@ void TestReportBuilder::finalValueIsMarketValue()
     in.gk = gk;
     in.ds = ds;
     in.sv1 = sdop;
-    QCOMPARE(b.demo.data.TrSredstvo.aiFinalValue, static_cast<double>(ValueMarket(in).c));
+    QCOMPARE(b.demo.data.Vehicle.aiFinalValue, static_cast<double>(ValueMarket(in).c));
 }
 
 void TestReportBuilder::lossOfValueLeavesFinalValue()
 {
     Build b(QStringLiteral("loss"));
-    b.demo.data.TrSredstvo.aiFinalValue = 1234.5;
+    b.demo.data.Vehicle.aiFinalValue = 1234.5;
     b.log();
-    QCOMPARE(b.demo.data.TrSredstvo.aiFinalValue, 1234.5);
+    QCOMPARE(b.demo.data.Vehicle.aiFinalValue, 1234.5);
 }
 
 // Lines the methodology's examples fix, each from a small change of a demo case.
@@ -366,7 +366,7 @@ void TestReportBuilder::narrowCases()
     const Case cases[] = {
         {"final formula signs", "market",
          [](Build& b) {
-             TVopros& q = b.demo.data.Vopros;
+             QuestionRecord& q = b.demo.data.Question;
              q.aiPrice = 1000;
              q.aiValuta = 0;
              q.aiGk = -5;
@@ -377,7 +377,7 @@ void TestReportBuilder::narrowCases()
               DocumentSink::Continue)},
         {"tiny negative Сдод keeps plus", "market",
          [](Build& b) {
-             TVopros& q = b.demo.data.Vopros;
+             QuestionRecord& q = b.demo.data.Question;
              q.aiPrice = 1000;
              q.aiValuta = 0;
              q.aiGk = 0;
@@ -389,7 +389,7 @@ void TestReportBuilder::narrowCases()
               DocumentSink::Continue)},
         {"VAT of 1200", "market",
          [](Build& b) {
-             TVopros& q = b.demo.data.Vopros;
+             QuestionRecord& q = b.demo.data.Question;
              q.aiPrice = 1200;
              q.aiValuta = 0;
              q.aiGk = 0;
@@ -401,25 +401,25 @@ void TestReportBuilder::narrowCases()
               DocumentSink::Continue)},
         {"only the VIN", "market",
          [](Build& b) {
-             b.demo.data.Vopros.aipm = {};
-             b.demo.data.Vopros.aipm[1] = true;
+             b.demo.data.Question.aipm = {};
+             b.demo.data.Question.aipm[1] = true;
          },
          item(QStringLiteral("Рыночная стоимость автомобиля Toyota Camry 2.4 идентификационный номер (VIN) "
                              "JTNBE40K403012345 на дату оценки составляет "),
               ts::Normal, ps::Justify)},
         {"no plate number", "market",
          [](Build& b) {
-             b.demo.data.Vopros.aipm = {};
-             b.demo.data.Vopros.aipm[0] = true;
-             b.demo.data.TrSredstvo.aiGosNomer = "";
+             b.demo.data.Question.aipm = {};
+             b.demo.data.Question.aipm[0] = true;
+             b.demo.data.Vehicle.aiGosNomer = "";
          },
          item(QStringLiteral("Рыночная стоимость автомобиля Toyota Camry 2.4 ,  регистрационный номер "
                              "_______________ на дату оценки составляет "),
               ts::Normal, ps::Justify)},
         {"known by the body number", "market",
          [](Build& b) {
-             b.demo.data.TrSredstvo.aiKuzov = 1;
-             b.demo.data.TrSredstvo.aiVin = "JZX100-0123456";
+             b.demo.data.Vehicle.aiKuzov = 1;
+             b.demo.data.Vehicle.aiVin = "JZX100-0123456";
          },
          item(QStringLiteral("Целью настоящего исследования является определение рыночной стоимости колёсного "
                              "транспортного средства (КТС) Toyota Camry 2.4 , номер кузова JZX100-0123456."),
@@ -435,14 +435,14 @@ void TestReportBuilder::narrowCases()
               ps::Justify)},
         {"customs note with formula 3", "market",
          [](Build& b) {
-             b.demo.data.Vopros.aiForm = kFormulaAnalogNew;
-             b.demo.data.Vopros.aiMarked = true;
-             b.demo.data.Vopros.aiValuta = 0;
-             b.demo.data.Vopros.aiPrice = 100000;
-             b.demo.data.Vopros.aiGodn = 50;
-             b.demo.data.Vopros.aiGk = 0;
-             b.demo.data.Vopros.aiDs = 0;
-             noSdod(b.demo.data.Vopros);
+             b.demo.data.Question.aiForm = kFormulaAnalogNew;
+             b.demo.data.Question.aiMarked = true;
+             b.demo.data.Question.aiValuta = 0;
+             b.demo.data.Question.aiPrice = 100000;
+             b.demo.data.Question.aiGodn = 50;
+             b.demo.data.Question.aiGk = 0;
+             b.demo.data.Question.aiDs = 0;
+             noSdod(b.demo.data.Question);
          },
          item(QStringLiteral(" = 50000.00 х (1 + (0.00/100)+ (0.00/100))+0.00 = 50000.00 грн."), ts::NormalBold2,
               DocumentSink::Continue)},
@@ -503,7 +503,7 @@ void TestReportBuilder::missingLetterheadStillBuilds()
 void TestReportBuilder::zeroDivisorPrintsZero()
 {
     Build b(QStringLiteral("loss"));
-    b.demo.data.Vopros.aiUTSSo = 0;
+    b.demo.data.Question.aiUTSSo = 0;
     const QStringList log = b.log();
     QVERIFY(!log.join(u'\n').contains(QStringLiteral("INF")));
     QVERIFY(!log.join(u'\n').contains(QStringLiteral("NAN")));
@@ -541,10 +541,9 @@ void TestReportBuilder::categoryNames()
     b.inputs.ukrainian = ukrainian;
     // The names come from the program folder's data: the Ukrainian ones from its interface text table.
     b.inputs.categories = ukrainian ? ukrainianCategoryNames() : CategoryNames();
-    b.demo.data.TrSredstvo.aiKategoria = category;
+    b.demo.data.Vehicle.aiKategoria = category;
     b.demo.data.kat0r = QStringLiteral("грузопассажирского фургона");
-    const QString printed =
-        QStringLiteral("Рыночная стоимость ") + expected + u' ' + b.demo.data.TrSredstvo.aiMarka.str();
+    const QString printed = QStringLiteral("Рыночная стоимость ") + expected + u' ' + b.demo.data.Vehicle.aiMarka.str();
     const QString log = b.log().join(u'\n');
     QVERIFY2(log.contains(printed), qPrintable(printed));
 }
@@ -620,38 +619,38 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
             b.demo.data.Options.IntroHeading = true;
             b.demo.data.Options.AtOwnersDeath = true;
             b.demo.data.Options.SecondExpertApproves = true;
-            b.demo.data.Vopros.aiSv1 = 0;
+            b.demo.data.Question.aiSv1 = 0;
         },
         [](Build& b) {
-            b.demo.data.Vopros.aiForm = kFormulaAnalogUsed;
-            b.demo.data.Vopros.aiMarked = true;
-            b.demo.data.Vopros.aiMzbu = 1200;
-            b.demo.data.Vopros.aiSv1 = 0;
+            b.demo.data.Question.aiForm = kFormulaAnalogUsed;
+            b.demo.data.Question.aiMarked = true;
+            b.demo.data.Question.aiMzbu = 1200;
+            b.demo.data.Question.aiSv1 = 0;
             b.demo.data.Sources.PlateKind = 0;
             b.demo.data.Sources.IsContract = true;
-            b.demo.data.TrSredstvo.aiSvReg = 1;
-            b.demo.data.TrSredstvo.aiKuzov = 1;
-            b.demo.data.Vopros.aipm.fill(true);
+            b.demo.data.Vehicle.aiSvReg = 1;
+            b.demo.data.Vehicle.aiKuzov = 1;
+            b.demo.data.Question.aipm.fill(true);
         },
         [](Build& b) {
-            b.demo.data.Vopros.aiForm = kFormulaAnalogNew;
-            b.demo.data.Vopros.aiValuta = 3;
-            b.demo.data.Vopros.aiMzbu = 700;
+            b.demo.data.Question.aiForm = kFormulaAnalogNew;
+            b.demo.data.Question.aiValuta = 3;
+            b.demo.data.Question.aiMzbu = 700;
             b.demo.data.Sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000,   1,
                                                   QStringLiteral("ВАЗ 2107"), 400000, 3};
         },
         [](Build& b) {
-            b.demo.data.Vopros.aiForm = kFormulaNewPrice;
-            b.demo.data.Vopros.aiValuta = 1;
+            b.demo.data.Question.aiForm = kFormulaNewPrice;
+            b.demo.data.Question.aiValuta = 1;
             b.demo.data.Sources.Formula5Analog = {QStringLiteral("ВАЗ 2107"), 3000, 2,
                                                   QStringLiteral("ВАЗ 2107"), 4000, 0};
             b.demo.data.Sources.PresentOptions.clear();
-            b.demo.data.Vopros.aiSv2 = 0;
-            b.demo.data.Vopros.aiProbeg = 1000;
-            b.demo.data.Vopros.aiSixDigitOdometer = false;
+            b.demo.data.Question.aiSv2 = 0;
+            b.demo.data.Question.aiProbeg = 1000;
+            b.demo.data.Question.aiSixDigitOdometer = false;
         },
         [](Build& b) {
-            b.demo.data.Vopros.aiValuta = 3;
+            b.demo.data.Question.aiValuta = 3;
             b.demo.data.Sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
             b.demo.data.Sources.ModificationOptions = QStringList{QStringLiteral("Фаркоп : 150 (2006)")};
             b.demo.data.Sources.OtherMakerOptions = QStringList{QStringLiteral("Сигнализация : 200 (2006)")};
@@ -659,11 +658,11 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
         },
         [](Build& b) {
             b.demo.data.Sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
-            b.demo.data.Vopros.aiValuta = 2;
+            b.demo.data.Question.aiValuta = 2;
         },
         [](Build& b) {
             b.demo.data.Sources.PresentOptions.clear();
-            b.demo.data.Vopros.aiSv2 = 0;
+            b.demo.data.Question.aiSv2 = 0;
         },
     };
     for (const QString& demo : {QStringLiteral("market"), QStringLiteral("new"), QStringLiteral("loss")}) {
@@ -717,7 +716,7 @@ void TestReportBuilder::firstYearTableFollowsThePercentageWay()
     QFETCH(bool, fromTable6);
     QFETCH(bool, table);
     Build b(demo);
-    b.demo.data.Vopros.aiForm = kFormulaNewPrice;
+    b.demo.data.Question.aiForm = kFormulaNewPrice;
     b.demo.data.Sources.PercentageWay = way;
     b.demo.data.Sources.PercentageFromTable6 = fromTable6;
     const QStringList log = b.log();
@@ -773,7 +772,7 @@ void TestReportBuilder::determinations()
     QFETCH(QStringList, sentences);
     const MessageLanguage language(ukrainian);
     Build b(QStringLiteral("market"), kKindResearchConclusion, ukrainian);
-    TTrSredstvo& v = b.demo.data.TrSredstvo;
+    VehicleRecord& v = b.demo.data.Vehicle;
     v.aiYearMethod = kYearNoDetail;
     v.aiObDvSposob = kDisplacementNoDetail;
     const QStringList without = b.log();
@@ -836,8 +835,8 @@ void TestReportBuilder::blankAfterTheInspectionSentence()
 void TestReportBuilder::conclusionLeavesOutEmptyValues()
 {
     Build b(QStringLiteral("market"));
-    TVopros& q = b.demo.data.Vopros;
-    TTrSredstvo& v = b.demo.data.TrSredstvo;
+    QuestionRecord& q = b.demo.data.Question;
+    VehicleRecord& v = b.demo.data.Vehicle;
     q.aipm = {};
     for (int i : {0, 1, 4, 5, 8}) {
         q.aipm[static_cast<size_t>(i)] = true;

@@ -2,9 +2,9 @@
 // the rebuild command with a missing letterhead, and the research-part form.
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "report/forms/lastQuestion.h"
+#include "report/forms/document_parameters_dialog.h"
 #include "report/forms/report_commands.h"
-#include "report/forms/vyvod.h"
+#include "report/forms/research_part_dialog.h"
 #include "support/recording_sink.h"
 #include "support/test_seams.h"
 #include "widgets/message_box.h"
@@ -62,8 +62,8 @@ void TestReportForms::parametersDialog()
     ReportOptions& o = m_run->Case.Options;
     o.VatNote = true;
     o.AtOwnersDeath = true;
-    m_run->Case.Vopros.aiNazvaOtcheta = kKindValuationAct;
-    TfrmLastQuestion dialog(m_run->Case, m_run->Settings);
+    m_run->Case.Question.aiNazvaOtcheta = kKindValuationAct;
+    DocumentParametersDialog dialog(m_run->Case, m_run->Settings);
     // A fixed size: the designed 567 × 553, wider where the captions need it (whether they all show whole is the
     // dialog-sizes test's to judge, in both languages).
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -86,7 +86,7 @@ void TestReportForms::parametersDialog()
     // On the button's indicator: the rest of its row is not part of the button.
     auto* rbExpert = dialog.findChild<QRadioButton*>(QStringLiteral("rbZaklExpert"));
     QTest::mouseClick(rbExpert, Qt::LeftButton, {}, QPoint(8, rbExpert->height() / 2));
-    QCOMPARE(m_run->Case.Vopros.aiNazvaOtcheta, int(kKindExpertConclusion));
+    QCOMPARE(m_run->Case.Question.aiNazvaOtcheta, int(kKindExpertConclusion));
     dialog.findChild<QCheckBox*>(QStringLiteral("chbNDS"))->setChecked(false);
     dialog.findChild<QCheckBox*>(QStringLiteral("chbVvodnaya"))->setChecked(true);
     QTest::keyClick(&dialog, Qt::Key_Return);
@@ -120,17 +120,17 @@ void TestReportForms::parametersCancelBuildsNothing()
 {
     QFETCH(bool, escape);
     CaseState& c = m_run->Case;
-    c.Vopros.aiNazvaOtcheta = kKindValuationAct;
+    c.Question.aiNazvaOtcheta = kKindValuationAct;
     const ReportOptions before = c.Options;
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TfrmLastQuestion*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<DocumentParametersDialog*>(QApplication::activeModalWidget());
         QVERIFY(d);
         seen = true;
         QCOMPARE(d->btnCancel->text(), QStringLiteral("Отмена"));
         auto* rbExpert = d->findChild<QRadioButton*>(QStringLiteral("rbZaklExpert"));
         QTest::mouseClick(rbExpert, Qt::LeftButton, {}, QPoint(8, rbExpert->height() / 2));
-        QCOMPARE(c.Vopros.aiNazvaOtcheta, int(kKindExpertConclusion));
+        QCOMPARE(c.Question.aiNazvaOtcheta, int(kKindExpertConclusion));
         d->chbNDS->setChecked(true);
         if (escape) {
             QTest::keyClick(d, Qt::Key_Escape);
@@ -142,7 +142,7 @@ void TestReportForms::parametersCancelBuildsNothing()
     QVERIFY(!RebuildReport(nullptr, sink, c, m_run->Reference, m_run->Settings));
     QVERIFY(seen);
     QVERIFY(sink.lines().isEmpty());
-    QCOMPARE(c.Vopros.aiNazvaOtcheta, int(kKindValuationAct));
+    QCOMPARE(c.Question.aiNazvaOtcheta, int(kKindValuationAct));
     QCOMPARE(c.Options.VatNote, before.VatNote);
     QCOMPARE(c.Options.CriminalWarning, before.CriminalWarning);
     QVERIFY(m_shown.isEmpty());
@@ -158,7 +158,7 @@ void TestReportForms::ukrainianCaptions()
     lng.write(source.readAll());
     lng.close();
     m_run->Settings.Ukr = true;
-    TfrmLastQuestion dialog(m_run->Case, m_run->Settings);
+    DocumentParametersDialog dialog(m_run->Case, m_run->Settings);
     QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("rbOtchet"))->text(), QStringLiteral("Звіт про оцінку"));
     QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->text(), QStringLiteral("Ок"));
     QCOMPARE(dialog.findChild<QCheckBox*>(QStringLiteral("chbPrintWithoutComment"))->text(),
@@ -167,7 +167,7 @@ void TestReportForms::ukrainianCaptions()
 
 void TestReportForms::rebuildWithoutLetterhead()
 {
-    m_run->Case.Vopros.aiNazvaOtcheta = kKindValuationReport;
+    m_run->Case.Question.aiNazvaOtcheta = kKindValuationReport;
     QTimer::singleShot(0, [] {
         QWidget* dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
@@ -186,12 +186,12 @@ void TestReportForms::rebuildWithoutLetterhead()
 void TestReportForms::researchForm()
 {
     CaseState& c = m_run->Case;
-    c.TrSredstvo.aiMarka = "Toyota Camry";
-    c.TrSredstvo.aiFinalValue = 1200;
+    c.Vehicle.aiMarka = "Toyota Camry";
+    c.Vehicle.aiFinalValue = 1200;
     c.Options.VatNote = true;
-    TfrmVyvod form(TfrmVyvod::Start::Research, c, m_run->Reference, m_run->Settings);
+    ResearchPartDialog form(ResearchPartDialog::Start::Research, c, m_run->Reference, m_run->Settings);
     int inspections = 0;
-    connect(&form, &TfrmVyvod::inspectionRequested, this, [&] { ++inspections; });
+    connect(&form, &ResearchPartDialog::inspectionRequested, this, [&] { ++inspections; });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::keyClick(&form, Qt::Key_F9);

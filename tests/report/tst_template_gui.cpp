@@ -5,7 +5,7 @@
 #include "app/forms/startup.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "report/forms/lastQuestion.h"
+#include "report/forms/document_parameters_dialog.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "widgets/file_dialog.h"
@@ -70,7 +70,7 @@ void TestTemplateGui::cleanup()
 
 void TestTemplateGui::selectedTemplateBox()
 {
-    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    DocumentParametersDialog d(m_run->Case, m_run->Settings);
     d.show();
     QCOMPARE(d.lbxTemplates->count(), 2);
     QCOMPARE(d.lbxTemplates->item(0)->text(), QStringLiteral("Заключение.rtf"));
@@ -95,7 +95,7 @@ void TestTemplateGui::selectedTemplateBox()
 
 void TestTemplateGui::otherTemplateBox()
 {
-    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    DocumentParametersDialog d(m_run->Case, m_run->Settings);
     d.show();
     m_fileAnswer.clear();
     d.chbUseTemplate->setChecked(true); // the file dialog, cancelled
@@ -133,7 +133,7 @@ void TestTemplateGui::okWaitsForAFile()
 {
     QTemporaryDir empty;
     ProgramPaths::setRoots(empty.path(), m_user->path());
-    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    DocumentParametersDialog d(m_run->Case, m_run->Settings);
     d.show();
     QVERIFY(d.btnOk->isEnabled());
     d.chbUseSelectedTemplate->setChecked(true);
@@ -147,7 +147,7 @@ void TestTemplateGui::okWaitsForAFile()
 
 void TestTemplateGui::missingTypedPathKeepsTheDialog()
 {
-    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    DocumentParametersDialog d(m_run->Case, m_run->Settings);
     d.show();
     m_fileAnswer = m_user->filePath(QStringLiteral("gone.rtf"));
     d.chbUseTemplate->setChecked(true);
@@ -164,7 +164,7 @@ void TestTemplateGui::choiceRememberedByName()
     m_run->Case.Options.TemplatePath = QDir(test::programDir()).filePath(QStringLiteral("Templates/Справка.rtf"));
     QDir(m_user->path()).mkpath(QStringLiteral("Templates"));
     test::writeFile(m_user->filePath(QStringLiteral("Templates/Акт.rtf")), "{\\rtf1 a}");
-    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    DocumentParametersDialog d(m_run->Case, m_run->Settings);
     d.show();
     QVERIFY(d.chbUseSelectedTemplate->isChecked());
     QCOMPARE(d.lbxTemplates->count(), 3);
@@ -181,7 +181,7 @@ void TestTemplateGui::otherTemplateAsksAtOnce()
 {
     m_run->Case.Options.TemplateChoice = 0;
     m_run->Case.Options.TemplatePath = QStringLiteral("/old/path.rtf");
-    TfrmLastQuestion d(m_run->Case, m_run->Settings);
+    DocumentParametersDialog d(m_run->Case, m_run->Settings);
     d.show();
     QTRY_COMPARE(m_fileDialogs.size(), 1);
     QVERIFY(!d.chbUseTemplate->isChecked()); // cancelled
@@ -192,23 +192,23 @@ void TestTemplateGui::otherTemplateAsksAtOnce()
 void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
-    m_run->Case.TrSredstvo.aiMarka = QStringLiteral("Toyota Camry 2.4");
+    m_run->Case.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
     // The introduction filled: the plain build asks nothing about it.
     m_run->Case.ai_AktN = QStringLiteral("12/3");
-    m_run->Case.Vopros.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+    m_run->Case.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
     m_run->Case.ai_Litra = 1;
-    TfrmMain w(*m_run);
+    MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.editor()->setPlainText(QStringLiteral("before"));
-    const auto answer = [](const std::function<void(TfrmLastQuestion*)>& act) {
+    const auto answer = [](const std::function<void(DocumentParametersDialog*)>& act) {
         QTimer::singleShot(50, [act] {
-            if (auto* d = qobject_cast<TfrmLastQuestion*>(QApplication::activeModalWidget())) {
+            if (auto* d = qobject_cast<DocumentParametersDialog*>(QApplication::activeModalWidget())) {
                 act(d);
             }
         });
     };
-    answer([](TfrmLastQuestion* d) {
+    answer([](DocumentParametersDialog* d) {
         d->chbUseSelectedTemplate->setChecked(true);
         d->lbxTemplates->setCurrentRow(0);
         d->btnOk->click();
@@ -222,7 +222,7 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
     w.editor()->undo();
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("before"));
 
-    answer([](TfrmLastQuestion* d) {
+    answer([](DocumentParametersDialog* d) {
         QVERIFY(d->chbUseSelectedTemplate->isChecked());
         d->chbUseSelectedTemplate->setChecked(false);
         d->btnOk->click();

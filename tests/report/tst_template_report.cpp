@@ -58,7 +58,7 @@ struct TemplateBuild {
     TemplateOutcome outcome;
     explicit TemplateBuild(const QString& name, bool ukrainian = false) : demo(demoNamed(name, ukrainian))
     {
-        demo.data.Vopros.aiNazvaOtcheta = kKindExpertConclusion;
+        demo.data.Question.aiNazvaOtcheta = kKindExpertConclusion;
         inputs = DemoInputs(demo, kKindExpertConclusion);
         if (ukrainian) {
             inputs.dictionary = ukrainianDictionary();
@@ -244,55 +244,54 @@ void TestTemplateReport::textMarkers_data()
     QTest::addColumn<QString>("value"); // quoted as the log writes it; empty: the marker is never replaced
 
     const auto q = [](const QString& t) { return RecordingSink::quoted(t); };
-    QTest::newRow("NomSh empty") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiNomSh = ""; }) << "NomSh"
+    QTest::newRow("NomSh empty") << Change([](CaseState& c, ReportInputs&) { c.Vehicle.aiNomSh = ""; }) << "NomSh"
                                  << q("");
-    QTest::newRow("NomSh") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiNomSh = "Ш123"; }) << "NomSh"
+    QTest::newRow("NomSh") << Change([](CaseState& c, ReportInputs&) { c.Vehicle.aiNomSh = "Ш123"; }) << "NomSh"
                            << q(", номер шасси Ш123");
-    QTest::newRow("Color empty") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiColor = ""; }) << "Color"
+    QTest::newRow("Color empty") << Change([](CaseState& c, ReportInputs&) { c.Vehicle.aiColor = ""; }) << "Color"
                                  << q("");
-    QTest::newRow("Color") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiColor = "синий"; }) << "Color"
+    QTest::newRow("Color") << Change([](CaseState& c, ReportInputs&) { c.Vehicle.aiColor = "синий"; }) << "Color"
                            << q(", цвет автомобиля - синий");
     QTest::newRow("VIN as VIN") << Change([](CaseState& c, ReportInputs&) {
-        c.TrSredstvo.aiVin = "XTA21070012345678";
-        c.TrSredstvo.aiKuzov = 0;
+        c.Vehicle.aiVin = "XTA21070012345678";
+        c.Vehicle.aiKuzov = 0;
     }) << "VIN" << q(", идентификационный номер (VIN) XTA21070012345678");
     QTest::newRow("VIN as body number") << Change([](CaseState& c, ReportInputs&) {
-        c.TrSredstvo.aiVin = "K123";
-        c.TrSredstvo.aiKuzov = 1;
+        c.Vehicle.aiVin = "K123";
+        c.Vehicle.aiKuzov = 1;
     }) << "VIN" << q(", номер кузова K123");
-    QTest::newRow("VIN empty") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiVin = ""; }) << "VIN"
-                               << q("");
+    QTest::newRow("VIN empty") << Change([](CaseState& c, ReportInputs&) { c.Vehicle.aiVin = ""; }) << "VIN" << q("");
     QTest::newRow("body type") << Change([](CaseState& c, ReportInputs&) {
         c.aitKuz = QStringLiteral("седан");
-        c.TrSredstvo.aiKategoria = 0;
+        c.Vehicle.aiKategoria = 0;
     }) << "tKuz" << q(", тип кузова - седан");
     QTest::newRow("mileage category") << Change([](CaseState& c, ReportInputs&) {
         c.aitKuz = QStringLiteral("B");
-        c.TrSredstvo.aiKategoria = 2;
+        c.Vehicle.aiKategoria = 2;
     }) << "tKuz" << q(", категория по пробегу  - B");
-    QTest::newRow("passport") << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiSvReg = 1; }) << "Soglasno"
+    QTest::newRow("passport") << Change([](CaseState& c, ReportInputs&) { c.Vehicle.aiSvReg = 1; }) << "Soglasno"
                               << q(" Согласно техническому паспорту данного автомобиля - ");
     QTest::newRow("registration certificate")
-        << Change([](CaseState& c, ReportInputs&) { c.TrSredstvo.aiSvReg = 0; }) << "Soglasno"
+        << Change([](CaseState& c, ReportInputs&) { c.Vehicle.aiSvReg = 0; }) << "Soglasno"
         << q(" Согласно свидетельству о регистрации данного автомобиля - ");
-    QTest::newRow("M computed") << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiMzbu = 1500; }) << "fullM"
+    QTest::newRow("M computed") << Change([](CaseState& c, ReportInputs&) { c.Question.aiMzbu = 1500; }) << "fullM"
                                 << q(",составляет 1500.00 грн.");
-    QTest::newRow("M not computed") << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiMzbu = 0; }) << "fullM"
+    QTest::newRow("M not computed") << Change([](CaseState& c, ReportInputs&) { c.Question.aiMzbu = 0; }) << "fullM"
                                     << q(", грн.\rПоскольку используемое в расчетах значение Сд отражает среднюю "
                                          "рыночную цену в Украине с учетом налогов и сборов, то величина М в "
                                          "рассматриваемом случае не рассчитывается. [1, п.7.5];");
-    QTest::newRow("Sv1 0.05") << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiSv1 = 0.05; }) << "fullSv1"
+    QTest::newRow("Sv1 0.05") << Change([](CaseState& c, ReportInputs&) { c.Question.aiSv1 = 0.05; }) << "fullSv1"
                               << q(" Значение принимается равным  нулю.");
-    QTest::newRow("Sv1") << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiSv1 = 250; }) << "fullSv1"
+    QTest::newRow("Sv1") << Change([](CaseState& c, ReportInputs&) { c.Question.aiSv1 = 250; }) << "fullSv1"
                          << q(" Составляет 250.00 грн.");
     QTest::newRow("Sv2 zero without equipment") << Change([](CaseState& c, ReportInputs&) {
-        c.Vopros.aiSv2 = 0;
+        c.Question.aiSv2 = 0;
         c.Sources.PresentOptions.clear();
         c.Sources.ModificationOptions.clear();
         c.Sources.OtherMakerOptions.clear();
     }) << "fullSv2" << q("Значение  принимается равным  нулю.");
     QTest::newRow("Sv2 zero with equipment") << Change([](CaseState& c, ReportInputs&) {
-        c.Vopros.aiSv2 = 0;
+        c.Question.aiSv2 = 0;
         c.Sources.PresentOptions = QStringList{QStringLiteral("Люк : 100 (2006)")};
     }) << "fullSv2" << q("Составляет 0.00 грн.");
     QTest::newRow("VAT") << Change([](CaseState& c, ReportInputs&) { c.Options.VatNote = true; }) << "NDS"
@@ -313,7 +312,7 @@ void TestTemplateReport::textMarkers_data()
                                             "стоимость, характеризуется параметрами и факторами, указанными в "
                                             "соответствующих таблицах настоящего исследования.");
     QTest::newRow("damages: nothing found, no standard wording") << Change([](CaseState& c, ReportInputs&) {
-        c.Vopros.aiN_Vopr = 0;
+        c.Question.aiN_Vopr = 0;
         c.Sources.DamageList.clear();
         c.InsertStandardWording = false;
     }) << "damages" << q("");
@@ -334,32 +333,32 @@ void TestTemplateReport::textMarkers_data()
         c.InsertStandardWording = true;
     }) << "damages" << q(lead + QStringLiteral("КТС имеет следы восстановления капота. ") + standard);
     QTest::newRow("damages stay for a loss of value")
-        << Change([](CaseState& c, ReportInputs&) { c.Vopros.aiN_Vopr = 1; }) << "damages" << QString();
+        << Change([](CaseState& c, ReportInputs&) { c.Question.aiN_Vopr = 1; }) << "damages" << QString();
     QTest::newRow("price in hryvnias") << Change([](CaseState& c, ReportInputs&) {
-        c.Vopros.aiValuta = 0;
-        c.Vopros.aiPrice = 120000;
+        c.Question.aiValuta = 0;
+        c.Question.aiPrice = 120000;
     }) << "fullPrice" << q("120000.00 грн.");
     QTest::newRow("price in dollars") << Change([](CaseState& c, ReportInputs&) {
-        c.Vopros.aiValuta = 1;
-        c.Vopros.aiPrice = 5000;
+        c.Question.aiValuta = 1;
+        c.Question.aiPrice = 5000;
         c.CurrencyRates.USD = 8;
     }) << "fullPrice" << q("5000.00 долларов США, что при курсе НБУ  1:8, составляет 40000 грн; [2].");
     QTest::newRow("price in roubles") << Change([](CaseState& c, ReportInputs&) {
-        c.Vopros.aiValuta = 3;
-        c.Vopros.aiPrice = 100000;
+        c.Question.aiValuta = 3;
+        c.Question.aiPrice = 100000;
         c.CurrencyRates.RR = 0.25;
     }) << "fullPrice" << q("100000.00 российских рублей , что при курсе НБУ  1:0.25, составляет 25000 грн; [2].");
     QTest::newRow("amount in Ukrainian words") << Change([](CaseState& c, ReportInputs& in) {
-        c.Vopros.aiValuta = 0;
-        c.Vopros.aiPrice = 1000;
-        c.Vopros.aiKr = 1;
-        c.Vopros.aiForm = 0;
-        c.Vopros.aiMzbu = 0;
-        c.Vopros.aiGk = 0;
-        c.Vopros.aiDs = 0;
-        c.Vopros.aiSv1 = 0; // Сдод 0
-        c.Vopros.aiSvr = 0;
-        c.Vopros.aiUTS = 0;
+        c.Question.aiValuta = 0;
+        c.Question.aiPrice = 1000;
+        c.Question.aiKr = 1;
+        c.Question.aiForm = 0;
+        c.Question.aiMzbu = 0;
+        c.Question.aiGk = 0;
+        c.Question.aiDs = 0;
+        c.Question.aiSv1 = 0; // Сдод 0
+        c.Question.aiSvr = 0;
+        c.Question.aiUTS = 0;
         in.ukrainian = true;
     }) << "WordPriceFinal" << q(" (одна тисяча ) грн. 00 коп.");
 }
@@ -408,9 +407,9 @@ void TestTemplateReport::typedGkWithoutComputationLines()
     for (const bool computed : {false, true}) {
         TemplateBuild b(QStringLiteral("market"));
         CaseState& c = b.demo.data;
-        c.Vopros.aiForm = 0;
-        c.Vopros.aiGk = -7.5;
-        c.Vopros.aiProbeg = 96500;
+        c.Question.aiForm = 0;
+        c.Question.aiGk = -7.5;
+        c.Question.aiProbeg = 96500;
         c.aiFullYear = 5;
         c.aiFullMonth = 7.452;
         c.BulletinNormMileage = 18;
@@ -451,12 +450,12 @@ void TestTemplateReport::indicatorTable()
     QFETCH(QString, ccp);
     TemplateBuild b(QStringLiteral("market"));
     CaseState& c = b.demo.data;
-    c.Vopros.aiForm = formula;
-    c.Vopros.aiKpr = 0;
-    c.Vopros.aiGodn = 62.5;
-    c.Vopros.aiSv1 = 0.05;
-    c.Vopros.aiSvr = 30;
-    c.Vopros.aiUTS = 20;
+    c.Question.aiForm = formula;
+    c.Question.aiKpr = 0;
+    c.Question.aiGodn = 62.5;
+    c.Question.aiSv1 = 0.05;
+    c.Question.aiSvr = 30;
+    c.Question.aiUTS = 20;
     const QStringList log = b.log();
     const int m = rows - 17;
     QVERIFY(log.contains(QStringLiteral("CreateTable %1 4 -> #2").arg(rows)));
@@ -489,19 +488,19 @@ void TestTemplateReport::finalValue()
     for (const Row& r : rows) {
         TemplateBuild b(QStringLiteral("market"));
         CaseState& c = b.demo.data;
-        c.Vopros.aiForm = 0;
-        c.Vopros.aiValuta = 0;
-        c.Vopros.aiPrice = 10000;
-        c.Vopros.aiKr = 1;
-        c.Vopros.aiMzbu = 0;
-        c.Vopros.aiGk = r.gk;
-        c.Vopros.aiDs = r.ds;
-        c.Vopros.aiSv1 = r.sdop; // Сдод = Св1 - (Свр + ВТВ)
-        c.Vopros.aiSvr = 0;
-        c.Vopros.aiUTS = 0;
+        c.Question.aiForm = 0;
+        c.Question.aiValuta = 0;
+        c.Question.aiPrice = 10000;
+        c.Question.aiKr = 1;
+        c.Question.aiMzbu = 0;
+        c.Question.aiGk = r.gk;
+        c.Question.aiDs = r.ds;
+        c.Question.aiSv1 = r.sdop; // Сдод = Св1 - (Свр + ВТВ)
+        c.Question.aiSvr = 0;
+        c.Question.aiUTS = 0;
         const QStringList log = b.log();
         QCOMPARE(markerText(log, QStringLiteral("fullPriceFinal")), RecordingSink::quoted(r.line));
-        QCOMPARE(c.TrSredstvo.aiFinalValue, r.value);
+        QCOMPARE(c.Vehicle.aiFinalValue, r.value);
         QCOMPARE(markerText(log, QStringLiteral("PriceFinal")), RecordingSink::quoted(TextOf(r.value)));
     }
 }
@@ -555,12 +554,12 @@ void TestTemplateReport::unreadableTemplates()
     if (!bytes.isEmpty()) {
         writeFile(b.path, bytes);
     }
-    b.demo.data.TrSredstvo.aiFinalValue = 1234.5;
+    b.demo.data.Vehicle.aiFinalValue = 1234.5;
     QCOMPARE(b.log(), QStringList());
     QVERIFY(!b.outcome.loaded);
     QVERIFY2(b.outcome.error.startsWith(message), qPrintable(b.outcome.error));
     QVERIFY(b.outcome.error.size() > message.size() || !bytes.isEmpty());
-    QCOMPARE(b.demo.data.TrSredstvo.aiFinalValue, 1234.5);
+    QCOMPARE(b.demo.data.Vehicle.aiFinalValue, 1234.5);
 }
 
 // Each table's marker is looked for from the top of the document, whatever the caret the text markers left.
@@ -601,8 +600,8 @@ void TestTemplateReport::equipmentWritesNothing()
 void TestTemplateReport::parametersTableJoinsTheDamage()
 {
     TemplateBuild b(QStringLiteral("market"));
-    b.demo.data.Vopros.DsSummary = QStringList{QStringLiteral("крыло&&&2&&&1-3"), QStringLiteral("дверь&&&0&&&1-3"),
-                                               QStringLiteral("капот&&&1&&&1-3")};
+    b.demo.data.Question.DsSummary = QStringList{QStringLiteral("крыло&&&2&&&1-3"), QStringLiteral("дверь&&&0&&&1-3"),
+                                                 QStringLiteral("капот&&&1&&&1-3")};
     b.demo.data.Sources.OdometerReadingText = QStringLiteral("123456");
     const QStringList log = b.log();
     QCOMPARE(cellText(log, 6, 1, 1), RecordingSink::quoted(QStringLiteral(
@@ -677,16 +676,16 @@ void TestTemplateReport::demoTemplatesFilled()
     }
     const std::optional<TemplateEntry> entry = FindTemplate(file.chopped(4).toUpper());
     QVERIFY(entry);
-    b.demo.data.Vopros.aiMzbu = 0;
+    b.demo.data.Question.aiMzbu = 0;
     Filled f;
     fill(f, b.demo.data, b.inputs, entry->path);
     QVERIFY2(f.outcome.loaded, qPrintable(f.outcome.error));
     const QString text = f.text();
-    const bool loss = b.demo.data.Vopros.aiN_Vopr == 1;
+    const bool loss = b.demo.data.Question.aiN_Vopr == 1;
     QCOMPARE(text.count(QStringLiteral("<<")), loss ? 1 : 0);
     QCOMPARE(text.contains(QStringLiteral("<<damages>>")), loss);
     QCOMPARE(f.tables(), tables);
-    QVERIFY(text.contains(b.demo.data.TrSredstvo.aiMarka.str()));
+    QVERIFY(text.contains(b.demo.data.Vehicle.aiMarka.str()));
     if (file != u"Справка.rtf" && file != u"Довідка.rtf") {
         // "fullM" without M: its line break starts a paragraph of the marker's style.
         QTextCursor at = f.document.find(ukrainian ? QStringLiteral("Оскільки") : QStringLiteral("Поскольку"));
@@ -776,7 +775,7 @@ void TestTemplateReport::fixtures()
     QVERIFY(text.contains(QStringLiteral("<<Marka>")));
     QVERIFY(!text.contains(QStringLiteral("<<table2>>")) && !text.contains(QStringLiteral("<<tablespez>>")));
     // The marker's bold stays on its value.
-    QTextCursor bold = f.document.find(b.demo.data.TrSredstvo.aiMarka.str());
+    QTextCursor bold = f.document.find(b.demo.data.Vehicle.aiMarka.str());
     QVERIFY(!bold.isNull());
     QTextCursor inside(&f.document);
     inside.setPosition(bold.selectionStart() + 1);
@@ -834,24 +833,24 @@ void TestTemplateReport::dictionaryCoversEveryPhrase()
                 b.inputs.phraseObserver = [&seen](const QString& phrase) { seen.insert(phrase.trimmed()); };
                 if (variant == 1) {
                     CaseState& c = b.demo.data;
-                    c.Vopros.aiForm = c.Vopros.aiForm == 0 ? 1 : 0;
-                    c.Vopros.aiMzbu = c.Vopros.aiMzbu > 0 ? 0 : 900;
-                    c.Vopros.aiSv1 = c.Vopros.aiSv1 > 0.1 ? 0 : 300;
-                    c.Vopros.aiSv2 = c.Vopros.aiSv2 > 0.1 ? 0 : 300;
+                    c.Question.aiForm = c.Question.aiForm == 0 ? 1 : 0;
+                    c.Question.aiMzbu = c.Question.aiMzbu > 0 ? 0 : 900;
+                    c.Question.aiSv1 = c.Question.aiSv1 > 0.1 ? 0 : 300;
+                    c.Question.aiSv2 = c.Question.aiSv2 > 0.1 ? 0 : 300;
                     c.Options.VatNote = !c.Options.VatNote;
-                    c.TrSredstvo.aiSvReg = c.TrSredstvo.aiSvReg == 0 ? 1 : 0;
-                    c.TrSredstvo.aiKuzov = c.TrSredstvo.aiKuzov == 0 ? 1 : 0;
-                    c.TrSredstvo.aiKategoria = c.TrSredstvo.aiKategoria == 0 ? 2 : 0;
+                    c.Vehicle.aiSvReg = c.Vehicle.aiSvReg == 0 ? 1 : 0;
+                    c.Vehicle.aiKuzov = c.Vehicle.aiKuzov == 0 ? 1 : 0;
+                    c.Vehicle.aiKategoria = c.Vehicle.aiKategoria == 0 ? 2 : 0;
                     c.aitKuz = QStringLiteral("x");
                     c.Signers.SecondExpert = c.Signers.SecondExpert == 0 ? 2 : 0;
                     c.Signers.FirstTitle = "";
                     c.Signers.SecondTitle = "";
-                    c.Vopros.DsSummary = QStringList{QStringLiteral("крыло&&&2&&&1-3")};
+                    c.Question.DsSummary = QStringList{QStringLiteral("крыло&&&2&&&1-3")};
                     c.Sources.PresentOptions = QStringList{QStringLiteral("Люк : s (2006)")};
                     c.Sources.OtherMakerOptions = QStringList{QStringLiteral("Сигнализация : 200 (2006)")};
                     c.Sources.MissingOptions = QStringList{QStringLiteral("Кондиционер : 500 (2006)")};
                     for (int currency = 0; currency < 4; ++currency) {
-                        c.Vopros.aiValuta = currency;
+                        c.Question.aiValuta = currency;
                         b.log();
                     }
                 }

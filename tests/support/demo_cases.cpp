@@ -4,7 +4,7 @@
 #include "support/demo_cases.h"
 
 #include "case/case_extras.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "text/dates.h"
 #include "valuation/market_value.h"
@@ -26,14 +26,14 @@ double day(int y, int m, int d)
 CaseState commonCase()
 {
     CaseState c;
-    c.Vopros.dateOsmotr = day(2011, 8, 12);
-    c.Vopros.aiP_Ot = day(2011, 8, 15);
-    c.Vopros.aiN_prilo = 1;
-    c.Vopros.aiK_zakl = "01/08";
-    c.Vopros.aiDateReg = day(2006, 3, 14);
-    c.Vopros.aiDateMade = day(2006, 1, 1);
-    c.Vopros.aiTag = 1;
-    c.TrSredstvo.aiTag = 1;
+    c.Question.dateOsmotr = day(2011, 8, 12);
+    c.Question.aiP_Ot = day(2011, 8, 15);
+    c.Question.aiN_prilo = 1;
+    c.Question.aiK_zakl = "01/08";
+    c.Question.aiDateReg = day(2006, 3, 14);
+    c.Question.aiDateMade = day(2006, 1, 1);
+    c.Question.aiTag = 1;
+    c.Vehicle.aiTag = 1;
     c.ai_AktN = "01/08";
     c.ai_Sostav = day(2011, 8, 15);
     c.ai_Postup = day(2011, 8, 10);
@@ -110,7 +110,7 @@ CaseState refdataCase(const QString& name)
 DemoCase DemoMarketValueCase()
 {
     DemoCase d{QStringLiteral("market"), refdataCase(QStringLiteral("market-value")), false};
-    TVopros& q = d.data.Vopros;
+    QuestionRecord& q = d.data.Question;
     // What the Дз dialog leaves for the report: +5 storage, -4 traces of repair; body damage 3 (subtracted),
     // Дз = 5 - 4 - 3. Working values, not kept by a case file.
     q.DsLines = QStringList{
@@ -137,8 +137,8 @@ DemoCase DemoNewVehicleCase()
     DemoCase d{QStringLiteral("new"), commonCase(), false};
     commonSources(d.data);
     CaseState& c = d.data;
-    TTrSredstvo& v = c.TrSredstvo;
-    TVopros& q = c.Vopros;
+    VehicleRecord& v = c.Vehicle;
+    QuestionRecord& q = c.Question;
     v.aiKategoria = 0;
     v.aiBulet = true;
     v.aiMarka = "Skoda Octavia A5 1.6 MT Ambiente";
@@ -193,8 +193,8 @@ DemoCase DemoLossOfValueCase()
     DemoCase d{QStringLiteral("loss"), commonCase(), false};
     commonSources(d.data);
     CaseState& c = d.data;
-    TTrSredstvo& v = c.TrSredstvo;
-    TVopros& q = c.Vopros;
+    VehicleRecord& v = c.Vehicle;
+    QuestionRecord& q = c.Question;
     v.aiKategoria = 11;
     c.kat0i = "грузопассажирский фургон";
     c.kat0r = "грузопассажирского фургона";
@@ -260,7 +260,7 @@ QList<DemoCase> DemoCases()
 DemoCase InUkrainian(DemoCase d)
 {
     CaseState& c = d.data;
-    TVopros& q = c.Vopros;
+    QuestionRecord& q = c.Question;
     d.ukrainian = true;
     c.vsutok = "світлий";
     c.Osvech = "природному";
@@ -304,15 +304,15 @@ DemoCase InUkrainian(DemoCase d)
         };
         d.data.Signers.FirstTitle = "Експерт-автотоварознавець";
         d.data.Signers.SecondTitle = "Керівник організації";
-        c.TrSredstvo.aiColor = "сріблястий";
-        c.TrSredstvo.aiVladel = "Петренко Андрій Вікторович";
-        c.TrSredstvo.aiAdresVladel = "м. Харків, вул. Сумська, 10, кв. 5";
+        c.Vehicle.aiColor = "сріблястий";
+        c.Vehicle.aiVladel = "Петренко Андрій Вікторович";
+        c.Vehicle.aiAdresVladel = "м. Харків, вул. Сумська, 10, кв. 5";
     } else if (d.name == QStringLiteral("new")) {
         c.ai_Zayava = "лист";
         c.ai_Terpila = "ТОВ \"Схід-Транс\"";
-        c.TrSredstvo.aiVladel = "ТОВ \"Схід-Транс\"";
-        c.TrSredstvo.aiAdresVladel = "м. Харків, пр. Науки, 38";
-        c.TrSredstvo.aiColor = "білий";
+        c.Vehicle.aiVladel = "ТОВ \"Схід-Транс\"";
+        c.Vehicle.aiAdresVladel = "м. Харків, пр. Науки, 38";
+        c.Vehicle.aiColor = "білий";
         c.aitKuz = QStringLiteral("ліфтбек");
         q.aiVopros = QStringLiteral("Яка ринкова вартість представленого автомобіля Skoda Octavia A5 1.6 MT Ambiente, "
                                     "транзитний номер Т 0312 ХА, ідентифікаційний номер (VIN) TMBDA41Z0B2012345?");
@@ -324,9 +324,9 @@ DemoCase InUkrainian(DemoCase d)
         c.ai_Zayava = "договір";
         c.kat0i = "вантажопасажирський фургон";
         c.kat0r = "вантажопасажирського фургона";
-        c.TrSredstvo.aiColor = "синій";
-        c.TrSredstvo.aiVladel = "Сидоренко Ольга Іванівна";
-        c.TrSredstvo.aiAdresVladel = "м. Харків, вул. Пушкінська, 54";
+        c.Vehicle.aiColor = "синій";
+        c.Vehicle.aiVladel = "Сидоренко Ольга Іванівна";
+        c.Vehicle.aiAdresVladel = "м. Харків, вул. Пушкінська, 54";
         c.ai_Terpila = "Сидоренко О.І.";
         q.aiVopros = QStringLiteral("Яка величина втрати товарної вартості (ВТВ) представленого вантажопасажирського "
                                     "фургона Volkswagen Caddy 1.9 TDI, реєстраційний номер АХ 5678 КН, номер кузова "

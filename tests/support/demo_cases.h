@@ -3,7 +3,7 @@
 // a loss of commodity value (built in code).
 #pragma once
 
-#include "case/datadata.h"
+#include "case/case_state.h"
 #include "report/report_builder.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 // Every writer of a file of the program's core and document layer, as one table for the tests of writes that fail.
 #include "support/program_writers.h"
 
-#include "bulletin/valuta.h"
+#include "bulletin/currency_rates.h"
 #include "case/recovery_file.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "container/named_streams.h"
 #include "document/document_export.h"
 #include "document/style_catalogue.h"
@@ -12,7 +12,7 @@
 #include "platform/user_settings.h"
 #include "report/letterhead.h"
 #include "report/literature.h"
-#include "report/notebook.h"
+#include "report/snippet_notebook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ CaseState someCase(int variant)
 {
     CaseState c;
     c.ai_AktN = QStringLiteral("12/%1").arg(variant);
-    c.Vopros.aiPrice = 3200 + variant;
+    c.Question.aiPrice = 3200 + variant;
     return c;
 }
 
@@ -93,7 +93,7 @@ const std::vector<ProgramWriter>& ProgramWriters()
          [](const QString& folder, int v) {
              WriteOutcome o{folder + QStringLiteral("/data.dat")};
              if (!QFileInfo::exists(o.path)) {
-                 TNamedStreams data;
+                 NamedStreams data;
                  data.Encrypted = true;
                  data.Key = kKey;
                  data.AddStream(QStringLiteral("Osn01"), QByteArray("\x04Bureau", 5));
@@ -116,7 +116,7 @@ const std::vector<ProgramWriter>& ProgramWriters()
         {"container",
          [](const QString& folder, int v) {
              WriteOutcome o{folder + QStringLiteral("/streams.dat")};
-             TNamedStreams streams;
+             NamedStreams streams;
              streams.AddStream(QStringLiteral("a"), QByteArray(2000 + v, 'x'));
              o.ok = streams.SaveToFile(o.path);
              o.error = streams.userMessage(false);

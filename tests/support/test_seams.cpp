@@ -2,12 +2,12 @@
 #include "support/test_seams.h"
 
 #include "bulletin/forms/price_sheet.h"
-#include "editor/forms/print_dialog.h"
+#include "editor/forms/print_dialogs.h"
 #include "platform/container_keys.h"
 #include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
-#include "report/forms/Lit_ra.h"
+#include "report/forms/introduction_dialog.h"
 #include "widgets/file_dialog.h"
 
 namespace qvx::test {
@@ -19,7 +19,7 @@ void ResetTestSeams()
     PrintDialogs::setPrintersAnswerer(nullptr);
     PrintDialogs::setDialogAnswerer(nullptr);
     setPriceSheetOutput(nullptr);
-    TfrmLit_ra::setToday(nullptr);
+    IntroductionDialog::setToday(nullptr);
     ProgramPaths::setRoots(QString(), QString());
     ContainerKeys::setSettingsFile(QString());
     setSaveFaults(nullptr);

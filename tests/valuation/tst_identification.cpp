@@ -90,7 +90,7 @@ void TestIdentification::vinYear()
     QCOMPARE(found.year.value_or(-1), year);
 
     // The year dialog's method 0: the basis is the character as typed, emptied on failure.
-    TTrSredstvo v;
+    VehicleRecord v;
     v.aiYearBasis = QStringLiteral("справки СТО");
     QCOMPARE(ChooseYearByVin(v, t, vin).value_or(-1), year);
     QCOMPARE(v.aiYearBasis, basis);
@@ -199,7 +199,7 @@ void TestIdentification::displacementStoring()
 {
     QCOMPARE(DisplacementLabel(1597), QStringLiteral("1597(куб. см.)"));
 
-    TTrSredstvo v;
+    VehicleRecord v;
     v.aiV_dv = 1400;
     v.aiEngineText = QStringLiteral("1.6 / 75 кВт");
     PrepareDisplacementModel(v);
@@ -252,7 +252,7 @@ void TestIdentification::displacementStoring()
 
 void TestIdentification::yearStoring()
 {
-    TTrSredstvo v;
+    VehicleRecord v;
     QCOMPARE(FirstOfJanuary(2004), dateOf(2004, 1, 1));
     ApplyRegistrationDate(v, dateOf(2004, 6, 15));
     QCOMPARE(v.aiGodVyp, 2004);

@@ -2,17 +2,17 @@
 // and their small dialogs, what is kept after OK and Cancel, the inspection's storing rules and first opening,
 // the own category's names, and the Ukrainian captions from the translation files and the text table.
 #include "app/startup_data.h"
-#include "case/saveload.h"
+#include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
-#include "valuation/forms/identification_widgets.h"
-#include "valuation/forms/katego.h"
-#include "valuation/forms/ObDv.h"
-#include "valuation/forms/osmotr.h"
-#include "valuation/forms/Year.h"
+#include "valuation/forms/radio_group.h"
+#include "valuation/forms/own_category_dialog.h"
+#include "valuation/forms/displacement_dialog.h"
+#include "valuation/forms/inspection_dialog.h"
+#include "valuation/forms/manufacture_year_dialog.h"
 #include "valuation/identification.h"
 #include "widgets/message_box.h"
 #include "widgets/number_box.h"
@@ -173,13 +173,13 @@ void TestIdentificationDialogs::loadRun(bool ukr)
 
 void TestIdentificationDialogs::yearByRegistrationThenCancel()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiGodVyp = 1999;
     v.aiYearMethod = kYearNoDetail;
-    TfmYear w(v, m_run->Reference, m_run->Settings);
+    ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
     showAndWait(w);
     QDate shown;
-    whenShown<TfmYearDateReg>([&](TfmYearDateReg* d) {
+    whenShown<YearByRegistrationDialog>([&](YearByRegistrationDialog* d) {
         shown = d->DateReg->date();
         d->DateReg->setDate(QDate(2004, 6, 15));
         d->btnOk->click();
@@ -209,12 +209,12 @@ void TestIdentificationDialogs::yearSubDialogsCancelled_data()
 void TestIdentificationDialogs::yearSubDialogsCancelled()
 {
     QFETCH(int, method);
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiGodVyp = 2001;
     v.aiYearMethod = kYearByVin;
     v.aiYearBasis = QStringLiteral("справки СТО");
     v.aiYearBasisIndex = 2;
-    TfmYear w(v, m_run->Reference, m_run->Settings);
+    ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
     showAndWait(w);
     bool seen = false;
     whenShown<QDialog>([&](QDialog* d) {
@@ -237,10 +237,10 @@ void TestIdentificationDialogs::yearSubDialogsCancelled()
 
 void TestIdentificationDialogs::yearByVin()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiGodVyp = 1999;
     v.aiVin = QStringLiteral("XTA210990");
-    TfmYear w(v, m_run->Reference, m_run->Settings);
+    ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
     showAndWait(w);
     QCOMPARE(w.edtVin->text(), QStringLiteral("XTA210990"));
     // Nine characters: the message, back to "Конкретнее не надо".
@@ -265,17 +265,17 @@ void TestIdentificationDialogs::yearByVin()
 
 void TestIdentificationDialogs::yearSavedMethodDoesNotRun()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiYearMethod = kYearByProgram;
     v.aiYearBasis = QStringLiteral("Audatex");
     int opened = 0;
-    whenShown<TfmYearProgram>([&](TfmYearProgram* d) {
+    whenShown<YearByProgramDialog>([&](YearByProgramDialog* d) {
         ++opened;
         QCOMPARE(d->edtYearProgram->text(), QStringLiteral("Audatex"));
         d->edtYearProgram->setText(QStringLiteral("Audatex 2011"));
         d->btnOk->click();
     });
-    TfmYear w(v, m_run->Reference, m_run->Settings);
+    ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
     showAndWait(w);
     QApplication::processEvents();
     QTest::qWait(50);
@@ -290,11 +290,11 @@ void TestIdentificationDialogs::yearSavedMethodDoesNotRun()
 
 void TestIdentificationDialogs::yearOtherDocument()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiYearBasisIndex = kOtherDocument;
     v.aiYearBasis = QStringLiteral("акта экспертизы");
     {
-        TfmYearOther d(v, m_run->Settings);
+        YearByDocumentDialog d(v, m_run->Settings);
         showAndWait(d);
         QCOMPARE(d.rgYearOther->itemIndex(), int(kOtherDocument));
         QVERIFY(d.edtObDvOtherParam->isEnabled());
@@ -306,7 +306,7 @@ void TestIdentificationDialogs::yearOtherDocument()
     QCOMPARE(v.aiYearBasis, QStringLiteral("справки-счета"));
     QCOMPARE(v.aiYearBasisIndex, 1);
     {
-        TfmYearOther d(v, m_run->Settings);
+        YearByDocumentDialog d(v, m_run->Settings);
         showAndWait(d);
         d.rgYearOther->button(kOtherDocument)->click();
         QVERIFY(d.edtObDvOtherParam->isEnabled());
@@ -318,9 +318,9 @@ void TestIdentificationDialogs::yearOtherDocument()
 
 void TestIdentificationDialogs::yearClamped()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiGodVyp = 2300; // beyond the box's range: shown as its end
-    TfmYear w(v, m_run->Reference, m_run->Settings);
+    ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
     showAndWait(w);
     QCOMPARE(w.edtYear->value(), kYearMax);
     w.edtYear->setFocus();
@@ -334,14 +334,14 @@ void TestIdentificationDialogs::yearClamped()
 
 void TestIdentificationDialogs::displacementByBore()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiV_dv = 1600;
-    TfmObDv w(v, m_run->Settings);
+    DisplacementDialog w(v, m_run->Settings);
     showAndWait(w);
     QCOMPARE(w.edtObDv->text(), QStringLiteral("1600"));
     QCOMPARE(w.rgObDv->itemIndex(), int(kDisplacementNoDetail));
     QString initialV;
-    whenShown<TfmObDvVitesnen>([&](TfmObDvVitesnen* d) {
+    whenShown<DisplacementByBoreDialog>([&](DisplacementByBoreDialog* d) {
         initialV = d->edtV->text();
         typeInto(d->edtD, QStringLiteral("76"));
         typeInto(d->edtS, QStringLiteral("88"));
@@ -367,18 +367,18 @@ void TestIdentificationDialogs::displacementByBore()
 // printed by the tool in the research part of the conclusion.
 void TestIdentificationDialogs::determinationsReachTheConclusion()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiVin = QStringLiteral("WVWZZZ1JZBW000001");
     {
-        TfmYear w(v, m_run->Reference, m_run->Settings);
+        ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
         showAndWait(w);
         w.rgYear->button(kYearByVin)->click();
         w.btnOk->click();
     }
     {
-        TfmObDv w(v, m_run->Settings);
+        DisplacementDialog w(v, m_run->Settings);
         showAndWait(w);
-        whenShown<TfmObDvVitesnen>([](TfmObDvVitesnen* d) {
+        whenShown<DisplacementByBoreDialog>([](DisplacementByBoreDialog* d) {
             typeInto(d->edtD, QStringLiteral("81.5"));
             typeInto(d->edtS, QStringLiteral("88"));
             typeInto(d->edtI, QStringLiteral("4"));
@@ -407,8 +407,8 @@ void TestIdentificationDialogs::determinationsReachTheConclusion()
 
 void TestIdentificationDialogs::displacementInputMessage()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
-    TfmObDvVitesnen d(v, m_run->Settings);
+    VehicleRecord& v = m_run->Case.Vehicle;
+    DisplacementByBoreDialog d(v, m_run->Settings);
     showAndWait(d);
     const QList<QStringList> bad{
         {"76.5.1", "88", "4"}, {"0", "88", "4"}, {"76", "", "4"}, {"76", "88", "-4"}, {"76", "88", "4.5"}};
@@ -436,13 +436,13 @@ void TestIdentificationDialogs::displacementInputMessage()
 
 void TestIdentificationDialogs::displacementNotWholeStaysOpen()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiV_dv = 1400;
     v.aiEngineText = QStringLiteral("1.4 / 55 кВт");
     // The model dialog with a displacement that is not a whole number: the message, still open, nothing stored.
     {
         PrepareDisplacementModel(v);
-        TfmObDvModel d(v, m_run->Settings);
+        DisplacementByModelDialog d(v, m_run->Settings);
         showAndWait(d);
         QCOMPARE(d.edtObDvText[2]->text(), QStringLiteral("1400"));
         QCOMPARE(d.edtObDvText[3]->text(), QStringLiteral("1.4 / 55 кВт"));
@@ -464,7 +464,7 @@ void TestIdentificationDialogs::displacementNotWholeStaysOpen()
     {
         m_shown.clear();
         v.aiObDvText[0] = QStringLiteral("???");
-        TfmObDvVitesnen d(v, m_run->Settings);
+        DisplacementByBoreDialog d(v, m_run->Settings);
         showAndWait(d);
         QVERIFY(d.edtV->isReadOnly());
         d.btnOk->click();
@@ -477,7 +477,7 @@ void TestIdentificationDialogs::displacementNotWholeStaysOpen()
     // The displacement dialog itself: the message, still open, the method stored and the displacement kept.
     {
         m_shown.clear();
-        TfmObDv w(v, m_run->Settings);
+        DisplacementDialog w(v, m_run->Settings);
         showAndWait(w);
         w.rgObDv->button(kDisplacementByVin)->click();
         typeInto(w.edtObDv, QStringLiteral("1.4"));
@@ -508,11 +508,11 @@ void TestIdentificationDialogs::displacementSubDialogsCancelled()
 {
     QFETCH(int, method);
     QFETCH(int, after);
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiV_dv = 1600;
     v.aiObDvSposob = kDisplacementByVin;
     v.aiObDvText[0] = QStringLiteral("3");
-    TfmObDv w(v, m_run->Settings);
+    DisplacementDialog w(v, m_run->Settings);
     showAndWait(w);
     QCOMPARE(w.rgObDv->itemIndex(), int(kDisplacementByVin));
     bool seen = false;
@@ -535,11 +535,11 @@ void TestIdentificationDialogs::displacementSubDialogsCancelled()
 
 void TestIdentificationDialogs::displacementOtherAndMeasurement()
 {
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     v.aiObDvText[0] = QStringLiteral("3");
     v.aiObDvText[6] = QStringLiteral("постановления следователя");
     {
-        TfmObDvOther d(v, m_run->Settings);
+        DisplacementDocumentDialog d(v, m_run->Settings);
         showAndWait(d);
         QCOMPARE(d.rgObDvOther->itemIndex(), 3);
         QVERIFY(!d.edtObDvOtherParam->isEnabled());
@@ -553,21 +553,21 @@ void TestIdentificationDialogs::displacementOtherAndMeasurement()
     {
         // A text that is not a whole number starts at the first document.
         v.aiObDvText[0] = QStringLiteral("1600");
-        TfmObDvOther d(v, m_run->Settings);
+        DisplacementDocumentDialog d(v, m_run->Settings);
         QCOMPARE(d.rgObDvOther->itemIndex(), 0);
         v.aiObDvText[0] = QStringLiteral("x");
-        TfmObDvOther e(v, m_run->Settings);
+        DisplacementDocumentDialog e(v, m_run->Settings);
         QCOMPARE(e.rgObDvOther->itemIndex(), 0);
     }
     // The measured medium: "0" oil, anything else air.
     {
-        TfmObDvZamer d(v, m_run->Settings);
+        DisplacementByMeasurementDialog d(v, m_run->Settings);
         QCOMPARE(d.rgZamer->itemIndex(), 1);
         d.rgZamer->button(0)->click();
         d.btnOk->click();
     }
     QCOMPARE(v.aiObDvText[6], QStringLiteral("0"));
-    TfmObDvZamer d(v, m_run->Settings);
+    DisplacementByMeasurementDialog d(v, m_run->Settings);
     QCOMPARE(d.rgZamer->itemIndex(), 0);
 }
 
@@ -577,9 +577,9 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
 {
     CaseState& c = m_run->Case;
     c.Flags.InspectionDateFromAppendix = false;
-    c.Vopros.dateOsmotr = dateOf(2011, 3, 10);
+    c.Question.dateOsmotr = dateOf(2011, 3, 10);
     {
-        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        InspectionDialog d(c, m_run->Reference, m_run->Settings);
         showAndWait(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Формулировка факта осмотра ТС"));
         QCOMPARE(d.dtOsmotr->text(), QStringLiteral("10 марта 2011"));
@@ -600,7 +600,7 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
         d.btnExit->click(); // stores on closing, without leaving the box first
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
-    QCOMPARE(c.Vopros.dateOsmotr, dateOf(2011, 4, 2));
+    QCOMPARE(c.Question.dateOsmotr, dateOf(2011, 4, 2));
     QCOMPARE(c.vsutok.str(), QStringLiteral("темное"));
     QCOMPARE(c.Osvech.str(), QStringLiteral("слабом"));
     QCOMPARE(c.territo.str(), QStringLiteral("у дома владельца"));
@@ -608,7 +608,7 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
     QCOMPARE(c.osmotr_ins, false);
     QCOMPARE(c.InsertStandardWording, true); // "Выйти" leaves the standard-wording flag
     {
-        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        InspectionDialog d(c, m_run->Reference, m_run->Settings);
         showAndWait(d);
         QCOMPARE(d.cbTerrito->currentText(), QStringLiteral("у дома владельца"));
         QVERIFY(!d.cbtInsert->isChecked());
@@ -619,7 +619,7 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
     }
     QCOMPARE(c.InsertStandardWording, true);
     {
-        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        InspectionDialog d(c, m_run->Reference, m_run->Settings);
         showAndWait(d);
         d.cbtInsertSTD->click();
         d.btnSet->click();
@@ -633,20 +633,20 @@ void TestIdentificationDialogs::inspectionFirstOpening()
     CaseState& c = m_run->Case;
     NewCase(c, false);
     QVERIFY(c.Flags.InspectionDateFromAppendix);
-    c.Vopros.aiP_Ot = dateOf(2011, 3, 10);
-    c.Vopros.dateOsmotr = dateOf(2011, 1, 5);
+    c.Question.aiP_Ot = dateOf(2011, 3, 10);
+    c.Question.dateOsmotr = dateOf(2011, 1, 5);
     {
-        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        InspectionDialog d(c, m_run->Reference, m_run->Settings);
         showAndWait(d);
         QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 10));
-        QCOMPARE(c.Vopros.dateOsmotr, dateOf(2011, 3, 10));
+        QCOMPARE(c.Question.dateOsmotr, dateOf(2011, 3, 10));
         d.dtOsmotr->setDate(QDate(2011, 3, 12));
         d.btnSet->click();
     }
     QVERIFY(!c.Flags.InspectionDateFromAppendix);
     {
         // Later openings show the stored date.
-        TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+        InspectionDialog d(c, m_run->Reference, m_run->Settings);
         showAndWait(d);
         QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 12));
         d.btnExit->click();
@@ -654,10 +654,10 @@ void TestIdentificationDialogs::inspectionFirstOpening()
     // After a load the case keeps its own inspection date, even at the first opening.
     c.Flags.InspectionDateFromAppendix = true;
     AfterCaseLoaded(c);
-    TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+    InspectionDialog d(c, m_run->Reference, m_run->Settings);
     showAndWait(d);
     QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 12));
-    QCOMPARE(c.Vopros.dateOsmotr, dateOf(2011, 3, 12));
+    QCOMPARE(c.Question.dateOsmotr, dateOf(2011, 3, 12));
 }
 
 void TestIdentificationDialogs::inspectionUkrainian()
@@ -666,9 +666,9 @@ void TestIdentificationDialogs::inspectionUkrainian()
     loadRun(true);
     CaseState& c = m_run->Case;
     c.Flags.InspectionDateFromAppendix = false;
-    c.Vopros.dateOsmotr = dateOf(2004, 6, 15);
+    c.Question.dateOsmotr = dateOf(2004, 6, 15);
     c.vsutok = QStringLiteral("світлий");
-    TfrmOsmotr d(c, m_run->Reference, m_run->Settings);
+    InspectionDialog d(c, m_run->Reference, m_run->Settings);
     showAndWait(d);
     QCOMPARE(d.windowTitle(), QStringLiteral("Формулювання факту огляду ТЗ"));
     QCOMPARE(d.dtOsmotr->text(), QStringLiteral("15 червня 2004"));
@@ -683,7 +683,7 @@ void TestIdentificationDialogs::inspectionUkrainian()
     d.dtOsmotr->setSelectedSection(QDateTimeEdit::YearSection);
     QTest::keyClicks(d.dtOsmotr, QStringLiteral("2005"));
     d.btnSet->click();
-    QCOMPARE(c.Vopros.dateOsmotr, dateOf(2005, 6, 15));
+    QCOMPARE(c.Question.dateOsmotr, dateOf(2005, 6, 15));
 }
 
 // ---- Own category ----
@@ -692,7 +692,7 @@ void TestIdentificationDialogs::ownCategory()
 {
     CaseState& c = m_run->Case;
     {
-        TfrmKatego d(c, m_run->Settings);
+        OwnCategoryDialog d(c, m_run->Settings);
         showAndWait(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Другая категория ТС"));
         QCOMPARE(d.LMDEdit1->text(), QStringLiteral("велосипед"));
@@ -706,10 +706,10 @@ void TestIdentificationDialogs::ownCategory()
     // In full, up to the box's 33 characters.
     QCOMPARE(c.kat0i.str(), QStringLiteral("сельскохозяйственный квадроцикл"));
     QCOMPARE(c.kat0r.str(), QStringLiteral("сельскохозяйственного квадроцикла"));
-    QCOMPARE(c.kat0r.str().size(), TfrmKatego::kNameLength);
+    QCOMPARE(c.kat0r.str().size(), OwnCategoryDialog::kNameLength);
     {
         // Leaving a box stores it, whatever closes the dialog.
-        TfrmKatego d(c, m_run->Settings);
+        OwnCategoryDialog d(c, m_run->Settings);
         showAndWait(d);
         typeInto(d.LMDEdit1, QStringLiteral("квадроцикл"));
         d.btnExit->click();
@@ -719,7 +719,7 @@ void TestIdentificationDialogs::ownCategory()
 
     const test::MessageLanguage ukrainian(true);
     loadRun(true);
-    TfrmKatego d(m_run->Case, m_run->Settings);
+    OwnCategoryDialog d(m_run->Case, m_run->Settings);
     QCOMPARE((QStringList{d.windowTitle(), d.lblNominative->text(), d.lblGenitive->text(), d.btnSet->text(),
                           d.btnExit->text()}),
              (QStringList{"Інша категорія ТЗ", "Категорія ТЗ в називному відмінку", "Категорія ТЗ в родовому відмінку",
@@ -733,33 +733,33 @@ void TestIdentificationDialogs::ukrainianCaptions_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("caption"); // one more caption of the dialog
-    QTest::newRow("TfmYear") << "TfmYear"
-                             << "Визначення року випуску"
-                             << "За описовою частиною VIN-коду (10-та позиція)";
-    QTest::newRow("TfmYearDateReg") << "TfmYearDateReg"
-                                    << "Введіть дату реєстрації"
-                                    << "Скасувати";
-    QTest::newRow("TfmYearProgram") << "TfmYearProgram"
-                                    << "Введіть назву програмного продукту"
-                                    << "Скасувати";
-    QTest::newRow("TfmYearOther") << "TfmYearOther"
-                                  << "Визначення року випуску на підставі ..."
-                                  << "довідки-рахунку";
-    QTest::newRow("TfmObDv") << "TfmObDv"
-                             << "Визначення об'єму двигуна"
-                             << "Яким шляхом визначається об'єм двигуна";
-    QTest::newRow("TfmObDvModel") << "TfmObDvModel"
-                                  << "Визначення об'єму двигуна на підставі довідкових даних про модель"
-                                  << "Робочий об'єм двигуна, куб. см.";
-    QTest::newRow("TfmObDvVitesnen") << "TfmObDvVitesnen"
-                                     << "Визначення об'єму двигуна інструментальним методом"
-                                     << "Порахувати";
-    QTest::newRow("TfmObDvZamer") << "TfmObDvZamer"
-                                  << "Визначення об'єму двигуна шляхом вимірювання"
-                                  << "Повітря";
-    QTest::newRow("TfmObDvOther") << "TfmObDvOther"
-                                  << "Визначення об'єму двигуна на підставі ..."
-                                  << "ухвали суду";
+    QTest::newRow("ManufactureYearDialog") << "ManufactureYearDialog"
+                                           << "Визначення року випуску"
+                                           << "За описовою частиною VIN-коду (10-та позиція)";
+    QTest::newRow("YearByRegistrationDialog") << "YearByRegistrationDialog"
+                                              << "Введіть дату реєстрації"
+                                              << "Скасувати";
+    QTest::newRow("YearByProgramDialog") << "YearByProgramDialog"
+                                         << "Введіть назву програмного продукту"
+                                         << "Скасувати";
+    QTest::newRow("YearByDocumentDialog") << "YearByDocumentDialog"
+                                          << "Визначення року випуску на підставі ..."
+                                          << "довідки-рахунку";
+    QTest::newRow("DisplacementDialog") << "DisplacementDialog"
+                                        << "Визначення об'єму двигуна"
+                                        << "Яким шляхом визначається об'єм двигуна";
+    QTest::newRow("DisplacementByModelDialog") << "DisplacementByModelDialog"
+                                               << "Визначення об'єму двигуна на підставі довідкових даних про модель"
+                                               << "Робочий об'єм двигуна, куб. см.";
+    QTest::newRow("DisplacementByBoreDialog") << "DisplacementByBoreDialog"
+                                              << "Визначення об'єму двигуна інструментальним методом"
+                                              << "Порахувати";
+    QTest::newRow("DisplacementByMeasurementDialog") << "DisplacementByMeasurementDialog"
+                                                     << "Визначення об'єму двигуна шляхом вимірювання"
+                                                     << "Повітря";
+    QTest::newRow("DisplacementDocumentDialog") << "DisplacementDocumentDialog"
+                                                << "Визначення об'єму двигуна на підставі ..."
+                                                << "ухвали суду";
 }
 
 void TestIdentificationDialogs::ukrainianCaptions()
@@ -769,34 +769,34 @@ void TestIdentificationDialogs::ukrainianCaptions()
     QFETCH(QString, caption);
     const test::MessageLanguage ukrainian(true);
     loadRun(true);
-    TTrSredstvo& v = m_run->Case.TrSredstvo;
+    VehicleRecord& v = m_run->Case.Vehicle;
     // The user's own texts are never translated.
     v.aiYearBasis = QStringLiteral("Конкретнее не надо");
     v.aiObDvText[6] = QStringLiteral("Другое:");
     const RunSettings& s = m_run->Settings;
     std::unique_ptr<QDialog> d;
-    if (dialog == u"TfmYear") {
-        d = std::make_unique<TfmYear>(v, m_run->Reference, s);
-    } else if (dialog == u"TfmYearDateReg") {
-        d = std::make_unique<TfmYearDateReg>(v, s);
-    } else if (dialog == u"TfmYearProgram") {
-        d = std::make_unique<TfmYearProgram>(v, s);
-        QCOMPARE(static_cast<TfmYearProgram*>(d.get())->edtYearProgram->text(), v.aiYearBasis);
-    } else if (dialog == u"TfmYearOther") {
+    if (dialog == u"ManufactureYearDialog") {
+        d = std::make_unique<ManufactureYearDialog>(v, m_run->Reference, s);
+    } else if (dialog == u"YearByRegistrationDialog") {
+        d = std::make_unique<YearByRegistrationDialog>(v, s);
+    } else if (dialog == u"YearByProgramDialog") {
+        d = std::make_unique<YearByProgramDialog>(v, s);
+        QCOMPARE(static_cast<YearByProgramDialog*>(d.get())->edtYearProgram->text(), v.aiYearBasis);
+    } else if (dialog == u"YearByDocumentDialog") {
         v.aiYearBasisIndex = kOtherDocument;
-        d = std::make_unique<TfmYearOther>(v, s);
-        QCOMPARE(static_cast<TfmYearOther*>(d.get())->edtObDvOtherParam->text(), v.aiYearBasis);
-    } else if (dialog == u"TfmObDv") {
-        d = std::make_unique<TfmObDv>(v, s);
-    } else if (dialog == u"TfmObDvModel") {
-        d = std::make_unique<TfmObDvModel>(v, s);
-        QCOMPARE(static_cast<TfmObDvModel*>(d.get())->edtObDvText[6]->text(), v.aiObDvText[6]);
-    } else if (dialog == u"TfmObDvVitesnen") {
-        d = std::make_unique<TfmObDvVitesnen>(v, s);
-    } else if (dialog == u"TfmObDvZamer") {
-        d = std::make_unique<TfmObDvZamer>(v, s);
+        d = std::make_unique<YearByDocumentDialog>(v, s);
+        QCOMPARE(static_cast<YearByDocumentDialog*>(d.get())->edtObDvOtherParam->text(), v.aiYearBasis);
+    } else if (dialog == u"DisplacementDialog") {
+        d = std::make_unique<DisplacementDialog>(v, s);
+    } else if (dialog == u"DisplacementByModelDialog") {
+        d = std::make_unique<DisplacementByModelDialog>(v, s);
+        QCOMPARE(static_cast<DisplacementByModelDialog*>(d.get())->edtObDvText[6]->text(), v.aiObDvText[6]);
+    } else if (dialog == u"DisplacementByBoreDialog") {
+        d = std::make_unique<DisplacementByBoreDialog>(v, s);
+    } else if (dialog == u"DisplacementByMeasurementDialog") {
+        d = std::make_unique<DisplacementByMeasurementDialog>(v, s);
     } else {
-        d = std::make_unique<TfmObDvOther>(v, s);
+        d = std::make_unique<DisplacementDocumentDialog>(v, s);
     }
     QCOMPARE(d->windowTitle(), title);
     const QStringList texts = shownTexts(d.get());

@@ -1,7 +1,7 @@
 // Tests of the reduction coefficient Кз, the increase / decrease Дз, the derivation of prices from analogs and the
 // currency rates file: the readers of the outside files and the boundaries of every rule as data tables.
-#include "bulletin/valuta.h"
-#include "case/saveload.h"
+#include "bulletin/currency_rates.h"
+#include "case/case_file.h"
 #include "reference/run_state.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -75,7 +75,7 @@ quint32 bits(std::initializer_list<int> lines)
 DsState defaultState()
 {
     DsState s;
-    TVopros v;
+    QuestionRecord v;
     LoadTotal(v.dss, -1, s);
     return s;
 }
@@ -332,7 +332,7 @@ void TestKzDs::activation()
     QFETCH(bool, upEnabled);
     QFETCH(bool, halveShown);
     QFETCH(QList<double>, down1Values);
-    TVopros v;
+    QuestionRecord v;
     v.dss.aiSedtDown1 = down1;
     DsState s;
     LoadTotal(v.dss, -1, s);
@@ -364,7 +364,7 @@ void TestKzDs::corrosionLinesAndSettings()
     QCOMPARE(s.corroziaValue, 17.5);
 
     // The settings keep lines past index 22 and read back as they were written.
-    TVopros v;
+    QuestionRecord v;
     SaveTotal(s, v.dss);
     QCOMPARE(v.dss.aiCbCorrozia, static_cast<int>(bits({1, 21, 27})));
     QCOMPARE(v.dss.aiSedtUp, QStringLiteral("10;5;5;15;30;"));
@@ -404,7 +404,7 @@ void TestKzDs::rowsGolden()
     // Each row reviewed against the methodology's tables: name, accepted percentage, normative percentage.
     for (const bool ukr : {false, true}) {
         const test::MessageLanguage language(ukr);
-        TLanguageLoader lng(TLanguageLoader::lofPartialReplace);
+        LanguageLoader lng(LanguageLoader::lofPartialReplace);
         lng.loadText(
             toCp1251(QStringLiteral("Отсутствие повреждений лакокрасочного покрытия и следов "
                                     "восстановительного ремонта кузова=Відсутність пошкоджень "
@@ -416,7 +416,7 @@ void TestKzDs::rowsGolden()
         const QStringList dictionary = {QStringLiteral("Факторы повышения стоимости:==Фактори підвищення вартості:"),
                                         QStringLiteral("Факторы понижения стоимости:==Фактори зниження вартості:"),
                                         QStringLiteral("КТС имеет следы восстановления==КТЗ має сліди відновлення")};
-        const TLanguageLoader* t = ukr ? &lng : nullptr;
+        const LanguageLoader* t = ukr ? &lng : nullptr;
         const BodyDamageLines lines = ReadBodyDamageLines(bodyDamageFile(), t);
         DsState s = defaultState();
         s.up = 0b10;
@@ -562,28 +562,28 @@ void TestKzDs::newCaseAndReload()
     const BodyDamageLines lines = ReadBodyDamageLines(bodyDamageFile(), nullptr);
     const DsReference reference{lines, DsFactorTexts(nullptr), true};
     CaseState c;
-    c.TrSredstvo.aiGodVyp = 2000;
+    c.Vehicle.aiGodVyp = 2000;
     c.Sources.ValuationDate = DaysFromDate(QDate(2011, 8, 15));
     // As the dialog opened it: a car made before 2004 has its damage halved.
     DsState s = defaultState();
-    ActivateDs(s, c.Vopros.dss, 2000, true, 2011, -1);
+    ActivateDs(s, c.Question.dss, 2000, true, 2011, -1);
     s.down1 = 1;
     s.down2 = 0b10;
     SetDsLine(s, lines, 24, true);
     SetDsLine(s, lines, 28, true);
     const DsTotal total = ComputeDsTotal(s, lines);
-    SaveTotal(s, c.Vopros.dss);
-    c.Vopros.aiDs = static_cast<double>(total.total) + 0.5; // typed over in the calculation window: kept
+    SaveTotal(s, c.Question.dss);
+    c.Question.aiDs = static_cast<double>(total.total) + 0.5; // typed over in the calculation window: kept
     c.Calc.DsCorroziaChecked = 1;
     c.Sources.DamageParts = {QStringLiteral("капота")};
     const DsRows rows = BuildDsRows(s, lines, reference.texts, c.Sources.DamageParts, false, {});
-    c.Vopros.DsLines = rows.lines;
-    c.Vopros.DsSummary = rows.summary;
+    c.Question.DsLines = rows.lines;
+    c.Question.DsSummary = rows.summary;
     c.Sources.DamageList = rows.damageList;
     c.Sources.UsedPriceDerivation.Label2 = QStringLiteral("1 x 2 / 2 = 1 грн.");
     c.Calc.AnalogDerivedPrice = 1;
     c.Sources.Formula5Analog.usedPrice = 4000;
-    c.TrSredstvo.aiBulletinCategory = 27;
+    c.Vehicle.aiBulletinCategory = 27;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ds.exp"));
@@ -591,26 +591,26 @@ void TestKzDs::newCaseAndReload()
 
     CaseState fresh = c;
     NewCase(fresh, false);
-    QVERIFY(fresh.Vopros.DsLines.isEmpty());
-    QVERIFY(fresh.Vopros.DsSummary.isEmpty());
+    QVERIFY(fresh.Question.DsLines.isEmpty());
+    QVERIFY(fresh.Question.DsSummary.isEmpty());
     QVERIFY(fresh.Sources.DamageList.isEmpty());
     QVERIFY(fresh.Sources.DamageParts.isEmpty());
     QVERIFY(fresh.Sources.UsedPriceDerivation.Label2.isEmpty());
     QCOMPARE(fresh.Calc.AnalogDerivedPrice, 0.0);
     QCOMPARE(fresh.Sources.Formula5Analog.usedPrice, 0.0);
-    QCOMPARE(fresh.TrSredstvo.aiBulletinCategory, 0);
+    QCOMPARE(fresh.Vehicle.aiBulletinCategory, 0);
     QCOMPARE(fresh.Calc.DsCorroziaChecked, -1);
-    QCOMPARE(fresh.Vopros.dss.aiCbCorrozia, 0);
+    QCOMPARE(fresh.Question.dss.aiCbCorrozia, 0);
 
     // Read into the fresh case: the rows come back from the settings, the typed Дз stays.
     QVERIFY(ReadCase(path, QStringLiteral("key"), false, fresh, nullptr, nullptr));
     RebuildDsAfterLoad(fresh, reference, false, {});
-    QCOMPARE(fresh.Vopros.DsLines, rows.lines);
-    QCOMPARE(fresh.Vopros.DsSummary, rows.summary);
+    QCOMPARE(fresh.Question.DsLines, rows.lines);
+    QCOMPARE(fresh.Question.DsSummary, rows.summary);
     QCOMPARE(fresh.Sources.DamageList, rows.damageList);
-    QCOMPARE(fresh.Vopros.aiDsCorrozia, s.corroziaValue);
-    QCOMPARE(fresh.Vopros.aiDs, c.Vopros.aiDs);
-    QCOMPARE(fresh.TrSredstvo.aiBulletinCategory, 27);
+    QCOMPARE(fresh.Question.aiDsCorrozia, s.corroziaValue);
+    QCOMPARE(fresh.Question.aiDs, c.Question.aiDs);
+    QCOMPARE(fresh.Vehicle.aiBulletinCategory, 27);
     QCOMPARE(fresh.Sources.UsedPriceDerivation.Label2, c.Sources.UsedPriceDerivation.Label2);
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/forms/main_window.h"
 #include "archive/archive_register.h"
-#include "archive/forms/archive_database.h"
+#include "archive/forms/archive_location_dialog.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"
@@ -43,7 +43,7 @@ void layOutRegister(const RegisterTable& table, bool ukr, QTextDocument* documen
 
 } // namespace
 
-ArchiveCommands::ArchiveCommands(TfrmMain& window) : QObject(&window), m_main(window)
+ArchiveCommands::ArchiveCommands(MainWindow& window) : QObject(&window), m_main(window)
 {
     connect(&m_indexer, &ArchiveIndexer::progress, this, [this](int done, int total) {
         if (m_window) {
@@ -51,7 +51,7 @@ ArchiveCommands::ArchiveCommands(TfrmMain& window) : QObject(&window), m_main(wi
         }
     });
     connect(&m_indexer, &ArchiveIndexer::finished, this, &ArchiveCommands::indexingFinished);
-    connect(&m_main, &TfrmMain::caseSaved, this, &ArchiveCommands::caseSaved);
+    connect(&m_main, &MainWindow::caseSaved, this, &ArchiveCommands::caseSaved);
 }
 
 ArchiveCommands::~ArchiveCommands()
@@ -150,7 +150,7 @@ void ArchiveCommands::setDatabase(const QString& uri)
 
 void ArchiveCommands::chooseDatabase()
 {
-    TfrmArchiveDatabase dialog(ArchiveDatabase(), m_window);
+    ArchiveLocationDialog dialog(ArchiveDatabase(), m_window);
     if (dialog.exec() == QDialog::Accepted && dialog.uri() != ArchiveDatabase()) {
         setDatabase(dialog.uri());
     }
@@ -211,13 +211,13 @@ void ArchiveCommands::caseSaved(const QString& path)
 void ArchiveCommands::showWindow()
 {
     if (!m_window) {
-        m_window = new TfrmArchive(location(), &m_main);
+        m_window = new ArchiveWindow(location(), &m_main);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_window, &TfrmArchive::openRequested, this, &ArchiveCommands::openCase);
-        connect(m_window, &TfrmArchive::reindexRequested, this, &ArchiveCommands::reindex);
-        connect(m_window, &TfrmArchive::foldersRequested, this, &ArchiveCommands::chooseFolders);
-        connect(m_window, &TfrmArchive::databaseRequested, this, &ArchiveCommands::chooseDatabase);
-        connect(m_window, &TfrmArchive::registerRequested, this, &ArchiveCommands::showRegister);
+        connect(m_window, &ArchiveWindow::openRequested, this, &ArchiveCommands::openCase);
+        connect(m_window, &ArchiveWindow::reindexRequested, this, &ArchiveCommands::reindex);
+        connect(m_window, &ArchiveWindow::foldersRequested, this, &ArchiveCommands::chooseFolders);
+        connect(m_window, &ArchiveWindow::databaseRequested, this, &ArchiveCommands::chooseDatabase);
+        connect(m_window, &ArchiveWindow::registerRequested, this, &ArchiveCommands::showRegister);
         if (m_indexer.isRunning()) {
             m_window->showStatus(tr("Обновление архива…"));
         } else if (!m_lastOutcome.isEmpty()) {
@@ -280,11 +280,11 @@ void ArchiveCommands::chooseFolders()
     }
 }
 
-void ArchiveCommands::showRegister(const QList<ArchiveEntry>& entries, TfrmArchive::RegisterOutput output)
+void ArchiveCommands::showRegister(const QList<ArchiveEntry>& entries, ArchiveWindow::RegisterOutput output)
 {
     QWidget* parent = m_window ? static_cast<QWidget*>(m_window) : &m_main;
     const RegisterTable table = BuildRegister(entries);
-    if (output == TfrmArchive::RegisterOutput::File) {
+    if (output == ArchiveWindow::RegisterOutput::File) {
         writeRegister(table, parent);
         return;
     }
@@ -292,8 +292,8 @@ void ArchiveCommands::showRegister(const QList<ArchiveEntry>& entries, TfrmArchi
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     layOutRegister(table, ukr, &document, &catalogue);
-    TDocumentOutput pages(&document, &catalogue, ukr, parent, [this] { return tr("Журнал регистрации заключений"); });
-    if (output == TfrmArchive::RegisterOutput::Print) {
+    DocumentOutput pages(&document, &catalogue, ukr, parent, [this] { return tr("Журнал регистрации заключений"); });
+    if (output == ArchiveWindow::RegisterOutput::Print) {
         pages.print();
     } else {
         pages.preview();

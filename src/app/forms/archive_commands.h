@@ -13,14 +13,14 @@
 
 namespace qvx {
 
-class TfrmMain;
+class MainWindow;
 
 class ArchiveCommands : public QObject {
     Q_OBJECT
 
 public:
     // Lives with the window; follows its saves.
-    explicit ArchiveCommands(TfrmMain& window);
+    explicit ArchiveCommands(MainWindow& window);
     ~ArchiveCommands() override;
 
     // The index chosen in the settings: the user's SQLite file, or the institution's PostgreSQL database.
@@ -41,9 +41,9 @@ public:
     void showWindow();
     // The register of the entries: previewed (where it can be printed and saved as PDF too), printed, or written
     // to a file the user chooses (PDF, DOCX, ODT, RTF or CSV).
-    void showRegister(const QList<ArchiveEntry>& entries, TfrmArchive::RegisterOutput output);
+    void showRegister(const QList<ArchiveEntry>& entries, ArchiveWindow::RegisterOutput output);
 
-    TfrmArchive* window() const { return m_window; }
+    ArchiveWindow* window() const { return m_window; }
     ArchiveIndexer* indexer() { return &m_indexer; }
 
 private:
@@ -54,9 +54,9 @@ private:
     QString problemTitle() const;
     void writeRegister(const RegisterTable& table, QWidget* parent);
 
-    TfrmMain& m_main;
+    MainWindow& m_main;
     ArchiveIndexer m_indexer;
-    QPointer<TfrmArchive> m_window;
+    QPointer<ArchiveWindow> m_window;
     CaseIndex m_index; // the rows of saves, on this thread's connection
     bool m_started = false;
     bool m_serverDown = false;  // the PostgreSQL archive did not answer: the local one serves this run

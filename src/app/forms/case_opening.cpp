@@ -35,7 +35,7 @@ QString DroppedCaseFile(const QUrl& url)
     return QFileInfo(path).suffix().compare(QLatin1String("exp"), Qt::CaseInsensitive) == 0 ? path : QString();
 }
 
-bool OpenCaseFromOutside(TfrmMain& window, const QString& path)
+bool OpenCaseFromOutside(MainWindow& window, const QString& path)
 {
     if (!window.maybeSaveChanges()) {
         return false;
@@ -56,7 +56,7 @@ QString caseFileOf(const QMimeData* data)
 // Takes the drag and drop events of case files before the editor (which would insert the file's name as text).
 class CaseDropFilter : public QObject {
 public:
-    CaseDropFilter(TfrmMain& window) : QObject(&window), m_window(window) {}
+    CaseDropFilter(MainWindow& window) : QObject(&window), m_window(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -92,12 +92,12 @@ protected:
     }
 
 private:
-    TfrmMain& m_window;
+    MainWindow& m_window;
 };
 
 } // namespace
 
-void AcceptCaseDrops(TfrmMain& window)
+void AcceptCaseDrops(MainWindow& window)
 {
     auto* filter = new CaseDropFilter(window);
     window.setAcceptDrops(true);

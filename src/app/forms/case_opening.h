@@ -9,7 +9,7 @@ class QUrl;
 
 namespace qvx {
 
-class TfrmMain;
+class MainWindow;
 
 // The case file the command line names: its first argument after the program that is not an option, as a local
 // path (a "file:" URL is turned into one); empty when there is none.
@@ -20,9 +20,9 @@ QString DroppedCaseFile(const QUrl& url);
 
 // Opens a case file given from outside: the question about unsaved changes first, then the file; a file that
 // does not read gives the usual message and leaves the case as it was. True when the case was loaded.
-bool OpenCaseFromOutside(TfrmMain& window, const QString& path);
+bool OpenCaseFromOutside(MainWindow& window, const QString& path);
 
 // Lets the window (its editor, toolbars and side panels) take a case file dropped onto it.
-void AcceptCaseDrops(TfrmMain& window);
+void AcceptCaseDrops(MainWindow& window);
 
 } // namespace qvx

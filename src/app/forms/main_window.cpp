@@ -4,23 +4,23 @@
 #include "app/forms/about_program.h"
 #include "app/forms/archive_commands.h"
 #include "app/forms/case_opening.h"
-#include "app/forms/Metric.h"
-#include "app/forms/Option.h"
-#include "app/forms/splash.h"
+#include "valuation/forms/vehicle_data_dialog.h"
+#include "editor/forms/report_styles_dialog.h"
+#include "app/forms/splash_window.h"
 #include "bulletin/forms/browser_dialogs.h"
-#include "bulletin/forms/bullet.h"
-#include "calculator/forms/kalkula.h"
+#include "bulletin/forms/bulletin_browser.h"
+#include "calculator/forms/calculator_dialog.h"
 #include "case/case_photos.h"
-#include "case/forms/saveload.h"
-#include "case/saveload.h"
+#include "case/forms/case_text_dialog.h"
+#include "case/case_file.h"
 #include "document/document_model.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/document_output.h"
-#include "editor/forms/letterhead.h"
-#include "editor/forms/photos.h"
+#include "editor/forms/letterhead_editor.h"
+#include "editor/forms/photo_table_dialog.h"
 #include "language/ui_text_table.h"
 #include "platform/case_folder.h"
 #include "platform/program_info.h"
@@ -28,15 +28,15 @@
 #include "platform/user_settings.h"
 #include "reference/reference_data.h"
 #include "reference/run_state.h"
-#include "report/forms/Lit_ra.h"
-#include "report/forms/notebook.h"
+#include "report/forms/introduction_dialog.h"
+#include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/report_commands.h"
-#include "report/forms/setQuest.h"
-#include "report/forms/vyvod.h"
+#include "report/forms/question_dialog.h"
+#include "report/forms/research_part_dialog.h"
 #include "report/introduction.h"
 #include "text/codepage.h"
-#include "valuation/forms/osmotr.h"
-#include "valuation/forms/raschet.h"
+#include "valuation/forms/inspection_dialog.h"
+#include "valuation/forms/market_value_dialog.h"
 #include "valuation/increase_decrease.h"
 #include "widgets/action_icons.h"
 #include "widgets/file_dialog.h"
@@ -96,7 +96,7 @@ QFrame* sidePanel(QWidget* parent, const QString& name)
 
 } // namespace
 
-TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(run)
+MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(run)
 {
     setObjectName(QStringLiteral("frmMain"));
     QApplication::setApplicationDisplayName(QString());
@@ -112,7 +112,7 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
     central->setObjectName(QStringLiteral("pnlCentral"));
     m_leftPanel = sidePanel(central, QStringLiteral("pnlLeft"));
     m_rightPanel = sidePanel(central, QStringLiteral("pnlRight"));
-    m_editor = new TDocumentEditor(&m_catalogue, central);
+    m_editor = new DocumentEditor(&m_catalogue, central);
     m_editor->setUkrainian(m_run.Settings.Ukr);
     m_editor->setObjectName(QStringLiteral("reEditor"));
     m_editor->setFixedWidth(kEditorWidth);
@@ -192,7 +192,7 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
         }
     });
     // The modified mark follows every edit of the document (whichever document the editor shows).
-    connect(m_editor, &QTextEdit::textChanged, this, &TfrmMain::scheduleModifiedCheck);
+    connect(m_editor, &QTextEdit::textChanged, this, &MainWindow::scheduleModifiedCheck);
 
     if (m_run.Settings.Ukr) {
         applyUkrainianTexts();
@@ -204,12 +204,12 @@ TfrmMain::TfrmMain(RunState& run, QWidget* parent) : QMainWindow(parent), m_run(
     markSaved();
 }
 
-void TfrmMain::buildOutputCommands()
+void MainWindow::buildOutputCommands()
 {
     const bool ukr = m_run.Settings.Ukr;
     // Exports go beside the case's file under its name; a case without a file is named as its save proposes, in
     // the folder of the last export (else the case folder).
-    m_output = new TDocumentOutput(m_editor, this, [this] {
+    m_output = new DocumentOutput(m_editor, this, [this] {
         if (!m_caseFile.isEmpty()) {
             const QFileInfo file(m_caseFile);
             return file.absoluteDir().filePath(file.completeBaseName());
@@ -221,7 +221,7 @@ void TfrmMain::buildOutputCommands()
         const QString name = ProposedCaseFileName(m_run.Case, m_run.Settings.Ukr);
         return folder.isEmpty() ? name : QDir(folder).filePath(name);
     });
-    connect(m_output, &TDocumentOutput::exported, this, &TfrmMain::showExported);
+    connect(m_output, &DocumentOutput::exported, this, &MainWindow::showExported);
 
     miPrint = pmPrint->actions().value(0);
     miPrinterSetup = pmPrint->actions().value(1);
@@ -230,10 +230,10 @@ void TfrmMain::buildOutputCommands()
     for (QAction* a : {btnPrint, miPrint, miPrinterSetup, btPreview, btnExport}) {
         a->setEnabled(true);
     }
-    connect(btnPrint, &QAction::triggered, m_output, &TDocumentOutput::print);
-    connect(miPrint, &QAction::triggered, m_output, &TDocumentOutput::print);
-    connect(miPrinterSetup, &QAction::triggered, m_output, &TDocumentOutput::printerSetup);
-    connect(btPreview, &QAction::triggered, m_output, &TDocumentOutput::preview);
+    connect(btnPrint, &QAction::triggered, m_output, &DocumentOutput::print);
+    connect(miPrint, &QAction::triggered, m_output, &DocumentOutput::print);
+    connect(miPrinterSetup, &QAction::triggered, m_output, &DocumentOutput::printerSetup);
+    connect(btPreview, &QAction::triggered, m_output, &DocumentOutput::preview);
 
     // "В Excel" of the system this program replaces is not offered.
     pmExport->clear();
@@ -241,19 +241,19 @@ void TfrmMain::buildOutputCommands()
         QAction** action;
         const char* name;
         const char* text;
-        TDocumentOutput::ExportKind kind;
+        DocumentOutput::ExportKind kind;
     } items[] = {
-        {&miExportDocx, "miExportDocx", QT_TRANSLATE_NOOP("qvx::TfrmMain", "В Word"),
-         TDocumentOutput::ExportKind::Docx},
-        {&miExportOdt, "miExportOdt", "В OpenDocument (ODT)", TDocumentOutput::ExportKind::Odt},
-        {&miExportRtf, "miExportRtf", QT_TRANSLATE_NOOP("qvx::TfrmMain", "В RTF"), TDocumentOutput::ExportKind::Rtf},
-        {&miExportPdf, "miExportPdf", QT_TRANSLATE_NOOP("qvx::TfrmMain", "Сохранить как PDF…"),
-         TDocumentOutput::ExportKind::Pdf},
+        {&miExportDocx, "miExportDocx", QT_TRANSLATE_NOOP("qvx::MainWindow", "В Word"),
+         DocumentOutput::ExportKind::Docx},
+        {&miExportOdt, "miExportOdt", "В OpenDocument (ODT)", DocumentOutput::ExportKind::Odt},
+        {&miExportRtf, "miExportRtf", QT_TRANSLATE_NOOP("qvx::MainWindow", "В RTF"), DocumentOutput::ExportKind::Rtf},
+        {&miExportPdf, "miExportPdf", QT_TRANSLATE_NOOP("qvx::MainWindow", "Сохранить как PDF…"),
+         DocumentOutput::ExportKind::Pdf},
     };
     for (const auto& item : items) {
         *item.action = pmExport->addAction(tr(item.text));
         (*item.action)->setObjectName(QString::fromLatin1(item.name));
-        const TDocumentOutput::ExportKind kind = item.kind;
+        const DocumentOutput::ExportKind kind = item.kind;
         connect(*item.action, &QAction::triggered, m_output, [this, kind] { m_output->exportDocument(kind); });
     }
     // The button has no command of its own: a click opens its drop-down.
@@ -266,18 +266,18 @@ void TfrmMain::buildOutputCommands()
     }
 }
 
-QString TfrmMain::problemTitle() const
+QString MainWindow::problemTitle() const
 {
     return tr("Возникла проблема...");
 }
 
-QString TfrmMain::questionTitle() const
+QString MainWindow::questionTitle() const
 {
     return tr("Вопрос");
 }
 
-QAction* TfrmMain::addFormatAction(const QString& name, const QString& text, const QString& hint,
-                                   const QKeySequence& key)
+QAction* MainWindow::addFormatAction(const QString& name, const QString& text, const QString& hint,
+                                     const QKeySequence& key)
 {
     auto* action = tbFormat->addAction(text);
     action->setObjectName(name);
@@ -290,8 +290,8 @@ QAction* TfrmMain::addFormatAction(const QString& name, const QString& text, con
     return action;
 }
 
-QAction* TfrmMain::addNavigationAction(const QString& name, const QString& caption, const QString& hint,
-                                       const QKeySequence& key)
+QAction* MainWindow::addNavigationAction(const QString& name, const QString& caption, const QString& hint,
+                                         const QKeySequence& key)
 {
     auto* action = tbNavigation->addAction(caption);
     action->setObjectName(name);
@@ -307,7 +307,7 @@ QAction* TfrmMain::addNavigationAction(const QString& name, const QString& capti
     return action;
 }
 
-void TfrmMain::buildFormatToolbar()
+void MainWindow::buildFormatToolbar()
 {
     tbFormat = new QToolBar(QStringLiteral("Форматирование текста"), this);
     tbFormat->setObjectName(QStringLiteral("tbFormat"));
@@ -395,7 +395,7 @@ void TfrmMain::buildFormatToolbar()
     btCalk->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), QKeySequence(Qt::Key_F12)});
 }
 
-void TfrmMain::buildNavigationToolbar()
+void MainWindow::buildNavigationToolbar()
 {
     tbNavigation = new QToolBar(QStringLiteral("Навигация по программе"), this);
     tbNavigation->setObjectName(QStringLiteral("tbNavigation"));
@@ -484,35 +484,36 @@ void TfrmMain::buildNavigationToolbar()
     for (QAction* a : {btnPrint, btnExport}) {
         a->setEnabled(false);
     }
-    connect(btnNew, &QAction::triggered, this, &TfrmMain::newCase);
-    connect(btnExit, &QAction::triggered, this, &TfrmMain::exitProgram);
-    connect(btnMetric, &QAction::triggered, this, &TfrmMain::vehicleData);
-    connect(btnRaschet, &QAction::triggered, this, &TfrmMain::calculations);
-    connect(btnPhotos, &QAction::triggered, this, &TfrmMain::editPhotos);
-    connect(btnVvod, &QAction::triggered, this, &TfrmMain::introduction);
+    connect(btnNew, &QAction::triggered, this, &MainWindow::newCase);
+    connect(btnExit, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(btnMetric, &QAction::triggered, this, &MainWindow::vehicleData);
+    connect(btnRaschet, &QAction::triggered, this, &MainWindow::calculations);
+    connect(btnPhotos, &QAction::triggered, this, &MainWindow::editPhotos);
+    connect(btnVvod, &QAction::triggered, this, &MainWindow::introduction);
     connect(btnHeader, &QAction::triggered, this, [this] { OpenLetterheadEditor(this, m_run.Settings); });
-    connect(btnSave, &QAction::triggered, this, &TfrmMain::saveCase);
-    connect(miSave, &QAction::triggered, this, &TfrmMain::saveCase);
-    connect(miSaveAs, &QAction::triggered, this, &TfrmMain::saveCaseAs);
-    connect(btnRebuild, &QAction::triggered, this, &TfrmMain::rebuildReport);
+    connect(btnSave, &QAction::triggered, this, &MainWindow::saveCase);
+    connect(miSave, &QAction::triggered, this, &MainWindow::saveCase);
+    connect(miSaveAs, &QAction::triggered, this, &MainWindow::saveCaseAs);
+    connect(btnRebuild, &QAction::triggered, this, &MainWindow::rebuildReport);
     connect(btnOptions, &QAction::triggered, this,
             [this] { ShowOptions(this, m_catalogue, m_editor, m_run.Settings); });
     connect(btnBullet, &QAction::triggered, this,
             [this] { OpenBulletinBrowser(this, m_run.Case, m_run.Reference, m_run.Settings); });
-    connect(miResearch, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Research); });
-    connect(miConclusions, &QAction::triggered, this, [this] { showResearchForm(TfrmVyvod::Start::Conclusions); });
+    connect(miResearch, &QAction::triggered, this, [this] { showResearchForm(ResearchPartDialog::Start::Research); });
+    connect(miConclusions, &QAction::triggered, this,
+            [this] { showResearchForm(ResearchPartDialog::Start::Conclusions); });
     connect(miNotebook, &QAction::triggered, this, [this] { OpenNotebook(this, m_run.Settings); });
     connect(btCalk, &QAction::triggered, this, [this] { OpenCalculator(this, m_run.Settings); });
     btCalk->setEnabled(true);
-    connect(btnLoad, &QAction::triggered, this, &TfrmMain::loadCase);
+    connect(btnLoad, &QAction::triggered, this, &MainWindow::loadCase);
     m_archive = new ArchiveCommands(*this);
     connect(btnArchive, &QAction::triggered, m_archive, &ArchiveCommands::showWindow);
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
-    connect(debug, &QShortcut::activated, this, &TfrmMain::showDebugInfo);
-    connect(btnHelp, &QAction::triggered, this, &TfrmMain::openHelp);
+    connect(debug, &QShortcut::activated, this, &MainWindow::showDebugInfo);
+    connect(btnHelp, &QAction::triggered, this, &MainWindow::openHelp);
 }
 
-void TfrmMain::applyUkrainianTexts()
+void MainWindow::applyUkrainianTexts()
 {
     const UiTextTable& t = m_run.Reference.Texts;
     m_programCaption = t.line(0, m_programCaption);
@@ -594,7 +595,7 @@ void TfrmMain::applyUkrainianTexts()
     }
 }
 
-QMenu* TfrmMain::createPopupMenu()
+QMenu* MainWindow::createPopupMenu()
 {
     // Qt deletes the menu it gets; hand it a fresh menu with the same two items.
     auto* menu = new QMenu(this);
@@ -603,13 +604,13 @@ QMenu* TfrmMain::createPopupMenu()
     return menu;
 }
 
-void TfrmMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     activated();
 }
 
-void TfrmMain::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
@@ -617,7 +618,7 @@ void TfrmMain::changeEvent(QEvent* event)
     }
 }
 
-void TfrmMain::activated()
+void MainWindow::activated()
 {
     QApplication::restoreOverrideCursor();
     if (m_run.Case.Flags.FirstActivation) {
@@ -627,7 +628,7 @@ void TfrmMain::activated()
     refreshTitle();
 }
 
-void TfrmMain::firstActivation()
+void MainWindow::firstActivation()
 {
     if (m_splash) {
         m_splash->hide();
@@ -659,7 +660,7 @@ void TfrmMain::firstActivation()
     }
 }
 
-void TfrmMain::newCase()
+void MainWindow::newCase()
 {
     // One question: with unsaved changes whether to save them (Cancel keeps the case), else New's own.
     if (isModified()) {
@@ -682,33 +683,33 @@ void TfrmMain::newCase()
     markSaved();
 }
 
-int TfrmMain::openWizardStep(WizardStep step)
+int MainWindow::openWizardStep(WizardStep step)
 {
     switch (step) {
     case WizardStep::Vehicle: {
-        TfrmMetric dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
-        connect(&dialog, &TfrmMetric::calculatorRequested, &dialog,
+        VehicleDataDialog dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &VehicleDataDialog::calculatorRequested, &dialog,
                 [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
-        connect(&dialog, &TfrmMetric::bulletinOpening, &dialog, [this](TfrmBullet* browser) {
+        connect(&dialog, &VehicleDataDialog::bulletinOpening, &dialog, [this](BulletinBrowser* browser) {
             ConnectBrowserDialogs(browser, m_run.Case, m_run.Reference, m_run.Settings);
-            connect(browser, &TfrmBullet::calculatorRequested, browser,
+            connect(browser, &BulletinBrowser::calculatorRequested, browser,
                     [this, browser] { OpenCalculator(browser, m_run.Settings); });
         });
         return dialog.exec();
     }
     case WizardStep::Introduction: {
-        TfrmLit_ra dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
-        connect(&dialog, &TfrmLit_ra::calculatorRequested, &dialog,
+        IntroductionDialog dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &IntroductionDialog::calculatorRequested, &dialog,
                 [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
-        connect(&dialog, &TfrmLit_ra::questionDialogOpening, &dialog, [this](TfrmSetQuest* question) {
-            connect(question, &TfrmSetQuest::calculatorRequested, question,
+        connect(&dialog, &IntroductionDialog::questionDialogOpening, &dialog, [this](QuestionDialog* question) {
+            connect(question, &QuestionDialog::calculatorRequested, question,
                     [this, question] { OpenCalculator(question, m_run.Settings); });
         });
         return dialog.exec();
     }
     case WizardStep::Calculation: {
-        TfrmRaschet dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
-        connect(&dialog, &TfrmRaschet::currencyRatesEdited, this,
+        MarketValueDialog dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        connect(&dialog, &MarketValueDialog::currencyRatesEdited, this,
                 [this] { m_run.Reference.CurrencyRatesEdited = true; });
         return dialog.exec();
     }
@@ -716,7 +717,7 @@ int TfrmMain::openWizardStep(WizardStep step)
     return -1;
 }
 
-void TfrmMain::walkSteps(WizardStep first)
+void MainWindow::walkSteps(WizardStep first)
 {
     WizardStep step = first;
     for (;;) {
@@ -746,7 +747,7 @@ QByteArray caseSnapshot(const CaseState& c)
 
 } // namespace
 
-void TfrmMain::runWizard(WizardStep first)
+void MainWindow::runWizard(WizardStep first)
 {
     const QByteArray before = reportInputs();
     walkSteps(first);
@@ -764,27 +765,27 @@ void TfrmMain::runWizard(WizardStep first)
     rebuildReport();
 }
 
-QByteArray TfrmMain::reportInputs() const
+QByteArray MainWindow::reportInputs() const
 {
     QStringList reference{m_run.Reference.InstitutionName.str()};
-    for (const TExpert& expert : m_run.Reference.ExpertTable) {
+    for (const Expert& expert : m_run.Reference.ExpertTable) {
         reference << expert.FullName.str() << expert.Paragraph << expert.ShortName.str();
     }
     // The step windows do not touch the photographs: what they change is compared without packing those.
     return caseSnapshot(m_run.Case) + reference.join(QChar(0)).toUtf8();
 }
 
-bool TfrmMain::hasHandEdits() const
+bool MainWindow::hasHandEdits() const
 {
     return !m_editor->document()->isEmpty() && documentBytes() != m_untouchedDocument;
 }
 
-void TfrmMain::markDocumentUntouched()
+void MainWindow::markDocumentUntouched()
 {
     m_untouchedDocument = documentBytes();
 }
 
-bool TfrmMain::rebuildReport()
+bool MainWindow::rebuildReport()
 {
     // The introduction gives the number, the question and the literature: a build without them is the user's
     // choice.
@@ -823,13 +824,15 @@ bool TfrmMain::rebuildReport()
     return true;
 }
 
-void TfrmMain::showResearchForm(TfrmVyvod::Start start)
+void MainWindow::showResearchForm(ResearchPartDialog::Start start)
 {
-    TfrmVyvod form(start, m_run.Case, m_run.Reference, m_run.Settings, this);
-    connect(&form, &TfrmVyvod::notebookRequested, &form, [this, &form] { OpenNotebook(&form, m_run.Settings); });
-    connect(&form, &TfrmVyvod::calculatorRequested, &form, [this, &form] { OpenCalculator(&form, m_run.Settings); });
-    connect(&form, &TfrmVyvod::inspectionRequested, &form, [this, &form] {
-        TfrmOsmotr dialog(m_run.Case, m_run.Reference, m_run.Settings, &form);
+    ResearchPartDialog form(start, m_run.Case, m_run.Reference, m_run.Settings, this);
+    connect(&form, &ResearchPartDialog::notebookRequested, &form,
+            [this, &form] { OpenNotebook(&form, m_run.Settings); });
+    connect(&form, &ResearchPartDialog::calculatorRequested, &form,
+            [this, &form] { OpenCalculator(&form, m_run.Settings); });
+    connect(&form, &ResearchPartDialog::inspectionRequested, &form, [this, &form] {
+        InspectionDialog dialog(m_run.Case, m_run.Reference, m_run.Settings, &form);
         if (dialog.exec() == QDialog::Accepted) {
             form.inspectionConfirmed();
         }
@@ -837,7 +840,7 @@ void TfrmMain::showResearchForm(TfrmVyvod::Start start)
     form.exec();
 }
 
-void TfrmMain::exitProgram()
+void MainWindow::exitProgram()
 {
     const QString title = tr("Подтверждение");
     const QString question = tr("Вы действительно хотите закрыть программу ?");
@@ -850,7 +853,7 @@ namespace {
 
 QString caseFilter()
 {
-    return QCoreApplication::translate("qvx::TfrmMain", "Сохраненные заключения (*.exp)");
+    return QCoreApplication::translate("qvx::MainWindow", "Сохраненные заключения (*.exp)");
 }
 
 // The folder the case-file dialogs start in: the one last used, else the user's case folder (created with the
@@ -888,7 +891,7 @@ bool writableInPlace(const QFileInfo& file)
 
 } // namespace
 
-QByteArray TfrmMain::documentBytes() const
+QByteArray MainWindow::documentBytes() const
 {
     // A case loaded with a document in another format keeps that document while the editor stays empty: saving
     // the case does not lose the conclusion the other program wrote.
@@ -899,19 +902,19 @@ QByteArray TfrmMain::documentBytes() const
     return documentToRtf(*m_editor->document(), m_catalogue, PhotoFiles(m_run.Case.Photos));
 }
 
-bool TfrmMain::isModified() const
+bool MainWindow::isModified() const
 {
     return m_run.Case.Photos != m_savedPhotos || caseSnapshot(m_run.Case) + documentBytes() != m_savedSnapshot;
 }
 
-void TfrmMain::markSaved()
+void MainWindow::markSaved()
 {
     m_savedSnapshot = caseSnapshot(m_run.Case) + documentBytes();
     m_savedPhotos = m_run.Case.Photos;
     refreshTitle();
 }
 
-void TfrmMain::editPhotos()
+void MainWindow::editPhotos()
 {
     // The conclusion refers to the photographs by their place: a conclusion nobody edited stays so when they
     // are taken out, turned or put in another order.
@@ -924,13 +927,13 @@ void TfrmMain::editPhotos()
     }
 }
 
-void TfrmMain::markUnsaved()
+void MainWindow::markUnsaved()
 {
     m_savedSnapshot.clear();
     setCaseFile(QString());
 }
 
-void TfrmMain::setCaseFile(const QString& path)
+void MainWindow::setCaseFile(const QString& path)
 {
     m_caseFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_caseFileStamp = DiskStamp();
@@ -943,7 +946,7 @@ void TfrmMain::setCaseFile(const QString& path)
     refreshTitle();
 }
 
-bool TfrmMain::caseFileChangedOnDisk() const
+bool MainWindow::caseFileChangedOnDisk() const
 {
     QFileInfo file(m_caseFile);
     file.refresh();
@@ -955,7 +958,7 @@ bool TfrmMain::caseFileChangedOnDisk() const
     return fileDigest(m_caseFile) != m_caseFileStamp.digest;
 }
 
-void TfrmMain::refreshTitle()
+void MainWindow::refreshTitle()
 {
     m_modifiedCheckDue = false;
     const QString name = m_caseFile.isEmpty() ? tr("Новое заключение") : QFileInfo(m_caseFile).fileName();
@@ -966,7 +969,7 @@ void TfrmMain::refreshTitle()
     setWindowModified(isModified());
 }
 
-void TfrmMain::scheduleModifiedCheck()
+void MainWindow::scheduleModifiedCheck()
 {
     if (m_modifiedCheckDue) {
         return;
@@ -979,12 +982,12 @@ void TfrmMain::scheduleModifiedCheck()
     });
 }
 
-void TfrmMain::showStatus(const QString& html)
+void MainWindow::showStatus(const QString& html)
 {
     lblStatus->setText(html);
 }
 
-void TfrmMain::showExported(const QString& path)
+void MainWindow::showExported(const QString& path)
 {
     const QFileInfo file(path);
     const QString link =
@@ -995,7 +998,7 @@ void TfrmMain::showExported(const QString& path)
     lblStatus->setToolTip(tr("Открыть папку с файлом"));
 }
 
-bool TfrmMain::maybeSaveChanges()
+bool MainWindow::maybeSaveChanges()
 {
     if (!isModified()) {
         return true;
@@ -1009,7 +1012,7 @@ bool TfrmMain::maybeSaveChanges()
     return answer == QMessageBox::No;
 }
 
-bool TfrmMain::saveCase()
+bool MainWindow::saveCase()
 {
     if (m_caseFile.isEmpty()) {
         return saveCaseAs();
@@ -1050,7 +1053,7 @@ bool TfrmMain::saveCase()
     return writeCaseFile(m_caseFile);
 }
 
-bool TfrmMain::saveCaseAs()
+bool MainWindow::saveCaseAs()
 {
     // The folder of the case's own file; a new case starts where cases were saved last.
     const QString folder = m_caseFile.isEmpty() ? caseFolder() : QFileInfo(m_caseFile).absolutePath();
@@ -1082,7 +1085,7 @@ bool TfrmMain::saveCaseAs()
     }
 }
 
-bool TfrmMain::writeCaseFile(const QString& path)
+bool MainWindow::writeCaseFile(const QString& path)
 {
     const QByteArray document = documentBytes();
     QString error;
@@ -1099,7 +1102,7 @@ bool TfrmMain::writeCaseFile(const QString& path)
     return true;
 }
 
-bool TfrmMain::loadCase()
+bool MainWindow::loadCase()
 {
     if (!maybeSaveChanges()) {
         return false;
@@ -1112,7 +1115,7 @@ bool TfrmMain::loadCase()
     return loadCaseFile(path);
 }
 
-bool TfrmMain::loadCaseFile(const QString& path)
+bool MainWindow::loadCaseFile(const QString& path)
 {
     const bool ukr = m_run.Settings.Ukr;
     CaseState loaded = m_run.Case;
@@ -1191,14 +1194,14 @@ bool TfrmMain::loadCaseFile(const QString& path)
     return true;
 }
 
-void TfrmMain::showDebugInfo()
+void MainWindow::showDebugInfo()
 {
-    TfrmSaveLoad form(this);
+    CaseTextDialog form(this);
     form.showCase(m_run.Case);
     form.exec();
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!maybeSaveChanges()) {
         event->ignore();
@@ -1207,7 +1210,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TfrmMain::openHelp()
+void MainWindow::openHelp()
 {
     const QString manual = ProgramPaths::resolve(QStringLiteral("doc\\manual.pdf"));
     if (QFileInfo(manual).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {

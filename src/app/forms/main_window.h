@@ -3,7 +3,7 @@
 
 #include "document/style_catalogue.h"
 #include "editor/forms/document_editor.h"
-#include "report/forms/vyvod.h"
+#include "report/forms/research_part_dialog.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,21 +28,21 @@ class QToolButton;
 namespace qvx {
 
 class ArchiveCommands;
-class TDocumentEditor;
-class TDocumentOutput;
-class TfrmSplash;
+class DocumentEditor;
+class DocumentOutput;
+class SplashWindow;
 struct RunState;
 
-class TfrmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // The window of the run: it works on the run's case and passes the case, the reference data and the settings
     // to the dialogs it opens. The run outlives the window.
-    explicit TfrmMain(RunState& run, QWidget* parent = nullptr);
+    explicit MainWindow(RunState& run, QWidget* parent = nullptr);
 
     // The splash that the first activation hides.
-    void setSplash(TfrmSplash* splash) { m_splash = splash; }
+    void setSplash(SplashWindow* splash) { m_splash = splash; }
 
     // Runs "Новое": the question, then the new case.
     void newCase();
@@ -104,7 +104,7 @@ public:
     // another format, that document as the file had it).
     QByteArray documentBytes() const;
 
-    TDocumentEditor* editor() const { return m_editor; }
+    DocumentEditor* editor() const { return m_editor; }
 
     // Formatting toolbar.
     QToolBar* tbFormat = nullptr;
@@ -170,7 +170,7 @@ public:
     QAction* miExportPdf = nullptr;
 
     // Printing, the preview and the export of the document.
-    TDocumentOutput* output() const { return m_output; }
+    DocumentOutput* output() const { return m_output; }
     // The case archive: its window, its indexing, the register.
     ArchiveCommands* archive() const { return m_archive; }
 
@@ -211,7 +211,7 @@ private:
     // "Печать" with its drop-down, btPreview and "Экспорт" with its drop-down, on the document output.
     void buildOutputCommands();
     // "Исследование" and "Вывод" of the defaults drop-down: the research-part form.
-    void showResearchForm(TfrmVyvod::Start start);
+    void showResearchForm(ResearchPartDialog::Start start);
 
     // Message titles in the run's language.
     QString problemTitle() const;
@@ -241,12 +241,12 @@ private:
     void showExported(const QString& path);
 
     RunState& m_run;
-    TDocumentEditor* m_editor = nullptr;
-    TDocumentOutput* m_output = nullptr;
+    DocumentEditor* m_editor = nullptr;
+    DocumentOutput* m_output = nullptr;
     ArchiveCommands* m_archive = nullptr;
     QFrame* m_leftPanel = nullptr;
     QFrame* m_rightPanel = nullptr;
-    TfrmSplash* m_splash = nullptr;
+    SplashWindow* m_splash = nullptr;
     QMenu* m_toolbarMenu = nullptr;
     StyleCatalogue m_catalogue = StyleCatalogue::defaults();
     QByteArray m_savedSnapshot;

@@ -1,10 +1,10 @@
 // Start-up of the desktop program: the screen check, the splash, the reference data, the main window.
 #include "app/forms/startup.h"
 
-#include "app/forms/autosave.h"
+#include "app/forms/case_autosave.h"
 #include "app/forms/case_opening.h"
 #include "app/forms/main_window.h"
-#include "app/forms/splash.h"
+#include "app/forms/splash_window.h"
 #include "app/startup_data.h"
 #include "platform/case_folder.h"
 #include "widgets/action_icons.h"
@@ -24,7 +24,7 @@ namespace qvx {
 
 namespace {
 
-void progress(TfrmSplash* splash, int position)
+void progress(SplashWindow* splash, int position)
 {
     if (splash) {
         splash->setProgress(position);
@@ -34,7 +34,7 @@ void progress(TfrmSplash* splash, int position)
 
 } // namespace
 
-bool LoadProgramData(RunState& run, TfrmSplash* splash)
+bool LoadProgramData(RunState& run, SplashWindow* splash)
 {
     QString error;
     if (!LoadRunSettings(run.Settings, &error)) {
@@ -103,7 +103,7 @@ int runDesktop(int argc, char** argv, const DesktopIdleHook& whenIdle)
         QApplication::installTranslator(&qtTexts);
     }
 
-    TfrmSplash splash;
+    SplashWindow splash;
     splash.setProgressMaximum(150);
     splash.setProgress(0);
     splash.showAndPaint();
@@ -122,7 +122,7 @@ int runDesktop(int argc, char** argv, const DesktopIdleHook& whenIdle)
 
     // The folder where the cases go is there from the start, with the sample cases in it.
     PrepareCaseFolder();
-    TfrmMain window(run);
+    MainWindow window(run);
     window.setSplash(&splash);
     splash.setProgress(150);
     window.showMaximized();

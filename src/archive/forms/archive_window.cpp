@@ -122,7 +122,7 @@ QVariant ArchiveModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
-TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWidget(parent, Qt::Window)
+ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmArchive"));
     setWindowTitle(tr("Архив заключений"));
@@ -225,7 +225,7 @@ TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWi
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
     m_typing->setInterval(150);
-    connect(m_typing, &QTimer::timeout, this, &TfrmArchive::search);
+    connect(m_typing, &QTimer::timeout, this, &ArchiveWindow::search);
     connect(edtSearch, &QLineEdit::textChanged, m_typing, qOverload<>(&QTimer::start));
     for (QCheckBox* box : {chbFrom, chbTo}) {
         connect(box, &QCheckBox::toggled, this, [this] {
@@ -234,15 +234,15 @@ TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWi
             search();
         });
     }
-    connect(edtFrom, &QDateEdit::dateChanged, this, &TfrmArchive::search);
-    connect(edtTo, &QDateEdit::dateChanged, this, &TfrmArchive::search);
-    connect(cmbKind, &QComboBox::currentIndexChanged, this, &TfrmArchive::search);
-    connect(tblCases, &QTableView::doubleClicked, this, &TfrmArchive::openCurrent);
-    connect(tblCases, &QTableView::customContextMenuRequested, this, &TfrmArchive::showContextMenu);
-    connect(btnOpen, &QPushButton::clicked, this, &TfrmArchive::openCurrent);
-    connect(btnFolders, &QPushButton::clicked, this, &TfrmArchive::foldersRequested);
-    connect(btnDatabase, &QPushButton::clicked, this, &TfrmArchive::databaseRequested);
-    connect(btnReindex, &QPushButton::clicked, this, &TfrmArchive::reindexRequested);
+    connect(edtFrom, &QDateEdit::dateChanged, this, &ArchiveWindow::search);
+    connect(edtTo, &QDateEdit::dateChanged, this, &ArchiveWindow::search);
+    connect(cmbKind, &QComboBox::currentIndexChanged, this, &ArchiveWindow::search);
+    connect(tblCases, &QTableView::doubleClicked, this, &ArchiveWindow::openCurrent);
+    connect(tblCases, &QTableView::customContextMenuRequested, this, &ArchiveWindow::showContextMenu);
+    connect(btnOpen, &QPushButton::clicked, this, &ArchiveWindow::openCurrent);
+    connect(btnFolders, &QPushButton::clicked, this, &ArchiveWindow::foldersRequested);
+    connect(btnDatabase, &QPushButton::clicked, this, &ArchiveWindow::databaseRequested);
+    connect(btnReindex, &QPushButton::clicked, this, &ArchiveWindow::reindexRequested);
     auto* registerMenu = new QMenu(btnRegister);
     actRegisterPreview = registerMenu->addAction(tr("Просмотр…"));
     actRegisterPrint = registerMenu->addAction(tr("Печать…"));
@@ -261,9 +261,9 @@ TfrmArchive::TfrmArchive(const ArchiveLocation& location, QWidget* parent) : QWi
     setLocation(location);
 }
 
-TfrmArchive::~TfrmArchive() = default;
+ArchiveWindow::~ArchiveWindow() = default;
 
-void TfrmArchive::setLocation(const ArchiveLocation& location)
+void ArchiveWindow::setLocation(const ArchiveLocation& location)
 {
     m_opened = m_index.open(location);
     if (!m_opened) {
@@ -274,12 +274,12 @@ void TfrmArchive::setLocation(const ArchiveLocation& location)
     search();
 }
 
-void TfrmArchive::refresh()
+void ArchiveWindow::refresh()
 {
     search();
 }
 
-void TfrmArchive::search()
+void ArchiveWindow::search()
 {
     if (!m_opened) {
         m_model->setEntries({});
@@ -322,19 +322,19 @@ void TfrmArchive::search()
     }
 }
 
-void TfrmArchive::showProgress(int done, int total)
+void ArchiveWindow::showProgress(int done, int total)
 {
     pbIndexing->setVisible(total > 0 && done < total);
     pbIndexing->setMaximum(total);
     pbIndexing->setValue(done);
 }
 
-void TfrmArchive::showStatus(const QString& text)
+void ArchiveWindow::showStatus(const QString& text)
 {
     lblStatus->setText(text);
 }
 
-QList<ArchiveEntry> TfrmArchive::shownEntries() const
+QList<ArchiveEntry> ArchiveWindow::shownEntries() const
 {
     QList<ArchiveEntry> shown;
     for (int i = 0; i < m_proxy->rowCount(); ++i) {
@@ -343,13 +343,13 @@ QList<ArchiveEntry> TfrmArchive::shownEntries() const
     return shown;
 }
 
-const ArchiveEntry* TfrmArchive::currentEntry() const
+const ArchiveEntry* ArchiveWindow::currentEntry() const
 {
     const QModelIndex index = m_proxy->mapToSource(tblCases->currentIndex());
     return index.isValid() ? &m_model->entries()[index.row()] : nullptr;
 }
 
-void TfrmArchive::openCurrent()
+void ArchiveWindow::openCurrent()
 {
     const ArchiveEntry* entry = currentEntry();
     if (entry && !entry->damaged) {
@@ -357,7 +357,7 @@ void TfrmArchive::openCurrent()
     }
 }
 
-bool TfrmArchive::eventFilter(QObject* watched, QEvent* event)
+bool ArchiveWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -381,7 +381,7 @@ bool TfrmArchive::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmArchive::showContextMenu(const QPoint& pos)
+void ArchiveWindow::showContextMenu(const QPoint& pos)
 {
     const ArchiveEntry* entry = currentEntry();
     QMenu menu(this);

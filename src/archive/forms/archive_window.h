@@ -46,7 +46,7 @@ private:
     QList<ArchiveEntry> m_entries;
 };
 
-class TfrmArchive : public QWidget {
+class ArchiveWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -55,8 +55,8 @@ public:
     Q_ENUM(RegisterOutput)
 
     // The window searches the index at the location on a connection of its own.
-    explicit TfrmArchive(const ArchiveLocation& location, QWidget* parent = nullptr);
-    ~TfrmArchive() override;
+    explicit ArchiveWindow(const ArchiveLocation& location, QWidget* parent = nullptr);
+    ~ArchiveWindow() override;
 
     // Searches again with the box's text and the filters (after indexing, a save).
     void refresh();
@@ -102,7 +102,7 @@ signals:
     // "Где хранится архив…".
     void databaseRequested();
     // "Журнал регистрации…" with the rows shown: to preview, to print or to write to a file.
-    void registerRequested(const QList<qvx::ArchiveEntry>& entries, qvx::TfrmArchive::RegisterOutput output);
+    void registerRequested(const QList<qvx::ArchiveEntry>& entries, qvx::ArchiveWindow::RegisterOutput output);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

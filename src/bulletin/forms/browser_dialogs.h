@@ -4,14 +4,14 @@
 
 namespace qvx {
 
-class TfrmBullet;
+class BulletinBrowser;
 struct CaseState;
 struct BulletinReference;
 struct RunSettings;
 
 // Connects the browser's new-vehicle, modification, equipment and variants requests to the real dialogs over
 // the case the browser edits. Call before the browser is shown; the references outlive it.
-void ConnectBrowserDialogs(TfrmBullet* browser, CaseState& c, BulletinReference& reference,
+void ConnectBrowserDialogs(BulletinBrowser* browser, CaseState& c, BulletinReference& reference,
                            const RunSettings& settings);
 
 } // namespace qvx

@@ -9,10 +9,10 @@
 #include "document/style_formats.h"
 #include "document/style_ini.h"
 #include "editor/forms/find_replace.h"
-#include "editor/forms/insert_table.h"
+#include "editor/forms/insert_table_dialog.h"
 #include "editor/forms/spell_highlighter.h"
-#include "editor/forms/spelling.h"
-#include "editor/forms/symbol.h"
+#include "editor/forms/spelling_dialog.h"
+#include "editor/forms/symbol_dialog.h"
 #include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
@@ -240,7 +240,7 @@ QString decodeTextFile(const QByteArray& bytes, InsertFileKind kind)
     return fromCp1251(bytes);
 }
 
-TDocumentEditor::TDocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTextEdit(parent), m_catalogue(catalogue)
+DocumentEditor::DocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTextEdit(parent), m_catalogue(catalogue)
 {
     Q_ASSERT(catalogue);
     setObjectName(QStringLiteral("reEditor"));
@@ -249,17 +249,17 @@ TDocumentEditor::TDocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : Q
     setUndoRedoEnabled(true);
     SelectionFontName = m_catalogue->textStyle(ts::Normal).fontName;
     SelectionFontSize = m_catalogue->textStyle(ts::Normal).size;
-    m_spellHighlighter = new TSpellHighlighter(this);
+    m_spellHighlighter = new SpellHighlighter(this);
     adoptDocument();
-    connect(this, &QTextEdit::cursorPositionChanged, this, &TDocumentEditor::emitCaretStyle);
-    connect(this, &QTextEdit::currentCharFormatChanged, this, &TDocumentEditor::emitCaretStyle);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TDocumentEditor::refreshPaste);
-    connect(this, &QTextEdit::selectionChanged, this, &TDocumentEditor::refreshPaste);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::emitCaretStyle);
+    connect(this, &QTextEdit::currentCharFormatChanged, this, &DocumentEditor::emitCaretStyle);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &DocumentEditor::refreshPaste);
+    connect(this, &QTextEdit::selectionChanged, this, &DocumentEditor::refreshPaste);
 }
 
-TDocumentEditor::~TDocumentEditor() = default;
+DocumentEditor::~DocumentEditor() = default;
 
-void TDocumentEditor::adoptDocument()
+void DocumentEditor::adoptDocument()
 {
     QTextDocument* d = document();
     m_adopted = d;
@@ -287,19 +287,19 @@ void TDocumentEditor::adoptDocument()
     emitCaretStyle();
 }
 
-void TDocumentEditor::setDocument(QTextDocument* document)
+void DocumentEditor::setDocument(QTextDocument* document)
 {
     QTextEdit::setDocument(document);
     adoptDocument();
 }
 
-void TDocumentEditor::clear()
+void DocumentEditor::clear()
 {
     QTextEdit::clear();
     adoptDocument();
 }
 
-void TDocumentEditor::applyCatalogue(const StyleCatalogue* previous)
+void DocumentEditor::applyCatalogue(const StyleCatalogue* previous)
 {
     restyleDocument(document(), m_catalogue, previous);
     document()->setDefaultFont(charFormat(*m_catalogue, ts::Normal).font());
@@ -312,19 +312,19 @@ void TDocumentEditor::applyCatalogue(const StyleCatalogue* previous)
 
 // ---- Protection ----
 
-unsigned TDocumentEditor::protectionOf(const QTextCharFormat& format) const
+unsigned DocumentEditor::protectionOf(const QTextCharFormat& format) const
 {
     const int style = textStyleOf(format);
     return m_catalogue->hasTextStyle(style) ? m_catalogue->textStyle(style).protection : 0u;
 }
 
-bool TDocumentEditor::paragraphReadOnly(const QTextBlock& block) const
+bool DocumentEditor::paragraphReadOnly(const QTextBlock& block) const
 {
     const int style = paraStyleOf(block.blockFormat());
     return m_catalogue->hasParaStyle(style) && m_catalogue->paraStyle(style).readOnly;
 }
 
-QTextCharFormat TDocumentEditor::formatOfCharAt(int position) const
+QTextCharFormat DocumentEditor::formatOfCharAt(int position) const
 {
     const QTextBlock b = document()->findBlock(position);
     if (!b.isValid() || position >= b.position() + b.length() - 1) {
@@ -339,7 +339,7 @@ QTextCharFormat TDocumentEditor::formatOfCharAt(int position) const
     return QTextCharFormat();
 }
 
-bool TDocumentEditor::canRemove(int from, int to) const
+bool DocumentEditor::canRemove(int from, int to) const
 {
     if (from > to) {
         std::swap(from, to);
@@ -376,7 +376,7 @@ bool TDocumentEditor::canRemove(int from, int to) const
     return true;
 }
 
-bool TDocumentEditor::canInsertAt(const QTextCursor& cursor) const
+bool DocumentEditor::canInsertAt(const QTextCursor& cursor) const
 {
     if (cursor.isNull() || isReadOnly()) {
         return false;
@@ -400,7 +400,7 @@ bool TDocumentEditor::canInsertAt(const QTextCursor& cursor) const
     return true;
 }
 
-bool TDocumentEditor::typingFormat(const QTextCursor& cursor, QTextCharFormat* format) const
+bool DocumentEditor::typingFormat(const QTextCursor& cursor, QTextCharFormat* format) const
 {
     const QTextCharFormat current = cursor.charFormat();
     const int style = textStyleOf(current);
@@ -417,7 +417,7 @@ bool TDocumentEditor::typingFormat(const QTextCursor& cursor, QTextCharFormat* f
     return true;
 }
 
-bool TDocumentEditor::insertTextGuarded(QTextCursor& cursor, const QString& text)
+bool DocumentEditor::insertTextGuarded(QTextCursor& cursor, const QString& text)
 {
     if (!canInsertAt(cursor)) {
         QApplication::beep();
@@ -432,7 +432,7 @@ bool TDocumentEditor::insertTextGuarded(QTextCursor& cursor, const QString& text
     return true;
 }
 
-bool TDocumentEditor::handleDeleteKey(QKeyEvent* event)
+bool DocumentEditor::handleDeleteKey(QKeyEvent* event)
 {
     enum class Kind { None, Back, Forward, WordBack, WordForward, LineEnd, Line };
     Kind kind = Kind::None;
@@ -490,7 +490,7 @@ bool TDocumentEditor::handleDeleteKey(QKeyEvent* event)
     return true;
 }
 
-bool TDocumentEditor::enterInReadOnlyParagraph(QTextCursor& cursor)
+bool DocumentEditor::enterInReadOnlyParagraph(QTextCursor& cursor)
 {
     const QTextBlock b = cursor.block();
     const ParaStyle& style = m_catalogue->paraStyle(paraStyleOf(b.blockFormat()));
@@ -524,7 +524,7 @@ bool TDocumentEditor::enterInReadOnlyParagraph(QTextCursor& cursor)
     return false;
 }
 
-bool TDocumentEditor::event(QEvent* event)
+bool DocumentEditor::event(QEvent* event)
 {
     if (document() != m_adopted) {
         adoptDocument();
@@ -540,7 +540,7 @@ bool TDocumentEditor::event(QEvent* event)
     return QTextEdit::event(event);
 }
 
-bool TDocumentEditor::isBoundShortcut(const QKeySequence& key) const
+bool DocumentEditor::isBoundShortcut(const QKeySequence& key) const
 {
     const QAction* actions[] = {m_actions.btBold,    m_actions.btItal,      m_actions.btUnderl,  m_actions.btSubs,
                                 m_actions.btSupers,  m_actions.btLeft,      m_actions.btCenter,  m_actions.btRight,
@@ -556,7 +556,7 @@ bool TDocumentEditor::isBoundShortcut(const QKeySequence& key) const
     return false;
 }
 
-void TDocumentEditor::keyPressEvent(QKeyEvent* event)
+void DocumentEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cut)) {
         cut();
@@ -608,7 +608,7 @@ void TDocumentEditor::keyPressEvent(QKeyEvent* event)
     QTextEdit::keyPressEvent(event);
 }
 
-void TDocumentEditor::inputMethodEvent(QInputMethodEvent* event)
+void DocumentEditor::inputMethodEvent(QInputMethodEvent* event)
 {
     if ((!event->commitString().isEmpty() || event->replacementLength() > 0) && !canInsertAt(textCursor())) {
         QApplication::beep();
@@ -621,7 +621,7 @@ void TDocumentEditor::inputMethodEvent(QInputMethodEvent* event)
     QTextEdit::inputMethodEvent(event);
 }
 
-void TDocumentEditor::dropEvent(QDropEvent* event)
+void DocumentEditor::dropEvent(QDropEvent* event)
 {
     const QTextCursor target = cursorForPosition(event->position().toPoint());
     const bool move = (event->source() == this || event->source() == viewport()) &&
@@ -633,7 +633,7 @@ void TDocumentEditor::dropEvent(QDropEvent* event)
     QTextEdit::dropEvent(event);
 }
 
-void TDocumentEditor::contextMenuEvent(QContextMenuEvent* event)
+void DocumentEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     // A right click on an underlined word offers its corrections first.
     const int position = event->reason() == QContextMenuEvent::Mouse ? cursorForPosition(event->pos()).position()
@@ -651,7 +651,7 @@ void TDocumentEditor::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-void TDocumentEditor::addStandardMenuItems(QMenu* menu)
+void DocumentEditor::addStandardMenuItems(QMenu* menu)
 {
     if (m_contextMenu) {
         menu->addActions(m_contextMenu->actions());
@@ -661,14 +661,14 @@ void TDocumentEditor::addStandardMenuItems(QMenu* menu)
     menu->addAction(tr("Отменить"), this, &QTextEdit::undo)->setEnabled(document()->isUndoAvailable());
     menu->addAction(tr("Повторить"), this, &QTextEdit::redo)->setEnabled(document()->isRedoAvailable());
     menu->addSeparator();
-    menu->addAction(tr("Вырезать"), this, &TDocumentEditor::cut)->setEnabled(selection);
+    menu->addAction(tr("Вырезать"), this, &DocumentEditor::cut)->setEnabled(selection);
     menu->addAction(tr("Копировать"), this, &QTextEdit::copy)->setEnabled(selection);
-    menu->addAction(tr("Вставить"), this, &TDocumentEditor::paste)->setEnabled(canPaste());
+    menu->addAction(tr("Вставить"), this, &DocumentEditor::paste)->setEnabled(canPaste());
     menu->addSeparator();
     menu->addAction(tr("Выделить все"), this, &QTextEdit::selectAll);
 }
 
-void TDocumentEditor::paintEvent(QPaintEvent* event)
+void DocumentEditor::paintEvent(QPaintEvent* event)
 {
     QTextEdit::paintEvent(event);
     // Page breaks show as a dashed line above the paragraph or table that starts the new page.
@@ -704,7 +704,7 @@ void TDocumentEditor::paintEvent(QPaintEvent* event)
 
 // ---- Clipboard ----
 
-bool TDocumentEditor::canInsertFromMimeData(const QMimeData* source) const
+bool DocumentEditor::canInsertFromMimeData(const QMimeData* source) const
 {
     if (!source) {
         return false;
@@ -717,7 +717,7 @@ bool TDocumentEditor::canInsertFromMimeData(const QMimeData* source) const
     return source->hasText() || source->hasImage() || source->hasHtml();
 }
 
-void TDocumentEditor::insertFromMimeData(const QMimeData* source)
+void DocumentEditor::insertFromMimeData(const QMimeData* source)
 {
     if (!source) {
         return;
@@ -750,7 +750,7 @@ void TDocumentEditor::insertFromMimeData(const QMimeData* source)
     ensureCursorVisible();
 }
 
-QMimeData* TDocumentEditor::createMimeDataFromSelection() const
+QMimeData* DocumentEditor::createMimeDataFromSelection() const
 {
     const QTextCursor c = textCursor();
     if (!c.hasSelection()) {
@@ -769,13 +769,13 @@ QMimeData* TDocumentEditor::createMimeDataFromSelection() const
     return mime;
 }
 
-bool TDocumentEditor::canPaste() const
+bool DocumentEditor::canPaste() const
 {
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     return !isReadOnly() && canInsertFromMimeData(m);
 }
 
-void TDocumentEditor::refreshPaste()
+void DocumentEditor::refreshPaste()
 {
     const bool can = canPaste();
     if (m_bound && m_actions.btInsert) {
@@ -784,7 +784,7 @@ void TDocumentEditor::refreshPaste()
     emit pasteAvailable(can);
 }
 
-void TDocumentEditor::cut()
+void DocumentEditor::cut()
 {
     const QTextCursor c = textCursor();
     if (!c.hasSelection()) {
@@ -797,12 +797,12 @@ void TDocumentEditor::cut()
     QTextEdit::cut();
 }
 
-void TDocumentEditor::paste()
+void DocumentEditor::paste()
 {
     QTextEdit::paste();
 }
 
-bool TDocumentEditor::insertRtfAt(const QByteArray& rtf, QTextCursor& cursor, QString* error)
+bool DocumentEditor::insertRtfAt(const QByteArray& rtf, QTextCursor& cursor, QString* error)
 {
     cursor.beginEditBlock();
     const bool ok = insertRtf(rtf, &cursor, m_catalogue, m_ukr, error);
@@ -810,7 +810,7 @@ bool TDocumentEditor::insertRtfAt(const QByteArray& rtf, QTextCursor& cursor, QS
     return ok;
 }
 
-bool TDocumentEditor::insertImageAt(const QByteArray& bytes, QTextCursor& cursor)
+bool DocumentEditor::insertImageAt(const QByteArray& bytes, QTextCursor& cursor)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -840,7 +840,7 @@ bool TDocumentEditor::insertImageAt(const QByteArray& bytes, QTextCursor& cursor
 
 // ---- Styles ----
 
-CaretStyle TDocumentEditor::caretStyle() const
+CaretStyle DocumentEditor::caretStyle() const
 {
     const QTextCursor c = textCursor();
     CaretStyle s;
@@ -856,7 +856,7 @@ CaretStyle TDocumentEditor::caretStyle() const
     return s;
 }
 
-void TDocumentEditor::emitCaretStyle()
+void DocumentEditor::emitCaretStyle()
 {
     const CaretStyle s = caretStyle();
     if (m_caretKnown && s == m_lastCaret) {
@@ -867,7 +867,7 @@ void TDocumentEditor::emitCaretStyle()
     emit caretStyleChanged(s);
 }
 
-void TDocumentEditor::reflectCaret(const CaretStyle& s)
+void DocumentEditor::reflectCaret(const CaretStyle& s)
 {
     if (!m_bound) {
         return;
@@ -917,7 +917,7 @@ void TDocumentEditor::reflectCaret(const CaretStyle& s)
     m_reflecting = false;
 }
 
-void TDocumentEditor::convertSelection(const std::function<int(StyleCatalogue&, int)>& mapping)
+void DocumentEditor::convertSelection(const std::function<int(StyleCatalogue&, int)>& mapping)
 {
     auto restylable = [this](int style) { return !(m_catalogue->textStyle(style).protection & kProtectStyle); };
     QTextCursor cursor = textCursor();
@@ -974,22 +974,22 @@ void TDocumentEditor::convertSelection(const std::function<int(StyleCatalogue&, 
     reflectCaret(caretStyle());
 }
 
-void TDocumentEditor::setBold(bool on)
+void DocumentEditor::setBold(bool on)
 {
     convertSelection([on](StyleCatalogue& c, int s) { return applyBold(c, s, on); });
 }
 
-void TDocumentEditor::setItalic(bool on)
+void DocumentEditor::setItalic(bool on)
 {
     convertSelection([on](StyleCatalogue& c, int s) { return applyItalic(c, s, on); });
 }
 
-void TDocumentEditor::setUnderline(bool on)
+void DocumentEditor::setUnderline(bool on)
 {
     convertSelection([on](StyleCatalogue& c, int s) { return applyUnderline(c, s, on); });
 }
 
-void TDocumentEditor::setFontName(const QString& fontName)
+void DocumentEditor::setFontName(const QString& fontName)
 {
     if (fontName.trimmed().isEmpty()) {
         return;
@@ -999,13 +999,13 @@ void TDocumentEditor::setFontName(const QString& fontName)
     convertSelection([name](StyleCatalogue& c, int s) { return applyFontName(c, s, name); });
 }
 
-void TDocumentEditor::setFontSize(int size)
+void DocumentEditor::setFontSize(int size)
 {
     SelectionFontSize = size;
     convertSelection([size](StyleCatalogue& c, int s) { return applyFontSize(c, s, size); });
 }
 
-void TDocumentEditor::setFontSizeText(const QString& text)
+void DocumentEditor::setFontSizeText(const QString& text)
 {
     bool ok = false;
     int size = text.trimmed().toInt(&ok);
@@ -1015,7 +1015,7 @@ void TDocumentEditor::setFontSizeText(const QString& text)
     setFontSize(size);
 }
 
-void TDocumentEditor::applyTextStyle(int textStyle)
+void DocumentEditor::applyTextStyle(int textStyle)
 {
     if (!m_catalogue->hasTextStyle(textStyle)) {
         return;
@@ -1023,7 +1023,7 @@ void TDocumentEditor::applyTextStyle(int textStyle)
     convertSelection([textStyle](StyleCatalogue&, int) { return textStyle; });
 }
 
-void TDocumentEditor::applyParagraphStyle(int paraStyle)
+void DocumentEditor::applyParagraphStyle(int paraStyle)
 {
     if (!m_catalogue->hasParaStyle(paraStyle)) {
         return;
@@ -1048,7 +1048,7 @@ void TDocumentEditor::applyParagraphStyle(int paraStyle)
 
 // ---- Items ----
 
-void TDocumentEditor::insertHorizontalLine()
+void DocumentEditor::insertHorizontalLine()
 {
     QTextCursor c = textCursor();
     if (!canInsertAt(c)) {
@@ -1074,7 +1074,7 @@ void TDocumentEditor::insertHorizontalLine()
     setTextCursor(c);
 }
 
-void TDocumentEditor::togglePageBreak()
+void DocumentEditor::togglePageBreak()
 {
     QTextCursor c = textCursor();
     if (QTextTable* table = c.currentTable()) {
@@ -1114,7 +1114,7 @@ void TDocumentEditor::togglePageBreak()
     viewport()->update();
 }
 
-bool TDocumentEditor::insertTable(int rows, int cols)
+bool DocumentEditor::insertTable(int rows, int cols)
 {
     if (rows < 1 || cols < 1) {
         return false;
@@ -1156,20 +1156,20 @@ bool TDocumentEditor::insertTable(int rows, int cols)
     return true;
 }
 
-void TDocumentEditor::insertTableCommand()
+void DocumentEditor::insertTableCommand()
 {
-    TFmInsertTable dialog(this);
+    InsertTableDialog dialog(this);
     if (dialog.exec() == QDialog::Accepted) {
         insertTable(dialog.rows(), dialog.columns());
     }
 }
 
-QString TDocumentEditor::problemTitle() const
+QString DocumentEditor::problemTitle() const
 {
     return tr("Возникла проблема...");
 }
 
-bool TDocumentEditor::insertPictureFile(const QString& path)
+bool DocumentEditor::insertPictureFile(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix();
     static const QStringList readable = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
@@ -1200,7 +1200,7 @@ bool TDocumentEditor::insertPictureFile(const QString& path)
     return true;
 }
 
-void TDocumentEditor::insertPicture()
+void DocumentEditor::insertPicture()
 {
     const QString path =
         FileDialogs::openFile(this, tr("Вставка рисунка"), LastFolder(FolderKind::Pictures),
@@ -1211,7 +1211,7 @@ void TDocumentEditor::insertPicture()
     }
 }
 
-bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
+bool DocumentEditor::insertFile(const QString& path, InsertFileKind kind)
 {
     QTextCursor c = textCursor();
     if (!canInsertAt(c)) {
@@ -1237,7 +1237,7 @@ bool TDocumentEditor::insertFile(const QString& path, InsertFileKind kind)
     return true;
 }
 
-void TDocumentEditor::insertFromFile()
+void DocumentEditor::insertFromFile()
 {
     const QString path = FileDialogs::openFile(
         this, tr("Вставка из файла"), LastFolder(FolderKind::Documents),
@@ -1254,7 +1254,7 @@ void TDocumentEditor::insertFromFile()
     insertFile(path, rtf ? InsertFileKind::Rtf : InsertFileKind::TextAuto);
 }
 
-bool TDocumentEditor::insertSymbolText(const QString& text)
+bool DocumentEditor::insertSymbolText(const QString& text)
 {
     QTextCursor c = textCursor();
     if (text.isEmpty() || !insertTextGuarded(c, text)) {
@@ -1264,9 +1264,9 @@ bool TDocumentEditor::insertSymbolText(const QString& text)
     return true;
 }
 
-void TDocumentEditor::insertSymbol()
+void DocumentEditor::insertSymbol()
 {
-    TFmSymbol dialog(this);
+    SymbolDialog dialog(this);
     if (dialog.exec() == QDialog::Accepted) {
         insertSymbolText(dialog.symbol());
     }
@@ -1274,7 +1274,7 @@ void TDocumentEditor::insertSymbol()
 
 // ---- Spelling ----
 
-void TDocumentEditor::setUkrainian(bool ukr)
+void DocumentEditor::setUkrainian(bool ukr)
 {
     if (ukr == m_ukr) {
         return;
@@ -1289,7 +1289,7 @@ void TDocumentEditor::setUkrainian(bool ukr)
     }
 }
 
-void TDocumentEditor::setSpellUnderline(bool on)
+void DocumentEditor::setSpellUnderline(bool on)
 {
     m_spellUnderline = on;
     if (!on) {
@@ -1303,7 +1303,7 @@ void TDocumentEditor::setSpellUnderline(bool on)
     }
 }
 
-void TDocumentEditor::startSpellLoad()
+void DocumentEditor::startSpellLoad()
 {
     if (m_spellLoad) {
         return;
@@ -1312,7 +1312,7 @@ void TDocumentEditor::startSpellLoad()
     // comes back to this thread through the watcher (gone with the editor).
     auto promise = std::make_shared<QPromise<SpellLoad>>();
     m_spellLoad = new QFutureWatcher<SpellLoad>(this);
-    connect(m_spellLoad, &QFutureWatcherBase::finished, this, &TDocumentEditor::spellLoaded);
+    connect(m_spellLoad, &QFutureWatcherBase::finished, this, &DocumentEditor::spellLoaded);
     m_spellLoad->setFuture(promise->future());
     promise->start();
     QThreadPool::globalInstance()->start([promise] {
@@ -1323,7 +1323,7 @@ void TDocumentEditor::startSpellLoad()
     });
 }
 
-void TDocumentEditor::spellLoaded()
+void DocumentEditor::spellLoaded()
 {
     if (!m_spellLoad) {
         return;
@@ -1334,8 +1334,8 @@ void TDocumentEditor::spellLoaded()
     takeDictionaries(load.dictionaries, load.error);
 }
 
-void TDocumentEditor::takeDictionaries(const std::shared_ptr<const SpellDictionaries>& dictionaries,
-                                       const QString& error)
+void DocumentEditor::takeDictionaries(const std::shared_ptr<const SpellDictionaries>& dictionaries,
+                                      const QString& error)
 {
     if (!dictionaries) {
         m_spellError = error;
@@ -1350,7 +1350,7 @@ void TDocumentEditor::takeDictionaries(const std::shared_ptr<const SpellDictiona
     emit spellingReady();
 }
 
-SpellChecker* TDocumentEditor::spellChecker(bool wait)
+SpellChecker* DocumentEditor::spellChecker(bool wait)
 {
     if (m_spellChecker || !wait) {
         return m_spellChecker.get();
@@ -1368,7 +1368,7 @@ SpellChecker* TDocumentEditor::spellChecker(bool wait)
     return m_spellChecker.get();
 }
 
-QMenu* TDocumentEditor::createSpellingMenu(int position, QWidget* parent)
+QMenu* DocumentEditor::createSpellingMenu(int position, QWidget* parent)
 {
     if (!m_spellUnderline || !m_spellChecker) {
         return nullptr;
@@ -1420,7 +1420,7 @@ QMenu* TDocumentEditor::createSpellingMenu(int position, QWidget* parent)
     return menu;
 }
 
-bool TDocumentEditor::replaceWord(int position, int length, const QString& replacement)
+bool DocumentEditor::replaceWord(int position, int length, const QString& replacement)
 {
     QTextCursor c(document());
     c.setPosition(position);
@@ -1435,14 +1435,14 @@ bool TDocumentEditor::replaceWord(int position, int length, const QString& repla
     return true;
 }
 
-void TDocumentEditor::checkSpelling()
+void DocumentEditor::checkSpelling()
 {
     SpellChecker* checker = spellChecker(true);
     if (!checker) {
         MessageBoxes::warning(this, tr("Орфография"), tr("Проверка орфографии недоступна. %1").arg(m_spellError));
         return;
     }
-    TfrmSpelling dialog(this, checker);
+    SpellingDialog dialog(this, checker);
     dialog.start();
     if (dialog.hasWord()) {
         dialog.exec();
@@ -1452,7 +1452,7 @@ void TDocumentEditor::checkSpelling()
 
 // ---- Find and replace ----
 
-QTextCursor TDocumentEditor::findFrom(const QTextCursor& from, const QString& text, const FindOptions& options) const
+QTextCursor DocumentEditor::findFrom(const QTextCursor& from, const QString& text, const FindOptions& options) const
 {
     if (text.isEmpty()) {
         return QTextCursor();
@@ -1470,13 +1470,13 @@ QTextCursor TDocumentEditor::findFrom(const QTextCursor& from, const QString& te
     return document()->find(text, from, flags);
 }
 
-bool TDocumentEditor::selectionMatches(const QString& text, const FindOptions& options) const
+bool DocumentEditor::selectionMatches(const QString& text, const FindOptions& options) const
 {
     const QString selected = textCursor().selectedText();
     return !text.isEmpty() && selected.compare(text, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
-void TDocumentEditor::replaceSelection(QTextCursor& cursor, const QString& replacement)
+void DocumentEditor::replaceSelection(QTextCursor& cursor, const QString& replacement)
 {
     QTextCharFormat f = formatOfCharAt(cursor.selectionStart());
     if (replacement.isEmpty()) {
@@ -1488,7 +1488,7 @@ void TDocumentEditor::replaceSelection(QTextCursor& cursor, const QString& repla
     }
 }
 
-bool TDocumentEditor::findNext(const QString& text, const FindOptions& options, bool report)
+bool DocumentEditor::findNext(const QString& text, const FindOptions& options, bool report)
 {
     const QTextCursor found = findFrom(textCursor(), text, options);
     if (found.isNull()) {
@@ -1502,7 +1502,7 @@ bool TDocumentEditor::findNext(const QString& text, const FindOptions& options, 
     return true;
 }
 
-bool TDocumentEditor::replaceNext(const QString& text, const QString& replacement, const FindOptions& options)
+bool DocumentEditor::replaceNext(const QString& text, const QString& replacement, const FindOptions& options)
 {
     FindOptions down = options;
     down.backward = false;
@@ -1522,7 +1522,7 @@ bool TDocumentEditor::replaceNext(const QString& text, const QString& replacemen
     return true;
 }
 
-int TDocumentEditor::replaceAll(const QString& text, const QString& replacement, const FindOptions& options)
+int DocumentEditor::replaceAll(const QString& text, const QString& replacement, const FindOptions& options)
 {
     FindOptions down = options;
     down.backward = false;
@@ -1548,25 +1548,25 @@ int TDocumentEditor::replaceAll(const QString& text, const QString& replacement,
     return count;
 }
 
-void TDocumentEditor::find()
+void DocumentEditor::find()
 {
     if (!m_findDialog) {
-        m_findDialog = new TFmFind(this);
+        m_findDialog = new FindDialog(this);
     }
     m_findDialog->start(firstLineOfSelection(textCursor().selectedText()));
 }
 
-void TDocumentEditor::replace()
+void DocumentEditor::replace()
 {
     if (!m_replaceDialog) {
-        m_replaceDialog = new TFmReplace(this);
+        m_replaceDialog = new ReplaceDialog(this);
     }
     m_replaceDialog->start(firstLineOfSelection(textCursor().selectedText()));
 }
 
 // ---- The toolbar ----
 
-void TDocumentEditor::bindFormatActions(const FormatActions& actions)
+void DocumentEditor::bindFormatActions(const FormatActions& actions)
 {
     m_actions = actions;
     const FormatActions& a = m_actions;
@@ -1625,7 +1625,7 @@ void TDocumentEditor::bindFormatActions(const FormatActions& actions)
         });
         // Without dictionaries the button stays, its hint says why nothing is underlined.
         const QString hint = a.btSpellUnderline->toolTip();
-        connect(this, &TDocumentEditor::spellingUnavailable, a.btSpellUnderline,
+        connect(this, &DocumentEditor::spellingUnavailable, a.btSpellUnderline,
                 [action = a.btSpellUnderline, hint](const QString& message) {
                     action->setToolTip(hint + QLatin1Char('\n') + message);
                 });
@@ -1683,11 +1683,11 @@ void TDocumentEditor::bindFormatActions(const FormatActions& actions)
     }
 
     m_bound = true;
-    connect(this, &TDocumentEditor::caretStyleChanged, this, &TDocumentEditor::reflectCaret);
+    connect(this, &DocumentEditor::caretStyleChanged, this, &DocumentEditor::reflectCaret);
     reflectCaret(caretStyle());
 }
 
-bool TDocumentEditor::eventFilter(QObject* watched, QEvent* event)
+bool DocumentEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_actions.cbFontSize && watched == m_actions.cbFontSize->lineEdit() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -1708,7 +1708,7 @@ bool TDocumentEditor::eventFilter(QObject* watched, QEvent* event)
 
 // ---- The welcome document ----
 
-bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue, QString* error)
+bool LoadWelcomeDocument(DocumentEditor* editor, StyleCatalogue& catalogue, QString* error)
 {
     const bool ukr = editor->ukrainian();
     QStringList errors;

@@ -24,9 +24,9 @@ namespace qvx {
 
 class SpellChecker;
 class SpellDictionaries;
-class TFmFind;
-class TFmReplace;
-class TSpellHighlighter;
+class FindDialog;
+class ReplaceDialog;
+class SpellHighlighter;
 
 // The controls of the formatting toolbar that the editor drives (named as in the main window); any may be null.
 struct FormatActions {
@@ -83,13 +83,13 @@ struct FindOptions {
 // How "Вставить из файла" reads a file: the five filters of its dialog, in their order.
 enum class InsertFileKind { Rtf, TextAuto, TextAnsi, TextUnicode, TextOem };
 
-class TDocumentEditor : public QTextEdit {
+class DocumentEditor : public QTextEdit {
     Q_OBJECT
 
 public:
     // The editor works with the program's catalogue, which must outlive it.
-    explicit TDocumentEditor(StyleCatalogue* catalogue, QWidget* parent = nullptr);
-    ~TDocumentEditor() override;
+    explicit DocumentEditor(StyleCatalogue* catalogue, QWidget* parent = nullptr);
+    ~DocumentEditor() override;
 
     StyleCatalogue* catalogue() const { return m_catalogue; }
 
@@ -154,7 +154,7 @@ public:
     // they cannot be read (spellError() says why).
     SpellChecker* spellChecker(bool wait);
     QString spellError() const { return m_spellError; }
-    TSpellHighlighter* spellHighlighter() const { return m_spellHighlighter; }
+    SpellHighlighter* spellHighlighter() const { return m_spellHighlighter; }
     // The menu of an underlined word at a document position: up to eight corrections, "Добавить в словарь",
     // "Пропустить все", then the editor's own entries; null when no underlined word is there.
     QMenu* createSpellingMenu(int position, QWidget* parent);
@@ -248,8 +248,8 @@ private:
     CaretStyle m_lastCaret;
     bool m_caretKnown = false;
     QPointer<QMenu> m_contextMenu;
-    QPointer<TFmFind> m_findDialog;
-    QPointer<TFmReplace> m_replaceDialog;
+    QPointer<FindDialog> m_findDialog;
+    QPointer<ReplaceDialog> m_replaceDialog;
     // Spelling: the dictionaries being read, the checker, the underline.
     struct SpellLoad {
         std::shared_ptr<const SpellDictionaries> dictionaries;
@@ -258,7 +258,7 @@ private:
     QFutureWatcher<SpellLoad>* m_spellLoad = nullptr;
     std::unique_ptr<SpellChecker> m_spellChecker;
     QString m_spellError;
-    TSpellHighlighter* m_spellHighlighter = nullptr;
+    SpellHighlighter* m_spellHighlighter = nullptr;
     bool m_spellUnderline = false;
 };
 
@@ -272,6 +272,6 @@ QString decodeTextFile(const QByteArray& bytes, InsertFileKind kind);
 // editor (for a Ukrainian editor its twin "DATA\uinvitation.rtf" when there is one): the main window's first
 // activation. False when either could not be read (what could be read stays); *error (when given) then says why,
 // in the editor's language.
-bool LoadWelcomeDocument(TDocumentEditor* editor, StyleCatalogue& catalogue, QString* error = nullptr);
+bool LoadWelcomeDocument(DocumentEditor* editor, StyleCatalogue& catalogue, QString* error = nullptr);
 
 } // namespace qvx

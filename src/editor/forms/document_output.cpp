@@ -6,8 +6,8 @@
 #include "document/page_painter.h"
 #include "document/rtf_writer.h"
 #include "editor/forms/document_editor.h"
-#include "editor/forms/preview.h"
-#include "editor/forms/print_dialog.h"
+#include "editor/forms/print_preview_dialog.h"
+#include "editor/forms/print_dialogs.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "platform/user_settings.h"
@@ -35,16 +35,16 @@ namespace {
 // The title of the print job, as the system's queue shows it.
 constexpr const char* kJobTitle = "Quorvex printing...";
 
-QString extension(TDocumentOutput::ExportKind kind)
+QString extension(DocumentOutput::ExportKind kind)
 {
     switch (kind) {
-    case TDocumentOutput::ExportKind::Docx:
+    case DocumentOutput::ExportKind::Docx:
         return QStringLiteral("docx");
-    case TDocumentOutput::ExportKind::Odt:
+    case DocumentOutput::ExportKind::Odt:
         return QStringLiteral("odt");
-    case TDocumentOutput::ExportKind::Rtf:
+    case DocumentOutput::ExportKind::Rtf:
         return QStringLiteral("rtf");
-    case TDocumentOutput::ExportKind::Pdf:
+    case DocumentOutput::ExportKind::Pdf:
         break;
     }
     return QStringLiteral("pdf");
@@ -57,7 +57,7 @@ bool sameSize(const QPageSize& a, const QPageSize& b)
 
 } // namespace
 
-TDocumentOutput::TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedPath)
+DocumentOutput::DocumentOutput(DocumentEditor* editor, QWidget* window, std::function<QString()> proposedPath)
     : QObject(window), m_editor(editor), m_window(window), m_proposedPath(std::move(proposedPath)),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -68,45 +68,45 @@ TDocumentOutput::TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::
     m_printer->setDocName(QString::fromLatin1(kJobTitle));
 }
 
-TDocumentOutput::TDocumentOutput(const QTextDocument* document, const StyleCatalogue* catalogue, bool ukr,
-                                 QWidget* window, std::function<QString()> proposedPath)
-    : TDocumentOutput(nullptr, window, std::move(proposedPath))
+DocumentOutput::DocumentOutput(const QTextDocument* document, const StyleCatalogue* catalogue, bool ukr,
+                               QWidget* window, std::function<QString()> proposedPath)
+    : DocumentOutput(nullptr, window, std::move(proposedPath))
 {
     m_document = document;
     m_catalogue = catalogue;
     m_ukr = ukr;
 }
 
-TDocumentOutput::~TDocumentOutput() = default;
+DocumentOutput::~DocumentOutput() = default;
 
-const QTextDocument& TDocumentOutput::document() const
+const QTextDocument& DocumentOutput::document() const
 {
     return m_editor ? *m_editor->document() : *m_document;
 }
 
-const StyleCatalogue& TDocumentOutput::catalogue() const
+const StyleCatalogue& DocumentOutput::catalogue() const
 {
     return m_editor ? *m_editor->catalogue() : *m_catalogue;
 }
 
-bool TDocumentOutput::ukrainian() const
+bool DocumentOutput::ukrainian() const
 {
     return m_editor ? m_editor->ukrainian() : m_ukr;
 }
 
-QString TDocumentOutput::problemTitle() const
+QString DocumentOutput::problemTitle() const
 {
     return tr("Возникла проблема...");
 }
 
 // ---- Printing ----
 
-void TDocumentOutput::print()
+void DocumentOutput::print()
 {
     printFrom(m_window, nullptr);
 }
 
-void TDocumentOutput::printFrom(QWidget* parent, const PagePainter* laidOut)
+void DocumentOutput::printFrom(QWidget* parent, const PagePainter* laidOut)
 {
     if (!PrintDialogs::hasPrinter()) {
         MessageBoxes::error(parent, problemTitle(),
@@ -143,13 +143,13 @@ void TDocumentOutput::printFrom(QWidget* parent, const PagePainter* laidOut)
     printPages(*laidOut, parent);
 }
 
-void TDocumentOutput::printerSetup()
+void DocumentOutput::printerSetup()
 {
     // The page count is unknown here: the dialog offers every page.
     PrintDialogs::exec(m_window, m_printer.get(), 0, true);
 }
 
-bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
+bool DocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
 {
     const int count = pages.pageCount();
     int from = 1;
@@ -278,28 +278,28 @@ bool TDocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
 
 // ---- Preview ----
 
-void TDocumentOutput::preview()
+void DocumentOutput::preview()
 {
     const PagePainter pages(document(), catalogue(), ukrainian(), m_printer->pageLayout().pageSize());
     if (pages.pageCount() == 0) {
         return;
     }
-    TfrmPreview form(pages, ukrainian(), m_window);
+    PrintPreviewDialog form(pages, ukrainian(), m_window);
     m_preview = &form;
-    connect(&form, &TfrmPreview::printRequested, this, [this, &form, &pages] { printFrom(&form, &pages); });
-    connect(&form, &TfrmPreview::savePdfRequested, this,
+    connect(&form, &PrintPreviewDialog::printRequested, this, [this, &form, &pages] { printFrom(&form, &pages); });
+    connect(&form, &PrintPreviewDialog::savePdfRequested, this,
             [this, &form, &pages] { exportFrom(ExportKind::Pdf, &form, &pages); });
     form.exec();
 }
 
 // ---- Export ----
 
-void TDocumentOutput::exportDocument(ExportKind kind)
+void DocumentOutput::exportDocument(ExportKind kind)
 {
     exportFrom(kind, m_window, nullptr);
 }
 
-QString TDocumentOutput::askPath(ExportKind kind, QWidget* parent, const QString& proposed)
+QString DocumentOutput::askPath(ExportKind kind, QWidget* parent, const QString& proposed)
 {
     QString caption;
     QString filter;
@@ -359,7 +359,7 @@ QString TDocumentOutput::askPath(ExportKind kind, QWidget* parent, const QString
     }
 }
 
-void TDocumentOutput::exportFrom(ExportKind kind, QWidget* parent, const PagePainter* laidOut)
+void DocumentOutput::exportFrom(ExportKind kind, QWidget* parent, const PagePainter* laidOut)
 {
     // One export at a time: a second waits for nothing, it is refused.
     if (m_exporting) {
@@ -390,8 +390,8 @@ void TDocumentOutput::exportFrom(ExportKind kind, QWidget* parent, const PagePai
     }
 }
 
-bool TDocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget* parent, const PagePainter* laidOut,
-                                  bool* offerRtf)
+bool DocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget* parent, const PagePainter* laidOut,
+                                 bool* offerRtf)
 {
     const bool ukr = ukrainian();
     const QTextDocument& document = this->document();
@@ -452,14 +452,14 @@ bool TDocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget*
     return written;
 }
 
-void TDocumentOutput::exportWritten(const QString& path, QWidget* parent)
+void DocumentOutput::exportWritten(const QString& path, QWidget* parent)
 {
     RememberFolder(FolderKind::Exports, path);
     emit exported(path);
     openResult(path, parent);
 }
 
-void TDocumentOutput::openResult(const QString& path, QWidget* parent)
+void DocumentOutput::openResult(const QString& path, QWidget* parent)
 {
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         return;

@@ -1,7 +1,7 @@
 // Printing, the printer set-up, the print preview and the export of the editor's document.
 #pragma once
 
-#include "editor/forms/preview.h"
+#include "editor/forms/print_preview_dialog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,11 +18,11 @@ namespace qvx {
 
 class PagePainter;
 class StyleCatalogue;
-class TDocumentEditor;
+class DocumentEditor;
 
 // The commands of "Печать" (F9) with "Печать" and "Настройка", of btPreview and of "Экспорт". They work on the
 // editor's document and catalogue in the editor's language; the printer and its settings are kept for the run.
-class TDocumentOutput : public QObject {
+class DocumentOutput : public QObject {
     Q_OBJECT
 
 public:
@@ -30,12 +30,12 @@ public:
 
     // window: the parent of the dialogs; proposedPath: the file the save dialog proposes, without the extension
     // (a bare name: in the folder of the last export, else the documents folder).
-    TDocumentOutput(TDocumentEditor* editor, QWidget* window, std::function<QString()> proposedPath);
+    DocumentOutput(DocumentEditor* editor, QWidget* window, std::function<QString()> proposedPath);
     // The same commands on a document no editor shows (the register of conclusions); the document and the
     // catalogue must outlive the object.
-    TDocumentOutput(const QTextDocument* document, const StyleCatalogue* catalogue, bool ukr, QWidget* window,
-                    std::function<QString()> proposedPath);
-    ~TDocumentOutput() override;
+    DocumentOutput(const QTextDocument* document, const StyleCatalogue* catalogue, bool ukr, QWidget* window,
+                   std::function<QString()> proposedPath);
+    ~DocumentOutput() override;
 
     // "Печать": the printer check, the print dialog (1 copy, all pages), the pages with the header.
     void print();
@@ -50,7 +50,7 @@ public:
     // The run's printer.
     QPrinter* printer() const { return m_printer.get(); }
     // The preview window while it is open.
-    TfrmPreview* previewWindow() const { return m_preview; }
+    PrintPreviewDialog* previewWindow() const { return m_preview; }
     bool isExporting() const { return m_exporting; }
 
     // LibreOffice for DOCX and ODT (default: the one found) and its time limit (default 120 s).
@@ -76,14 +76,14 @@ private:
     const StyleCatalogue& catalogue() const;
     bool ukrainian() const;
 
-    TDocumentEditor* m_editor = nullptr;
+    DocumentEditor* m_editor = nullptr;
     const QTextDocument* m_document = nullptr;
     const StyleCatalogue* m_catalogue = nullptr;
     bool m_ukr = false;
     QPointer<QWidget> m_window;
     std::function<QString()> m_proposedPath;
     std::unique_ptr<QPrinter> m_printer;
-    QPointer<TfrmPreview> m_preview;
+    QPointer<PrintPreviewDialog> m_preview;
     QString m_officeProgram;
     int m_officeTimeoutMs = 120000;
     bool m_exporting = false;

@@ -26,7 +26,7 @@ template <typename W> W* named(W* widget, const char* name)
 
 } // namespace
 
-TFmFind::TFmFind(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
+FindDialog::FindDialog(DocumentEditor* editor) : QDialog(editor), m_editor(editor)
 {
     setObjectName(QStringLiteral("fmFind"));
     setWindowTitle(tr("Найти"));
@@ -59,11 +59,11 @@ TFmFind::TFmFind(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
 
     connect(edtFindText, &QLineEdit::textChanged, this,
             [this](const QString& text) { btnFindNext->setEnabled(!text.isEmpty()); });
-    connect(btnFindNext, &QPushButton::clicked, this, &TFmFind::findNext);
+    connect(btnFindNext, &QPushButton::clicked, this, &FindDialog::findNext);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TFmFind::start(const QString& text)
+void FindDialog::start(const QString& text)
 {
     edtFindText->setText(text);
     btnFindNext->setEnabled(!text.isEmpty());
@@ -74,7 +74,7 @@ void TFmFind::start(const QString& text)
     edtFindText->setFocus();
 }
 
-FindOptions TFmFind::options() const
+FindOptions FindDialog::options() const
 {
     FindOptions o;
     o.matchCase = chbMatchCase->isChecked();
@@ -83,14 +83,14 @@ FindOptions TFmFind::options() const
     return o;
 }
 
-void TFmFind::findNext()
+void FindDialog::findNext()
 {
     if (!edtFindText->text().isEmpty()) {
         m_editor->findNext(edtFindText->text(), options());
     }
 }
 
-TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(editor)
+ReplaceDialog::ReplaceDialog(DocumentEditor* editor) : QDialog(editor), m_editor(editor)
 {
     setObjectName(QStringLiteral("fmReplace"));
     setWindowTitle(tr("Заменить"));
@@ -122,7 +122,7 @@ TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(edit
     grid->addWidget(chbMatchCase, 3, 0, 1, 2);
     grid->addWidget(btnCancel, 3, 2);
 
-    connect(edtFindText, &QLineEdit::textChanged, this, &TFmReplace::updateButtons);
+    connect(edtFindText, &QLineEdit::textChanged, this, &ReplaceDialog::updateButtons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
         if (!edtFindText->text().isEmpty() && !m_editor->findNext(edtFindText->text(), options(), false)) {
             MessageBoxes::information(this, tr("Поиск и замена"), tr("Строка не найдена"));
@@ -142,7 +142,7 @@ TFmReplace::TFmReplace(TDocumentEditor* editor) : QDialog(editor), m_editor(edit
     updateButtons();
 }
 
-void TFmReplace::start(const QString& text)
+void ReplaceDialog::start(const QString& text)
 {
     edtFindText->setText(text);
     updateButtons();
@@ -153,7 +153,7 @@ void TFmReplace::start(const QString& text)
     edtFindText->setFocus();
 }
 
-FindOptions TFmReplace::options() const
+FindOptions ReplaceDialog::options() const
 {
     FindOptions o;
     o.matchCase = chbMatchCase->isChecked();
@@ -161,7 +161,7 @@ FindOptions TFmReplace::options() const
     return o;
 }
 
-void TFmReplace::updateButtons()
+void ReplaceDialog::updateButtons()
 {
     const bool any = !edtFindText->text().isEmpty();
     for (QPushButton* b : {btnFindNext, btnReplace, btnReplaceAll}) {

@@ -14,11 +14,11 @@ class QRadioButton;
 namespace qvx {
 
 // "Найти": modeless, over the editor it searches.
-class TFmFind : public QDialog {
+class FindDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFmFind(TDocumentEditor* editor);
+    explicit FindDialog(DocumentEditor* editor);
 
     // Shows the dialog with the text to look for.
     void start(const QString& text);
@@ -36,15 +36,15 @@ public:
 private:
     void findNext();
 
-    TDocumentEditor* m_editor;
+    DocumentEditor* m_editor;
 };
 
 // "Заменить": modeless; it searches downwards only.
-class TFmReplace : public QDialog {
+class ReplaceDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFmReplace(TDocumentEditor* editor);
+    explicit ReplaceDialog(DocumentEditor* editor);
 
     void start(const QString& text);
     FindOptions options() const;
@@ -61,7 +61,7 @@ public:
 private:
     void updateButtons();
 
-    TDocumentEditor* m_editor;
+    DocumentEditor* m_editor;
 };
 
 } // namespace qvx

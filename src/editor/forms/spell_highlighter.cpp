@@ -24,18 +24,18 @@ bool waitingBlock(const QTextBlock& block)
 
 } // namespace
 
-TSpellHighlighter::TSpellHighlighter(QTextEdit* editor)
+SpellHighlighter::SpellHighlighter(QTextEdit* editor)
     : QSyntaxHighlighter(static_cast<QObject*>(editor)), m_editor(editor)
 {
     m_underline.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     m_underline.setUnderlineColor(Qt::red);
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
-    connect(&m_slice, &QTimer::timeout, this, &TSpellHighlighter::checkSlice);
-    connect(editor, &QTextEdit::cursorPositionChanged, this, &TSpellHighlighter::caretMoved);
+    connect(&m_slice, &QTimer::timeout, this, &SpellHighlighter::checkSlice);
+    connect(editor, &QTextEdit::cursorPositionChanged, this, &SpellHighlighter::caretMoved);
 }
 
-void TSpellHighlighter::setChecker(SpellChecker* checker)
+void SpellHighlighter::setChecker(SpellChecker* checker)
 {
     m_checker = checker;
     m_pending.clear();
@@ -46,19 +46,19 @@ void TSpellHighlighter::setChecker(SpellChecker* checker)
     }
 }
 
-void TSpellHighlighter::recheck()
+void SpellHighlighter::recheck()
 {
     if (m_checker && document()) {
         rehighlight();
     }
 }
 
-void TSpellHighlighter::noteTyping()
+void SpellHighlighter::noteTyping()
 {
     m_typing = true;
 }
 
-bool TSpellHighlighter::typedWordBounds(const QTextBlock& block, int* start, int* end) const
+bool SpellHighlighter::typedWordBounds(const QTextBlock& block, int* start, int* end) const
 {
     if (!m_editor) {
         return false;
@@ -78,7 +78,7 @@ bool TSpellHighlighter::typedWordBounds(const QTextBlock& block, int* start, int
     return false;
 }
 
-void TSpellHighlighter::highlightBlock(const QString& text)
+void SpellHighlighter::highlightBlock(const QString& text)
 {
     auto* state = static_cast<SpellBlockState*>(currentBlockUserData());
     if (!m_checker) {
@@ -121,7 +121,7 @@ void TSpellHighlighter::highlightBlock(const QString& text)
     }
 }
 
-void TSpellHighlighter::checkSlice()
+void SpellHighlighter::checkSlice()
 {
     if (!m_checker || !document()) {
         m_pending.clear();
@@ -151,7 +151,7 @@ void TSpellHighlighter::checkSlice()
     }
 }
 
-void TSpellHighlighter::caretMoved()
+void SpellHighlighter::caretMoved()
 {
     if (!m_typing || !m_editor) {
         return;
@@ -171,7 +171,7 @@ void TSpellHighlighter::caretMoved()
     }
 }
 
-std::optional<SpellWord> TSpellHighlighter::unknownWordAt(int position) const
+std::optional<SpellWord> SpellHighlighter::unknownWordAt(int position) const
 {
     if (!m_checker || !document()) {
         return std::nullopt;

@@ -17,12 +17,12 @@ class QTextEdit;
 
 namespace qvx {
 
-class TSpellHighlighter : public QSyntaxHighlighter {
+class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 
 public:
     // Underlines in the editor's document (follow it with setDocument when the editor gets another one).
-    explicit TSpellHighlighter(QTextEdit* editor);
+    explicit SpellHighlighter(QTextEdit* editor);
 
     // The checker to ask; null takes every underline away. The checker must outlive its use here.
     void setChecker(SpellChecker* checker);

@@ -28,7 +28,7 @@ bool isTechnical(const char* name)
     return std::any_of(kSkipped.begin(), kSkipped.end(), [&](const char* s) { return qstrcmp(s, name) == 0; });
 }
 
-void translateProperties(QObject* object, const TLanguageLoader& loader)
+void translateProperties(QObject* object, const LanguageLoader& loader)
 {
     const QMetaObject* meta = object->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
@@ -55,7 +55,7 @@ void translateProperties(QObject* object, const TLanguageLoader& loader)
     }
 }
 
-void translateTreeItem(QTreeWidgetItem* item, const TLanguageLoader& loader)
+void translateTreeItem(QTreeWidgetItem* item, const LanguageLoader& loader)
 {
     for (int c = 0; c < item->columnCount(); ++c) {
         item->setText(c, loader.TranslateText(item->text(c)));
@@ -68,7 +68,7 @@ void translateTreeItem(QTreeWidgetItem* item, const TLanguageLoader& loader)
     }
 }
 
-void translateItems(QObject* object, const TLanguageLoader& loader)
+void translateItems(QObject* object, const LanguageLoader& loader)
 {
     if (auto* combo = qobject_cast<QComboBox*>(object)) {
         for (int i = 0; i < combo->count(); ++i) {
@@ -113,7 +113,7 @@ void translateItems(QObject* object, const TLanguageLoader& loader)
 
 } // namespace
 
-void TranslateObjectTree(QObject* root, const TLanguageLoader& loader)
+void TranslateObjectTree(QObject* root, const LanguageLoader& loader)
 {
     if (root == nullptr || !loader.isLoaded()) {
         return;
@@ -131,9 +131,9 @@ void TranslateObjectTree(QObject* root, const TLanguageLoader& loader)
     }
 }
 
-bool TranslateForm(QObject* form, const QString& programPath, TLanguageLoader::Options options)
+bool TranslateForm(QObject* form, const QString& programPath, LanguageLoader::Options options)
 {
-    TLanguageLoader loader(options);
+    LanguageLoader loader(options);
     if (!loader.load(TranslationFilePath(programPath))) {
         return false;
     }
@@ -141,7 +141,7 @@ bool TranslateForm(QObject* form, const QString& programPath, TLanguageLoader::O
     return true;
 }
 
-void TranslateFormIfUkrainian(QObject* form, const QString& programPath, TLanguageLoader::Options options, bool ukr)
+void TranslateFormIfUkrainian(QObject* form, const QString& programPath, LanguageLoader::Options options, bool ukr)
 {
     if (ukr) {
         TranslateForm(form, programPath, options);

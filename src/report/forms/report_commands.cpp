@@ -2,7 +2,7 @@
 #include "report/forms/report_commands.h"
 
 #include "reference/run_state.h"
-#include "report/forms/lastQuestion.h"
+#include "report/forms/document_parameters_dialog.h"
 #include "report/report_builder.h"
 #include "widgets/message_box.h"
 
@@ -16,7 +16,7 @@ bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const Refe
     DocumentParameters chosen;
     bool accepted = false;
     {
-        TfrmLastQuestion dialog(c, settings, parent);
+        DocumentParametersDialog dialog(c, settings, parent);
         accepted = dialog.exec() == QDialog::Accepted;
         chosen = dialog.parameters();
     }

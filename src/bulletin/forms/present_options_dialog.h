@@ -1,0 +1,33 @@
+// The present-options view "Опции модификации": the options the vehicle has, to look through and delete.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace qvx {
+
+class PresentOptionsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Edits `options` in place ("Удалить" removes the selected items).
+    PresentOptionsDialog(QStringList& options, bool ukr, int extraWidth, QWidget* parent = nullptr);
+
+    QLabel* lblOptions = nullptr;
+    QListWidget* lbxOptions = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnPrice = nullptr;
+    QPushButton* btnDelete = nullptr;
+
+private:
+    void fill();
+    void removeSelected();
+
+    QStringList& m_options;
+};
+
+} // namespace qvx

@@ -1,0 +1,76 @@
+// Case files "*.exp": the case text "BigStr" of key-value lines, the document, the literature lists.
+#pragma once
+
+#include "case/case_state.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+// The markers of the case text.
+inline const char* const kVehicleMarker = "TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1TC1";
+inline const char* const kQuestionMarker = "VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-VO-";
+inline const char* const kReserveMarker = "ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS";
+
+// The streams of a case file.
+inline const char* const kStreamCaseText = "BigStr";
+inline const char* const kStreamDocument = "Rich";
+inline const char* const kStreamLiteratureShort = "litSh";
+inline const char* const kStreamLiteratureFull = "litFu";
+// The question text as typed, line breaks included (the case text holds it on one line).
+inline const char* const kStreamQuestion = "VoprosFull";
+// Values the case text has no line for, as "key :value" lines.
+inline const char* const kStreamExtra = "Extra";
+
+// The case text as the file holds it: header, vehicle block, question block, reserve lines.
+QStringList CaseTextLines(const CaseState& c);
+
+// The case file's bytes (a container under the case key) for the case and, when given, the document.
+QByteArray CaseFileBytes(const CaseState& c, const QByteArray* document, const QString& key);
+
+// Writes the case file atomically; false with *error (in the run's language, `ukr`) when it cannot be written
+// (the old file stays).
+bool WriteCase(const QString& path, const CaseState& c, const QByteArray* document, const QString& key, bool ukr,
+               QString* error = nullptr);
+
+// What a read gives besides the case.
+struct ReadCaseResult {
+    bool hasDocument = false;
+    QByteArray document;
+    QString caseText; // the "BigStr" text, for the debug view
+    // The file's streams do not match its integrity stream: refused, or (salvaging) read as far as it still reads.
+    bool damaged = false;
+};
+
+// What a read does with a case file whose streams do not match its integrity stream (bytes changed after it was
+// written): refuse it, or take what still reads (the values that convert; the question, the literature lists and
+// the document only when each stream is whole), for a new unsaved case.
+enum class CaseDamage { Refuse, Salvage };
+
+// Reads a case file into `into`, which starts as a copy of the current case so that values the case text
+// lacks (older layouts) keep theirs; the values of the extra stream start afresh and take the file's. Nothing
+// else is touched: the caller puts `into` in place once the document, too, has been read. False with *error
+// (a message for the user in the run's language, `ukr`) when the file is not a regular file of a case file's
+// size, not a case file, damaged (result->damaged, unless salvaging) or a value does not read; `into` must then
+// be thrown away.
+bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+              QString* error, CaseDamage damage = CaseDamage::Refuse);
+bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
+                   QString* error, CaseDamage damage = CaseDamage::Refuse);
+// Reads a case text alone (the lines of "BigStr"). A real that is not finite or outside a double, or an integer
+// its type cannot hold, does not read. Salvaging, a value that does not read is passed over (its field keeps its
+// value) and the text reads as far as its layout can be followed.
+bool ReadCaseText(const QStringList& lines, CaseState& into, QString* error, bool salvage = false);
+
+// The file name the save dialog proposes (without the extension); a name that comes out empty is
+// "заключение" / "висновок" by `ukr`.
+QString ProposedCaseFileName(const CaseState& c, bool ukr);
+
+// The refresh flags and working values after a successful load (the calculation's mileage mark set); a case with
+// its dates gives the report its registration date as text. The first signer is ai_Expert, the contract mark
+// follows the request kind, and literature lists of unequal length are made equal by empty entries.
+void AfterCaseLoaded(CaseState& c);
+
+} // namespace qvx

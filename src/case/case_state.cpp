@@ -1,0 +1,151 @@
+// The case: the question record, the vehicle record and every other value a case is made of, in one state.
+#include "case/case_state.h"
+
+#include "text/dates.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace qvx {
+
+double Today()
+{
+    return DaysFromDate(QDate::currentDate());
+}
+
+double Now()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return DaysFromDate(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+int ValuationYear(const CaseState& c)
+{
+    const QDate valued = DateFromDays(c.Sources.ValuationDate);
+    return valued.isValid() ? valued.year() : QDate::currentDate().year();
+}
+
+void VehicleRecord::Reset()
+{
+    const int keepCategory = aiBulletinCategory;
+    *this = VehicleRecord();
+    aiBulletinCategory = keepCategory;
+}
+
+QuestionRecord::QuestionRecord()
+{
+    dateOsmotr = Today();
+    aiSixDigitOdometer = true;
+    Reset();
+}
+
+void QuestionRecord::Reset()
+{
+    DsLines.clear();
+    aiTag = 0;
+    aiVopros.clear();
+    aiNazvaOtcheta = 0;
+    aiLampYell = false;
+    aiN_TS = 0;
+    aiN_Vopr = 0;
+    aipm.fill(false);
+    aipm[0] = true;
+    aipm[1] = true;
+    aiN_prilo = 0;
+    aiK_zakl.clear();
+    aiP_Ot = Today();
+    aiForm = 0;
+    aiPrice = 0;
+    aiValuta = 0;
+    aiValuta2 = 0;
+    aiExpl = 0;
+    aiProbeg = 0;
+    aiZnach = 0;
+    aiGodn = 100;
+    aiA = 0;
+    aiAA = 0;
+    aiGk = 0;
+    aiKpr = 1;
+    aiBaz.clear();
+    aiMzbu = 0;
+    aiMarked = false;
+    aiDs = 0;
+    aiDsCorrozia = 0;
+    aiSv1 = 0;
+    aiSv2 = 0;
+    aiSvr = 0;
+    aiUTS = 0;
+    aiSdop = 0;
+    aiKr = 1;
+    aiUTSSo = 0;
+    aiUTSme = 0;
+    aiUTSVR = 0;
+    aiUTSRR = 0;
+    aiUTSDE = 0;
+    aiUTSMa = 0;
+    aiUTSA = 0;
+    aiUTSB = 0;
+    aiUTSX = 0;
+    aiUTSVal = 0;
+    dss = DsSettings();
+    dss.aiSedtUp = QString::fromUtf8(kDsUpDefault);
+    dss.aiSedtDown1 = QString::fromUtf8(kDsDown1Default);
+    dss.aiSedtDown2 = QString::fromUtf8(kDsDown2Default);
+    aiUpCount = 5;
+    aiDown1Count = 6;
+    aiDown2Count = 4;
+    aiUpDefault = dss.aiSedtUp;
+    aiDown1Default = dss.aiSedtDown1;
+    aiDown2Default = dss.aiSedtDown2;
+    legacyDs = LegacyDs();
+}
+
+CaseState::CaseState()
+{
+    aiBUILD = 432;
+    ai_Sostav = Today();
+    ai_Postup = Today();
+}
+
+void NewCase(CaseState& c, bool /*ukr*/)
+{
+    c.Question.Reset();
+    c.Question.aiTag = 1;
+    c.Vehicle.Reset();
+    c.Vehicle.aiTag = 1;
+    // The bulletin category code belongs to the vehicle before: the next one's Гк rules must not read it.
+    c.Vehicle.aiBulletinCategory = 0;
+    c.ai_Sostav = Today();
+    c.ai_Postup = Today();
+    c.ai_Zayava = QCoreApplication::translate("Datadata", "заявление");
+    c.ai_Expert = 0;
+    c.ai_Uk178 = false;
+    c.aitKuz.clear();
+    c.ai_Terpila.clear();
+    c.ai_Litra = 0;
+    c.Question.B_Probeg = 0;
+    c.Question.aiDateReg = Now();
+    c.Question.aiDateMade = Now();
+    c.Flags.MetricRefresh = true;
+    c.Flags.DatesUnset = true;
+    // The next case gets the proposals the first one got (number, dates, sample person, literature selection).
+    c.ai_AktN.clear();
+    c.Flags.AktNDefault = true;
+    c.Flags.IntroFromModel = true;
+    c.Flags.FirstActivation = true;
+    c.Flags.CalcRefresh = false;
+    c.Flags.InspectionDateFromAppendix = true;
+    // The body-damage rows of the Дз dialog belong to the vehicle: the conclusion of the next one must not print
+    // them (the record's own reset keeps them for the Дз dialog's sake).
+    c.Question.DsSummary.clear();
+    // What the case text does not hold starts afresh: the equipment lists are part of the report sources.
+    c.Options = ReportOptions();
+    c.Signers = ExpertSelection();
+    c.Sources = ReportSources();
+    c.Photos.clear();
+    c.Calc = CalculationState();
+    c.Handover = c.Handover.afresh();
+    c.Intro = IntroductionState();
+}
+
+} // namespace qvx

@@ -1,0 +1,264 @@
+// The letterhead editor "Шапка для отчета": the block that heads every conclusion, edited inside the program and
+// saved into the user's copy of "data\data.dat".
+#include "editor/forms/letterhead_editor.h"
+
+#include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
+#include "editor/forms/document_editor.h"
+#include "platform/input_file.h"
+#include "platform/program_paths.h"
+#include "platform/run_settings.h"
+#include "platform/save_file.h"
+#include "report/letterhead.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+namespace {
+
+const QString kDataFile = QStringLiteral("data\\data.dat");
+
+} // namespace
+
+LetterheadEditor::LetterheadEditor(const QByteArray& letterhead, const RunSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_ukr(settings.Ukr)
+{
+    setObjectName(QStringLiteral("frmLetterhead"));
+    setWindowTitle(tr("Шапка для отчета"));
+
+    tbFormat = new QToolBar(this);
+    tbFormat->setObjectName(QStringLiteral("tbFormat"));
+    tbFormat->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cbFontName = new QFontComboBox(tbFormat);
+    cbFontName->setObjectName(QStringLiteral("cbFontName"));
+    cbFontName->setToolTip(tr("Название шрифта"));
+    tbFormat->addWidget(cbFontName);
+    cbFontSize = new QComboBox(tbFormat);
+    cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
+    cbFontSize->setToolTip(tr("Размер шрифта"));
+    cbFontSize->setEditable(true);
+    cbFontSize->setValidator(new QIntValidator(1, 999, cbFontSize));
+    for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 32, 48, 64, 96}) {
+        cbFontSize->addItem(QString::number(size));
+    }
+    tbFormat->addWidget(cbFontSize);
+    const auto action = [this](const char* name, const QString& text, const QString& hint,
+                               const QKeySequence& key = QKeySequence()) {
+        QAction* a = tbFormat->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        return a;
+    };
+    btBold = action("btBold", QStringLiteral("Ж"), tr("Жирный (Ctrl-b)"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    btItal = action("btItal", QStringLiteral("К"), tr("Наклонный (Ctrl-k)"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    btUnderl = action("btUnderl", QStringLiteral("Ч"), tr("Подчеркнутый (Ctrl-u)"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    tbFormat->addSeparator();
+    btLeft = action("btLeft", QStringLiteral("⇤"), tr("Выровнять влево"));
+    btCenter = action("btCenter", QStringLiteral("↔"), tr("Выровнять по середине"));
+    btRight = action("btRight", QStringLiteral("⇥"), tr("Выровнять вправо"));
+    btJustify = action("btJustify", QStringLiteral("☰"), tr("Выровнять по ширине"));
+    for (QAction* a : {btBold, btItal, btUnderl, btLeft, btCenter, btRight, btJustify}) {
+        a->setCheckable(true);
+    }
+    tbFormat->addSeparator();
+    btUndo = action("btUndo", QStringLiteral("↶"), tr("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    btRedo = action("btRedo", QStringLiteral("↷"), tr("Откат"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    tbFormat->addSeparator();
+    btTable = action("btTable", QStringLiteral("▦"), tr("Вставить таблицу"));
+    btPicture = action("btPicture", QStringLiteral("▣"), tr("Вставить картинку из файла"));
+    btLine = action("btLine", QStringLiteral("—"), tr("Вставить разделитель"));
+
+    editor = new DocumentEditor(&m_catalogue, this);
+    editor->setObjectName(QStringLiteral("editor"));
+    editor->setUkrainian(m_ukr);
+    FormatActions actions;
+    actions.cbFontName = cbFontName;
+    actions.cbFontSize = cbFontSize;
+    actions.btBold = btBold;
+    actions.btItal = btItal;
+    actions.btUnderl = btUnderl;
+    actions.btLeft = btLeft;
+    actions.btCenter = btCenter;
+    actions.btRight = btRight;
+    actions.btJustify = btJustify;
+    actions.btUndo = btUndo;
+    actions.btRedo = btRedo;
+    actions.btPicture = btPicture;
+    actions.btTable = btTable;
+    actions.btBreak = btLine;
+    editor->bindFormatActions(actions);
+
+    const auto button = [this](const char* name, const QString& text, const char* icon) {
+        auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnSave = button("btnSave", tr("Сохранить"), "document-save");
+    btnFromFile = button("btnFromFile", tr("Из файла…"), "document-open");
+    btnToFile = button("btnToFile", tr("В файл…"), "document-save-as");
+    btnOriginal = button("btnOriginal", tr("Исходная"), "edit-undo");
+    btnExit = button("btnExit", tr("Выйти"), "window-close");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnSave, btnFromFile, btnToFile, btnOriginal}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tbFormat);
+    layout->addWidget(editor, 1);
+    layout->addLayout(buttons);
+    resize(900, 620);
+
+    connect(btnSave, &QPushButton::clicked, this, &LetterheadEditor::save);
+    connect(btnFromFile, &QPushButton::clicked, this, &LetterheadEditor::loadFromFile);
+    connect(btnToFile, &QPushButton::clicked, this, &LetterheadEditor::saveToFile);
+    connect(btnOriginal, &QPushButton::clicked, this, &LetterheadEditor::original);
+    connect(btnExit, &QPushButton::clicked, this, &LetterheadEditor::reject);
+
+    showLetterhead(letterhead);
+}
+
+bool LetterheadEditor::showLetterhead(const QByteArray& rtf)
+{
+    auto* document = new QTextDocument(editor);
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    QString error;
+    if (!rtf.isEmpty() && !documentFromRtf(rtf, document, &catalogue, RtfStyles::Merge, m_ukr, &error)) {
+        delete document;
+        MessageBoxes::error(this, windowTitle(), error);
+        return false;
+    }
+    m_catalogue = catalogue;
+    // The editor drops only the document it made itself; the one shown before, if ours, goes here.
+    QPointer<QTextDocument> previous = m_document;
+    editor->setDocument(document);
+    m_document = document;
+    if (previous) {
+        previous->deleteLater();
+    }
+    editor->document()->setModified(false);
+    return true;
+}
+
+QByteArray LetterheadEditor::rtf() const
+{
+    return documentToRtf(*editor->document(), m_catalogue);
+}
+
+bool LetterheadEditor::isChanged() const
+{
+    return editor->document()->isModified();
+}
+
+bool LetterheadEditor::save()
+{
+    QString error;
+    const QString readPath = ProgramPaths::resolveForRead(kDataFile);
+    const QString writePath = ProgramPaths::resolveForWrite(kDataFile);
+    if (!ReplaceLetterhead(readPath, writePath, m_settings.Keys.data, rtf(), m_ukr, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+        return false;
+    }
+    editor->document()->setModified(false);
+    return true;
+}
+
+void LetterheadEditor::loadFromFile()
+{
+    const QString path =
+        FileDialogs::openFile(this, tr("Шапка из файла"), ProgramPaths::programDir(), tr("Файлы RTF (*.rtf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QByteArray bytes;
+    QString error;
+    if (!ReadInputFile(path, InputKind::Document, &bytes, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+        return;
+    }
+    if (showLetterhead(bytes)) {
+        editor->document()->setModified(true);
+    }
+}
+
+void LetterheadEditor::saveToFile()
+{
+    const QString path =
+        FileDialogs::saveFile(this, tr("Шапка в файл"), ProgramPaths::programDir(), tr("Файлы RTF (*.rtf)"),
+                              QStringLiteral("hut.rtf"), QStringLiteral("rtf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!saveFileAtomically(path, rtf(), m_ukr, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+    }
+}
+
+void LetterheadEditor::original()
+{
+    QByteArray letterhead;
+    QString error;
+    if (!ReadLetterheadFile(ProgramPaths::resolve(kDataFile), m_settings.Keys.data, m_ukr, &letterhead, &error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+        return;
+    }
+    if (showLetterhead(letterhead)) {
+        editor->document()->setModified(true);
+    }
+}
+
+void LetterheadEditor::reject()
+{
+    if (isChanged()) {
+        const QMessageBox::StandardButton answer =
+            MessageBoxes::show(this, QMessageBox::Question, windowTitle(), tr("Шапка изменена. Сохранить изменения?"),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel) {
+            return;
+        }
+        if (answer == QMessageBox::Yes && !save()) {
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
+void OpenLetterheadEditor(QWidget* parent, const RunSettings& settings)
+{
+    QByteArray letterhead;
+    QString error;
+    const QString path = ProgramPaths::resolveForRead(kDataFile);
+    if (!ReadLetterheadFile(path, settings.Keys.data, settings.Ukr, &letterhead, &error)) {
+        MessageBoxes::error(parent, QCoreApplication::translate("qvx::LetterheadEditor", "Шапка для отчета"),
+                            error + u'\n' +
+                                QCoreApplication::translate("qvx::LetterheadEditor",
+                                                            "Шапку нельзя изменить: сохранение потеряло бы название "
+                                                            "учреждения и список экспертов."));
+        return;
+    }
+    LetterheadEditor dialog(letterhead, settings, parent);
+    dialog.exec();
+}
+
+} // namespace qvx

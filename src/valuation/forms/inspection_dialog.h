@@ -1,0 +1,74 @@
+// The dialog "Формулировка факта осмотра ТС": the inspection sentence of the report (date, time of day,
+// lighting, place, persons present) and whether the report inserts it and the standard wording.
+#pragma once
+
+#include <QDateEdit>
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qvx {
+
+struct CaseState;
+struct ReferenceData;
+struct RunSettings;
+
+// A date box with a calendar that shows the long date in the program's language: day, month in the genitive
+// and year ("15 июня 2004", "15 червня 2004").
+class LongDateEdit : public QDateEdit {
+    Q_OBJECT
+
+public:
+    LongDateEdit(bool ukr, QWidget* parent = nullptr);
+
+protected:
+    QString textFromDateTime(const QDateTime& dateTime) const override;
+
+private:
+    bool m_ukr;
+};
+
+// Stores into the case: leaving a box stores its value, closing in any way stores the date, the four texts and
+// the inspection-sentence flag again; "Установить" also stores the standard-wording flag, which changes on no
+// other path. The first opening after start-up or New shows the appendix date as the inspection date.
+class InspectionDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    InspectionDialog(CaseState& c, const ReferenceData& reference, const RunSettings& settings,
+                     QWidget* parent = nullptr);
+
+    void done(int result) override;
+
+    QLabel* lblLead = nullptr;
+    LongDateEdit* dtOsmotr = nullptr;
+    QLabel* lblPreposition = nullptr;
+    QComboBox* cbVSutok = nullptr;
+    QLabel* lblTimeOfDay = nullptr;
+    QComboBox* cbOsvech = nullptr;
+    QLabel* lblLighting = nullptr;
+    QComboBox* cbTerrito = nullptr;
+    QLabel* lblPresence = nullptr;
+    QLineEdit* edtPrisut = nullptr;
+    QCheckBox* cbtInsert = nullptr;
+    QCheckBox* cbtInsertSTD = nullptr;
+    QPushButton* btnSet = nullptr;
+    QPushButton* btnExit = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void storeDate();
+    void storeTexts();
+    void storeInsert();
+
+    CaseState& m_case;
+    bool m_activated = false;
+};
+
+} // namespace qvx
