@@ -9,8 +9,10 @@
 #include "case/case_file.h"
 #include "document/text_document_sink.h"
 #include "pg_server.h"
+#include "support/demo_cases.h"
 #include "report/register_document.h"
 #include "text/dates.h"
+#include "valuation/market_value.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,12 +95,14 @@ void generateCases(const QString& folder)
                                    .arg(kPlateLetters[random.bounded(12)]);
         c.Question.aiN_Vopr = i % 10 == 0 ? 1 : 0;
         c.Question.aiPrice = 20000 + random.bounded(400000) + random.bounded(100) / 100.0;
-        c.Question.aiUTSVal = c.Question.aiN_Vopr ? c.Question.aiPrice * 0.05 : 0;
+        if (c.Question.aiN_Vopr != 0) {
+            LossOfValueFor(c, std::round(c.Question.aiPrice * 5) / 100);
+        }
         c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля %1?").arg(c.Vehicle.aiMarka.str());
         const QString sub = dir.filePath(QString::number(year));
         QDir().mkpath(sub);
-        if (!WriteCase(QDir(sub).filePath(QStringLiteral("case-%1.exp").arg(i, 5, 10, QLatin1Char('0'))), c, nullptr,
-                       kKey, false)) {
+        if (!WriteCase(QDir(sub).filePath(QStringLiteral("case-%1.exp").arg(i, 5, 10, QLatin1Char('0'))), c,
+                       StoredResultsOf(c), nullptr, kKey, false)) {
             std::fprintf(stderr, "cannot write the synthetic cases into %s\n", qPrintable(folder));
             std::exit(1);
         }

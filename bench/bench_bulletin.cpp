@@ -8,6 +8,7 @@
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/step_run.h"
 #include "support/synthetic_bulletin.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -291,8 +292,9 @@ BENCHMARK(loadMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMilliseco
 // A run whose bulletin is the synthetic one, read once.
 qvx::RunState& benchRun()
 {
-    static qvx::RunState run = [] {
-        qvx::RunState r;
+    static qvx::RunState run;
+    static const bool filled = [] {
+        qvx::RunState& r = run;
         const SyntheticBulletin& b = bulletin();
         qvx::UsedVehicleReading used = qvx::ReadUsedVehicleGroups(b.used);
         qvx::BulletinGroups groups;
@@ -303,8 +305,9 @@ qvx::RunState& benchRun()
         groups.Load.Loaded = true;
         groups.Load.Reported = true;
         r.Reference.Bulletin = groups;
-        return r;
+        return true;
     }();
+    Q_UNUSED(filled);
     return run;
 }
 
@@ -381,7 +384,8 @@ void browserSwitch(benchmark::State& state)
 {
     qvx::RunState& run = benchRun();
     qvx::MessageBoxes::setAnswerer([](const qvx::ShownMessage&) { return QMessageBox::Ok; });
-    qvx::BulletinBrowser w(run.Case, run.Reference, run.Settings);
+    qvx::CaseState c = run.Case.state();
+    qvx::BulletinBrowser w(c, run.Reference, run.Settings);
     w.show();
     QApplication::processEvents();
     const int makes = w.lbxMarka->count();
@@ -418,9 +422,10 @@ void browserFirstSwitch(benchmark::State& state)
     qvx::RunState& run = benchRun();
     qvx::MessageBoxes::setAnswerer([](const qvx::ShownMessage&) { return QMessageBox::Ok; });
     const int largest = largestMake();
+    qvx::CaseState c = run.Case.state();
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<qvx::BulletinBrowser>(run.Case, run.Reference, run.Settings);
+        auto w = std::make_unique<qvx::BulletinBrowser>(c, run.Reference, run.Settings);
         w->show();
         QApplication::processEvents();
         state.ResumeTiming();

@@ -7,6 +7,7 @@
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
 #include "support/demo_cases.h"
+#include "valuation/market_value.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     const QString key = QStringLiteral("bench-key");
     const QString casePath = dir.filePath(QStringLiteral("photos.exp"));
     timer.restart();
-    if (!WriteCase(casePath, demo.data, nullptr, key, false)) {
+    if (!WriteCase(casePath, demo.data, StoredResultsOf(demo.data), nullptr, key, false)) {
         return 1;
     }
     std::printf("case file: %.1f MB, written in %.2f s\n", static_cast<double>(QFileInfo(casePath).size()) / 1e6,
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
     timer.restart();
     const QByteArray rtf = documentToRtf(document, catalogue, PhotoFiles(opened.Photos));
     const QString builtPath = dir.filePath(QStringLiteral("photos-built.exp"));
-    if (!WriteCase(builtPath, opened, &rtf, key, false)) {
+    if (!WriteCase(builtPath, opened, StoredResultsOf(opened), &rtf, key, false)) {
         return 1;
     }
     std::printf("case file with the built conclusion: %.1f MB, written in %.2f s\n",

@@ -55,7 +55,7 @@ const Conclusion& largestSample()
         const QDir cases(QDir(ProgramPaths::programDir()).filePath(QStringLiteral("ARC")));
         for (const QString& name : cases.entryList({QStringLiteral("*.exp")}, QDir::Files, QDir::Name)) {
             QFile file(cases.filePath(name));
-            CaseState loaded = run.Case;
+            CaseState loaded;
             if (!file.open(QIODevice::ReadOnly) ||
                 !ReadCaseBytes(file.readAll(), run.Settings.Keys.cases, false, loaded, nullptr, &error)) {
                 continue;

@@ -5,6 +5,7 @@
 #include "case/case_file.h"
 #include "container/named_streams.h"
 #include "text/codepage.h"
+#include "valuation/market_value.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -23,12 +24,14 @@ void checkRoundTrip(const qvx::CaseState& c)
 {
     qvx::CaseState first;
     QString error;
-    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(c, nullptr, kKey), kKey, false, first, nullptr, &error)) {
+    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey), kKey, false, first, nullptr,
+                            &error)) {
         std::abort();
     }
     qvx::CaseState second;
-    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(first, nullptr, kKey), kKey, false, second, nullptr, &error) ||
-        qvx::CaseTextLines(second) != qvx::CaseTextLines(first) ||
+    if (!qvx::ReadCaseBytes(qvx::CaseFileBytes(first, StoredResultsOf(first), nullptr, kKey), kKey, false, second,
+                            nullptr, &error) ||
+        qvx::CaseTextLines(second, StoredResultsOf(second)) != qvx::CaseTextLines(first, StoredResultsOf(first)) ||
         qvx::CaseExtraLines(second) != qvx::CaseExtraLines(first)) {
         std::abort();
     }

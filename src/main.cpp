@@ -41,7 +41,7 @@ int runUntilIdle(int argc, char** argv, const QElapsedTimer& sinceStart)
     });
     return qvx::runDesktop(argc, argv, [&sinceStart](qvx::MainWindow& window, qvx::RunState& run) {
         std::printf("main window idle after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-        std::printf("case: %s | document: %lld characters\n", qPrintable(run.Case.Vehicle.aiMarka.str()),
+        std::printf("case: %s | document: %lld characters\n", qPrintable(run.Case.state().Vehicle.aiMarka.str()),
                     static_cast<long long>(window.editor()->document()->characterCount()));
         std::fflush(stdout);
         // The bulletin may still be on its way: when it is there, the browser would open at once.

@@ -2227,6 +2227,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Висновок збережено у файл %1</translation>
     </message>
     <message>
+        <source>Открыто заключение %1</source>
+        <translation>Відкрито висновок %1</translation>
+    </message>
+    <message>
         <source>ХОТИТЕ НАЧАТЬ РАБОТАТЬ С НОВЫМ ТРАНСПОРТНЫМ СРЕДСТВОМ?</source>
         <translation>БАЖАЄТЕ ПОЧАТИ РОБОТУ З НОВИМ ТРАНСПОРТНИМ ЗАСОБОМ?</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
+#include "valuation/market_value.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,11 +139,11 @@ bool caseFileBytes(const NamedStreams& source, const QString& key, QByteArray* b
         *error = QStringLiteral("the case does not read: %1").arg(why.replace(u'\n', u' '));
         return false;
     }
-    *bytes = CaseFileBytes(c, read.hasDocument ? &read.document : nullptr, key);
+    *bytes = CaseFileBytes(c, StoredResultsOf(c), read.hasDocument ? &read.document : nullptr, key);
     CaseState again;
     ReadCaseResult reread;
     if (!ReadCaseBytes(*bytes, key, false, again, &reread, &why) ||
-        CaseFileBytes(again, reread.hasDocument ? &reread.document : nullptr, key) != *bytes) {
+        CaseFileBytes(again, StoredResultsOf(again), reread.hasDocument ? &reread.document : nullptr, key) != *bytes) {
         *error = QStringLiteral("the case file written does not read back the same");
         return false;
     }

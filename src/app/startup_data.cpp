@@ -33,7 +33,6 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
     };
     RunSettings& settings = run.Settings;
     ReferenceData& ref = run.Reference;
-    CaseState& c = run.Case;
 
     // Reference data: institution, experts, language.
     bool ukr = false;
@@ -55,6 +54,9 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
     }
     settings.Ukr = ukr;
     SetLanguage(ukr);
+    // The case the run starts with: what a new case has in the run's language, with the user's rates and
+    // literature list read below.
+    CaseState c = FreshCase(ukr);
     // The bulletin needs only the language and its key: the worker reads it while the rest is read and the
     // main window comes up.
     if (bulletin == BulletinLoading::OnWorker) {
@@ -71,15 +73,12 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
                  "StartupData", "Не удается прочитать файл \"%1\".\nГод выпуска по VIN-коду определяться не будет.")
                  .arg(QDir::toNativeSeparators(vinPath)));
     }
-    c.Vehicle.Reset();
     ref.Dictionary.clear();
     if (ukr && !LoadDictionary(ProgramDictionaryPath(), settings.Keys.dictionary, &ref.Dictionary)) {
         tell(StartupMessage::Kind::Warning, problem,
              QStringLiteral("Не вдається прочитати словник \"%1\".\nФрази звіту будуть надруковані російською мовою.")
                  .arg(QDir::toNativeSeparators(ProgramDictionaryPath())));
     }
-    c.Question.Reset();
-    c.Question.aiTag = 1;
     step(20);
 
     // What the main window's creation loads: the interface text table and the currency rates.
@@ -116,6 +115,7 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
     }
     c.LiteratureShort = literature.Short;
     c.LiteratureFull = literature.Full;
+    run.Case.replace(c, QString());
     // The bulletin and its translation files; what does not read is told when the browser opens.
     if (bulletin == BulletinLoading::AtOnce) {
         ref.Bulletin = LoadBulletin(ukr, settings.Keys.bulletin);

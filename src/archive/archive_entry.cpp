@@ -80,7 +80,7 @@ ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, b
     }
     entry.plate = v.aiGosNomer.str().trimmed();
     entry.marketValue = static_cast<double>(MarketValueOf(c).c);
-    entry.lossValue = c.Question.aiUTSVal;
+    entry.lossValue = static_cast<double>(LossOfValueOf(c).uts);
     QStringList experts;
     // The first signer is a 0-based position in the list, the second a 1-based record (0: none).
     if (const QString first = expertName(reading.experts, c.Signers.FirstExpert + 1); !first.isEmpty()) {

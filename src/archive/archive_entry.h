@@ -29,7 +29,7 @@ struct ArchiveEntry {
     QString vin;            // aiVin, else the chassis or frame number
     QString plate;          // aiGosNomer
     double marketValue = 0; // С as the valuation computes it from the case's inputs, hryvnias
-    double lossValue = 0;   // УТС as the calculation stored it (aiUTSVal), hryvnias
+    double lossValue = 0;   // УТС (LossOfValueOf the case), hryvnias
     QString experts;        // the signing experts, "; " between them
     QString question;       // the question put to the expert, on one line
 

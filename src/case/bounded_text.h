@@ -25,6 +25,7 @@ public:
     bool isEmpty() const { return m_value.isEmpty(); }
     void clear() { m_value.clear(); }
     bool operator==(const QString& other) const { return m_value == other; }
+    bool operator==(const Text&) const = default;
 
 private:
     QString m_value;

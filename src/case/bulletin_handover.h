@@ -33,6 +33,7 @@ struct BulletinHandover {
         h.LastVariant = LastVariant;
         return h;
     }
+    bool operator==(const BulletinHandover&) const = default;
 };
 
 } // namespace qvx

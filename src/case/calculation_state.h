@@ -5,9 +5,6 @@
 namespace qvx {
 
 struct CalculationState {
-    double UtsRatioA = 0;             // A, %
-    double UtsRatioB = 0;             // B, %
-    double UtsCoefficientX = 0;       // Х, %
     double AnalogDerivedPrice = 0;    // Сд derived from an analog, грн (formula 2); saved
     double AnalogDerivedNewPrice = 0; // Цн derived from an analog, грн (formula 3); saved
     // Сд as formula 0 last showed it, and its currency index: the other formulas keep their own base price in
@@ -30,7 +27,7 @@ struct CalculationState {
     // The section and entry of the Кз list chosen last, for the list's next opening.
     int ReductionSection = 0;
     int ReductionEntry = 0;
-    bool Activated = false; // the calculation window has been opened for this case
+    bool operator==(const CalculationState&) const = default;
 };
 
 } // namespace qvx

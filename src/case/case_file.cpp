@@ -294,7 +294,7 @@ void clampIndices(CaseState& c)
 
 } // namespace
 
-QStringList CaseTextLines(const CaseState& c)
+QStringList CaseTextLines(const CaseState& c, const StoredResults& results)
 {
     const QuestionRecord& v = c.Question;
     const VehicleRecord& t = c.Vehicle;
@@ -387,7 +387,7 @@ QStringList CaseTextLines(const CaseState& c)
     w.real("aiSv2", v.aiSv2);
     w.real("aiSvr", v.aiSvr);
     w.real("aiUTS", v.aiUTS);
-    w.real("aiSdop", v.aiSdop);
+    w.real("aiSdop", results.sdod);
     w.real("aiKr", v.aiKr);
     w.real("aiUTSSo", v.aiUTSSo);
     w.integer("aiUTSme", v.aiUTSme);
@@ -395,10 +395,10 @@ QStringList CaseTextLines(const CaseState& c)
     w.real("aiUTSRR", v.aiUTSRR);
     w.real("aiUTSDE", v.aiUTSDE);
     w.real("aiUTSMa", v.aiUTSMa);
-    w.real("aiUTSA", v.aiUTSA);
-    w.real("aiUTSB", v.aiUTSB);
-    w.real("aiUTSX", v.aiUTSX);
-    w.real("aiUTSVal", v.aiUTSVal);
+    w.real("aiUTSA", results.utsA);
+    w.real("aiUTSB", results.utsB);
+    w.real("aiUTSX", results.utsX);
+    w.real("aiUTSVal", results.uts);
     w.integer("dss.aiCbUp", v.dss.aiCbUp);
     w.text("dss.aiSedtUp", v.dss.aiSedtUp);
     w.integer("dss.aiCbDown1", v.dss.aiCbDown1);
@@ -429,14 +429,15 @@ QStringList CaseTextLines(const CaseState& c)
     return w.lines;
 }
 
-QByteArray CaseFileBytes(const CaseState& c, const QByteArray* document, const QString& key)
+QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const QByteArray* document,
+                         const QString& key)
 {
     NamedStreams s;
     s.Compressed = true;
     s.Encrypted = true;
     s.Sealed = true;
     s.Key = key;
-    s.AddStream(QString::fromLatin1(kStreamCaseText), linesToBytes(CaseTextLines(c)));
+    s.AddStream(QString::fromLatin1(kStreamCaseText), linesToBytes(CaseTextLines(c, results)));
     if (document) {
         s.AddStream(QString::fromLatin1(kStreamDocument), *document);
     }
@@ -452,12 +453,12 @@ QByteArray CaseFileBytes(const CaseState& c, const QByteArray* document, const Q
     return s.SaveToBytes();
 }
 
-bool WriteCase(const QString& path, const CaseState& c, const QByteArray* document, const QString& key, bool ukr,
-               QString* error)
+bool WriteCase(const QString& path, const CaseState& c, const StoredResults& results, const QByteArray* document,
+               const QString& key, bool ukr, QString* error)
 {
     QString why;
     bool written = false;
-    const QByteArray bytes = CaseFileBytes(c, document, key);
+    const QByteArray bytes = CaseFileBytes(c, results, document, key);
     // A file the program would refuse to open is not written.
     constexpr qint64 kMegabyte = 1 << 20;
     if (bytes.size() > InputSizeLimit(InputKind::CaseFile)) {
@@ -610,7 +611,9 @@ void readQuestionBlock(Reader& r, QuestionRecord& v)
     r.real(v.aiSv2);
     r.real(v.aiSvr);
     r.real(v.aiUTS);
-    r.real(v.aiSdop);
+    // The results kept for other programs are computed afresh: they are read only to be checked.
+    double result = 0;
+    r.real(result); // aiSdop
     r.real(v.aiKr);
     r.real(v.aiUTSSo);
     r.integer(v.aiUTSme);
@@ -618,10 +621,10 @@ void readQuestionBlock(Reader& r, QuestionRecord& v)
     r.real(v.aiUTSRR);
     r.real(v.aiUTSDE);
     r.real(v.aiUTSMa);
-    r.real(v.aiUTSA);
-    r.real(v.aiUTSB);
-    r.real(v.aiUTSX);
-    r.real(v.aiUTSVal);
+    r.real(result); // aiUTSA
+    r.real(result); // aiUTSB
+    r.real(result); // aiUTSX
+    r.real(result); // aiUTSVal
 }
 
 // What the file's version decides: the Дз settings in their old or new form, the dates and the service life.
@@ -658,7 +661,7 @@ void readVersionedBlock(Reader& r, CaseState& c)
         r.date(v.aiDateReg);
         r.date(v.aiDateMade);
         if (r.ok()) {
-            c.Flags.DatesUnset = false;
+            c.Pending.VehicleDates = false;
         }
         r.integer(c.aiFullYear);
         r.real(c.aiFullMonth);
@@ -685,9 +688,10 @@ bool ReadCaseText(const QStringList& lines, CaseState& c, QString* error, bool s
     return true;
 }
 
-bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, CaseState& into, ReadCaseResult* result,
+bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
                    QString* error, CaseDamage damage)
 {
+    into = FreshCase(ukr);
     auto fail = [&](const QString& why) {
         if (error) {
             *error = why;
@@ -751,16 +755,8 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, Cas
         result->document = result->hasDocument ? s.GetStream(QString::fromLatin1(kStreamDocument)) : QByteArray();
         result->caseText = lines.join(u'\n');
     }
-    // The working values and hand-over values of the previous case do not carry over; a file without the extra
-    // stream (an older file) gets the values a new case starts with.
-    into.Calc = CalculationState();
-    into.Handover = into.Handover.afresh();
-    // The Дз dialog's rows are not kept by the file: those of the case before belong to another vehicle.
-    into.Question.DsLines.clear();
-    into.Question.DsSummary.clear();
     ReadCaseExtras(textToLines(s.GetStream(QString::fromLatin1(kStreamExtra))), into);
     // An older file has no photographs; a damaged file keeps them only when their stream is whole.
-    into.Photos.clear();
     if (whole(kStreamPhotos) && !ReadPhotoStream(s.GetStream(QString::fromLatin1(kStreamPhotos)), &into.Photos) &&
         !salvage) {
         return fail(notACase + u'\n' +
@@ -815,14 +811,13 @@ QString ProposedCaseFileName(const CaseState& c, bool /*ukr*/)
 
 void AfterCaseLoaded(CaseState& c)
 {
-    c.Flags.MetricRefresh = true;
-    c.Flags.IntroFromModel = true;
-    c.Flags.FirstActivation = true;
-    c.Flags.AktNDefault = false;
-    c.Flags.CalcRefresh = false;
-    c.Flags.InspectionDateFromAppendix = false;
+    // A loaded case has its number, dates and literature, its appendix and inspection dates; only the vehicle
+    // dates of a file before layout 3.0 are still to be given.
+    c.Pending.Introduction = false;
+    c.Pending.AppendixDate = false;
+    c.Pending.InspectionDate = false;
     // A case with its dates (layout 3.0 on) prints the registration date it holds.
-    if (!c.Flags.DatesUnset) {
+    if (!c.Pending.VehicleDates) {
         c.Sources.RegistrationDocumentDate = FormatDate(c.Question.aiDateReg);
     }
     c.BulletinNormMileage = c.Question.n_probeg / 1000;

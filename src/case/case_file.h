@@ -24,16 +24,29 @@ inline const char* const kStreamQuestion = "VoprosFull";
 // Values the case text has no line for, as "key :value" lines.
 inline const char* const kStreamExtra = "Extra";
 
+// The valuation's results that the case text keeps beside the values they are computed from: Сдод and the loss of
+// value's A, B, Х and ВТВ (keys aiSdop, aiUTSA, aiUTSB, aiUTSX, aiUTSVal). The case does not hold them: the writer
+// takes them from the valuation (StoredResultsOf in valuation/market_value.h), for programs that read them from
+// the file, and the reader passes over them.
+struct StoredResults {
+    double sdod = 0; // Сдод, грн
+    double utsA = 0; // A, %
+    double utsB = 0; // B, %
+    double utsX = 0; // Х, %
+    double uts = 0;  // ВТВ, грн
+};
+
 // The case text as the file holds it: header, vehicle block, question block, reserve lines.
-QStringList CaseTextLines(const CaseState& c);
+QStringList CaseTextLines(const CaseState& c, const StoredResults& results);
 
 // The case file's bytes (a container under the case key) for the case and, when given, the document.
-QByteArray CaseFileBytes(const CaseState& c, const QByteArray* document, const QString& key);
+QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const QByteArray* document,
+                         const QString& key);
 
 // Writes the case file atomically; false with *error (in the run's language, `ukr`) when it cannot be written
 // (the old file stays).
-bool WriteCase(const QString& path, const CaseState& c, const QByteArray* document, const QString& key, bool ukr,
-               QString* error = nullptr);
+bool WriteCase(const QString& path, const CaseState& c, const StoredResults& results, const QByteArray* document,
+               const QString& key, bool ukr, QString* error = nullptr);
 
 // What a read gives besides the case.
 struct ReadCaseResult {
@@ -49,9 +62,9 @@ struct ReadCaseResult {
 // the document only when each stream is whole), for a new unsaved case.
 enum class CaseDamage { Refuse, Salvage };
 
-// Reads a case file into `into`, which starts as a copy of the current case so that values the case text
-// lacks (older layouts) keep theirs; the values of the extra stream start afresh and take the file's. Nothing
-// else is touched: the caller puts `into` in place once the document, too, has been read. False with *error
+// Reads a case file into `into`, which first becomes a fresh case (FreshCase in the language `ukr`): a value the
+// file lacks (older layouts, a stream left out) is the one a new case has, whatever case was open before. The
+// caller puts `into` in place once the document, too, has been read. False with *error
 // (a message for the user in the run's language, `ukr`) when the file is not a regular file of a case file's
 // size, not a case file, damaged (result->damaged, unless salvaging) or a value does not read; `into` must then
 // be thrown away.
@@ -68,8 +81,8 @@ bool ReadCaseText(const QStringList& lines, CaseState& into, QString* error, boo
 // "заключение" / "висновок" by `ukr`.
 QString ProposedCaseFileName(const CaseState& c, bool ukr);
 
-// The refresh flags and working values after a successful load (the calculation's mileage mark set); a case with
-// its dates gives the report its registration date as text. The first signer is ai_Expert, the contract mark
+// The pending defaults and working values after a successful load (the calculation's mileage mark set); a case
+// with its dates gives the report its registration date as text. The first signer is ai_Expert, the contract mark
 // follows the request kind, and literature lists of unequal length are made equal by empty entries.
 void AfterCaseLoaded(CaseState& c);
 

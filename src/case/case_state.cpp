@@ -75,7 +75,6 @@ void QuestionRecord::Reset()
     aiSv2 = 0;
     aiSvr = 0;
     aiUTS = 0;
-    aiSdop = 0;
     aiKr = 1;
     aiUTSSo = 0;
     aiUTSme = 0;
@@ -83,10 +82,6 @@ void QuestionRecord::Reset()
     aiUTSRR = 0;
     aiUTSDE = 0;
     aiUTSMa = 0;
-    aiUTSA = 0;
-    aiUTSB = 0;
-    aiUTSX = 0;
-    aiUTSVal = 0;
     dss = DsSettings();
     dss.aiSedtUp = QString::fromUtf8(kDsUpDefault);
     dss.aiSedtDown1 = QString::fromUtf8(kDsDown1Default);
@@ -126,15 +121,9 @@ void NewCase(CaseState& c, bool /*ukr*/)
     c.Question.B_Probeg = 0;
     c.Question.aiDateReg = Now();
     c.Question.aiDateMade = Now();
-    c.Flags.MetricRefresh = true;
-    c.Flags.DatesUnset = true;
-    // The next case gets the proposals the first one got (number, dates, sample person, literature selection).
+    // Everything a case is given once is pending again: the proposals of the next case are those of the first.
     c.ai_AktN.clear();
-    c.Flags.AktNDefault = true;
-    c.Flags.IntroFromModel = true;
-    c.Flags.FirstActivation = true;
-    c.Flags.CalcRefresh = false;
-    c.Flags.InspectionDateFromAppendix = true;
+    c.Pending = PendingDefaults();
     // The body-damage rows of the Дз dialog belong to the vehicle: the conclusion of the next one must not print
     // them (the record's own reset keeps them for the Дз dialog's sake).
     c.Question.DsSummary.clear();
@@ -146,6 +135,20 @@ void NewCase(CaseState& c, bool /*ukr*/)
     c.Calc = CalculationState();
     c.Handover = c.Handover.afresh();
     c.Intro = IntroductionState();
+}
+
+CaseState FreshCase(bool ukr)
+{
+    CaseState c;
+    if (ukr) {
+        c.vsutok = QStringLiteral("світлий");
+        c.Osvech = QStringLiteral("природному");
+        c.territo = QStringLiteral("на території");
+        c.prisut = QStringLiteral("гр. Іванова І.І.");
+        c.kat0r = QStringLiteral("автомобіля");
+    }
+    NewCase(c, ukr);
+    return c;
 }
 
 } // namespace qvx

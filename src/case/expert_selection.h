@@ -12,6 +12,7 @@ struct ExpertSelection {
     int SecondExpert = 0; // 0: none; else the 1-based record of the second expert
     Text<30> FirstTitle;  // printed before the first signature
     Text<30> SecondTitle; // printed before the second signature
+    bool operator==(const ExpertSelection&) const = default;
 };
 
 } // namespace qvx

@@ -12,6 +12,7 @@ struct IntroductionState {
     QString LastComposedQuestion;
     bool QuestionFormulated = false; // "Сформулировать вопрос" was confirmed
     bool SignersChosen = false;      // "Выбор экспертов" was confirmed
+    bool operator==(const IntroductionState&) const = default;
 };
 
 } // namespace qvx

@@ -84,13 +84,13 @@ QDateTime RecoveryStore::written() const
     return QFileInfo(m_path).lastModified();
 }
 
-bool RecoveryStore::write(const CaseState& c, const QByteArray& document, const QString& key, bool ukr,
-                          QString* error) const
+bool RecoveryStore::write(const CaseState& c, const StoredResults& results, const QByteArray& document,
+                          const QString& key, bool ukr, QString* error) const
 {
     QString why;
-    const QByteArray bytes = CaseFileBytes(c, &document, key);
+    const QByteArray bytes = CaseFileBytes(c, results, &document, key);
     // What replaces the file must give the case back: a file that does not read would be no better than none.
-    CaseState check = c;
+    CaseState check;
     if (!ReadCaseBytes(bytes, key, ukr, check, nullptr, &why)) {
         why = QCoreApplication::translate("RecoveryStore", "Записанное заключение не читается обратно.");
     } else if (saveFileAtomically(m_path, bytes, ukr, &why)) {

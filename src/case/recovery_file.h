@@ -2,6 +2,7 @@
 // while the case has changes no case file holds, and offered back at the next start after a crash.
 #pragma once
 
+#include "case/case_file.h"
 #include "case/case_state.h"
 
 #include <QByteArray>
@@ -42,7 +43,8 @@ public:
     // Writes the case with its document (a case file under `key`) atomically: the previous recovery file stays
     // whole until the new one is complete, and is replaced only by one that reads back. False with *error in the
     // run's language (`ukr`), naming the file and the reason.
-    bool write(const CaseState& c, const QByteArray& document, const QString& key, bool ukr, QString* error) const;
+    bool write(const CaseState& c, const StoredResults& results, const QByteArray& document, const QString& key,
+               bool ukr, QString* error) const;
     // Deletes the recovery file (nothing when there is none).
     void remove() const;
 

@@ -26,6 +26,7 @@ struct ReportOptions {
     int TemplateChoice = -1;           // -1 no template, 0 another file, n > 0 the n-th template of the list
     QString TemplatePath;
     int PhotosPerPage = 2; // photographs on a page of the photo table: 1, 2 or 4
+    bool operator==(const ReportOptions&) const = default;
 };
 
 // What the parameters dialog shows when it is closed.

@@ -17,6 +17,7 @@ struct Formula5AnalogRecord {
     QString newModel;        // model name of the new analog
     double newPrice = 0;     // Цна as inserted, in its currency
     int newCurrency = 0;
+    bool operator==(const Formula5AnalogRecord&) const = default;
 };
 
 // The fields of a derivation dialog of Сд or Цн as they stand (texts, as shown).
@@ -25,6 +26,7 @@ struct DerivationTexts {
     QString CdA1, Cda2, Cda3;
     QString edt1Price, edt2Price, edt3Price;
     QString cb1Valuta, cb2Valuta, cb3Valuta;
+    bool operator==(const DerivationTexts&) const = default;
 };
 
 struct ReportSources {
@@ -57,6 +59,7 @@ struct ReportSources {
     QStringList DamageList;
 
     ReportSources();
+    bool operator==(const ReportSources&) const = default;
 };
 
 // Whether a request kind is the contract: "договор" or "договір", letter case and outer blanks ignored.

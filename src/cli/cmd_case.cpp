@@ -56,7 +56,7 @@ bool isValueLine(const QString& line)
 
 int show(const LoadedCase& c)
 {
-    QStringList lines = CaseTextLines(c.data);
+    QStringList lines = CaseTextLines(c.data, StoredResultsOf(c.data));
     lines[0] = QStringLiteral("aiVERSION :") + c.data.aiVERSION.str(); // the file's own layout version
     for (const QString& line : lines) {
         if (isValueLine(line)) {

@@ -1,5 +1,6 @@
 // quorvex-cli case photos: the photographs of a case file listed, added and removed, the file written atomically.
 #include "case/case_file.h"
+#include "valuation/market_value.h"
 #include "cli/cli_common.h"
 #include "document/photo_import.h"
 #include "document/rtf_reader.h"
@@ -37,7 +38,8 @@ struct CaseFile {
 int writeBack(const CaseFile& file, const QString& key)
 {
     QString error;
-    if (!WriteCase(file.path, file.data, file.extra.hasDocument ? &file.extra.document : nullptr, key, false, &error)) {
+    if (!WriteCase(file.path, file.data, StoredResultsOf(file.data),
+                   file.extra.hasDocument ? &file.extra.document : nullptr, key, false, &error)) {
         return failed(error.replace(u'\n', u' '));
     }
     return kOk;

@@ -94,29 +94,27 @@ int runCaseReport(QStringList args, const QString& key)
             return failed(m.text);
         }
     }
-    CaseState loaded = run.Case;
-    if (!readCaseFile(args[0], key, run.Settings.Ukr, loaded, nullptr, &why)) {
+    CaseState c;
+    if (!readCaseFile(args[0], key, run.Settings.Ukr, c, nullptr, &why)) {
         return failed(why);
     }
-    run.Case = loaded;
-    AfterCaseLoaded(run.Case);
-    RebuildDsAfterLoad(run.Case, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary);
+    AfterCaseLoaded(c);
+    RebuildDsAfterLoad(c, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary);
     if (kind < 0) {
-        kind = run.Case.Question.aiNazvaOtcheta;
+        kind = c.Question.aiNazvaOtcheta;
     }
-    run.Case.Question.aiNazvaOtcheta = kind;
+    c.Question.aiNazvaOtcheta = kind;
 
     // As "Перестроить" does when the parameters dialog is accepted with this kind.
     DocumentParameters chosen;
     chosen.titleKind = kind;
-    AcceptDocumentParameters(run.Case.Options, chosen, true);
+    AcceptDocumentParameters(c.Options, chosen, true);
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     TextDocumentSink sink(&document, &catalogue);
     sink.setUkrainian(run.Settings.Ukr);
     if (templateName.isEmpty()) {
-        const ReportOutcome outcome =
-            BuildReport(sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind));
+        const ReportOutcome outcome = BuildReport(sink, c, ProgramReportInputs(run.Reference, run.Settings, kind));
         if (outcome.letterheadMissing) {
             err(QStringLiteral("quorvex-cli: ") + LetterheadMissingMessage(run.Settings.Ukr));
         }
@@ -128,7 +126,7 @@ int runCaseReport(QStringList args, const QString& key)
             path = entry ? entry->path : ProgramPaths::resolve(QStringLiteral("Templates\\") + templateName);
         }
         const TemplateOutcome outcome = BuildTemplateReport(
-            sink, run.Case, ProgramReportInputs(run.Reference, run.Settings, kind), QFileInfo(path).absoluteFilePath());
+            sink, c, ProgramReportInputs(run.Reference, run.Settings, kind), QFileInfo(path).absoluteFilePath());
         if (!outcome.loaded) {
             return failed(outcome.error);
         }

@@ -122,8 +122,10 @@ bool loadReference(const Common& o, RunState& run, QString* message)
     ref.Categories = ukr ? CategoryNames::fromTable(ref.Texts) : CategoryNames();
     LiteratureList list;
     ReadLiteratureFile(ProgramPaths::resolve(LiteratureFileName(ukr)), &list);
-    run.Case.LiteratureShort = list.Short;
-    run.Case.LiteratureFull = list.Full;
+    run.Case.modify([&list](CaseState& c) {
+        c.LiteratureShort = list.Short;
+        c.LiteratureFull = list.Full;
+    });
     return true;
 }
 
@@ -283,7 +285,7 @@ int runCaseQuestion(QStringList args, const QString& key)
     if (!loadReference(o, run, &message)) {
         return failed(message);
     }
-    CaseState& c = run.Case;
+    CaseState c;
     ReadCaseResult extra;
     QString why;
     if (!readCaseFile(args[0], key.isEmpty() ? run.Settings.Keys.cases : key, run.Settings.Ukr, c, &extra, &why)) {

@@ -227,7 +227,8 @@ int take(const QStringList& args)
     }
     data.ShowRecordDetails(make, o.model, row);
 
-    CaseState& c = run.Case;
+    // The run's starting case, taking the price over.
+    CaseState c = run.Case.state();
     c.Handover.VariantPercent = o.variant;
     c.Handover.ComplectationSum = o.complectation;
     c.Handover.ComplectationSumApplies = o.complectationGiven;

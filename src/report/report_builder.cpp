@@ -121,7 +121,7 @@ constexpr int kLiteratureBits = 31;
 
 ReportWriter::ReportWriter(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
     : m_sink(sink), m_case(c), m_q(c.Question), m_v(c.Vehicle), m_in(inputs), m_o(c.Options), m_src(c.Sources),
-      m_value(MarketValueOf(c))
+      m_value(MarketValueOf(c)), m_lossInputs(LossOfValueInputsOf(c)), m_loss(LossOfValue(m_lossInputs))
 {}
 
 QString ReportWriter::T(const char* phrase) const
@@ -172,7 +172,7 @@ QString ReportWriter::numberPhrase() const
 }
 
 // Steps 1 ... 19 of the build.
-ReportOutcome ReportWriter::build(VehicleRecord& vehicle)
+ReportOutcome ReportWriter::build()
 {
     ReportOutcome outcome;
     m_sink.Clear();
@@ -203,7 +203,7 @@ ReportOutcome ReportWriter::build(VehicleRecord& vehicle)
     }
     if (m_q.aiN_Vopr == 0) {
         researchIntroduction();
-        vehicle.aiFinalValue = static_cast<double>(marketValueNarrative());
+        marketValueNarrative();
     } else if (m_q.aiN_Vopr == 1) {
         lossOfValueNarrative();
     }
@@ -475,10 +475,10 @@ void ReportWriter::signatures()
     line(second, ExpertRecord(m_in.experts, m_case.Signers.SecondExpert).ShortName);
 }
 
-ReportOutcome BuildReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs)
+ReportOutcome BuildReport(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
 {
     ReportWriter writer(sink, c, inputs);
-    return writer.build(c.Vehicle);
+    return writer.build();
 }
 
 void WriteInspectionBlock(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)

@@ -48,10 +48,10 @@ struct ReportOutcome {
 };
 
 // Builds the whole conclusion into the sink, which it clears first. The language is the inputs': fixed phrases
-// pass through Translate with the inputs' dictionary. The only value written into the case is the market value
-// С, stored as aiFinalValue (hryvnias, rounded to kopecks) by a market-value report. A letterhead that is
-// missing or does not load leaves the report without it and is reported in the outcome.
-ReportOutcome BuildReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs);
+// pass through Translate with the inputs' dictionary. Every amount comes from the valuation (MarketValueOf,
+// LossOfValueOf); the case is only read. A letterhead that is missing or does not load leaves the report without
+// it and is reported in the outcome.
+ReportOutcome BuildReport(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
 
 // What a template's markers are: a text put in its place, a table placed at its last occurrence, or a marker
 // only taken out (the equipment block's). One list for the build, the demo templates' check and the command line.
@@ -71,9 +71,9 @@ struct TemplateOutcome {
 
 // Fills the RTF template at templatePath into the sink (which it replaces), as the template report does: the
 // title, the identification, indicator, performer, parameters and both Дз tables at their markers and every
-// text marker. Stores С as aiFinalValue. A template that cannot be read (missing, not RTF) is reported in the
-// outcome before the sink is touched; the case keeps its aiFinalValue.
-TemplateOutcome BuildTemplateReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs,
+// text marker. A template that cannot be read (missing, not RTF) is reported in the outcome before the sink is
+// touched.
+TemplateOutcome BuildTemplateReport(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs,
                                     const QString& templatePath);
 
 // "Не удалось прочитать шаблон «name»: why" (Ukrainian "Не вдалося прочитати шаблон «name»: why").

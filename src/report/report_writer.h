@@ -18,21 +18,21 @@ public:
     ReportWriter(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
 
     // Part by part, in the order BuildReport calls them.
-    ReportOutcome build(VehicleRecord& vehicle);
+    ReportOutcome build();
     void inspectionBlock();
     bool equipmentBlock(int mode, int purpose);
     void displacementNote();
     void manufactureDateNote();
     void conditionBlock();
     void conclusions();
-    // Returns the market value С (MarketValueOf the case).
-    Extended marketValueNarrative();
+    // The market value С (MarketValueOf the case) with its formulas.
+    void marketValueNarrative();
     void lossOfValueNarrative();
 
     const EquipmentTexts& equipment() const { return m_equipment; }
 
     // The template report, steps 1 ... 10: the template at path filled into the sink.
-    TemplateOutcome templateBuild(VehicleRecord& vehicle, const QString& path);
+    TemplateOutcome templateBuild(const QString& path);
 
     // Number formats of the report; a value that is not finite prints as 0.
     static QString D2(Extended x);         // two decimals
@@ -119,11 +119,12 @@ private:
     const ReportOptions& m_o;
     const ReportSources& m_src;
     EquipmentTexts m_equipment;
-    // The market value of the case, as every part of the report prints it.
+    // The market value and the loss of value of the case, as every part of the report prints them.
     const MarketValueResult m_value;
+    const LossOfValueInputs m_lossInputs;
+    const LossOfValueResult m_loss;
     Extended m_ccp = 0;
     Extended m_dsFactorsTotal = 0;
-    Extended m_finalValue = 0;
 };
 
 } // namespace qvx

@@ -440,7 +440,7 @@ void ReportWriter::conclusions()
     QString whole;
     QString kopecks;
     if (m_q.aiN_Vopr == 0) {
-        const Extended c = m_v.aiFinalValue;
+        const Extended c = m_value.c;
         wholeAndKopecks(c, &whole, &kopecks);
         justify(T("Рыночная стоимость ") + categoryGenitive() + u' ' + m_v.aiMarka.str() + p +
                 (m_o.AtOwnersDeath ? T(" на момент смерти владельца") : T(" на дату оценки")) + T(" составляет "));
@@ -448,12 +448,12 @@ void ReportWriter::conclusions()
         QString tail = QStringLiteral(" (") + AmountInWords(c, language) + QStringLiteral(") грн. ") + kopecks +
                        QStringLiteral(" коп.");
         if (m_o.VatNote) {
-            tail += QStringLiteral(" (") + T("в том числе НДС") + QStringLiteral(" - ") +
-                    plain(RoundTo(static_cast<double>(c / 6), -2)) + QStringLiteral(" грн.)");
+            tail += QStringLiteral(" (") + T("в том числе НДС") + QStringLiteral(" - ") + plain(VatIncluded(c)) +
+                    QStringLiteral(" грн.)");
         }
         run(tail, ts::Normal);
     } else if (m_q.aiN_Vopr == 1) {
-        const Extended value = m_q.aiUTSVal;
+        const Extended value = m_loss.uts;
         wholeAndKopecks(value, &whole, &kopecks);
         justify(T("Величина утери товарной стоимости (ВТВ) "));
         run(categoryGenitive() + u' ' + m_v.aiMarka.str() + p + T(" на момент исследования составляет ") + whole +

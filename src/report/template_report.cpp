@@ -501,8 +501,7 @@ std::optional<QString> ReportWriter::vehicleMarkerValue(const QString& name) con
 // The markers of the valuation's numbers; none for another name.
 std::optional<QString> ReportWriter::valuationMarkerValue(const QString& name, bool hasEquipment) const
 {
-    // С as stored with the vehicle.
-    const Extended finalValue = static_cast<double>(m_finalValue);
+    const Extended finalValue = m_value.c;
     if (name == u"Probeg") {
         return QString::number(m_q.aiProbeg);
     }
@@ -565,8 +564,8 @@ std::optional<QString> ReportWriter::valuationMarkerValue(const QString& name, b
         if (!m_o.VatNote) {
             return QString();
         }
-        return QStringLiteral(" (") + T("в том числе НДС") + QStringLiteral(" - ") +
-               plain(RoundToKopecks(finalValue / 6)) + QStringLiteral(" грн.)");
+        return QStringLiteral(" (") + T("в том числе НДС") + QStringLiteral(" - ") + plain(VatIncluded(finalValue)) +
+               QStringLiteral(" грн.)");
     }
     return std::nullopt;
 }
@@ -595,7 +594,7 @@ QString ReportWriter::signerMarkerValue(const QString& name) const
 }
 
 // Steps 1 ... 10 of the template report.
-TemplateOutcome ReportWriter::templateBuild(VehicleRecord& vehicle, const QString& path)
+TemplateOutcome ReportWriter::templateBuild(const QString& path)
 {
     TemplateOutcome outcome;
     m_sink.Clear();
@@ -616,9 +615,7 @@ TemplateOutcome ReportWriter::templateBuild(VehicleRecord& vehicle, const QStrin
     appendEmpty();
     // 5: the indicator table fills "Ccp" and "fullPriceFinal" and gives С.
     DocumentSink::TableId indicator = 0;
-    const Extended c = indicatorTable(&indicator);
-    m_finalValue = c;
-    vehicle.aiFinalValue = static_cast<double>(c);
+    indicatorTable(&indicator);
     placeTable(kTableMarkers[1].marker, kTableMarkers[1].tableName, indicator);
     appendEmpty();
     // 6, 7
@@ -657,7 +654,7 @@ TemplateOutcome ReportWriter::templateBuild(VehicleRecord& vehicle, const QStrin
     return outcome;
 }
 
-TemplateOutcome BuildTemplateReport(DocumentSink& sink, CaseState& c, const ReportInputs& inputs,
+TemplateOutcome BuildTemplateReport(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs,
                                     const QString& templatePath)
 {
     // A template that does not read leaves the case as it was; the sink's document is the caller's to keep.
@@ -674,11 +671,9 @@ TemplateOutcome BuildTemplateReport(DocumentSink& sink, CaseState& c, const Repo
             templatePath, QCoreApplication::translate("TemplateReport", "это не документ RTF"), inputs.ukrainian);
         return outcome;
     }
-    const double before = c.Vehicle.aiFinalValue;
     ReportWriter writer(sink, c, inputs);
-    outcome = writer.templateBuild(c.Vehicle, templatePath);
+    outcome = writer.templateBuild(templatePath);
     if (!outcome.loaded) {
-        c.Vehicle.aiFinalValue = before;
         outcome.error = TemplateUnreadableMessage(templatePath, outcome.error, inputs.ukrainian);
     }
     return outcome;

@@ -90,7 +90,7 @@ void ReportWriter::generalFormula()
     run(QStringLiteral("дод"), ts::SubB);
 }
 
-Extended ReportWriter::marketValueNarrative()
+void ReportWriter::marketValueNarrative()
 {
     m_ccp = m_value.ssr;
     para(T("Определение рыночной стоимости колесного транспортного средства."), ts::Heading, ps::Centered);
@@ -184,7 +184,6 @@ Extended ReportWriter::marketValueNarrative()
             (sdop <= -0.0000001L ? QStringLiteral("-") : QStringLiteral("+")) + D2(std::fabs(sdop)) +
             QStringLiteral(" = ") + D2(c) + QStringLiteral(" грн."),
         ts::NormalBold2);
-    return c;
 }
 
 // Сср = Сд · К + М with the numbers (formulas 0 and 2).
@@ -687,7 +686,7 @@ void ReportWriter::lossOfValueNarrative()
     inspectionBlock();
     justify(T("Техническое состояние транспортного средства на момент исследования определяется согласно [3] "
               "следующими параметрами: ") +
-            T("Т – срок эксплуатации составляет ") + plain(m_q.aiUTSme) + T(" мес."));
+            T("Т – срок эксплуатации составляет ") + plain(m_lossInputs.months) + T(" мес."));
     justify(T("Утрата товарной стоимости (ВТВ) представляет собой условную величину снижения действительной стоимости "
               "восстановленного после повреждения транспортного средства (при выполнении требований по качеству "
               "ремонта), в сравнении с аналогичным неповрежденным транспортным средством."));
@@ -706,8 +705,8 @@ void ReportWriter::lossOfValueNarrative()
     justify(QStringLiteral("Х – ") +
             T("коэффициент ВТВ, который определяется согласно приложению 2 [3] по соотношениям «А» и «В»."));
 
-    const Extended so = m_q.aiUTSSo;
-    const Extended vr = m_q.aiUTSVR;
+    const Extended so = m_lossInputs.c;
+    const Extended vr = m_lossInputs.svr;
     justify(T("Соотношение А – процентное отношение стоимости восстановительного ремонта к остаточной стоимости КТС, "
               "которое определяется по формуле:"));
     para(QStringLiteral("А = (C"), ts::Normal, ps::Centered);
@@ -718,7 +717,7 @@ void ReportWriter::lossOfValueNarrative()
     run(QStringLiteral(" / "), ts::Normal);
     run(D2(so), ts::Normal);
     run(QStringLiteral(") = "), ts::Normal);
-    run(D2(so == 0 ? 0 : vr / so), ts::NormalBold2);
+    run(D2(m_loss.a / 100), ts::NormalBold2);
     run(QStringLiteral(";"), ts::Normal);
 
     justify(T("Соотношение B – процентное отношение стоимости ремонтных работ к суммарной стоимости замененных "
@@ -730,17 +729,17 @@ void ReportWriter::lossOfValueNarrative()
     run(QStringLiteral(" + С"), ts::Normal);
     run(QStringLiteral("M"), ts::Subscript);
     run(QStringLiteral(") = "), ts::Normal);
-    run(D2(m_q.aiUTSRR), ts::Normal);
+    run(D2(m_lossInputs.sr), ts::Normal);
     run(QStringLiteral(" / ("), ts::Normal);
-    run(D2(m_q.aiUTSDE), ts::Normal);
+    run(D2(m_lossInputs.sdWear), ts::Normal);
     run(QStringLiteral(" + "), ts::Normal);
-    run(D2(m_q.aiUTSMa), ts::Normal);
+    run(D2(m_lossInputs.sm), ts::Normal);
     run(QStringLiteral(") = "), ts::Normal);
-    run(D2(static_cast<Extended>(m_q.aiUTSB) / 100), ts::NormalBold2);
+    run(D2(m_loss.b / 100), ts::NormalBold2);
     run(QStringLiteral(";"), ts::Normal);
 
     justify(T("Исходя из значений коэффициентов «А» и «В» значение коэффициента ВТВ принимается равным ") + u' ' +
-            D2(m_q.aiUTSX) + QStringLiteral("%."));
+            D2(m_loss.x) + QStringLiteral("%."));
     justify(T("Таким образом, значение утери товарной стоимости транспортного средства составляет:"));
     para(QStringLiteral("ВТВ = (C"), ts::NormalBold2, ps::Centered);
     run(QStringLiteral(" + С"), ts::NormalBold2);
@@ -751,9 +750,9 @@ void ReportWriter::lossOfValueNarrative()
     run(QStringLiteral(" + "), ts::NormalBold2);
     run(D2(vr), ts::NormalBold2);
     run(QStringLiteral(")·"), ts::NormalBold2);
-    run(D2(m_q.aiUTSX), ts::NormalBold2);
+    run(D2(m_loss.x), ts::NormalBold2);
     run(QStringLiteral("/100 ="), ts::NormalBold2);
-    run(D2(m_q.aiUTSVal) + QStringLiteral(" грн."), ts::NormalBold2);
+    run(D2(m_loss.uts) + QStringLiteral(" грн."), ts::NormalBold2);
 }
 
 } // namespace qvx

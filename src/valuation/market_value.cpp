@@ -200,15 +200,15 @@ MarketValueInputs MarketValueInputsOf(const CaseState& c)
     SsrInputs& s = in.ssr;
     s.formula = std::clamp(v.aiForm, 0, 3);
     const bool typedPrice = s.formula == kFormulaUsedPrice || s.formula == kFormulaNewPrice;
-    const double price = typedPrice ? SpinBoxValue(v.aiPrice, 2, 0, kPriceBoxMaximum) : v.aiPrice;
+    const double price = typedPrice ? BoxValue(v.aiPrice, box::kPrice) : v.aiPrice;
     const Extended hryvnias = ToHryvnias(price, std::clamp(v.aiValuta, 0, 3), c.CurrencyRates);
     if (s.formula == kFormulaNewPrice || s.formula == kFormulaAnalogNew) {
         s.newPrice = hryvnias;
     } else {
         s.usedPrice = hryvnias;
     }
-    s.g = SpinBoxValue(static_cast<double>(PercentageIndicatorOf(v)), 1, 0, 100);
-    const double kz = SpinBoxValue(v.aiKpr, 2, 0, kKzBoxMaximum);
+    s.g = BoxValue(static_cast<double>(PercentageIndicatorOf(v)), box::kPercentageIndicator);
+    const double kz = BoxValue(v.aiKpr, box::kReductionCoefficient);
     s.kz = kz == 0 ? 1 : kz;
     s.k = QuantizeMarketCoefficient(v.aiKr);
     s.m = v.aiMzbu;
@@ -297,10 +297,45 @@ LossOfValueResult LossOfValue(const LossOfValueInputs& in)
     const Extended m = roundHalfEven(in.months);
     const int months = m > 100000 ? 100000 : m < -100000 ? -100000 : static_cast<int>(m);
     r.x = UtsCoefficient(months, r.a, r.b);
-    r.uts = (in.c + in.svr) * r.x / 100;
+    r.uts = RoundToKopecks((in.c + in.svr) * r.x / 100);
     if (!finite(r.uts)) {
         r.uts = 0;
     }
+    return r;
+}
+
+LossOfValueInputs LossOfValueInputsOf(const CaseState& c)
+{
+    const QuestionRecord& v = c.Question;
+    LossOfValueInputs in;
+    in.c = BoxValue(v.aiUTSSo, box::kLossAmount);
+    in.svr = BoxValue(v.aiUTSVR, box::kLossAmount);
+    in.sr = BoxValue(v.aiUTSRR, box::kLossAmount);
+    in.sdWear = BoxValue(v.aiUTSDE, box::kLossAmount);
+    in.sm = BoxValue(v.aiUTSMa, box::kLossAmount);
+    in.months = BoxValue(v.aiUTSme, box::kLossMonths);
+    return in;
+}
+
+LossOfValueResult LossOfValueOf(const CaseState& c)
+{
+    return LossOfValue(LossOfValueInputsOf(c));
+}
+
+Extended VatIncluded(Extended amount)
+{
+    return RoundToKopecks(amount / 6);
+}
+
+StoredResults StoredResultsOf(const CaseState& c)
+{
+    const LossOfValueResult loss = LossOfValueOf(c);
+    StoredResults r;
+    r.sdod = static_cast<double>(MarketValueOf(c).sdod);
+    r.utsA = static_cast<double>(loss.a);
+    r.utsB = static_cast<double>(loss.b);
+    r.utsX = static_cast<double>(loss.x);
+    r.uts = static_cast<double>(loss.uts);
     return r;
 }
 

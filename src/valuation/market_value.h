@@ -2,8 +2,10 @@
 // value (УТС / ВТВ) with its table, the default mileage and the label texts of the calculation window.
 #pragma once
 
+#include "case/case_file.h"
 #include "case/case_state.h"
 #include "text/extended.h"
+#include "valuation/box_formats.h"
 #include "valuation/mileage_correction.h"
 
 #include <QString>
@@ -20,9 +22,8 @@ enum SsrFormula : int {
     kFormulaAnalogNew = 3,  // Цн derived from an analog
 };
 
-// The box ranges of the calculation window: Сд and Цн, Г, Кз.
-inline constexpr double kPriceBoxMaximum = 9999999;
-inline constexpr double kKzBoxMaximum = 5;
+// The largest price the price boxes take (Сд, Цн), in their currency.
+inline constexpr double kPriceBoxMaximum = box::kPrice.maximum;
 
 // The captions of the four formulas, as the formula choice lists them.
 QString FormulaCaption(int formula);
@@ -102,6 +103,10 @@ double QuantizeMarketCoefficient(std::optional<double> value);
 // A value as a spin box of that many decimals and that range holds it: clamped, then rounded half away
 // from zero to its decimals.
 double SpinBoxValue(double value, int decimals, double minimum, double maximum);
+inline double BoxValue(double value, const BoxFormat& format)
+{
+    return SpinBoxValue(value, format.decimals, format.minimum, format.maximum);
+}
 
 // The loss of commodity value.
 struct LossOfValueInputs {
@@ -117,7 +122,7 @@ struct LossOfValueResult {
     Extended a = 0;   // A = Свр * 100 / С, %
     Extended b = 0;   // B = Ср / (Сд·(1-Итс/100) + См) * 100, %
     Extended x = 0;   // Х, % (the methodology's table)
-    Extended uts = 0; // УТС = (С + Свр) * Х / 100, not rounded
+    Extended uts = 0; // УТС = (С + Свр) * Х / 100, rounded to kopecks
 };
 
 // Х of the methodology's table by months in service (rounded) and the bands of A and B; 0 beyond 84
@@ -125,6 +130,17 @@ struct LossOfValueResult {
 Extended UtsCoefficient(int months, Extended a, Extended b);
 // A and B (0 where their divisor is 0), Х and УТС.
 LossOfValueResult LossOfValue(const LossOfValueInputs& in);
+// The inputs of the loss of value as the case holds them, each as the calculation window's box takes it.
+LossOfValueInputs LossOfValueInputsOf(const CaseState& c);
+// The loss of commodity value of the case: what the calculation window, the conclusion, the template report, the
+// command-line tool and the archive print.
+LossOfValueResult LossOfValueOf(const CaseState& c);
+
+// The VAT an amount includes (20 % on top of the net amount: amount / 6), rounded to kopecks.
+Extended VatIncluded(Extended amount);
+
+// The results the case file keeps beside their inputs, as the valuation computes them now.
+StoredResults StoredResultsOf(const CaseState& c);
 // "Таким образом, УТС = (С + Свр)·Х/100 = (...)" (Ukrainian: "Таким чином, ВТВ = ...").
 QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r, bool ukrainian);
 // A or B as the window shows it: the ratio (value / 100) with three decimals.

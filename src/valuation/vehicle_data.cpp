@@ -90,14 +90,10 @@ void StoreServiceLife(CaseState& c, double years, double months)
 
 void RefreshVehicleWindow(CaseState& c)
 {
-    if (!c.Flags.MetricRefresh) {
+    if (!c.Pending.VehicleDates) {
         return;
     }
-    c.Flags.MetricRefresh = false;
-    if (!c.Flags.DatesUnset) {
-        return;
-    }
-    c.Flags.DatesUnset = false;
+    c.Pending.VehicleDates = false;
     const double first = DaysFromDate(QDate(c.Vehicle.aiGodVyp, 1, 1));
     c.Question.aiDateReg = first;
     c.Question.aiDateMade = first;

@@ -26,10 +26,9 @@ ServiceLife ServiceLifeBetween(const QDate& a, const QDate& b);
 // decimals; the vehicle counts as under one year exactly when it has no full year.
 void StoreServiceLife(CaseState& c, double years, double months);
 
-// The first opening of the vehicle window after start-up, New or a load (MetricRefresh, then cleared): the
-// valuation date is the case's; a case whose dates are not set yet (DatesUnset, then cleared) gets the
-// registration-document and manufacture dates of 1 January of its year, the registration date's text and the
-// service life from manufacture to valuation date. A loaded case keeps its dates and its service life.
+// The opening of the vehicle window: a case whose dates are not given yet (Pending.VehicleDates, then cleared)
+// gets the registration-document and manufacture dates of 1 January of its year, the registration date's text
+// and the service life from manufacture to valuation date. A case with its dates keeps them and its service life.
 void RefreshVehicleWindow(CaseState& c);
 
 // The service life after a bulletin choice, from the date of manufacture to the valuation date, with the

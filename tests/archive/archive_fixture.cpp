@@ -3,7 +3,9 @@
 #include "archive_fixture.h"
 
 #include "case/case_file.h"
+#include "support/demo_cases.h"
 #include "text/dates.h"
+#include "valuation/market_value.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,13 +45,13 @@ bool writeFixtureCase(const QString& folder, const FixtureCase& f, const QString
     c.Question.aiN_Vopr = f.loss ? 1 : 0;
     // Formula 0 in hryvnias with К 1 and nothing added: С is the price.
     if (f.loss) {
-        c.Question.aiUTSVal = f.value;
+        LossOfValueFor(c, f.value);
     } else {
         c.Question.aiPrice = f.value;
     }
     const QString path = QDir(folder).filePath(f.file);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return WriteCase(path, c, nullptr, key, false);
+    return WriteCase(path, c, StoredResultsOf(c), nullptr, key, false);
 }
 
 bool writeArchiveFixture(const QString& folder)

@@ -262,10 +262,10 @@ void TestArchiveWindow::inTheMainWindow()
         QTRY_COMPARE(archive->shownEntries().size(), 1);
         const QString openedPath = archive->shownEntries().first().path;
         QTest::keyClick(archive->edtSearch, Qt::Key_Return);
-        QCOMPARE(run.Case.Vehicle.aiVladel.str(), QStringLiteral("Сидоренко Ольга Ивановна"));
+        QCOMPARE(run.Case.state().Vehicle.aiVladel.str(), QStringLiteral("Сидоренко Ольга Ивановна"));
 
         // Saved in place with another owner: the row follows at once.
-        run.Case.Vehicle.aiVladel = QStringLiteral("Шевчук Тарас");
+        run.Case.modify([&](CaseState& c) { c.Vehicle.aiVladel = QStringLiteral("Шевчук Тарас"); });
         QVERIFY(w.saveCase());
         archive->edtSearch->clear();
         typeText(archive->edtSearch, QStringLiteral("шевчук"));

@@ -17,6 +17,7 @@
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "report/equipment_items.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/extended.h"
@@ -121,7 +122,7 @@ private:
     std::unique_ptr<BulletinBrowser> browser(int make, int model, bool offers = false);
 
     std::unique_ptr<QTemporaryDir> m_user;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
     QList<ShownMessage> m_shown;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
 };
@@ -151,7 +152,7 @@ void TestBrowserDialogs::load(bool ukr)
     ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
                                : test::programDir(),
                            m_user->path());
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
     QString error;
     QVERIFY2(LoadRunSettings(m_run->Settings, &error), qPrintable(error));
     const QList<StartupMessage> messages = LoadReference(*m_run, true);

@@ -10,6 +10,7 @@
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "widgets/message_box.h"
@@ -81,12 +82,12 @@ private slots:
 
 private:
     QList<ShownMessage> m_shown;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestBullet::init()
 {
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
     BulletinGroups& groups = m_run->Reference.Bulletin.groups();
     groups.Passenger = {
         PriceGroup{QStringLiteral("Skoda"),

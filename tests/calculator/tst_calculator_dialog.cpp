@@ -10,6 +10,7 @@
 #include "reference/run_state.h"
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/research_part_dialog.h"
+#include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -78,7 +79,7 @@ private:
     void usedCar();
 
     QList<ShownMessage> m_shown;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
     std::unique_ptr<QTemporaryDir> m_user;
 };
 
@@ -88,7 +89,7 @@ void TestKalkula::init()
     test::answerWith(QMessageBox::Ok, &m_shown);
     FileDialogs::setAnswerer(
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
     m_user = std::make_unique<QTemporaryDir>();
     ProgramPaths::setRoots(test::programDir(), m_user->path());
 }
@@ -321,8 +322,9 @@ void TestKalkula::ukrainianWindow()
 // notebook; each opening is a fresh calculator.
 void TestKalkula::openersOfTheMainWindow()
 {
-    QVERIFY(LoadProgramData(*m_run, nullptr));
-    MainWindow w(*m_run);
+    QVERIFY(test::LoadProgramData(*m_run));
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(opensCalculator([&] { w.btCalk->trigger(); }));
@@ -448,8 +450,9 @@ void TestKalkula::openerOfTheBulletinBrowser()
 // The vehicle window of the wizard (F5): "Калькулятор (F12)" and F12.
 void TestKalkula::openersOfTheVehicleWindow()
 {
-    QVERIFY(LoadProgramData(*m_run, nullptr));
-    MainWindow w(*m_run);
+    QVERIFY(test::LoadProgramData(*m_run));
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     ModalScript script;

@@ -1,6 +1,7 @@
 // Tests of case files: the case text line by line, every layout generation, the round trip, broken files,
 // the proposed file name, and the fixtures read by an independent reader with Debian's lhasa.
 #include "case/case_file.h"
+#include "valuation/market_value.h"
 #include "container/blowfish.h"
 #include "container/named_streams.h"
 #include "case/case_extras.h"
@@ -117,7 +118,6 @@ CaseState fullCase()
     v.aiSv2 = 200.2;
     v.aiSvr = 300.3;
     v.aiUTS = 400.4;
-    v.aiSdop = -600.6;
     v.aiKr = 0.97;
     v.aiUTSSo = 100000;
     v.aiUTSme = 10;
@@ -125,10 +125,6 @@ CaseState fullCase()
     v.aiUTSRR = 20000;
     v.aiUTSDE = 15000;
     v.aiUTSMa = 5000;
-    v.aiUTSA = 25;
-    v.aiUTSB = 100;
-    v.aiUTSX = 4.25;
-    v.aiUTSVal = 5312.5;
     v.dss.aiCbUp = 5;
     v.dss.aiSedtUp = QStringLiteral("12;6;4;18;30;");
     v.dss.aiCbDown1 = 2;
@@ -169,7 +165,7 @@ private slots:
 
 void TestCaseFiles::caseTextLayout()
 {
-    const QStringList lines = CaseTextLines(fullCase());
+    const QStringList lines = CaseTextLines(fullCase(), StoredResultsOf(fullCase()));
     QCOMPARE(lines[0], QStringLiteral("aiVERSION :3.0"));
     QCOMPARE(lines[1], QStringLiteral("aiBUILD :432"));
     QCOMPARE(lines[3], QStringLiteral("ai_Sostav :15.03.2010"));
@@ -233,7 +229,7 @@ void TestCaseFiles::reportValuesSurvive()
                             QString(),
                             QString(),
                             QStringLiteral("акта\nосмотра")};
-    const QByteArray file = CaseFileBytes(c, nullptr, kKey);
+    const QByteArray file = CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey);
 
     CaseState r; // the case loaded before, with values of its own
     r.Options.IntroHeading = true;
@@ -317,20 +313,21 @@ void TestCaseFiles::roundTrip()
     const QByteArray document("{\\rtf1 document}");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case.exp"));
-    QVERIFY(WriteCase(path, c, &document, kKey, false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), &document, kKey, false));
     QCOMPARE(test::readFile(path).left(2), QByteArray("&*"));
     CaseState r;
     ReadCaseResult result;
     QString error;
     QVERIFY2(ReadCase(path, kKey, false, r, &result, &error), qPrintable(error));
-    QCOMPARE(CaseTextLines(r), CaseTextLines(c));       // every value of the case text
+    QCOMPARE(CaseTextLines(r, StoredResultsOf(r)),
+             CaseTextLines(c, StoredResultsOf(c)));     // every value of the case text
     QCOMPARE(r.Question.aiVopros, c.Question.aiVopros); // line breaks of the question kept
     QCOMPARE(r.LiteratureShort, c.LiteratureShort);
     QCOMPARE(r.LiteratureFull, c.LiteratureFull);
     QVERIFY(result.hasDocument);
     QCOMPARE(result.document, document);
     QCOMPARE(CaseExtraLines(r), CaseExtraLines(c));
-    QVERIFY(!r.Flags.DatesUnset);
+    QVERIFY(!r.Pending.VehicleDates);
     QCOMPARE(r.Question.aiDateMade, c.Question.aiDateMade);
     QCOMPARE(r.aiFullMonth, 4.25);
     QCOMPARE(r.Question.aipm, c.Question.aipm);
@@ -338,7 +335,7 @@ void TestCaseFiles::roundTrip()
 
     // Without a document there is no "Rich" stream.
     CaseState r2;
-    QVERIFY(ReadCaseBytes(CaseFileBytes(c, nullptr, kKey), kKey, false, r2, &result, &error));
+    QVERIFY(ReadCaseBytes(CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey), kKey, false, r2, &result, &error));
     QVERIFY(!result.hasDocument);
 }
 
@@ -360,35 +357,36 @@ void TestCaseFiles::layout30()
     QCOMPARE(c.aitKuz, QStringLiteral("седан"));
     QCOMPARE(c.Question.aiDateMade, day(2004, 4, 1));
     QCOMPARE(c.aiFullYear, 6);
-    QVERIFY(!c.Flags.DatesUnset);
+    QVERIFY(!c.Pending.VehicleDates);
     QVERIFY(result.hasDocument);
     QVERIFY(result.document.startsWith("{\\rtf1"));
     QCOMPARE(c.LiteratureShort.size(), 1);
     AfterCaseLoaded(c);
     QCOMPARE(c.BulletinNormMileage, 17.0);
-    QVERIFY(c.Flags.MetricRefresh && c.Flags.IntroFromModel && !c.Flags.AktNDefault && !c.Flags.CalcRefresh);
+    QVERIFY(!c.Pending.VehicleDates && !c.Pending.Introduction && !c.Pending.AppendixDate && !c.Pending.InspectionDate);
     QCOMPARE(ProposedCaseFileName(c, false), QStringLiteral("12-3-4_ВАЗ 2107_05-03-2010"));
 }
 
 void TestCaseFiles::layout20WithoutDates()
 {
+    // The case open before had dates and a service life of its own.
     CaseState c;
     c.Question.aiDateReg = 1234;
     c.Question.aiDateMade = 5678;
     c.aiFullYear = 9;
     c.aiFullMonth = 1.5;
-    c.Flags.DatesUnset = true;
+    c.Pending.VehicleDates = false;
     QString error;
     QVERIFY2(ReadCase(fixture(QStringLiteral("v20-market.exp")), kKey, false, c, nullptr, &error), qPrintable(error));
     QCOMPARE(c.aiVERSION.str(), QStringLiteral("2.0"));
     QCOMPARE(c.Question.n_probeg, 17000.0);
     QCOMPARE(c.Question.dss.aiSedtDown2, QStringLiteral("10;4;15;1.5;"));
-    // No dates block: the values stay, and so does the flag.
-    QCOMPARE(c.Question.aiDateReg, 1234.0);
-    QCOMPARE(c.Question.aiDateMade, 5678.0);
-    QCOMPARE(c.aiFullYear, 9);
-    QCOMPARE(c.aiFullMonth, 1.5);
-    QVERIFY(c.Flags.DatesUnset);
+    // No dates block: the dates and the service life are a new case's, still to be given by the vehicle window.
+    QVERIFY(c.Question.aiDateReg != 1234.0);
+    QVERIFY(c.Question.aiDateMade != 5678.0);
+    QCOMPARE(c.aiFullYear, 0);
+    QCOMPARE(c.aiFullMonth, 0.0);
+    QVERIFY(c.Pending.VehicleDates);
 }
 
 void TestCaseFiles::layoutBelow20()
@@ -410,13 +408,14 @@ void TestCaseFiles::layoutBelow20()
     QCOMPARE(d.aiSedtDown1, QStringLiteral("17;4;5;22;12;10;"));
     QCOMPARE(d.aiSedtDown2, QStringLiteral("8;3;16;2;"));
     QCOMPARE(d.aiSedtCorrozia, 5.0);
-    // The vehicle block ends with aiPriceBu: bi00 reads 0 from the empty line, the rest stays.
+    // The vehicle block ends with aiPriceBu: bi00 reads 0 from the empty line; what the layout lacks is a new
+    // case's, not the values of the case open before.
     QCOMPARE(c.bi00, 0);
-    QCOMPARE(c.bi01, 5);
-    QCOMPARE(c.bi02, 6);
-    QVERIFY(c.bi04);
-    QCOMPARE(c.Question.n_probeg, 42.0); // not in this layout
-    QCOMPARE(c.aitKuz, QStringLiteral("купе"));
+    QCOMPARE(c.bi01, 0);
+    QCOMPARE(c.bi02, 0);
+    QVERIFY(!c.bi04);
+    QCOMPARE(c.Question.n_probeg, 0.0); // not in this layout
+    QCOMPARE(c.aitKuz, QString());
     QCOMPARE(c.Question.aiVopros,
              QStringLiteral("Какова рыночная стоимость автомобиля ВАЗ 2107, гос. номер АХ 1234 ВК?"));
 }
@@ -439,7 +438,7 @@ void TestCaseFiles::brokenFiles_data()
     QTest::newRow("case text cut short") << cut.SaveToBytes() << kKey;
     // Numbers the case's fields cannot hold do not convert.
     const auto withLine = [](const QString& key, const QString& value) {
-        QStringList lines = CaseTextLines(fullCase());
+        QStringList lines = CaseTextLines(fullCase(), StoredResultsOf(fullCase()));
         for (QString& line : lines) {
             if (line.startsWith(key + QStringLiteral(" :"))) {
                 line = key + QStringLiteral(" :") + value;
@@ -465,7 +464,7 @@ void TestCaseFiles::brokenFiles()
     QString error;
     QVERIFY(!ReadCaseBytes(file, key, false, copy, nullptr, &error));
     QVERIFY(error.startsWith(QStringLiteral("Файл не является сохраненным заключением")));
-    QCOMPARE(CaseTextLines(current), CaseTextLines(fullCase()));
+    QCOMPARE(CaseTextLines(current, StoredResultsOf(current)), CaseTextLines(fullCase(), StoredResultsOf(fullCase())));
     CaseState copy2 = current;
     const test::MessageLanguage ukrainian(true);
     QVERIFY(!ReadCaseBytes(file, key, true, copy2, nullptr, &error));
@@ -501,7 +500,7 @@ void TestCaseFiles::damagedFiles()
     const QByteArray rtf("{\\rtf1 document}");
     NamedStreams plain;
     plain.Key = kKey;
-    QVERIFY(plain.LoadFromBytes(CaseFileBytes(c, &rtf, kKey)));
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(c, StoredResultsOf(c), &rtf, kKey)));
     QVERIFY(plain.Sealed);
     QCOMPARE(plain.integrity(), NamedStreams::Integrity::Intact);
     plain.Compressed = false;

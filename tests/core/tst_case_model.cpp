@@ -35,7 +35,7 @@ void scribble(CaseState& c)
     c.Question.aiGodn = 55;
     c.Question.aiKpr = 0.9;
     c.Question.aiKr = 1.03;
-    c.Question.aiUTSVal = 777;
+    c.Question.aiUTSSo = 777;
     c.Question.dss.aiSedtUp = QStringLiteral("1;2;");
     c.Question.dss.aiCbUp = 5;
     c.Question.DsLines << QStringLiteral("x&&&1&&&2");
@@ -57,7 +57,7 @@ void scribble(CaseState& c)
     c.aitKuz = QStringLiteral("седан");
     c.ai_Sostav = 1000;
     c.Osvech = QStringLiteral("искусственном");
-    c.Flags = RefreshFlags{false, false, true, false, false, false, true};
+    c.Pending = PendingDefaults{false, false, false, false};
 }
 
 } // namespace
@@ -82,7 +82,7 @@ void TestCaseModel::newCaseDefaults()
     QCOMPARE(v.aiGodn, 100.0);
     QCOMPARE(v.aiKpr, 1.0);
     QCOMPARE(v.aiKr, 1.0);
-    QCOMPARE(v.aiUTSVal, 0.0);
+    QCOMPARE(v.aiUTSSo, 0.0);
     QCOMPARE(v.dss.aiSedtUp, QStringLiteral("10;5;5;15;30;"));
     QCOMPARE(v.dss.aiSedtDown1, QStringLiteral("15;5;5;20;15;10;"));
     QCOMPARE(v.dss.aiSedtDown2, QStringLiteral("10;4;15;1.5;"));
@@ -115,15 +115,11 @@ void TestCaseModel::newCaseDefaults()
     QCOMPARE(c.aitKuz, QString());
     QCOMPARE(c.ai_Sostav, Today());
     QCOMPARE(c.ai_Postup, Today());
-    // The refresh flags as New leaves them.
-    QVERIFY(c.Flags.MetricRefresh);
-    QVERIFY(c.Flags.DatesUnset);
-    // The introduction proposes number, dates and literature selection again, as for the run's first case.
-    QVERIFY(c.Flags.AktNDefault);
+    // Everything given once is pending again: the vehicle dates, the introduction's proposals (number, dates and
+    // literature selection, as for the run's first case), the appendix and inspection dates.
+    QVERIFY(c.Pending == PendingDefaults());
+    QVERIFY(c.Pending.VehicleDates && c.Pending.Introduction && c.Pending.AppendixDate && c.Pending.InspectionDate);
     QCOMPARE(c.ai_AktN.str(), QString());
-    QVERIFY(c.Flags.IntroFromModel);
-    QVERIFY(c.Flags.FirstActivation);
-    QVERIFY(!c.Flags.CalcRefresh);
 
     const test::MessageLanguage ukrainian(true);
     NewCase(c, true);
@@ -140,7 +136,6 @@ void TestCaseModel::newCaseKeepsWhatItShould()
     QVERIFY(!c.Question.aiSixDigitOdometer);
     QCOMPARE(c.Vehicle.aiBulletinCategory, 0);                 // the bulletin category is the vehicle's: New clears it
     QCOMPARE(c.Osvech.str(), QStringLiteral("искусственном")); // inspection values are not New's
-    QVERIFY(!c.Flags.AppendixDateOnce);                        // unchanged by New
 }
 
 // What the case text has no line for belongs to the case too: New starts all of it afresh.
@@ -168,7 +163,6 @@ void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
     c.Calc.PercentageButton = 13;
     c.Calc.MileageDopmassa = 20;
     c.Calc.MileageBoxFilled = true;
-    c.Calc.Activated = true;
     c.Handover.VariantPercent = 5;
     c.Handover.ComplectationSum = 300;
     c.Handover.ComplectationSumApplies = true;
@@ -195,7 +189,7 @@ void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
     QCOMPARE(c.Sources.AnnualMileageText, QString());
     QCOMPARE(c.Calc.PercentageButton, 1);
     QCOMPARE(c.Calc.MileageDopmassa, 0.0);
-    QVERIFY(!c.Calc.MileageBoxFilled && !c.Calc.Activated);
+    QVERIFY(!c.Calc.MileageBoxFilled);
     QCOMPARE(c.Handover.VariantPercent, 0.0);
     QCOMPARE(c.Handover.ComplectationSum, 0);
     QVERIFY(!c.Handover.ComplectationSumApplies);

@@ -202,7 +202,6 @@ void TestMarketValue::inputsOfTheCase()
     v.aiSv1 = 10;
     v.aiSvr = 4;
     v.aiUTS = 1;
-    v.aiSdop = 999; // not an input: Сдод follows Св1, Свр and ВТВ
     MarketValueInputs in = MarketValueInputsOf(c);
     QCOMPARE(static_cast<double>(in.ssr.newPrice), 196875.0);
     QCOMPARE(static_cast<double>(in.ssr.usedPrice), 0.0);

@@ -239,8 +239,8 @@ void TestReferenceData::startupReading()
     QCOMPARE(run.Reference.Texts.line(1, QStringLiteral("Новое")), QStringLiteral("Нове"));
     QVERIFY(!run.Reference.Bulletin.groups().Passenger.isEmpty());
     QVERIFY(run.Reference.Bulletin.groups().Load.Loaded);
-    QVERIFY(run.Case.CurrencyRates.USD > 0);
-    QCOMPARE(run.Case.Question.aiTag, 1);
+    QVERIFY(run.Case.state().CurrencyRates.USD > 0);
+    QCOMPARE(run.Case.state().Question.aiTag, 1);
 
     // Another folder: without data.dat start-up stops at once.
     ProgramPaths::setRoots(m_dir.filePath(QStringLiteral("empty")), m_dir.filePath(QStringLiteral("user")));

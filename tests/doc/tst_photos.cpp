@@ -1,6 +1,7 @@
 // The case's photographs: import (EXIF orientation, scaling, refusals before decoding), several files on worker
 // threads with cancel, turning, the "Photos" stream of the case file, and "quorvex-cli case photos".
 #include "case/case_file.h"
+#include "valuation/market_value.h"
 #include "container/named_streams.h"
 #include "document/photo_import.h"
 #include "document/rtf_reader.h"
@@ -285,7 +286,7 @@ void TestPhotos::refused()
     CaseState c;
     c.Photos.append(photoOf(uprightPattern(), QStringLiteral("Общий вид")));
     const QString casePath = m_dir.filePath(QStringLiteral("refused.exp"));
-    QVERIFY(WriteCase(casePath, c, nullptr, kKey, false));
+    QVERIFY(WriteCase(casePath, c, StoredResultsOf(c), nullptr, kKey, false));
     const QByteArray before = test::readFile(casePath);
     const QString good = m_dir.filePath(QStringLiteral("good.jpg"));
     test::writeFile(good, encode(uprightPattern(), "jpeg"));
@@ -356,7 +357,7 @@ void TestPhotos::caseFileKeepsPhotos()
                 photoOf(uprightPattern().mirrored(), QString())};
     c.Options.PhotosPerPage = 4;
     const QString path = m_dir.filePath(QStringLiteral("photos.exp"));
-    QVERIFY(WriteCase(path, c, nullptr, kKey, false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, false));
 
     CaseState read;
     read.Photos.append(photoOf(uprightPattern(), QStringLiteral("from the case before")));
@@ -370,7 +371,7 @@ void TestPhotos::caseFileKeepsPhotos()
     CaseState none;
     none.ai_AktN = QStringLiteral("18/2026");
     const QString plain = m_dir.filePath(QStringLiteral("plain.exp"));
-    QVERIFY(WriteCase(plain, none, nullptr, kKey, false));
+    QVERIFY(WriteCase(plain, none, StoredResultsOf(none), nullptr, kKey, false));
     NamedStreams streams;
     streams.Key = kKey;
     QVERIFY(streams.LoadFromFile(plain));
@@ -431,7 +432,7 @@ void TestPhotos::caseLargerThanADocumentOpens()
     }
     const QString path = m_dir.filePath(QStringLiteral("large.exp"));
     QString error;
-    QVERIFY2(WriteCase(path, c, nullptr, kKey, false, &error), qPrintable(error));
+    QVERIFY2(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, false, &error), qPrintable(error));
     QVERIFY(QFileInfo(path).size() > (qint64(64) << 20));
     CaseState read;
     QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
@@ -464,7 +465,7 @@ void TestPhotos::commandLine()
 {
     CaseState c;
     const QString casePath = m_dir.filePath(QStringLiteral("cli.exp"));
-    QVERIFY(WriteCase(casePath, c, nullptr, kKey, false));
+    QVERIFY(WriteCase(casePath, c, StoredResultsOf(c), nullptr, kKey, false));
     const QString first = m_dir.filePath(QStringLiteral("Общий_вид.jpg"));
     const QString second = m_dir.filePath(QStringLiteral("odometer.png"));
     const QString third = m_dir.filePath(QStringLiteral("vin_plate.jpg"));
@@ -505,7 +506,7 @@ void TestPhotos::commandLine()
         }
     }
     const QByteArray stored = documentToRtf(built, catalogue, shown);
-    QVERIFY(WriteCase(casePath, withPhotos, &stored, kKey, false));
+    QVERIFY(WriteCase(casePath, withPhotos, StoredResultsOf(withPhotos), &stored, kKey, false));
 
     r = cli({QStringLiteral("remove"), casePath, QStringLiteral("1")});
     QVERIFY2(r.code == 0, qPrintable(r.err));

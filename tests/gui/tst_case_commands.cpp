@@ -2,6 +2,7 @@
 // questions, the case and the document coming back, the opened file written back in place (and what stops that),
 // the title and the status line, the case folder, broken files, and no work lost without a question.
 #include "app/forms/main_window.h"
+#include "valuation/market_value.h"
 #include "app/forms/startup.h"
 #include "case/case_extras.h"
 #include "case/forms/case_text_dialog.h"
@@ -138,7 +139,7 @@ void TestCaseCommands::init()
     m_run = std::make_unique<RunState>();
     QVERIFY(LoadProgramData(*m_run, nullptr));
     QVERIFY(test::restoreEnvironmentNumbers());
-    m_run->Case = CaseState();
+    m_run->Case.replace(CaseState(), QString());
 }
 
 void TestCaseCommands::cleanup()
@@ -153,11 +154,13 @@ void TestCaseCommands::saveNewLoad()
     MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    CaseState& c = m_run->Case;
-    c.ai_AktN = QStringLiteral("12/3,4");
-    c.Vehicle.aiMarka = QStringLiteral("ВАЗ 2107");
-    c.Question.aiPrice = 3200;
-    c.Question.aiVopros = QStringLiteral("Первая строка\nвторая строка");
+    m_run->Case.modify([&](CaseState& c) {
+        c.ai_AktN = QStringLiteral("12/3,4");
+        c.Vehicle.aiMarka = QStringLiteral("ВАЗ 2107");
+        c.Question.aiPrice = 3200;
+        c.Question.aiVopros = QStringLiteral("Первая строка\nвторая строка");
+    });
+    const CaseState& c = m_run->Case.state();
     w.editor()->setPlainText(QStringLiteral("Текст заключения эксперта"));
     const QString path = m_user->filePath(QStringLiteral("case.exp"));
     answerFiles(path);
@@ -188,8 +191,8 @@ void TestCaseCommands::saveNewLoad()
     QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
     QCOMPARE(c.Question.aiVopros, QStringLiteral("Первая строка\nвторая строка"));
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("Текст заключения эксперта"));
-    QVERIFY(!c.Flags.AktNDefault);
-    QVERIFY(c.Flags.MetricRefresh);
+    QVERIFY(!c.Pending.Introduction);
+    QVERIFY(!c.Pending.VehicleDates);
     QVERIFY(!w.isModified());
 }
 
@@ -260,7 +263,7 @@ void TestCaseCommands::saveAsWritesANewFile()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_folder, folder);
-    QCOMPARE(m_proposed, QDir(folder).filePath(ProposedCaseFileName(m_run->Case, false)));
+    QCOMPARE(m_proposed, QDir(folder).filePath(ProposedCaseFileName(m_run->Case.state(), false)));
     QVERIFY(documentText(copy).endsWith(QStringLiteral("Дополнено")));
     QCOMPARE(test::readFile(path), before);
     QCOMPARE(w.caseFile(), copy);
@@ -303,7 +306,7 @@ void TestCaseCommands::saveFallsBackToSaveAs()
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
     const QByteArray before = fault == QStringLiteral("vanished") ? QByteArray() : test::readFile(path);
-    m_run->Case.Question.aiPrice = 4321;
+    m_run->Case.modify([&](CaseState& c) { c.Question.aiPrice = 4321; });
     const QString elsewhere = m_user->filePath(QStringLiteral("elsewhere.exp"));
     answerFiles(elsewhere);
     QVERIFY(w.saveCase());
@@ -353,7 +356,7 @@ void TestCaseCommands::fileChangedOnDisk()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
     }
-    m_run->Case.Question.aiPrice = 4321;
+    m_run->Case.modify([&](CaseState& c) { c.Question.aiPrice = 4321; });
     const QString copy = m_user->filePath(QStringLiteral("copy.exp"));
     answerFiles(copy);
     answerBoxes({QMessageBox::StandardButton(answer)});
@@ -380,7 +383,7 @@ void TestCaseCommands::fileChangedOnDisk()
     // Once written (or left), the next save does not ask again about the same change.
     if (saved && written == QStringLiteral("ours")) {
         m_shown.clear();
-        m_run->Case.Question.aiPrice = 4322;
+        m_run->Case.modify([&](CaseState& c) { c.Question.aiPrice = 4322; });
         QVERIFY(w.saveCase());
         QVERIFY(m_shown.isEmpty());
     }
@@ -397,11 +400,10 @@ void TestCaseCommands::titleFollowsTheCase()
     QVERIFY(!w.isWindowModified());
     typeWord(w, QStringLiteral("слово"));
     QVERIFY(w.isWindowModified());
-    // Typed away again: nothing is unsaved.
-    for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(w.editor(), Qt::Key_Backspace);
-    }
+    // Undone again: nothing is unsaved.
+    w.editor()->undo();
     QCoreApplication::processEvents();
+    QCOMPARE(w.editor()->toPlainText().contains(QStringLiteral("слово")), false);
     QVERIFY(!w.isWindowModified());
 
     const QString path = openedCopy(w);
@@ -409,7 +411,7 @@ void TestCaseCommands::titleFollowsTheCase()
     QCOMPARE(w.windowTitle(), QStringLiteral("market-value.exp[*]") + caption);
     QVERIFY(!w.isWindowModified());
     // A case value changed by a dialog shows when the window is active again.
-    m_run->Case.Question.aiPrice += 1;
+    m_run->Case.modify([&](CaseState& c) { c.Question.aiPrice += 1; });
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QEvent activation(QEvent::ActivationChange);
@@ -447,12 +449,14 @@ void TestCaseCommands::overwriteQuestion()
 void TestCaseCommands::brokenFileLeavesEverything()
 {
     MainWindow w(*m_run);
-    CaseState& c = m_run->Case;
-    c.Question.aiPrice = 777;
-    c.Options.VatNote = true;
-    c.Signers.SecondExpert = 2;
-    c.Sources.OdometerReadingText = QStringLiteral("12345");
-    c.Sources.PresentOptions = {QStringLiteral("Люк : s (2006)")};
+    m_run->Case.modify([&](CaseState& c) {
+        c.Question.aiPrice = 777;
+        c.Options.VatNote = true;
+        c.Signers.SecondExpert = 2;
+        c.Sources.OdometerReadingText = QStringLiteral("12345");
+        c.Sources.PresentOptions = {QStringLiteral("Люк : s (2006)")};
+    });
+    const CaseState& c = m_run->Case.state();
     w.editor()->setPlainText(QStringLiteral("мой текст"));
     const QString path = m_user->filePath(QStringLiteral("broken.exp"));
     test::writeFile(path, "&*not a case file at all");
@@ -462,19 +466,19 @@ void TestCaseCommands::brokenFileLeavesEverything()
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown[1].icon, QMessageBox::Critical);
     QVERIFY(m_shown[1].text.contains(QStringLiteral("не является сохраненным заключением")));
-    QCOMPARE(m_run->Case.Question.aiPrice, 777.0);
+    QCOMPARE(m_run->Case.state().Question.aiPrice, 777.0);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
     const QStringList before = CaseExtraLines(c);
     // A bad value in the middle of a real case file: the same.
     m_shown.clear();
     QVERIFY(!w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-bad-value.exp")));
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_run->Case.Question.aiPrice, 777.0);
+    QCOMPARE(m_run->Case.state().Question.aiPrice, 777.0);
     QCOMPARE(CaseExtraLines(c), before);
     // A good one loads with its document, and with it every value of the case: a file without the values of
     // the extra stream leaves none of the previous case's.
     QVERIFY(w.loadCaseFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases/v30-market.exp")));
-    QCOMPARE(m_run->Case.Question.aiPrice, 3200.0);
+    QCOMPARE(m_run->Case.state().Question.aiPrice, 3200.0);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("Demo conclusion text.")));
     // (The registration date's text follows the file's date.)
     CaseState fresh;
@@ -493,11 +497,11 @@ void TestCaseCommands::brokenFileLeavesEverything()
 void TestCaseCommands::failingDocumentLeavesEverything()
 {
     MainWindow w(*m_run);
-    CaseState& c = m_run->Case;
-    c.Question.aiPrice = 777;
+    m_run->Case.modify([&](CaseState& c) { c.Question.aiPrice = 777; });
+    const CaseState& c = m_run->Case.state();
     w.editor()->setPlainText(QStringLiteral("мой текст"));
     w.markSaved();
-    const QStringList before = CaseTextLines(c) + CaseExtraLines(c);
+    const QStringList before = CaseTextLines(c, StoredResultsOf(c)) + CaseExtraLines(c);
 
     CaseState other;
     other.Question.aiPrice = 5000;
@@ -509,7 +513,8 @@ void TestCaseCommands::failingDocumentLeavesEverything()
     document.resize(kMaxRtfSize + 1, ' ');
     NamedStreams file;
     file.Compressed = false; // stored as it is: no time spent packing a quarter of a gigabyte
-    file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(other).join(QStringLiteral("\r\n"))));
+    file.AddStream(QString::fromLatin1(kStreamCaseText),
+                   toCp1251(CaseTextLines(other, StoredResultsOf(other)).join(QStringLiteral("\r\n"))));
     file.AddStream(QString::fromLatin1(kStreamExtra), toCp1251(CaseExtraLines(other).join(QStringLiteral("\r\n"))));
     file.AddStream(QString::fromLatin1(kStreamDocument), document);
     document.clear();
@@ -522,7 +527,7 @@ void TestCaseCommands::failingDocumentLeavesEverything()
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
     // A case file of that size is refused before it is read, with the limit named.
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("256 МБ")), qPrintable(m_shown[0].text));
-    QCOMPARE(CaseTextLines(c) + CaseExtraLines(c), before);
+    QCOMPARE(CaseTextLines(c, StoredResultsOf(c)) + CaseExtraLines(c), before);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
     QVERIFY(!w.isModified());
 }
@@ -540,15 +545,16 @@ void TestCaseCommands::documentInAnotherFormat()
     NamedStreams file;
     file.Encrypted = true;
     file.Key = m_run->Settings.Keys.cases;
-    file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(other).join(QStringLiteral("\r\n"))));
+    file.AddStream(QString::fromLatin1(kStreamCaseText),
+                   toCp1251(CaseTextLines(other, StoredResultsOf(other)).join(QStringLiteral("\r\n"))));
     file.AddStream(QString::fromLatin1(kStreamDocument), QByteArray("-8\x01\x02 RichView document\x00\x05", 24));
     const QString path = m_user->filePath(QStringLiteral("old-system.exp"));
     QVERIFY(file.SaveToFile(path));
     const QByteArray bytes = test::readFile(path);
 
     QVERIFY(w.loadCaseFile(path));
-    QCOMPARE(m_run->Case.ai_AktN.str(), QStringLiteral("7/11"));
-    QCOMPARE(m_run->Case.Question.aiPrice, 4100.0);
+    QCOMPARE(m_run->Case.state().ai_AktN.str(), QStringLiteral("7/11"));
+    QCOMPARE(m_run->Case.state().Question.aiPrice, 4100.0);
     QVERIFY(w.editor()->document()->isEmpty());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Текст заключения в этом файле записан в другом формате и не загружен; "
@@ -619,7 +625,7 @@ void TestCaseCommands::damagedFileIsNeverOpenedSilently()
     written.Vehicle.aiMarka = QStringLiteral("ВАЗ 2107");
     NamedStreams plain;
     plain.Key = m_run->Settings.Keys.cases;
-    QVERIFY(plain.LoadFromBytes(CaseFileBytes(written, nullptr, plain.Key)));
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(written, StoredResultsOf(written), nullptr, plain.Key)));
     plain.Compressed = false;
     plain.Encrypted = false;
     QByteArray bytes = plain.SaveToBytes();
@@ -630,20 +636,20 @@ void TestCaseCommands::damagedFileIsNeverOpenedSilently()
     test::writeFile(path, bytes);
 
     MainWindow w(*m_run);
-    m_run->Case.Question.aiPrice = 777;
+    m_run->Case.modify([&](CaseState& c) { c.Question.aiPrice = 777; });
     w.markSaved();
     answerBoxes({QMessageBox::No});
     QVERIFY(!w.loadCaseFile(path));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("поврежден")), qPrintable(m_shown[0].text));
-    QCOMPARE(m_run->Case.Question.aiPrice, 777.0);
+    QCOMPARE(m_run->Case.state().Question.aiPrice, 777.0);
 
     m_shown.clear();
     answerBoxes({QMessageBox::Yes});
     QVERIFY(w.loadCaseFile(path));
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_run->Case.Question.aiPrice, 9200.0);
-    QCOMPARE(m_run->Case.Vehicle.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
+    QCOMPARE(m_run->Case.state().Question.aiPrice, 9200.0);
+    QCOMPARE(m_run->Case.state().Vehicle.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
     QVERIFY(w.isModified());
     QCOMPARE(test::readFile(path), bytes);
 }
@@ -671,15 +677,15 @@ void TestCaseCommands::changesAreNotLostWithoutAQuestion()
     QVERIFY(w.editor()->toPlainText().isEmpty());
     QVERIFY(!w.isModified());
     // A case value changed counts too.
-    m_run->Case.Question.aiGk = 3;
+    m_run->Case.modify([&](CaseState& c) { c.Question.aiGk = 3; });
     QVERIFY(w.isModified());
 }
 
 void TestCaseCommands::debugView()
 {
-    m_run->Case.ai_AktN = QStringLiteral("5/10");
+    m_run->Case.modify([&](CaseState& c) { c.ai_AktN = QStringLiteral("5/10"); });
     CaseTextDialog form;
-    form.showCase(m_run->Case);
+    form.showCase(CaseTextLines(m_run->Case.state(), StoredResultsOf(m_run->Case.state())));
     QCOMPARE(form.windowTitle(), QStringLiteral("Отладочная информация"));
     const QStringList lines = form.memCaseText->toPlainText().split(u'\n');
     QCOMPARE(lines[0], QStringLiteral("aiVERSION :3.0"));

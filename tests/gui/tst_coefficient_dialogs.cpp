@@ -7,6 +7,7 @@
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -47,7 +48,7 @@ QString record(const QString& model, const QString& years)
 // Everything a case is made of, as its file keeps it.
 QStringList snapshot(const CaseState& c)
 {
-    return CaseTextLines(c) + CaseExtraLines(c) +
+    return CaseTextLines(c, StoredResultsOf(c)) + CaseExtraLines(c) +
            QStringList{FormatReal(c.BulletinNormMileage), QString::number(c.Vehicle.aiUnderOneYear),
                        QString::number(c.Vehicle.aiFromNewList), QString::number(c.Vehicle.aiExplMonths)};
 }
@@ -109,14 +110,14 @@ private:
     void usedCar();
     void truck();
     QList<ShownMessage> m_shown;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestCoefficientDialogs::init()
 {
     m_shown.clear();
     test::answerWith(QMessageBox::Ok, &m_shown);
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
 }
 
 void TestCoefficientDialogs::cleanup()
@@ -602,7 +603,7 @@ void TestCoefficientDialogs::valuedCaseMatchesTheTool()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("truck.exp"));
     const QString key = QStringLiteral("a test key of the case");
-    QVERIFY(WriteCase(path, m_run->Case, nullptr, key, false));
+    QVERIFY(WriteCase(path, m_run->Case, StoredResultsOf(m_run->Case), nullptr, key, false));
     const test::CliRun value = test::runCli({"case", "value", path, "--key", key});
     QCOMPARE(value.code, 0);
     const QString c = line(value.out, QStringLiteral("С"));

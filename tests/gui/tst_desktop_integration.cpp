@@ -1,6 +1,7 @@
 // Tests of the program as a desktop program: the command icons, case files opened from outside (the command
 // line, a drop), the folder the case dialogs start in, autosave with recovery after a crash, and "Справка".
 #include "app/forms/case_autosave.h"
+#include "valuation/market_value.h"
 #include "app/forms/case_opening.h"
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
@@ -87,17 +88,18 @@ std::unique_ptr<RunState> TestDesktopIntegration::freshRun()
     if (!LoadProgramData(*run, nullptr)) {
         return nullptr;
     }
-    run->Case = CaseState();
+    run->Case.replace(CaseState(), QString());
     return run;
 }
 
 void TestDesktopIntegration::enterWork(MainWindow& w)
 {
-    CaseState& c = w.run().Case;
-    c = DemoMarketValueCase().data;
-    c.ai_AktN = QStringLiteral("77/2");
-    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость?\nВторая строка вопроса");
-    c.Sources.PresentOptions = {QStringLiteral("Люк : s (2006)")};
+    w.run().Case.modify([](CaseState& c) {
+        c = DemoMarketValueCase().data;
+        c.ai_AktN = QStringLiteral("77/2");
+        c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость?\nВторая строка вопроса");
+        c.Sources.PresentOptions = {QStringLiteral("Люк : s (2006)")};
+    });
     w.editor()->setPlainText(QStringLiteral("Набранный текст заключения"));
 }
 
@@ -173,7 +175,7 @@ void TestDesktopIntegration::openFromOutside()
     QVERIFY(!OpenCaseFromOutside(w, sample(QStringLiteral("new-vehicle.exp"))));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Сохранить изменения?"));
-    QCOMPARE(run->Case.ai_AktN.str(), QStringLiteral("77/2"));
+    QCOMPARE(run->Case.state().ai_AktN.str(), QStringLiteral("77/2"));
 
     answerBoxes({QMessageBox::No});
     m_shown.clear();
@@ -185,8 +187,9 @@ void TestDesktopIntegration::openFromOutside()
                       &error),
              qPrintable(error));
     QVERIFY(!expected.Vehicle.aiMarka.str().isEmpty());
-    QCOMPARE(run->Case.Vehicle.aiMarka.str(), expected.Vehicle.aiMarka.str());
-    QCOMPARE(CaseTextLines(run->Case), CaseTextLines(expected));
+    QCOMPARE(run->Case.state().Vehicle.aiMarka.str(), expected.Vehicle.aiMarka.str());
+    QCOMPARE(CaseTextLines(run->Case.state(), StoredResultsOf(run->Case.state())),
+             CaseTextLines(expected, StoredResultsOf(expected)));
     QVERIFY(!w.editor()->document()->isEmpty());
     QVERIFY(!w.isModified());
 }
@@ -196,7 +199,7 @@ void TestDesktopIntegration::brokenFileFromOutside()
     auto run = freshRun();
     QVERIFY(run);
     MainWindow w(*run);
-    const QStringList empty = CaseTextLines(run->Case);
+    const QStringList empty = CaseTextLines(run->Case.state(), StoredResultsOf(run->Case.state()));
     const QString broken = m_user->filePath(QStringLiteral("broken.exp"));
     test::writeFile(broken, "&*not a case file at all");
     for (const QString& path : {broken, m_user->filePath(QStringLiteral("missing.exp"))}) {
@@ -204,7 +207,7 @@ void TestDesktopIntegration::brokenFileFromOutside()
         QVERIFY(!OpenCaseFromOutside(w, path));
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
-        QCOMPARE(CaseTextLines(run->Case), empty);
+        QCOMPARE(CaseTextLines(run->Case.state(), StoredResultsOf(run->Case.state())), empty);
     }
 }
 
@@ -230,10 +233,10 @@ void TestDesktopIntegration::droppedCaseFileOpens()
     // Another file is not taken for a case (the editor deals with it as before: its name goes into the text).
     dropOnto(QUrl::fromLocalFile(m_user->filePath(QStringLiteral("picture.png"))));
     QCoreApplication::processEvents();
-    QVERIFY(run->Case.Vehicle.aiMarka.str().isEmpty());
+    QVERIFY(run->Case.state().Vehicle.aiMarka.str().isEmpty());
     answerBoxes({QMessageBox::No}); // the changed text is not kept
     QVERIFY(dropOnto(QUrl::fromLocalFile(sample(QStringLiteral("market-value.exp")))));
-    QTRY_VERIFY(!run->Case.Vehicle.aiMarka.str().isEmpty());
+    QTRY_VERIFY(!run->Case.state().Vehicle.aiMarka.str().isEmpty());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Сохранить изменения?"));
 }
@@ -300,7 +303,8 @@ void TestDesktopIntegration::autosaveAndRecoveryAfterACrash()
         autosave->tick();
         QVERIFY(QFileInfo::exists(recovery));
         QCOMPARE(test::readFile(own), userFile);
-        values = CaseTextLines(run->Case) + CaseExtraLines(run->Case);
+        values =
+            CaseTextLines(run->Case.state(), StoredResultsOf(run->Case.state())) + CaseExtraLines(run->Case.state());
         documentText = w.editor()->toPlainText();
         // The process dies here: no clean exit, no discard.
     }
@@ -335,7 +339,8 @@ void TestDesktopIntegration::autosaveAndRecoveryAfterACrash()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Восстановить несохраненное заключение от 05.03.2026 14:09?"));
     QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(CaseTextLines(run->Case) + CaseExtraLines(run->Case), values);
+    QCOMPARE(CaseTextLines(run->Case.state(), StoredResultsOf(run->Case.state())) + CaseExtraLines(run->Case.state()),
+             values);
     QCOMPARE(w.editor()->toPlainText(), documentText);
     QVERIFY(w.isModified());
     QVERIFY(QFileInfo::exists(recovery)); // still unsaved

@@ -33,6 +33,8 @@
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/question_dialog.h"
 #include "report/forms/research_part_dialog.h"
+#include "support/step_run.h"
+#include "valuation/market_value.h"
 #include "support/demo_cases.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -91,8 +93,15 @@ struct Opened {
 
 // What the dialogs read: the run of a program folder, and the styles of the options dialog and the editor.
 struct Env {
-    RunState& run;
+    test::StepRun& run;
     StyleCatalogue& catalogue;
+};
+
+// The main window with the run it works on, deleted in that order.
+struct MainWindowOwner : QObject {
+    std::unique_ptr<RunState> run;
+    std::unique_ptr<MainWindow> window;
+    ~MainWindowOwner() override { window.reset(); }
 };
 
 template <typename W> Opened own(W* window)
@@ -114,7 +123,13 @@ struct DialogRow {
 const QList<DialogRow>& dialogs()
 {
     static const QList<DialogRow> rows{
-        {"MainWindow", false, [](Env& e) { return own(new MainWindow(e.run)); }},
+        {"MainWindow", false,
+         [](Env& e) {
+             auto owner = std::make_shared<MainWindowOwner>();
+             owner->run = test::WholeRun(e.run);
+             owner->window = std::make_unique<MainWindow>(*owner->run);
+             return Opened{owner, owner->window.get()};
+         }},
         {"MarketValueDialog market", false,
          [](Env& e) {
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
@@ -303,7 +318,8 @@ const QList<DialogRow>& dialogs()
         {"CaseTextDialog", false,
          [](Env& e) {
              auto* d = new CaseTextDialog;
-             d->showCase(demoCase(e.run.Settings.Ukr, DemoMarketValueCase));
+             const CaseState c = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             d->showCase(CaseTextLines(c, StoredResultsOf(c)));
              return own(d);
          }},
         {"FindDialog", false,
@@ -641,7 +657,7 @@ void TestDialogSizes::fitsLaptopScreen()
     ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
                                : test::programDir(),
                            m_user->path());
-    RunState run;
+    test::StepRun run;
     QString error;
     QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
     const QList<StartupMessage> messages = LoadReference(run, row.needsBulletin);

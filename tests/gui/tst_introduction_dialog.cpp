@@ -14,6 +14,7 @@
 #include "report/forms/question_dialog.h"
 #include "report/letterhead.h"
 #include "report/literature.h"
+#include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -97,7 +98,7 @@ private:
     QList<ShownMessage> m_shown;
     QMessageBox::StandardButton m_answer = QMessageBox::Yes;
     std::unique_ptr<QTemporaryDir> m_user;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestLitRa::init()
@@ -125,8 +126,8 @@ void TestLitRa::loadProgram(bool ukr)
     ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
                                : test::programDir(),
                            m_user->path());
-    m_run = std::make_unique<RunState>();
-    QVERIFY(LoadProgramData(*m_run, nullptr));
+    m_run = std::make_unique<test::StepRun>();
+    QVERIFY(test::LoadProgramData(*m_run));
     QCOMPARE(m_run->Settings.Ukr, ukr);
 }
 
@@ -344,7 +345,7 @@ void TestLitRa::loadedListLeavesTheFileAlone()
 void TestLitRa::listOfThirtyOneEntries()
 {
     CaseState& c = m_run->Case;
-    c.Flags.AktNDefault = false;
+    c.Pending.Introduction = false;
     c.LiteratureShort.clear();
     c.LiteratureFull.clear();
     for (int i = 0; i < 32; ++i) {
@@ -409,7 +410,7 @@ void TestLitRa::datesOfTheIntroduction()
     c.Question.aiDateMade = DaysFromDate(QDate(2005, 1, 1));
     c.Sources.ValuationDate = DaysFromDate(QDate(2011, 1, 1));
     c.aiFullYear = 3; // typed in the vehicle window: stays while the date does
-    c.Flags.AppendixDateOnce = true;
+    c.Pending.AppendixDate = true;
     {
         IntroductionDialog d(c, m_run->Reference, m_run->Settings);
         d.show();
@@ -539,7 +540,8 @@ void TestLitRa::wizardReachesTheConclusion()
     c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
     c.Vehicle.aiGosNomer = QStringLiteral("АХ 1234 ВЕ");
     c.Vehicle.aiVin = QStringLiteral("JTNBE40K403012345");
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStringList steps;
@@ -632,7 +634,8 @@ void TestLitRa::letterheadHeadsTheNextBuild()
             QVERIFY2(after.GetStream(name) == before.GetStream(name), qPrintable(name));
         }
     }
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     ModalDriver driver([](QWidget* modal) {
         if (auto* p = qobject_cast<DocumentParametersDialog*>(modal)) {
@@ -659,7 +662,8 @@ void TestLitRa::letterheadFailures()
     QVERIFY(QDir().rmdir(saved));
 
     test::writeFile(saved, QByteArray("not a container"));
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     bool editorOpened = false;
     ModalDriver driver([&](QWidget* modal) {

@@ -8,6 +8,7 @@
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -44,7 +45,8 @@ namespace {
 
 QStringList snapshot(const CaseState& c)
 {
-    return CaseTextLines(c) + CaseExtraLines(c) + c.Question.DsLines + c.Question.DsSummary + c.Sources.DamageList +
+    return CaseTextLines(c, StoredResultsOf(c)) + CaseExtraLines(c) + c.Question.DsLines + c.Question.DsSummary +
+           c.Sources.DamageList +
            QStringList{FormatReal(c.CurrencyRates.USD), FormatReal(c.CurrencyRates.EURO),
                        FormatReal(c.Calc.AnalogDerivedPrice)};
 }
@@ -102,7 +104,7 @@ private slots:
 private:
     void usedCar();
     QList<ShownMessage> m_shown;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
     std::unique_ptr<QTemporaryDir> m_user;
 };
 
@@ -112,7 +114,7 @@ void TestKzDsDialogs::init()
     test::answerWith(QMessageBox::Ok, &m_shown);
     m_user = std::make_unique<QTemporaryDir>();
     ProgramPaths::setRoots(test::programDir(), m_user->path());
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
 }
 
 void TestKzDsDialogs::cleanup()
@@ -401,7 +403,7 @@ void TestKzDsDialogs::formula2ToTheConclusion()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("formula2.exp"));
     const QString key = QStringLiteral("a test key of the case");
-    QVERIFY(WriteCase(path, c, nullptr, key, false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, key, false));
     const test::CliRun value = test::runCli({"case", "value", path, "--key", key});
     QCOMPARE(value.code, 0);
     QVERIFY2(shown.endsWith(QStringLiteral(" = ") + line(value.out, QStringLiteral("С")) + QStringLiteral(" грн.")),

@@ -70,7 +70,7 @@ void TestMainWindow::russianWindow()
     QVERIFY(m_shown.isEmpty());
     QVERIFY(!m_run->Settings.Ukr);
     QCOMPARE(m_run->Reference.ExpertTable[2].ShortName.str(), QStringLiteral("О.В. Мельник"));
-    QVERIFY(m_run->Case.CurrencyRates.USD > 7);
+    QVERIFY(m_run->Case.state().CurrencyRates.USD > 7);
     MainWindow w(*m_run);
     // The case's name (a new case has none yet), the modified mark's place, the program's caption.
     QCOMPARE(w.windowTitle(), QStringLiteral("Новое заключение[*] - Quorvex - расчет стоимости КТС и УТС (версия 60)"));
@@ -90,8 +90,7 @@ void TestMainWindow::russianWindow()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.editor()->width(), 726);
-    QVERIFY(!m_run->Case.Flags.FirstActivation);
-    QCOMPARE(m_run->Case.vsutok.str(), QStringLiteral("светлое")); // Russian defaults stay
+    QCOMPARE(m_run->Case.state().vsutok.str(), QStringLiteral("светлое")); // Russian defaults stay
 }
 
 void TestMainWindow::newCaseYesAndNo()
@@ -100,7 +99,7 @@ void TestMainWindow::newCaseYesAndNo()
     MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    CaseState& c = m_run->Case;
+    const CaseState& c = m_run->Case.state();
     // Nothing unsaved: New's own question; No leaves everything.
     const QString welcome = w.editor()->toPlainText();
     test::answerWith(QMessageBox::No, &m_shown);
@@ -112,9 +111,11 @@ void TestMainWindow::newCaseYesAndNo()
     QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(w.editor()->toPlainText(), welcome);
 
-    c.Question.aiPrice = 5000;
-    c.Vehicle.aiGosNomer = QStringLiteral("АХ 1234 ВК");
-    c.ai_Terpila = QStringLiteral("Киевский районный суд");
+    m_run->Case.modify([](CaseState& edited) {
+        edited.Question.aiPrice = 5000;
+        edited.Vehicle.aiGosNomer = QStringLiteral("АХ 1234 ВК");
+        edited.ai_Terpila = QStringLiteral("Киевский районный суд");
+    });
     w.editor()->setPlainText(QStringLiteral("текст заключения"));
 
     // With changes New asks one question, whether to save them; Cancel keeps the case, No starts a new one.
@@ -220,7 +221,7 @@ void TestMainWindow::damagedReferenceData()
     QCOMPARE(m_shown[3].icon, QMessageBox::Critical);
     QCOMPARE(m_shown[3].text, QStringLiteral("Файл \"data\\literature.txt\" не найден.\rБудете создавать список "
                                              "литературы самостоятельно."));
-    QVERIFY(m_run->Case.LiteratureShort.isEmpty());
+    QVERIFY(m_run->Case.state().LiteratureShort.isEmpty());
 }
 
 void TestMainWindow::ukrainianWindow()
@@ -229,10 +230,9 @@ void TestMainWindow::ukrainianWindow()
     ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
     QVERIFY(LoadProgramData(*m_run, nullptr));
     QVERIFY(m_run->Settings.Ukr);
-    QCOMPARE(m_run->Case.ai_Terpila.str(), QStringLiteral("гр. Іванова І.І."));
+    QCOMPARE(m_run->Case.state().ai_Terpila.str(), QStringLiteral("гр. Іванова І.І."));
     QCOMPARE(Translate(QStringLiteral("Рыночная стоимость"), true, m_run->Reference.Dictionary),
              QStringLiteral("Ринкова вартість"));
-    m_run->Case.Flags.FirstActivation = true;
     MainWindow w(*m_run);
     QCOMPARE(w.windowTitle(),
              QStringLiteral("Новий висновок[*] - Quorvex - розрахунок вартості КТЗ та ВТВ (версія 60)"));
@@ -248,7 +248,7 @@ void TestMainWindow::ukrainianWindow()
     QCOMPARE(w.tbNavigation->widgetForAction(w.btnMetric)->font().pointSize(), 7);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const CaseState& c = m_run->Case;
+    const CaseState& c = m_run->Case.state();
     QCOMPARE(c.vsutok.str(), QStringLiteral("світлий"));
     QCOMPARE(c.Osvech.str(), QStringLiteral("природному"));
     QCOMPARE(c.territo.str(), QStringLiteral("на території"));

@@ -1,8 +1,10 @@
 // Tests of the calculation window on prepared cases: typing into the real boxes, switching formulas, the
 // labels, the case fields, the number-field error, the navigation results and the Св1 dialog.
 #include "case/case_extras.h"
+#include "valuation/market_value.h"
 #include "case/case_file.h"
 #include "reference/run_state.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -50,7 +52,7 @@ private:
     void typeInto(QLineEdit* box, const QString& text, QWidget* next);
 
     QList<ShownMessage> m_shown;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestRaschet::init()
@@ -67,7 +69,7 @@ void TestRaschet::cleanup()
 
 void TestRaschet::prepareCase()
 {
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
     CaseState& c = m_run->Case;
     c.aiFullYear = 5;
     c.aiFullMonth = 3;
@@ -148,13 +150,13 @@ void TestRaschet::additionalAmountAndMarketCoefficient()
     typeInto(w.edtSvr, QStringLiteral("1200"), w.EdtUTS);
     typeInto(w.EdtUTS, QStringLiteral("300.5"), w.edtGk);
     QCOMPARE(w.edtSdop->text(), QStringLiteral("3499.50"));
-    QCOMPARE(m_run->Case.Question.aiSdop, 3499.5);
+    QCOMPARE(static_cast<double>(MarketValueOf(m_run->Case).sdod), 3499.5);
     QVERIFY(w.lblSost->text().endsWith(QStringLiteral("+3499.50 = 44699.50 грн.")));
     // Сдод is the one that follows Св1, Свр and ВТВ: its box takes no typing.
     QVERIFY(w.edtSdop->isReadOnly());
     typeInto(w.edtSvr, QStringLiteral("5400"), w.edtGk);
     QCOMPARE(w.edtSdop->text(), QStringLiteral("-700.50"));
-    QCOMPARE(m_run->Case.Question.aiSdop, -700.5);
+    QCOMPARE(static_cast<double>(MarketValueOf(m_run->Case).sdod), -700.5);
     QVERIFY(w.lblSost->text().endsWith(QStringLiteral("-700.50 = 40499.50 грн.")));
 
     // К snaps to 0.97, 1 or 1.03 while it is typed.
@@ -300,14 +302,16 @@ void TestRaschet::lossOfValueFace()
     QCOMPARE(w.lblUTSResult->text(),
              QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 25000.00)·4.25/100 = 5312.50 грн."));
     const QuestionRecord& v = m_run->Case.Question;
-    QCOMPARE(v.aiUTSVal, 5312.5);
-    QCOMPARE(v.aiUTSA, 25.0);
-    QCOMPARE(v.aiUTSX, 4.25);
+    // The window stores the inputs; the loss of value is computed from them wherever it is printed.
+    const LossOfValueResult loss = LossOfValueOf(m_run->Case);
+    QCOMPARE(static_cast<double>(loss.uts), 5312.5);
+    QCOMPARE(static_cast<double>(loss.a), 25.0);
+    QCOMPARE(static_cast<double>(loss.x), 4.25);
     QCOMPARE(v.aiUTSme, 10);
     // С of 0: no division, no INF or NAN anywhere.
     w.SedtOsta->setValue(0);
     QCOMPARE(w.lblXXX->text(), QStringLiteral("0.000 %"));
-    QCOMPARE(v.aiUTSVal, 0.0);
+    QCOMPARE(static_cast<double>(LossOfValueOf(m_run->Case).uts), 0.0);
     QVERIFY(!w.lblUTSResult->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     w.reject();
     QCOMPARE(v.aiUTSSo, 0.0);
@@ -372,7 +376,7 @@ void TestRaschet::reopeningChangesNothing()
     c.Question.aiPrice = 9800.5;
     c.Question.aiProbeg = 1200;
     c.Sources.OdometerReadingText = QStringLiteral("1200");
-    const QStringList before = CaseTextLines(c) + CaseExtraLines(c);
+    const QStringList before = CaseTextLines(c, StoredResultsOf(c)) + CaseExtraLines(c);
     for (int i = 0; i < 2; ++i) {
         MarketValueDialog w(c, m_run->Reference, m_run->Settings);
         w.show();
@@ -383,7 +387,7 @@ void TestRaschet::reopeningChangesNothing()
         i == 0 ? w.reject() : w.goToReport();
     }
     // (The vehicle's bulletin price follows the base price: Round(9800.5) is 9800.)
-    QCOMPARE(CaseTextLines(c) + CaseExtraLines(c), before);
+    QCOMPARE(CaseTextLines(c, StoredResultsOf(c)) + CaseExtraLines(c), before);
     // A vehicle under a year without a price of its own is valued from the new price.
     c.Question.aiPrice = 0;
     c.Vehicle.aiPriceBu = 0;

@@ -137,7 +137,7 @@ void TestPhotoDialog::cancelThenOk()
                                                    QTest::mouseClick(d->btnCancel, Qt::LeftButton);
                                                }));
     QVERIFY(worked);
-    QVERIFY(m_run->Case.Photos.isEmpty());
+    QVERIFY(m_run->Case.state().Photos.isEmpty());
     QVERIFY(!w.isWindowModified());
 
     worked = false;
@@ -149,15 +149,15 @@ void TestPhotoDialog::cancelThenOk()
                                                    QTest::mouseClick(d->btnOk, Qt::LeftButton);
                                                }));
     QVERIFY(worked);
-    QCOMPARE(m_run->Case.Photos.size(), 2);
-    QCOMPARE(m_run->Case.Photos[0].caption, QStringLiteral("Показания одометра"));
-    QCOMPARE(QSize(m_run->Case.Photos[0].width, m_run->Case.Photos[0].height), QSize(300, 400));
-    QCOMPARE(m_run->Case.Photos[1].caption, QStringLiteral("front left"));
+    QCOMPARE(m_run->Case.state().Photos.size(), 2);
+    QCOMPARE(m_run->Case.state().Photos[0].caption, QStringLiteral("Показания одометра"));
+    QCOMPARE(QSize(m_run->Case.state().Photos[0].width, m_run->Case.state().Photos[0].height), QSize(300, 400));
+    QCOMPARE(m_run->Case.state().Photos[1].caption, QStringLiteral("front left"));
     QVERIFY(w.isWindowModified());
     QVERIFY(m_shown.isEmpty());
 
     // A conclusion showing a photograph is saved with the case without its data a second time, and opens whole.
-    const QByteArray jpeg = m_run->Case.Photos[1].jpeg;
+    const QByteArray jpeg = m_run->Case.state().Photos[1].jpeg;
     RunItem picture;
     picture.isPicture = true;
     picture.picture.bytes = jpeg;
@@ -175,7 +175,7 @@ void TestPhotoDialog::cancelThenOk()
     QVERIFY(LoadProgramData(other, nullptr));
     MainWindow reopened(other);
     QVERIFY(reopened.loadCaseFile(path));
-    QCOMPARE(other.Case.Photos.size(), 2);
+    QCOMPARE(other.Case.state().Photos.size(), 2);
     QStringList pictures;
     for (QTextBlock b = reopened.editor()->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {

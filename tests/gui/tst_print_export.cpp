@@ -637,8 +637,8 @@ void TestPrintExport::exportItems()
 {
     // No case file: the case folder of the documents first.
     loadFixture();
-    m_run->Case.ai_AktN = QStringLiteral("12/3");
-    m_run->Case.Vehicle.aiMarka = QStringLiteral("Toyota Camry");
+    m_run->Case.modify([&](CaseState& c) { c.ai_AktN = QStringLiteral("12/3"); });
+    m_run->Case.modify([&](CaseState& c) { c.Vehicle.aiMarka = QStringLiteral("Toyota Camry"); });
     const QString office = m_user->filePath(QStringLiteral("bin/soffice"));
     QDir().mkpath(m_user->filePath(QStringLiteral("bin")));
     test::writeFile(office, kFakeOffice);
@@ -658,7 +658,7 @@ void TestPrintExport::exportItems()
     QVERIFY(m_window->btnExport->isEnabled());
     const QString folder = m_user->filePath(QStringLiteral("out"));
     QDir().mkpath(folder);
-    const QString proposed = ProposedCaseFileName(m_run->Case, false);
+    const QString proposed = ProposedCaseFileName(m_run->Case.state(), false);
     const struct {
         QAction* item;
         const char* extension;

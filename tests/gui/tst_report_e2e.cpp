@@ -71,13 +71,15 @@ void TestReportEndToEnd::calculationToConclusion()
     RunState run;
     QVERIFY(LoadProgramData(run, nullptr));
     QVERIFY(test::restoreEnvironmentNumbers());
-    CaseState& c = run.Case;
-    c.aiFullYear = 5;
-    c.BulletinNormMileage = 18;
-    c.CurrencyRates.USD = 8;
-    c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
-    c.Vehicle.aiGosNomer = QStringLiteral("АХ 1234 ВЕ");
-    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+    run.Case.modify([&](CaseState& c) {
+        c.aiFullYear = 5;
+        c.BulletinNormMileage = 18;
+        c.CurrencyRates.USD = 8;
+        c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
+        c.Vehicle.aiGosNomer = QStringLiteral("АХ 1234 ВЕ");
+        c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+    });
+    const CaseState& c = run.Case.state();
 
     MainWindow w(run);
     w.show();
@@ -113,7 +115,7 @@ void TestReportEndToEnd::calculationToConclusion()
     QVERIFY(calculationSeen);
     QVERIFY(parametersSeen);
     // Сср = 12000 * 8 * 1.03 = 98880; С = (1 - 0.05) * 98880 = 93936.
-    QCOMPARE(c.Vehicle.aiFinalValue, 93936.0);
+    QCOMPARE(static_cast<double>(MarketValueOf(c).c), 93936.0);
     const QString text = w.editor()->toPlainText();
     QVERIFY(text.contains(QStringLiteral("Toyota Camry 2.4")));
     QVERIFY2(text.contains(QStringLiteral("93936 (девяносто три тысячи девятьсот тридцать шесть) грн. 00 коп.")),
@@ -148,12 +150,14 @@ void TestReportEndToEnd::calculationToConclusion()
 // keeps it too; the rebuild the user agrees to is one undo step.
 void TestReportEndToEnd::handEditsSurviveTheSteps()
 {
-    CaseState& c = m_run->Case;
-    c.ai_AktN = QStringLiteral("12/3");
-    c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
-    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
-    c.ai_Litra = 1;
-    c.CurrencyRates.USD = 8;
+    m_run->Case.modify([&](CaseState& c) {
+        c.ai_AktN = QStringLiteral("12/3");
+        c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
+        c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+        c.ai_Litra = 1;
+        c.CurrencyRates.USD = 8;
+    });
+    const CaseState& c = m_run->Case.state();
     MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -265,10 +269,12 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
 // builds with what is missing.
 void TestReportEndToEnd::buildWithoutTheIntroduction()
 {
-    CaseState& c = m_run->Case;
-    c.ai_AktN = QString();
-    c.Question.aiVopros.clear();
-    c.ai_Litra = 0;
+    m_run->Case.modify([&](CaseState& c) {
+        c.ai_AktN = QString();
+        c.Question.aiVopros.clear();
+        c.ai_Litra = 0;
+    });
+    const CaseState& c = m_run->Case.state();
     MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -315,9 +321,11 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
     // With the introduction filled (only the literature still missing) it names just that.
     m_shown.clear();
     windows.clear();
-    c.ai_AktN = QStringLiteral("5/10");
-    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость?");
-    c.ai_Litra = 0;
+    m_run->Case.modify([](CaseState& edited) {
+        edited.ai_AktN = QStringLiteral("5/10");
+        edited.Question.aiVopros = QStringLiteral("Какова рыночная стоимость?");
+        edited.ai_Litra = 0;
+    });
     answers = {QMessageBox::Cancel};
     QVERIFY(!w.rebuildReport());
     QCOMPARE(m_shown.size(), 1);
@@ -329,7 +337,7 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
     QVERIFY(w.rebuildReport());
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ВЫВОД")));
-    c.ai_Litra = 1;
+    m_run->Case.modify([](CaseState& edited) { edited.ai_Litra = 1; });
     m_shown.clear();
     QVERIFY(w.rebuildReport());
     QVERIFY(m_shown.isEmpty());

@@ -12,6 +12,7 @@
 #include "container/named_streams.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -109,7 +110,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_user;
     std::unique_ptr<QTemporaryDir> m_work;
     QList<ShownMessage> m_shown;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestValuationTruth::init()
@@ -120,8 +121,8 @@ void TestValuationTruth::init()
     m_shown.clear();
     // Questions (rebuild the conclusion? save the changes?) are answered No; nothing else may be asked.
     test::answerWith(QMessageBox::No, &m_shown);
-    m_run = std::make_unique<RunState>();
-    QVERIFY(LoadProgramData(*m_run, nullptr));
+    m_run = std::make_unique<test::StepRun>();
+    QVERIFY(test::LoadProgramData(*m_run));
     QVERIFY(test::restoreEnvironmentNumbers());
 }
 
@@ -167,7 +168,9 @@ void TestValuationTruth::sampleCasesSurviveTheirSteps()
     FileDialogs::setAnswerer(
         [saved](FileDialogs::Mode, const QString&, const QString&, const QString&) { return saved; });
 
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.loadCaseFile(opened));
@@ -206,7 +209,7 @@ void TestValuationTruth::sampleCasesSurviveTheirSteps()
     CaseState after;
     QVERIFY(ReadCase(original, m_run->Settings.Keys.cases, false, before, nullptr, nullptr));
     QVERIFY(ReadCase(written, m_run->Settings.Keys.cases, false, after, nullptr, nullptr));
-    QCOMPARE(CaseTextLines(after), CaseTextLines(before));
+    QCOMPARE(CaseTextLines(after, StoredResultsOf(after)), CaseTextLines(before, StoredResultsOf(before)));
     QCOMPARE(CaseExtraLines(after), CaseExtraLines(before));
     // And as the tool shows and values it.
     const test::CliRun valueBefore = cli({"case", "value", original});
@@ -305,7 +308,7 @@ void TestValuationTruth::tiesAgreeEverywhere()
     }
     QCOMPARE(Fixed2(MarketValueOf(k).c), c);
     const QString path = m_work->filePath(QStringLiteral("tie.exp"));
-    QVERIFY(WriteCase(path, k, nullptr, m_run->Settings.Keys.cases, false));
+    QVERIFY(WriteCase(path, k, StoredResultsOf(k), nullptr, m_run->Settings.Keys.cases, false));
     QCOMPARE(lineValue(cli({"case", "value", path}).out, QStringLiteral("С")), c);
     checkReports(path, c);
     QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.value(0).text));
@@ -328,7 +331,8 @@ void TestValuationTruth::olderFileKeepsItsNewPrice()
     NamedStreams file;
     file.Encrypted = true;
     file.Key = m_run->Settings.Keys.cases;
-    file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(k).join(QStringLiteral("\r\n"))));
+    file.AddStream(QString::fromLatin1(kStreamCaseText),
+                   toCp1251(CaseTextLines(k, StoredResultsOf(k)).join(QStringLiteral("\r\n"))));
     const QString path = m_work->filePath(QStringLiteral("older.exp"));
     test::writeFile(path, file.SaveToBytes());
 
@@ -358,10 +362,11 @@ void TestValuationTruth::olderFileKeepsItsNewPrice()
 void TestValuationTruth::ratesStayWithTheirCase()
 {
     const QString ratesFile = ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile));
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const CurrencyTable start = m_run->Reference.UserRates;
+    const CurrencyTable start = whole->Reference.UserRates;
     QVERIFY(start.USD > 0);
 
     // "Курсы валют" in the calculation window: the dollar at 9.5.
@@ -384,9 +389,9 @@ void TestValuationTruth::ratesStayWithTheirCase()
     });
     QTest::keyClick(&w, Qt::Key_F7);
     driver.stop();
-    QCOMPARE(m_run->Case.CurrencyRates.USD, 9.5);
-    QCOMPARE(m_run->Reference.UserRates.USD, 9.5);
-    QCOMPARE(m_run->Reference.UserRates.EURO, start.EURO);
+    QCOMPARE(whole->Case.state().CurrencyRates.USD, 9.5);
+    QCOMPARE(whole->Reference.UserRates.USD, 9.5);
+    QCOMPARE(whole->Reference.UserRates.EURO, start.EURO);
     CurrencyTable onDisk;
     QVERIFY(LoadCurrencyRates(ratesFile, onDisk));
     QCOMPARE(onDisk.USD, 9.5);
@@ -396,13 +401,13 @@ void TestValuationTruth::ratesStayWithTheirCase()
     CaseState other;
     other.CurrencyRates = CurrencyTable{8.25, 3.3, 0.31, 12.5};
     const QString path = m_work->filePath(QStringLiteral("rates.exp"));
-    QVERIFY(WriteCase(path, other, nullptr, m_run->Settings.Keys.cases, false));
+    QVERIFY(WriteCase(path, other, StoredResultsOf(other), nullptr, m_run->Settings.Keys.cases, false));
     QVERIFY(w.loadCaseFile(path));
-    QCOMPARE(m_run->Case.CurrencyRates.USD, 8.25);
-    QCOMPARE(m_run->Case.CurrencyRates.DM, 3.3);
-    QCOMPARE(m_run->Reference.UserRates.USD, 9.5);
+    QCOMPARE(whole->Case.state().CurrencyRates.USD, 8.25);
+    QCOMPARE(whole->Case.state().CurrencyRates.DM, 3.3);
+    QCOMPARE(whole->Reference.UserRates.USD, 9.5);
     // The exit writes the user's rates, not the case's.
-    QVERIFY(SaveRunDataAtExit(*m_run, nullptr));
+    QVERIFY(SaveRunDataAtExit(*whole, nullptr));
     QVERIFY(LoadCurrencyRates(ratesFile, onDisk));
     QCOMPARE(onDisk.USD, 9.5);
     QCOMPARE(onDisk.DM, start.DM);
@@ -413,9 +418,9 @@ void TestValuationTruth::ratesStayWithTheirCase()
     MessageBoxes::setAnswerer(
         [&answers](const ShownMessage&) { return answers.isEmpty() ? QMessageBox::No : answers.takeFirst(); });
     w.newCase();
-    QCOMPARE(m_run->Case.CurrencyRates.USD, 9.5);
-    QCOMPARE(m_run->Case.CurrencyRates.EURO, start.EURO);
-    QCOMPARE(m_run->Case.CurrencyRates.DM, start.DM);
+    QCOMPARE(whole->Case.state().CurrencyRates.USD, 9.5);
+    QCOMPARE(whole->Case.state().CurrencyRates.EURO, start.EURO);
+    QCOMPARE(whole->Case.state().CurrencyRates.DM, start.DM);
 }
 
 QTEST_MAIN(TestValuationTruth)

@@ -2,6 +2,7 @@
 // real fields, the bulletin's take-over, the own category in both languages, the displacement field, the dates
 // and the service life, and F5 in the main window through to the conclusion.
 #include "app/forms/main_window.h"
+#include "valuation/market_value.h"
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "app/forms/startup.h"
 #include "bulletin/forms/browser_dialogs.h"
@@ -13,6 +14,7 @@
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/introduction_dialog.h"
 #include "report/forms/research_part_dialog.h"
+#include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -86,7 +88,7 @@ private:
 
     QList<ShownMessage> m_shown;
     std::unique_ptr<QTemporaryDir> m_user;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestMetric::init()
@@ -109,8 +111,8 @@ void TestMetric::loadProgram(bool ukr)
     ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
                                : test::programDir(),
                            m_user->path());
-    m_run = std::make_unique<RunState>();
-    QVERIFY(LoadProgramData(*m_run, nullptr));
+    m_run = std::make_unique<test::StepRun>();
+    QVERIFY(test::LoadProgramData(*m_run));
     QVERIFY(test::restoreEnvironmentNumbers());
     QCOMPARE(m_run->Settings.Ukr, ukr);
     NewCase(m_run->Case, ukr);
@@ -122,7 +124,8 @@ void TestMetric::typedFieldsReachTheConclusion()
 {
     CaseState& c = m_run->Case;
     c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость транспортного средства?");
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.btnMetric->isEnabled());
@@ -185,22 +188,22 @@ void TestMetric::typedFieldsReachTheConclusion()
     QVERIFY(introductionSeen);
     QCOMPARE(categories, 12);
     QVERIFY(parametersSeen);
-    const VehicleRecord& t = c.Vehicle;
+    const VehicleRecord& t = whole->Case.state().Vehicle;
     QCOMPARE(t.aiKategoria, 11);
-    QCOMPARE(c.kat0i.str(), QStringLiteral("квадроцикл"));
-    QCOMPARE(c.kat11.str(), QStringLiteral("квадроцикл"));
+    QCOMPARE(whole->Case.state().kat0i.str(), QStringLiteral("квадроцикл"));
+    QCOMPARE(whole->Case.state().kat11.str(), QStringLiteral("квадроцикл"));
     QCOMPARE(t.aiMarka.str(), QStringLiteral("Квадроцикл CF Moto X8"));
-    QCOMPARE(c.Sources.PlateKind, 0);
+    QCOMPARE(whole->Case.state().Sources.PlateKind, 0);
     QCOMPARE(t.aiGosNomer.str(), QStringLiteral("Т 1234 АА"));
     QCOMPARE(t.aiGodVyp, 2008);
     QCOMPARE(t.aiKuzov, 1);
     QCOMPARE(t.aiVin.str(), QStringLiteral("LCELV0Z0980001234"));
     QCOMPARE(t.aiSvReg, 1);
     QCOMPARE(t.aiTehPas.str(), QStringLiteral("ВАА 987654"));
-    QCOMPARE(c.Question.aiDateMade, DaysFromDate(QDate(2008, 1, 1)));
-    QCOMPARE(c.Sources.RegistrationDocumentDate, QStringLiteral("01.01.2008"));
-    QCOMPARE(c.prisut.str(), QStringLiteral("гр. Петренко П.П."));
-    QVERIFY(c.aiFullYear >= 18);
+    QCOMPARE(whole->Case.state().Question.aiDateMade, DaysFromDate(QDate(2008, 1, 1)));
+    QCOMPARE(whole->Case.state().Sources.RegistrationDocumentDate, QStringLiteral("01.01.2008"));
+    QCOMPARE(whole->Case.state().prisut.str(), QStringLiteral("гр. Петренко П.П."));
+    QVERIFY(whole->Case.state().aiFullYear >= 18);
     QVERIFY(!t.aiUnderOneYear);
 
     const QString text = w.editor()->toPlainText();
@@ -276,7 +279,7 @@ void TestMetric::browserClosedTakesNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     typeInto(m.edtMarka, QStringLiteral("Ручной ввод"));
     m.storeAll();
-    const QStringList before = CaseTextLines(c);
+    const QStringList before = CaseTextLines(c, StoredResultsOf(c));
     ModalDriver driver([&](QWidget* modal) {
         auto* b = qobject_cast<BulletinBrowser*>(modal);
         if (!b) {
@@ -288,7 +291,7 @@ void TestMetric::browserClosedTakesNothing()
     });
     m.btnBullet->click();
     driver.stop();
-    QCOMPARE(CaseTextLines(c), before);
+    QCOMPARE(CaseTextLines(c, StoredResultsOf(c)), before);
     QCOMPARE(m.edtMarka->text(), QStringLiteral("Ручной ввод"));
 }
 
@@ -523,7 +526,7 @@ void TestMetric::datesAndServiceLife()
     c.Sources.ValuationDate = DaysFromDate(QDate(2010, 6, 1));
     c.aiFullYear = 7; // as a file may hold it, not as the dates give it
     c.aiFullMonth = 2.5;
-    c.Flags.DatesUnset = false;
+    c.Pending.VehicleDates = false;
     AfterCaseLoaded(c);
     QCOMPARE(c.Sources.RegistrationDocumentDate, QStringLiteral("20.05.2004"));
 
@@ -601,7 +604,8 @@ void TestMetric::inspectionFromResearchForm()
 {
     CaseState& c = m_run->Case;
     c.osmotr_ins = true;
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     bool inspectionSeen = false;
@@ -627,7 +631,7 @@ void TestMetric::inspectionFromResearchForm()
     w.miResearch->trigger();
     driver.stop();
     QVERIFY(inspectionSeen);
-    QCOMPARE(c.prisut.str(), QStringLiteral("гр. Сидоренко С.С."));
+    QCOMPARE(whole->Case.state().prisut.str(), QStringLiteral("гр. Сидоренко С.С."));
     QVERIFY2(research.contains(QStringLiteral("в присутствии гр. Сидоренко С.С.")), qPrintable(research.left(400)));
 }
 

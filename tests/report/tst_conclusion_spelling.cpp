@@ -10,6 +10,7 @@
 #include "platform/program_paths.h"
 #include "report/report_builder.h"
 #include "report/template_list.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "valuation/increase_decrease.h"
@@ -73,7 +74,7 @@ void TestConclusionSpelling::sampleConclusions()
     const QString programDir =
         ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr") : test::programDir();
     ProgramPaths::setRoots(programDir, user.path());
-    RunState run;
+    test::StepRun run;
     QString error;
     QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
     const QList<StartupMessage> messages = LoadReference(run, false);

@@ -9,6 +9,7 @@
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/research_part_dialog.h"
 #include "report/snippet_notebook.h"
+#include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -83,7 +84,7 @@ private:
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_user;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestNotebook::init()
@@ -100,7 +101,7 @@ void TestNotebook::init()
     m_user = std::make_unique<QTemporaryDir>();
     QDir(m_program->path()).mkpath(QStringLiteral("data"));
     ProgramPaths::setRoots(m_program->path(), m_user->path());
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
 }
 
 void TestNotebook::cleanup()
@@ -271,9 +272,10 @@ void TestNotebook::threeEntryPoints()
     ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
                                : test::programDir(),
                            m_user->path());
-    QVERIFY(LoadProgramData(*m_run, nullptr));
+    QVERIFY(test::LoadProgramData(*m_run));
     QCOMPARE(m_run->Settings.Ukr, ukr);
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.miNotebook->text(), ukr ? QStringLiteral("Заготівки") : QStringLiteral("Наборы заготовок"));

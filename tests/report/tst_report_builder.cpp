@@ -88,7 +88,6 @@ private slots:
     void withoutExplanations();
     void finalValueIsMarketValue_data();
     void finalValueIsMarketValue();
-    void lossOfValueLeavesFinalValue();
     void narrowCases();
     void noTitleSelected();
     void missingLetterheadStillBuilds();
@@ -330,8 +329,7 @@ void TestReportBuilder::finalValueIsMarketValue()
     q.aiSv1 = sdop;
     q.aiSvr = 0;
     q.aiUTS = 0;
-    b.demo.data.Vehicle.aiFinalValue = -1;
-    b.log();
+    const QString log = b.log().join(u'\n');
     MarketValueInputs in;
     in.ssr.formula = formula;
     const bool newPrice = formula == kFormulaNewPrice || formula == kFormulaAnalogNew;
@@ -343,15 +341,12 @@ void TestReportBuilder::finalValueIsMarketValue()
     in.gk = gk;
     in.ds = ds;
     in.sv1 = sdop;
-    QCOMPARE(b.demo.data.Vehicle.aiFinalValue, static_cast<double>(ValueMarket(in).c));
-}
-
-void TestReportBuilder::lossOfValueLeavesFinalValue()
-{
-    Build b(QStringLiteral("loss"));
-    b.demo.data.Vehicle.aiFinalValue = 1234.5;
-    b.log();
-    QCOMPARE(b.demo.data.Vehicle.aiFinalValue, 1234.5);
+    // The narrative's last line and the conclusions print the same С.
+    const Extended c = ValueMarket(in).c;
+    QVERIFY2(log.contains(QStringLiteral(" = ") + Fixed2(c) + QStringLiteral(" грн.")), qPrintable(Fixed2(c)));
+    QString whole = Fixed2(c);
+    whole.chop(3);
+    QVERIFY2(log.contains(RecordingSink::quoted(whole)), qPrintable(whole));
 }
 
 // Lines the methodology's examples fix, each from a small change of a demo case.

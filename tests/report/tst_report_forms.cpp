@@ -5,6 +5,7 @@
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/report_commands.h"
 #include "report/forms/research_part_dialog.h"
+#include "support/step_run.h"
 #include "support/recording_sink.h"
 #include "support/test_seams.h"
 #include "widgets/message_box.h"
@@ -39,14 +40,14 @@ private:
     QTemporaryDir m_program;
     QTemporaryDir m_user;
     QList<ShownMessage> m_shown;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestReportForms::init()
 {
     // A program folder without "data\data.dat".
     ProgramPaths::setRoots(m_program.path(), m_user.path());
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
     m_shown.clear();
     test::answerWith(QMessageBox::Ok, &m_shown);
 }
@@ -187,7 +188,17 @@ void TestReportForms::researchForm()
 {
     CaseState& c = m_run->Case;
     c.Vehicle.aiMarka = "Toyota Camry";
-    c.Vehicle.aiFinalValue = 1200;
+    // С = Сд · К = 1200 грн.
+    c.Question.aiForm = 0;
+    c.Question.aiPrice = 1200;
+    c.Question.aiValuta = 0;
+    c.Question.aiKr = 1;
+    c.Question.aiMzbu = 0;
+    c.Question.aiGk = 0;
+    c.Question.aiDs = 0;
+    c.Question.aiSv1 = 0;
+    c.Question.aiSvr = 0;
+    c.Question.aiUTS = 0;
     c.Options.VatNote = true;
     ResearchPartDialog form(ResearchPartDialog::Start::Research, c, m_run->Reference, m_run->Settings);
     int inspections = 0;

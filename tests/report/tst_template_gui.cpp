@@ -6,6 +6,7 @@
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "report/forms/document_parameters_dialog.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "widgets/file_dialog.h"
@@ -44,7 +45,7 @@ private:
     QStringList m_fileDialogs; // the folders the file dialogs opened in
     QString m_fileAnswer;
     std::unique_ptr<QTemporaryDir> m_user;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
 };
 
 void TestTemplateGui::init()
@@ -59,7 +60,7 @@ void TestTemplateGui::init()
     });
     m_user = std::make_unique<QTemporaryDir>();
     ProgramPaths::setRoots(test::programDir(), m_user->path());
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
 }
 
 void TestTemplateGui::cleanup()
@@ -191,13 +192,14 @@ void TestTemplateGui::otherTemplateAsksAtOnce()
 // "Ок" without a template builds the conclusion again.
 void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
 {
-    QVERIFY(LoadProgramData(*m_run, nullptr));
+    QVERIFY(test::LoadProgramData(*m_run));
     m_run->Case.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
     // The introduction filled: the plain build asks nothing about it.
     m_run->Case.ai_AktN = QStringLiteral("12/3");
     m_run->Case.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
     m_run->Case.ai_Litra = 1;
-    MainWindow w(*m_run);
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.editor()->setPlainText(QStringLiteral("before"));
@@ -218,7 +220,7 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
     QVERIFY2(filled.contains(QStringLiteral("МЕРИДА")), qPrintable(filled.left(300)));
     QVERIFY(filled.contains(QStringLiteral("Toyota Camry 2.4")));
     QVERIFY(!filled.contains(QStringLiteral("<<")));
-    QCOMPARE(m_run->Case.Options.TemplateChoice, 1);
+    QCOMPARE(whole->Case.state().Options.TemplateChoice, 1);
     w.editor()->undo();
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("before"));
 
@@ -228,7 +230,7 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
         d->btnOk->click();
     });
     w.btnRebuild->trigger();
-    QCOMPARE(m_run->Case.Options.TemplateChoice, -1);
+    QCOMPARE(whole->Case.state().Options.TemplateChoice, -1);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ИССЛЕДОВАНИЕ")));
     QVERIFY(m_shown.isEmpty());
 }

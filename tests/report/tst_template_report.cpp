@@ -500,7 +500,7 @@ void TestTemplateReport::finalValue()
         c.Question.aiUTS = 0;
         const QStringList log = b.log();
         QCOMPARE(markerText(log, QStringLiteral("fullPriceFinal")), RecordingSink::quoted(r.line));
-        QCOMPARE(c.Vehicle.aiFinalValue, r.value);
+        QCOMPARE(static_cast<double>(MarketValueOf(c).c), r.value);
         QCOMPARE(markerText(log, QStringLiteral("PriceFinal")), RecordingSink::quoted(TextOf(r.value)));
     }
 }
@@ -554,12 +554,10 @@ void TestTemplateReport::unreadableTemplates()
     if (!bytes.isEmpty()) {
         writeFile(b.path, bytes);
     }
-    b.demo.data.Vehicle.aiFinalValue = 1234.5;
     QCOMPARE(b.log(), QStringList());
     QVERIFY(!b.outcome.loaded);
     QVERIFY2(b.outcome.error.startsWith(message), qPrintable(b.outcome.error));
     QVERIFY(b.outcome.error.size() > message.size() || !bytes.isEmpty());
-    QCOMPARE(b.demo.data.Vehicle.aiFinalValue, 1234.5);
 }
 
 // Each table's marker is looked for from the top of the document, whatever the caret the text markers left.

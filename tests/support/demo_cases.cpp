@@ -227,29 +227,28 @@ DemoCase DemoLossOfValueCase()
     q.aipm[0] = true;
     q.aipm[2] = true;
     q.aipm[8] = true;
-    LossOfValueInputs in;
-    in.c = 95000;
-    in.svr = 12500;
-    in.sr = 4200;
-    in.sdWear = 6100;
-    in.sm = 1300;
-    in.months = 38;
-    const LossOfValueResult r = LossOfValue(in);
     q.aiUTSSo = 95000;
     q.aiUTSme = 38;
     q.aiUTSVR = 12500;
     q.aiUTSRR = 4200;
     q.aiUTSDE = 6100;
     q.aiUTSMa = 1300;
-    q.aiUTSA = static_cast<double>(r.a);
-    q.aiUTSB = static_cast<double>(r.b);
-    q.aiUTSX = static_cast<double>(r.x);
-    q.aiUTSVal = static_cast<double>(RoundToKopecks(r.uts));
     c.prisut = "";
     d.data.Sources.IsContract = true;
     d.data.Sources.OdometerReadingText = QStringLiteral("61000");
     d.data.Signers.FirstExpert = 2;
     return d;
+}
+
+void LossOfValueFor(CaseState& c, double uts)
+{
+    QuestionRecord& q = c.Question;
+    q.aiUTSSo = 18 * uts;
+    q.aiUTSVR = 2 * uts;
+    q.aiUTSRR = 110;
+    q.aiUTSDE = 100;
+    q.aiUTSMa = 0;
+    q.aiUTSme = 1;
 }
 
 QList<DemoCase> DemoCases()

@@ -26,6 +26,11 @@ DemoCase DemoNewVehicleCase();
 // The loss of commodity value of a vehicle of the user's own category, requested by contract.
 DemoCase DemoLossOfValueCase();
 QList<DemoCase> DemoCases();
+
+// Makes a loss-of-value case whose ВТВ is `uts` (hryvnias, two decimals) from inputs the methodology's table turns
+// into it: С = 18·uts and Свр = 2·uts (A = 11.1 %), B = 110 %, one month in service, so Х = 5 % and
+// ВТВ = (С + Свр)·5/100 = uts.
+void LossOfValueFor(CaseState& c, double uts);
 // The same case as the Ukrainian program holds it: the texts the user typed or picked from Ukrainian lists (the
 // question, the request kind, the inspection wording, the literature, the Дз rows, the options, the titles) and
 // the institution and experts of the Ukrainian reference data.

@@ -13,6 +13,7 @@
 #include "report/letterhead.h"
 #include "report/literature.h"
 #include "report/snippet_notebook.h"
+#include "valuation/market_value.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,14 +47,14 @@ const std::vector<ProgramWriter>& ProgramWriters()
          [](const QString& folder, int v) {
              WriteOutcome o{folder + QStringLiteral("/case.exp")};
              const QByteArray document = someDocument(v);
-             o.ok = WriteCase(o.path, someCase(v), &document, kKey, false, &o.error);
+             o.ok = WriteCase(o.path, someCase(v), StoredResultsOf(someCase(v)), &document, kKey, false, &o.error);
              return o;
          }},
         {"recovery file",
          [](const QString& folder, int v) {
              WriteOutcome o{folder + QStringLiteral("/recovery.exp")};
              const RecoveryStore store(o.path);
-             o.ok = store.write(someCase(v), someDocument(v), kKey, false, &o.error);
+             o.ok = store.write(someCase(v), StoredResultsOf(someCase(v)), someDocument(v), kKey, false, &o.error);
              return o;
          }},
         {"currency rates",

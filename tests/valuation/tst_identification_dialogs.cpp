@@ -2,9 +2,11 @@
 // and their small dialogs, what is kept after OK and Cancel, the inspection's storing rules and first opening,
 // the own category's names, and the Ukrainian captions from the translation files and the text table.
 #include "app/startup_data.h"
+#include "valuation/market_value.h"
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -132,7 +134,7 @@ private:
     void loadRun(bool ukr);
 
     std::unique_ptr<QTemporaryDir> m_user;
-    std::unique_ptr<RunState> m_run;
+    std::unique_ptr<test::StepRun> m_run;
     QList<ShownMessage> m_shown;
 };
 
@@ -161,7 +163,7 @@ void TestIdentificationDialogs::loadRun(bool ukr)
     ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
                                : test::programDir(),
                            m_user->path());
-    m_run = std::make_unique<RunState>();
+    m_run = std::make_unique<test::StepRun>();
     QString error;
     QVERIFY2(LoadRunSettings(m_run->Settings, &error), qPrintable(error));
     const QList<StartupMessage> messages = LoadReference(*m_run, false);
@@ -394,7 +396,7 @@ void TestIdentificationDialogs::determinationsReachTheConclusion()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case.exp"));
     const QString key = QStringLiteral("a test key of the case");
-    QVERIFY(WriteCase(path, m_run->Case, nullptr, key, false));
+    QVERIFY(WriteCase(path, m_run->Case, StoredResultsOf(m_run->Case), nullptr, key, false));
     const QString text = dir.filePath(QStringLiteral("case.txt"));
     const test::CliRun report = test::runCli({"case", "report", path, "--key", key, "-o", text});
     QCOMPARE(report.code, 0);
@@ -576,7 +578,7 @@ void TestIdentificationDialogs::displacementOtherAndMeasurement()
 void TestIdentificationDialogs::inspectionExitKeepsTexts()
 {
     CaseState& c = m_run->Case;
-    c.Flags.InspectionDateFromAppendix = false;
+    c.Pending.InspectionDate = false;
     c.Question.dateOsmotr = dateOf(2011, 3, 10);
     {
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
@@ -632,7 +634,7 @@ void TestIdentificationDialogs::inspectionFirstOpening()
 {
     CaseState& c = m_run->Case;
     NewCase(c, false);
-    QVERIFY(c.Flags.InspectionDateFromAppendix);
+    QVERIFY(c.Pending.InspectionDate);
     c.Question.aiP_Ot = dateOf(2011, 3, 10);
     c.Question.dateOsmotr = dateOf(2011, 1, 5);
     {
@@ -643,7 +645,7 @@ void TestIdentificationDialogs::inspectionFirstOpening()
         d.dtOsmotr->setDate(QDate(2011, 3, 12));
         d.btnSet->click();
     }
-    QVERIFY(!c.Flags.InspectionDateFromAppendix);
+    QVERIFY(!c.Pending.InspectionDate);
     {
         // Later openings show the stored date.
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
@@ -652,7 +654,7 @@ void TestIdentificationDialogs::inspectionFirstOpening()
         d.btnExit->click();
     }
     // After a load the case keeps its own inspection date, even at the first opening.
-    c.Flags.InspectionDateFromAppendix = true;
+    c.Pending.InspectionDate = true;
     AfterCaseLoaded(c);
     InspectionDialog d(c, m_run->Reference, m_run->Settings);
     showAndWait(d);
@@ -665,7 +667,7 @@ void TestIdentificationDialogs::inspectionUkrainian()
     const test::MessageLanguage ukrainian(true);
     loadRun(true);
     CaseState& c = m_run->Case;
-    c.Flags.InspectionDateFromAppendix = false;
+    c.Pending.InspectionDate = false;
     c.Question.dateOsmotr = dateOf(2004, 6, 15);
     c.vsutok = QStringLiteral("світлий");
     InspectionDialog d(c, m_run->Reference, m_run->Settings);

@@ -1,6 +1,7 @@
 // Tests of the reduction coefficient Кз, the increase / decrease Дз, the derivation of prices from analogs and the
 // currency rates file: the readers of the outside files and the boundaries of every rule as data tables.
 #include "bulletin/currency_rates.h"
+#include "valuation/market_value.h"
 #include "case/case_file.h"
 #include "reference/run_state.h"
 #include "support/test_support.h"
@@ -587,7 +588,7 @@ void TestKzDs::newCaseAndReload()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ds.exp"));
-    QVERIFY(WriteCase(path, c, nullptr, QStringLiteral("key"), false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, QStringLiteral("key"), false));
 
     CaseState fresh = c;
     NewCase(fresh, false);

@@ -2,6 +2,8 @@
 #include "app/forms/case_autosave.h"
 
 #include "app/forms/main_window.h"
+#include "editor/forms/document_editor.h"
+#include "valuation/market_value.h"
 #include "case/case_file.h"
 #include "platform/user_settings.h"
 #include "reference/run_state.h"
@@ -90,23 +92,26 @@ void CaseAutosave::write()
     }
     if (!m_window.isModified()) {
         // Saved, loaded or new since: nothing to recover.
-        if (!m_written.isEmpty() || m_store.exists()) {
+        if (m_written.valid || m_store.exists()) {
             discard();
         }
         return;
     }
     const RunState& run = m_window.run();
-    const QByteArray document = m_window.documentBytes();
-    const QByteArray snapshot = CaseFileBytes(run.Case, &document, QString());
-    if (snapshot == m_written && m_store.exists()) {
+    // The revisions of the case and of the document say whether anything changed since the last write.
+    const QTextDocument* shown = m_window.editor()->document();
+    const Written now{true, run.Case.revision(), shown, shown->revision()};
+    if (now == m_written && m_store.exists()) {
         return;
     }
+    const QByteArray document = m_window.documentBytes();
+    const CaseState& c = run.Case.state();
     QString error;
-    if (!m_store.write(run.Case, document, run.Settings.Keys.cases, run.Settings.Ukr, &error)) {
+    if (!m_store.write(c, StoredResultsOf(c), document, run.Settings.Keys.cases, run.Settings.Ukr, &error)) {
         failed(error);
         return;
     }
-    m_written = snapshot;
+    m_written = now;
     m_failing = false;
     showMark();
 }
@@ -166,7 +171,7 @@ bool CaseAutosave::offerRecovery()
     }
     // The restored work is still unsaved: the recovery file stays until it is saved or left.
     m_window.markUnsaved();
-    m_written.clear();
+    m_written = Written();
     return true;
 }
 
@@ -177,7 +182,7 @@ void CaseAutosave::discard()
         return;
     }
     m_store.remove();
-    m_written.clear();
+    m_written = Written();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLabel;
+class QTextDocument;
 
 namespace qvx {
 
@@ -62,7 +63,16 @@ private:
     Clock m_clock;
     QDateTime m_due;
     QTimer m_timer;
-    QByteArray m_written;        // what the recovery file holds, so an unchanged case is not written again
+    // What the recovery file holds, so an unchanged case is not written again: the case's revision and the
+    // document's (the document shown and its own revision).
+    struct Written {
+        bool valid = false;
+        quint64 caseRevision = 0;
+        const QTextDocument* document = nullptr;
+        int documentRevision = 0;
+        bool operator==(const Written&) const = default;
+    };
+    Written m_written;
     bool m_failureShown = false; // a failing write is told once, not every two minutes
     bool m_offering = false;     // the recovery question is open: the file it offers stays as it is
     bool m_failing = false;      // the last write failed, or the file could not be taken

@@ -3,6 +3,7 @@
 
 #include "app/forms/about_program.h"
 #include "app/forms/archive_commands.h"
+#include "app/forms/case_file_commands.h"
 #include "app/forms/case_opening.h"
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "editor/forms/report_styles_dialog.h"
@@ -38,6 +39,7 @@
 #include "valuation/forms/inspection_dialog.h"
 #include "valuation/forms/market_value_dialog.h"
 #include "valuation/increase_decrease.h"
+#include "valuation/market_value.h"
 #include "widgets/action_icons.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -191,8 +193,13 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
                 tr("Не удалось открыть папку \"%1\".").arg(QDir::toNativeSeparators(url.toLocalFile())));
         }
     });
-    // The modified mark follows every edit of the document (whichever document the editor shows).
-    connect(m_editor, &QTextEdit::textChanged, this, &MainWindow::scheduleModifiedCheck);
+    // The modified mark follows the case document and the editor's document (whichever the editor shows).
+    connect(&m_run.Case, &CaseDocument::modifiedChanged, this, &MainWindow::refreshTitle);
+    connect(&m_run.Case, &CaseDocument::fileNameChanged, this, &MainWindow::refreshTitle);
+    connect(&m_run.Case, &CaseDocument::replaced, this, [this] { m_activationDue = true; });
+    watchDocument();
+    m_caseFiles = new CaseFileCommands(*this);
+    connect(m_caseFiles, &CaseFileCommands::saved, this, &MainWindow::caseSaved);
 
     if (m_run.Settings.Ukr) {
         applyUkrainianTexts();
@@ -210,15 +217,15 @@ void MainWindow::buildOutputCommands()
     // Exports go beside the case's file under its name; a case without a file is named as its save proposes, in
     // the folder of the last export (else the case folder).
     m_output = new DocumentOutput(m_editor, this, [this] {
-        if (!m_caseFile.isEmpty()) {
-            const QFileInfo file(m_caseFile);
+        if (const QString caseFile = m_run.Case.fileName(); !caseFile.isEmpty()) {
+            const QFileInfo file(caseFile);
             return file.absoluteDir().filePath(file.completeBaseName());
         }
         QString folder = LastFolder(FolderKind::Exports);
         if (folder.isEmpty()) {
             folder = PrepareCaseFolder();
         }
-        const QString name = ProposedCaseFileName(m_run.Case, m_run.Settings.Ukr);
+        const QString name = ProposedCaseFileName(m_run.Case.state(), m_run.Settings.Ukr);
         return folder.isEmpty() ? name : QDir(folder).filePath(name);
     });
     connect(m_output, &DocumentOutput::exported, this, &MainWindow::showExported);
@@ -491,21 +498,21 @@ void MainWindow::buildNavigationToolbar()
     connect(btnPhotos, &QAction::triggered, this, &MainWindow::editPhotos);
     connect(btnVvod, &QAction::triggered, this, &MainWindow::introduction);
     connect(btnHeader, &QAction::triggered, this, [this] { OpenLetterheadEditor(this, m_run.Settings); });
-    connect(btnSave, &QAction::triggered, this, &MainWindow::saveCase);
-    connect(miSave, &QAction::triggered, this, &MainWindow::saveCase);
-    connect(miSaveAs, &QAction::triggered, this, &MainWindow::saveCaseAs);
+    connect(btnSave, &QAction::triggered, this, [this] { m_caseFiles->save(); });
+    connect(miSave, &QAction::triggered, this, [this] { m_caseFiles->save(); });
+    connect(miSaveAs, &QAction::triggered, this, [this] { m_caseFiles->saveAs(); });
     connect(btnRebuild, &QAction::triggered, this, &MainWindow::rebuildReport);
     connect(btnOptions, &QAction::triggered, this,
             [this] { ShowOptions(this, m_catalogue, m_editor, m_run.Settings); });
     connect(btnBullet, &QAction::triggered, this,
-            [this] { OpenBulletinBrowser(this, m_run.Case, m_run.Reference, m_run.Settings); });
+            [this] { OpenBulletinBrowser(this, m_run.Case.state(), m_run.Reference, m_run.Settings); });
     connect(miResearch, &QAction::triggered, this, [this] { showResearchForm(ResearchPartDialog::Start::Research); });
     connect(miConclusions, &QAction::triggered, this,
             [this] { showResearchForm(ResearchPartDialog::Start::Conclusions); });
     connect(miNotebook, &QAction::triggered, this, [this] { OpenNotebook(this, m_run.Settings); });
     connect(btCalk, &QAction::triggered, this, [this] { OpenCalculator(this, m_run.Settings); });
     btCalk->setEnabled(true);
-    connect(btnLoad, &QAction::triggered, this, &MainWindow::loadCase);
+    connect(btnLoad, &QAction::triggered, this, [this] { m_caseFiles->open(); });
     m_archive = new ArchiveCommands(*this);
     connect(btnArchive, &QAction::triggered, m_archive, &ArchiveCommands::showWindow);
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
@@ -621,7 +628,8 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::activated()
 {
     QApplication::restoreOverrideCursor();
-    if (m_run.Case.Flags.FirstActivation) {
+    if (m_activationDue) {
+        m_activationDue = false;
         firstActivation();
     }
     // A dialog that closed may have changed the case.
@@ -643,16 +651,6 @@ void MainWindow::firstActivation()
             MessageBoxes::warning(this, problemTitle(), error);
         }
     }
-    CaseState& c = m_run.Case;
-    if (m_run.Settings.Ukr && !m_ukrainianDefaultsDone) {
-        m_ukrainianDefaultsDone = true;
-        c.vsutok = QStringLiteral("світлий");
-        c.Osvech = QStringLiteral("природному");
-        c.territo = QStringLiteral("на території");
-        c.prisut = QStringLiteral("гр. Іванова І.І.");
-        c.kat0r = QStringLiteral("автомобіля");
-    }
-    c.Flags.FirstActivation = false;
     // Neither the welcome page nor the start-up defaults are the user's work.
     if (welcome) {
         markDocumentUntouched();
@@ -673,32 +671,43 @@ void MainWindow::newCase()
     }
     m_editor->clear();
     m_foreignDocument.clear();
-    NewCase(m_run.Case, m_run.Settings.Ukr);
+    CaseState fresh = m_run.Case.state();
+    NewCase(fresh, m_run.Settings.Ukr);
     // The rates of a case loaded before stay with that case: the new one starts from the user's.
-    m_run.Case.CurrencyRates = m_run.Reference.UserRates;
+    fresh.CurrencyRates = m_run.Reference.UserRates;
     m_welcomeDue = true;
     m_hasConclusion = false;
-    setCaseFile(QString());
+    m_run.Case.replace(fresh, QString());
     markDocumentUntouched();
     markSaved();
 }
 
 int MainWindow::openWizardStep(WizardStep step)
 {
+    // The step works on a copy of the case, which goes back to the case document when it closes, however it closes
+    // (a value is stored as its field is left).
+    CaseState work = m_run.Case.state();
+    const int result = openWizardStep(step, work);
+    commitCase(work);
+    return result;
+}
+
+int MainWindow::openWizardStep(WizardStep step, CaseState& work)
+{
     switch (step) {
     case WizardStep::Vehicle: {
-        VehicleDataDialog dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        VehicleDataDialog dialog(work, m_run.Reference, m_run.Settings, this);
         connect(&dialog, &VehicleDataDialog::calculatorRequested, &dialog,
                 [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
-        connect(&dialog, &VehicleDataDialog::bulletinOpening, &dialog, [this](BulletinBrowser* browser) {
-            ConnectBrowserDialogs(browser, m_run.Case, m_run.Reference, m_run.Settings);
+        connect(&dialog, &VehicleDataDialog::bulletinOpening, &dialog, [this, &work](BulletinBrowser* browser) {
+            ConnectBrowserDialogs(browser, work, m_run.Reference, m_run.Settings);
             connect(browser, &BulletinBrowser::calculatorRequested, browser,
                     [this, browser] { OpenCalculator(browser, m_run.Settings); });
         });
         return dialog.exec();
     }
     case WizardStep::Introduction: {
-        IntroductionDialog dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        IntroductionDialog dialog(work, m_run.Reference, m_run.Settings, this);
         connect(&dialog, &IntroductionDialog::calculatorRequested, &dialog,
                 [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
         connect(&dialog, &IntroductionDialog::questionDialogOpening, &dialog, [this](QuestionDialog* question) {
@@ -708,7 +717,7 @@ int MainWindow::openWizardStep(WizardStep step)
         return dialog.exec();
     }
     case WizardStep::Calculation: {
-        MarketValueDialog dialog(m_run.Case, m_run.Reference, m_run.Settings, this);
+        MarketValueDialog dialog(work, m_run.Reference, m_run.Settings, this);
         connect(&dialog, &MarketValueDialog::currencyRatesEdited, this,
                 [this] { m_run.Reference.CurrencyRatesEdited = true; });
         return dialog.exec();
@@ -732,27 +741,13 @@ void MainWindow::walkSteps(WizardStep first)
     }
 }
 
-namespace {
-
-// The case file's bytes but for the photographs, which are compared on their own.
-QByteArray caseSnapshot(const CaseState& c)
-{
-    if (c.Photos.isEmpty()) {
-        return CaseFileBytes(c, nullptr, QString());
-    }
-    CaseState withoutPhotos = c;
-    withoutPhotos.Photos.clear();
-    return CaseFileBytes(withoutPhotos, nullptr, QString());
-}
-
-} // namespace
-
 void MainWindow::runWizard(WizardStep first)
 {
-    const QByteArray before = reportInputs();
+    const quint64 revision = m_run.Case.revision();
+    const QByteArray reference = referenceInputs();
     walkSteps(first);
     // A step window opened only to look leaves the conclusion as it is, hand edits and all.
-    if (m_hasConclusion && reportInputs() == before) {
+    if (m_hasConclusion && m_run.Case.revision() == revision && referenceInputs() == reference) {
         refreshTitle();
         return;
     }
@@ -765,14 +760,19 @@ void MainWindow::runWizard(WizardStep first)
     rebuildReport();
 }
 
-QByteArray MainWindow::reportInputs() const
+QByteArray MainWindow::referenceInputs() const
 {
     QStringList reference{m_run.Reference.InstitutionName.str()};
     for (const Expert& expert : m_run.Reference.ExpertTable) {
         reference << expert.FullName.str() << expert.Paragraph << expert.ShortName.str();
     }
-    // The step windows do not touch the photographs: what they change is compared without packing those.
-    return caseSnapshot(m_run.Case) + reference.join(QChar(0)).toUtf8();
+    return reference.join(QChar(0)).toUtf8();
+}
+
+void MainWindow::commitCase(const CaseState& edited)
+{
+    m_run.Case.commit(edited);
+    refreshTitle();
 }
 
 bool MainWindow::hasHandEdits() const
@@ -789,7 +789,7 @@ bool MainWindow::rebuildReport()
 {
     // The introduction gives the number, the question and the literature: a build without them is the user's
     // choice.
-    const IntroductionGaps gaps = MissingIntroduction(m_run.Case);
+    const IntroductionGaps gaps = MissingIntroduction(m_run.Case.state());
     if (gaps.any()) {
         const QMessageBox::StandardButton answer =
             MessageBoxes::ask(this, QMessageBox::Warning, problemTitle(),
@@ -812,8 +812,11 @@ bool MainWindow::rebuildReport()
     built.setDefaultFont(m_editor->document()->defaultFont());
     TextDocumentSink sink(&built, &m_catalogue);
     sink.setUkrainian(m_run.Settings.Ukr);
-    if (!RebuildReport(this, sink, m_run.Case, m_run.Reference, m_run.Settings)) {
-        refreshTitle();
+    // The parameters dialog keeps its choices with the case, whether or not the build goes ahead.
+    CaseState work = m_run.Case.state();
+    const bool done = RebuildReport(this, sink, work, m_run.Reference, m_run.Settings);
+    commitCase(work);
+    if (!done) {
         return false;
     }
     ReplaceDocumentContent(m_editor->document(), built);
@@ -826,18 +829,20 @@ bool MainWindow::rebuildReport()
 
 void MainWindow::showResearchForm(ResearchPartDialog::Start start)
 {
-    ResearchPartDialog form(start, m_run.Case, m_run.Reference, m_run.Settings, this);
+    CaseState work = m_run.Case.state();
+    ResearchPartDialog form(start, work, m_run.Reference, m_run.Settings, this);
     connect(&form, &ResearchPartDialog::notebookRequested, &form,
             [this, &form] { OpenNotebook(&form, m_run.Settings); });
     connect(&form, &ResearchPartDialog::calculatorRequested, &form,
             [this, &form] { OpenCalculator(&form, m_run.Settings); });
-    connect(&form, &ResearchPartDialog::inspectionRequested, &form, [this, &form] {
-        InspectionDialog dialog(m_run.Case, m_run.Reference, m_run.Settings, &form);
+    connect(&form, &ResearchPartDialog::inspectionRequested, &form, [this, &form, &work] {
+        InspectionDialog dialog(work, m_run.Reference, m_run.Settings, &form);
         if (dialog.exec() == QDialog::Accepted) {
             form.inspectionConfirmed();
         }
     });
     form.exec();
+    commitCase(work);
 }
 
 void MainWindow::exitProgram()
@@ -849,48 +854,6 @@ void MainWindow::exitProgram()
     }
 }
 
-namespace {
-
-QString caseFilter()
-{
-    return QCoreApplication::translate("qvx::MainWindow", "Сохраненные заключения (*.exp)");
-}
-
-// The folder the case-file dialogs start in: the one last used, else the user's case folder (created with the
-// sample cases when it is not there), else the home folder.
-QString caseFolder()
-{
-    const QString prepared = PrepareCaseFolder();
-    if (const QString last = LastCaseFolder(); !last.isEmpty()) {
-        return last;
-    }
-    return prepared.isEmpty() ? QDir::homePath() : prepared;
-}
-
-QByteArray fileDigest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QByteArray();
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
-// Whether the file may be replaced in place: the user may write it (by its permission bits, too: a file made
-// read-only stays so even for a user the system would let through) and its folder, where the new content is
-// written first.
-bool writableInPlace(const QFileInfo& file)
-{
-    // The bits themselves: Qt's WriteUser says what the system lets this user do, which for root is everything.
-    constexpr QFileDevice::Permissions kWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return file.isWritable() && (file.permissions() & kWrite) && QFileInfo(file.absolutePath()).isWritable();
-}
-
-} // namespace
-
 QByteArray MainWindow::documentBytes() const
 {
     // A case loaded with a document in another format keeps that document while the editor stays empty: saving
@@ -899,18 +862,21 @@ QByteArray MainWindow::documentBytes() const
         return m_foreignDocument;
     }
     // The photographs of the photo table go into the file once, with the case.
-    return documentToRtf(*m_editor->document(), m_catalogue, PhotoFiles(m_run.Case.Photos));
+    return documentToRtf(*m_editor->document(), m_catalogue, PhotoFiles(m_run.Case.state().Photos));
 }
 
 bool MainWindow::isModified() const
 {
-    return m_run.Case.Photos != m_savedPhotos || caseSnapshot(m_run.Case) + documentBytes() != m_savedSnapshot;
+    return m_unsaved || m_run.Case.isModified() || m_documentEdited;
 }
 
 void MainWindow::markSaved()
 {
-    m_savedSnapshot = caseSnapshot(m_run.Case) + documentBytes();
-    m_savedPhotos = m_run.Case.Photos;
+    m_unsaved = false;
+    m_run.Case.markSaved();
+    m_editor->document()->setModified(false);
+    m_savedText = m_editor->document()->toRawText();
+    m_documentEdited = false;
     refreshTitle();
 }
 
@@ -919,7 +885,9 @@ void MainWindow::editPhotos()
     // The conclusion refers to the photographs by their place: a conclusion nobody edited stays so when they
     // are taken out, turned or put in another order.
     const bool untouched = !hasHandEdits();
-    if (EditCasePhotos(this, m_run.Case.Photos)) {
+    CasePhotoList photos = m_run.Case.state().Photos;
+    if (EditCasePhotos(this, photos)) {
+        m_run.Case.modify([&photos](CaseState& c) { c.Photos = photos; });
         if (untouched) {
             markDocumentUntouched();
         }
@@ -929,39 +897,21 @@ void MainWindow::editPhotos()
 
 void MainWindow::markUnsaved()
 {
-    m_savedSnapshot.clear();
-    setCaseFile(QString());
-}
-
-void MainWindow::setCaseFile(const QString& path)
-{
-    m_caseFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    m_caseFileStamp = DiskStamp();
-    if (!m_caseFile.isEmpty()) {
-        const QFileInfo file(m_caseFile);
-        m_caseFileStamp.size = file.size();
-        m_caseFileStamp.modified = file.lastModified();
-        m_caseFileStamp.digest = fileDigest(m_caseFile);
-    }
+    m_unsaved = true;
+    m_run.Case.markUnsaved();
+    m_run.Case.setFileName(QString());
     refreshTitle();
 }
 
-bool MainWindow::caseFileChangedOnDisk() const
+QString MainWindow::caseFile() const
 {
-    QFileInfo file(m_caseFile);
-    file.refresh();
-    if (m_caseFileStamp.size < 0 ||
-        (file.size() == m_caseFileStamp.size && file.lastModified() == m_caseFileStamp.modified)) {
-        return false;
-    }
-    // Touched but the same bytes (copied back, synchronised): nothing of another program's to lose.
-    return fileDigest(m_caseFile) != m_caseFileStamp.digest;
+    return m_run.Case.fileName();
 }
 
 void MainWindow::refreshTitle()
 {
-    m_modifiedCheckDue = false;
-    const QString name = m_caseFile.isEmpty() ? tr("Новое заключение") : QFileInfo(m_caseFile).fileName();
+    const QString file = m_run.Case.fileName();
+    const QString name = file.isEmpty() ? tr("Новое заключение") : QFileInfo(file).fileName();
     // "[*]" is where the modified mark shows; a file name's own brackets must not be taken for it.
     QString shownName = name;
     shownName.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
@@ -969,22 +919,10 @@ void MainWindow::refreshTitle()
     setWindowModified(isModified());
 }
 
-void MainWindow::scheduleModifiedCheck()
-{
-    if (m_modifiedCheckDue) {
-        return;
-    }
-    m_modifiedCheckDue = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_modifiedCheckDue) {
-            refreshTitle();
-        }
-    });
-}
-
 void MainWindow::showStatus(const QString& html)
 {
     lblStatus->setText(html);
+    lblStatus->setToolTip(QString());
 }
 
 void MainWindow::showExported(const QString& path)
@@ -1000,204 +938,117 @@ void MainWindow::showExported(const QString& path)
 
 bool MainWindow::maybeSaveChanges()
 {
-    if (!isModified()) {
-        return true;
-    }
-    const QMessageBox::StandardButton answer =
-        MessageBoxes::show(this, QMessageBox::Question, questionTitle(), tr("Сохранить изменения?"),
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes) {
-        return saveCase();
-    }
-    return answer == QMessageBox::No;
+    return m_caseFiles->maybeSaveChanges();
 }
 
 bool MainWindow::saveCase()
 {
-    if (m_caseFile.isEmpty()) {
-        return saveCaseAs();
-    }
-    const QFileInfo file(m_caseFile);
-    const QString shown = QDir::toNativeSeparators(m_caseFile);
-    if (!file.exists()) {
-        MessageBoxes::warning(this, problemTitle(),
-                              tr("Файл \"%1\" не найден: его удалили или переместили. Укажите, куда сохранить "
-                                 "заключение.")
-                                  .arg(shown));
-        return saveCaseAs();
-    }
-    if (!writableInPlace(file)) {
-        const QString why =
-            QFileInfo(file.absolutePath()).isWritable()
-                ? tr("Файл \"%1\" доступен только для чтения.").arg(shown)
-                : tr("Папка \"%1\" закрыта для записи.").arg(QDir::toNativeSeparators(file.absolutePath()));
-        MessageBoxes::warning(this, problemTitle(), why + u' ' + tr("Укажите, куда сохранить заключение."));
-        return saveCaseAs();
-    }
-    if (caseFileChangedOnDisk()) {
-        const QMessageBox::StandardButton answer = MessageBoxes::ask(
-            this, QMessageBox::Warning, questionTitle(),
-            tr("Файл \"%1\" изменен другой программой после того, как заключение было открыто или сохранено. "
-               "Заменить его этим заключением?")
-                .arg(shown),
-            {{QMessageBox::SaveAll, tr("Сохранить как…")},
-             {QMessageBox::Save, tr("Заменить")},
-             {QMessageBox::Cancel, tr("Отмена")}});
-        if (answer == QMessageBox::SaveAll) {
-            return saveCaseAs();
-        }
-        if (answer != QMessageBox::Save) {
-            return false;
-        }
-    }
-    return writeCaseFile(m_caseFile);
+    return m_caseFiles->save();
 }
 
 bool MainWindow::saveCaseAs()
 {
-    // The folder of the case's own file; a new case starts where cases were saved last.
-    const QString folder = m_caseFile.isEmpty() ? caseFolder() : QFileInfo(m_caseFile).absolutePath();
-    const bool ukr = m_run.Settings.Ukr;
-    QString proposed = ProposedCaseFileName(m_run.Case, ukr);
-    for (;;) {
-        QString path = FileDialogs::saveFile(this, tr("Сохранить заключение"), folder, caseFilter(),
-                                             QDir(folder).filePath(proposed), QStringLiteral("exp"));
-        if (path.isEmpty()) {
-            return false;
-        }
-        if (QFileInfo(path).suffix().isEmpty()) {
-            path += QStringLiteral(".exp");
-        }
-        if (QFileInfo::exists(path)) {
-            const QMessageBox::StandardButton answer =
-                MessageBoxes::show(this, QMessageBox::Information, tr("Возникла проблема...", "overwrite question"),
-                                   tr("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"),
-                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            if (answer == QMessageBox::No) {
-                proposed = QFileInfo(path).fileName();
-                continue;
-            }
-            if (answer != QMessageBox::Yes) {
-                return false;
-            }
-        }
-        return writeCaseFile(path);
-    }
-}
-
-bool MainWindow::writeCaseFile(const QString& path)
-{
-    const QByteArray document = documentBytes();
-    QString error;
-    if (!WriteCase(path, m_run.Case, &document, m_run.Settings.Keys.cases, m_run.Settings.Ukr, &error)) {
-        MessageBoxes::error(this, problemTitle(), error);
-        return false;
-    }
-    setCaseFile(path);
-    markSaved();
-    RememberCaseFolder(path);
-    showStatus(tr("Заключение сохранено в файл %1").arg(QDir::toNativeSeparators(m_caseFile).toHtmlEscaped()));
-    lblStatus->setToolTip(QString());
-    emit caseSaved(path);
-    return true;
+    return m_caseFiles->saveAs();
 }
 
 bool MainWindow::loadCase()
 {
-    if (!maybeSaveChanges()) {
-        return false;
-    }
-    const QString path = FileDialogs::openFile(this, tr("Открыть заключение"), caseFolder(), caseFilter());
-    if (path.isEmpty()) {
-        return false;
-    }
-    RememberCaseFolder(path);
-    return loadCaseFile(path);
+    return m_caseFiles->open();
 }
 
 bool MainWindow::loadCaseFile(const QString& path)
 {
-    const bool ukr = m_run.Settings.Ukr;
-    CaseState loaded = m_run.Case;
-    ReadCaseResult result;
-    QString error;
-    QTextDocument document;
-    StyleCatalogue catalogue = m_catalogue;
-    bool ok = ReadCase(path, m_run.Settings.Keys.cases, ukr, loaded, &result, &error);
-    // A file changed after it was written never opens silently: asked, what still reads becomes a new case, unsaved
-    // and tied to no file.
-    const bool salvage = !ok && result.damaged;
-    if (salvage) {
-        if (!MessageBoxes::yesNo(this, problemTitle(),
-                                 tr("Файл \"%1\" поврежден: его содержимое изменилось после записи.\nОткрыть то, "
-                                    "что в нем еще читается, как новое несохраненное заключение?")
-                                     .arg(QDir::toNativeSeparators(path)))) {
-            return false;
-        }
-        loaded = m_run.Case;
-        NewCase(loaded, ukr);
-        ok = ReadCase(path, m_run.Settings.Keys.cases, ukr, loaded, &result, &error, CaseDamage::Salvage);
+    return m_caseFiles->openFile(path);
+}
+
+bool MainWindow::readDocument(const ReadCaseResult& result, const CasePhotoList& photos, bool salvage,
+                              const QString& path, LoadedDocument* loaded, QString* error) const
+{
+    *loaded = LoadedDocument();
+    loaded->catalogue = m_catalogue;
+    if (!result.hasDocument) {
+        return true;
     }
     // A document in another format (the editor component of the system this program replaces kept its own
     // there) is left out: the case's values still load.
-    const bool foreignDocument = ok && result.hasDocument && !looksLikeRtf(result.document);
-    if (ok && result.hasDocument && !foreignDocument) {
-        ok = documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, ukr, &error,
-                             PhotoFiles(loaded.Photos));
-        if (!ok && salvage) {
-            // Of a damaged file the document comes only whole.
-            ok = true;
-            result.hasDocument = false;
-            catalogue = m_catalogue;
-        } else if (!ok) {
-            error = tr("Текст заключения в файле \"%1\" не читается.").arg(QDir::toNativeSeparators(path));
-        }
+    if (!looksLikeRtf(result.document)) {
+        loaded->foreign = !salvage;
+        loaded->foreignBytes = salvage ? QByteArray() : result.document;
+        return true;
     }
-    if (!ok) {
-        MessageBoxes::error(this, problemTitle(), error);
+    auto document = std::make_shared<QTextDocument>();
+    StyleCatalogue catalogue = m_catalogue;
+    if (!documentFromRtf(result.document, document.get(), &catalogue, RtfStyles::Replace, m_run.Settings.Ukr, error,
+                         PhotoFiles(photos))) {
+        // Of a damaged file the document comes only whole.
+        if (salvage) {
+            return true;
+        }
+        *error = tr("Текст заключения в файле \"%1\" не читается.").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    // Everything read: now the case and the document are replaced.
-    m_run.Case = loaded;
-    AfterCaseLoaded(m_run.Case);
-    // The Дз rows are not in the file: they come back from the settings as the Дз dialog would write them.
-    RebuildDsAfterLoad(m_run.Case, LoadDsReference(ukr), ukr, m_run.Reference.Dictionary);
-    // The first signer is the case's expert, within the experts listed.
-    TakeLoadedExpert(m_run.Case, m_run.Reference.ExpertTable);
-    m_catalogue = catalogue;
-    if (result.hasDocument && !foreignDocument) {
+    loaded->document = document;
+    loaded->catalogue = catalogue;
+    return true;
+}
+
+void MainWindow::showLoadedDocument(const LoadedDocument& loaded)
+{
+    m_catalogue = loaded.catalogue;
+    if (loaded.document) {
         // The editor drops the document it made itself; the ones given to it are its children, and the one
         // replaced goes once the editor no longer shows it.
-        QTextDocument* fresh = document.clone(m_editor);
+        QTextDocument* fresh = loaded.document->clone(m_editor);
         m_editor->setDocument(fresh);
         delete m_ownedDocument;
         m_ownedDocument = fresh;
     } else {
         m_editor->clear();
     }
-    m_foreignDocument = foreignDocument && !salvage ? result.document : QByteArray();
+    m_foreignDocument = loaded.foreignBytes;
     m_welcomeDue = false;
     // A conclusion that comes with the case may hold the user's edits: a build replaces it only when asked to.
-    m_hasConclusion = result.hasDocument && !foreignDocument;
+    m_hasConclusion = loaded.document != nullptr;
     m_untouchedDocument.clear();
-    if (salvage) {
-        markUnsaved();
-        return true;
+    watchDocument();
+}
+
+void MainWindow::watchDocument()
+{
+    // An edit of the document the editor shows counts: a step of its undo history, or a change of its text (a
+    // whole text put in by the program too). The underline of unknown words only lays text out again and does not
+    // count. Undoing back to the saved text takes the mark away.
+    QTextDocument* document = m_editor->document();
+    if (document == m_watchedDocument) {
+        return;
     }
-    setCaseFile(path);
-    markSaved();
-    if (foreignDocument) {
-        MessageBoxes::information(this, tr("Внимание"),
-                                  tr("Текст заключения в этом файле записан в другом формате и не загружен; постройте "
-                                     "заключение заново."));
-    }
-    return true;
+    m_watchedDocument = document;
+    const auto edited = [this, document] {
+        if (document == m_editor->document()) {
+            m_documentEdited = true;
+            refreshTitle();
+        }
+    };
+    connect(document, &QTextDocument::undoCommandAdded, this, edited);
+    connect(document, &QTextDocument::contentsChange, this, [edited](int, int removed, int added) {
+        if (removed != added) {
+            edited();
+        }
+    });
+    connect(document, &QTextDocument::modificationChanged, this, [this, document](bool modified) {
+        // The document also calls itself unmodified when the program puts a whole new text in.
+        if (document == m_editor->document() && !modified && document->toRawText() == m_savedText) {
+            m_documentEdited = false;
+            refreshTitle();
+        }
+    });
 }
 
 void MainWindow::showDebugInfo()
 {
     CaseTextDialog form(this);
-    form.showCase(m_run.Case);
+    const CaseState& c = m_run.Case.state();
+    form.showCase(CaseTextLines(c, StoredResultsOf(c)));
     form.exec();
 }
 

@@ -1,6 +1,7 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
 #pragma once
 
+#include "case/case_photos.h"
 #include "document/style_catalogue.h"
 #include "editor/forms/document_editor.h"
 #include "report/forms/research_part_dialog.h"
@@ -28,9 +29,11 @@ class QToolButton;
 namespace qvx {
 
 class ArchiveCommands;
+class CaseFileCommands;
 class DocumentEditor;
 class DocumentOutput;
 class SplashWindow;
+struct ReadCaseResult;
 struct RunState;
 
 class MainWindow : public QMainWindow {
@@ -68,22 +71,15 @@ public:
     bool rebuildReport();
     // Runs "Выход": the confirmation, then closing.
     void exitProgram();
-    // Runs "Сохранить" (F2, Ctrl+S): a case that belongs to a file is written back to it without a dialog; a new
-    // case, and one whose file is gone or read-only (told why), goes to "Сохранить как…". A file another program
-    // changed since it was opened or saved is not overwritten without the user's word. False when nothing was
-    // written.
+    // The case-file commands: "Сохранить" (F2, Ctrl+S), "Сохранить как…", "Загрузить" (F3).
+    CaseFileCommands* caseFiles() const { return m_caseFiles; }
     bool saveCase();
-    // Runs "Сохранить как…" (Ctrl+Shift+S): the save dialog in the folder of the case's file (or the case folder),
-    // proposing the name made from the case, the overwrite question, the case file; from then on the case belongs
-    // to the new file. False when nothing was written.
     bool saveCaseAs();
-    // The file the case belongs to (opened or saved last); empty for a new case.
-    QString caseFile() const { return m_caseFile; }
-    // Runs "Загрузить": the open dialog and the case file; false when nothing was loaded.
     bool loadCase();
-    // Loads a case file into the case and the editor: all or nothing, with a message on failure. A document in
-    // another format than ours leaves the editor empty and is told once; the case's values load.
     bool loadCaseFile(const QString& path);
+    bool maybeSaveChanges();
+    // The file the case belongs to (opened or saved last); empty for a new case.
+    QString caseFile() const;
     // The service window with the case text (Ctrl+Alt+Shift+F12).
     void showDebugInfo();
 
@@ -94,8 +90,22 @@ public:
     // Counts the case and the document as changes no file holds (a case brought back from the recovery file): the
     // case belongs to no file until it is saved.
     void markUnsaved();
-    // Asks "Сохранить изменения?" when something changed; false when the user cancels (or the save fails).
-    bool maybeSaveChanges();
+
+    // The document a case file brought, read before the case is put in place.
+    struct LoadedDocument {
+        std::shared_ptr<QTextDocument> document; // none: the file has no document (or it did not read, salvaging)
+        StyleCatalogue catalogue;
+        bool foreign = false; // the file's document is in another format: kept as it is, the editor empty
+        QByteArray foreignBytes;
+    };
+    // Reads the document of a case file read into `result`; false with *error when it does not read (a salvaged
+    // file then goes without it).
+    bool readDocument(const ReadCaseResult& result, const CasePhotoList& photos, bool salvage, const QString& path,
+                      LoadedDocument* loaded, QString* error) const;
+    // Shows the document of the case just put in place.
+    void showLoadedDocument(const LoadedDocument& loaded);
+    // The status-bar line (rich text), without a tooltip.
+    void showStatus(const QString& html);
 
     // The style catalogue of the document.
     StyleCatalogue& catalogue() { return m_catalogue; }
@@ -208,6 +218,7 @@ private:
     void openHelp();
     // Opens the dialog of one step and returns how it closed; -1 for a step the program does not have yet.
     int openWizardStep(WizardStep step);
+    int openWizardStep(WizardStep step, CaseState& work);
     // "Печать" with its drop-down, btPreview and "Экспорт" with its drop-down, on the document output.
     void buildOutputCommands();
     // "Исследование" and "Вывод" of the defaults drop-down: the research-part form.
@@ -219,28 +230,23 @@ private:
 
     // The steps of a walk from `first`, without the build.
     void walkSteps(WizardStep first);
-    // What the conclusion is made of: the case's values and the experts and institution of the reference data.
-    QByteArray reportInputs() const;
+    // The experts and the institution of the reference data, which the conclusion prints beside the case.
+    QByteArray referenceInputs() const;
     // Whether the document has edits of the user's that a build would replace.
     bool hasHandEdits() const;
     // The document now in the editor holds nothing of the user's (a build, the welcome page, New).
     void markDocumentUntouched();
-    // Writes the case with its document to path; the case then belongs to that file.
-    bool writeCaseFile(const QString& path);
-    // The case now belongs to path (empty: to no file), as the file is on disk now.
-    void setCaseFile(const QString& path);
-    // Whether the case's file was changed on disk since it was opened or saved.
-    bool caseFileChangedOnDisk() const;
+    // Commits a step window's copy of the case.
+    void commitCase(const CaseState& edited);
+    // Follows the edits of the document the editor shows.
+    void watchDocument();
     // The window title: the case's file name or "Новое заключение", the modified mark, the program's caption.
     void refreshTitle();
-    // Looks at the modified mark once the current event is handled (the document changes keystroke by keystroke).
-    void scheduleModifiedCheck();
-    // The status-bar line (rich text).
-    void showStatus(const QString& html);
     // After an export: the status-bar line with the file, a link to its folder.
     void showExported(const QString& path);
 
     RunState& m_run;
+    CaseFileCommands* m_caseFiles = nullptr;
     DocumentEditor* m_editor = nullptr;
     DocumentOutput* m_output = nullptr;
     ArchiveCommands* m_archive = nullptr;
@@ -249,24 +255,17 @@ private:
     SplashWindow* m_splash = nullptr;
     QMenu* m_toolbarMenu = nullptr;
     StyleCatalogue m_catalogue = StyleCatalogue::defaults();
-    QByteArray m_savedSnapshot;
-    CasePhotoList m_savedPhotos; // kept apart from the snapshot: comparing them needs no packing
-    bool m_ukrainianDefaultsDone = false;
-    bool m_welcomeDue = true; // the next first activation shows the welcome document (start-up, New)
+    bool m_activationDue = true;   // the next activation does the first one's work (start-up, New, a load)
+    bool m_welcomeDue = true;      // the next first activation shows the welcome document (start-up, New)
+    bool m_unsaved = false;        // the case and document are work no file holds (recovered)
+    bool m_documentEdited = false; // the document changed since the case was saved, opened or started
+    QPointer<QTextDocument> m_watchedDocument;
+    QString m_savedText; // the document's text as last saved
     QPointer<QTextDocument> m_ownedDocument;
-    QByteArray m_foreignDocument; // the document in another format of the case loaded last
-    QString m_programCaption;     // the program's caption after the case's name in the title
-    QString m_caseFile;           // the file the case belongs to
-    // The case's file as it was on disk when it was opened or saved: size, time and content digest.
-    struct DiskStamp {
-        qint64 size = -1;
-        QDateTime modified;
-        QByteArray digest;
-    };
-    DiskStamp m_caseFileStamp;
+    QByteArray m_foreignDocument;   // the document in another format of the case loaded last
+    QString m_programCaption;       // the program's caption after the case's name in the title
     bool m_hasConclusion = false;   // the editor holds a conclusion of the case (built or loaded)
     QByteArray m_untouchedDocument; // the document's bytes when it last held nothing of the user's
-    bool m_modifiedCheckDue = false;
 };
 
 } // namespace qvx

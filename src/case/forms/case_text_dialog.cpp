@@ -1,8 +1,6 @@
 // The service window "Отладочная информация": the case text as a case file would hold it.
 #include "case/forms/case_text_dialog.h"
 
-#include "case/case_file.h"
-
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -23,10 +21,10 @@ CaseTextDialog::CaseTextDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(memCaseText);
 }
 
-void CaseTextDialog::showCase(const CaseState& c)
+void CaseTextDialog::showCase(const QStringList& lines)
 {
     // The text is made in memory: nothing is written to the current folder.
-    memCaseText->setPlainText(CaseTextLines(c).join(u'\n'));
+    memCaseText->setPlainText(lines.join(u'\n'));
 }
 
 } // namespace qvx

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QPlainTextEdit;
 
 namespace qvx {
-
-struct CaseState;
 
 class CaseTextDialog : public QDialog {
     Q_OBJECT
@@ -15,8 +14,8 @@ class CaseTextDialog : public QDialog {
 public:
     explicit CaseTextDialog(QWidget* parent = nullptr);
 
-    // Shows the case text of the case.
-    void showCase(const CaseState& c);
+    // Shows the case text (the lines of a case file's case text).
+    void showCase(const QStringList& lines);
 
     QPlainTextEdit* memCaseText = nullptr;
 };

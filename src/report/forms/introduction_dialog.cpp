@@ -438,8 +438,8 @@ void IntroductionDialog::openStep()
     DateTimePicker1->setDate(DateFromDays(c.Sources.ValuationDate));
     bool focusNumber = false;
     // 3. A new case (and the run's first): the proposals, once.
-    if (c.Flags.AktNDefault) {
-        c.Flags.AktNDefault = false;
+    if (c.Pending.Introduction) {
+        c.Pending.Introduction = false;
         c.ai_AktN = ProposedConclusionNumber(today());
         c.ai_Zayava = cbZayava->itemText(0);
         c.Sources.IsContract = false;
@@ -455,11 +455,6 @@ void IntroductionDialog::openStep()
             SelectionOfSaved(ReadDefaultSelection(ProgramPaths::resolveForRead(DefaultSelectionFileName())));
         c.ai_Litra = selection.mask;
         focusNumber = true;
-    }
-    // 6. A loaded case: its expert within the list.
-    if (c.Flags.IntroFromModel) {
-        c.Flags.IntroFromModel = false;
-        TakeLoadedExpert(c, m_reference.ExpertTable);
     }
     edtAktN->setText(c.ai_AktN);
     dtSostav->setDate(DateFromDays(c.ai_Sostav));
@@ -685,9 +680,9 @@ void IntroductionDialog::storeSostav()
         return;
     }
     m_case.ai_Sostav = DaysFromDate(dtSostav->date());
-    // The appendix refers to the first conclusion of the run.
-    if (m_case.Flags.AppendixDateOnce) {
-        m_case.Flags.AppendixDateOnce = false;
+    // The appendix refers to the conclusion as first composed.
+    if (m_case.Pending.AppendixDate) {
+        m_case.Pending.AppendixDate = false;
         m_case.Question.aiP_Ot = m_case.ai_Sostav;
     }
 }

@@ -154,8 +154,8 @@ void InspectionDialog::showEvent(QShowEvent* event)
     }
     m_activated = true;
     // The first opening after start-up or New takes the appendix date; a loaded case keeps its own.
-    if (m_case.Flags.InspectionDateFromAppendix) {
-        m_case.Flags.InspectionDateFromAppendix = false;
+    if (m_case.Pending.InspectionDate) {
+        m_case.Pending.InspectionDate = false;
         m_case.Question.dateOsmotr = m_case.Question.aiP_Ot;
         dtOsmotr->setDate(DateFromDays(m_case.Question.dateOsmotr));
     }

@@ -82,13 +82,13 @@ const char* const kRulesRussian[10] = {
     "ж) заменялись составные части, не требующие окраски;",
     "з) транспортное средство выдано бесплатно через органы социальной защиты населения."};
 
-QDoubleSpinBox* spin(QWidget* parent, const char* name, int decimals, double minimum, double maximum, double step)
+QDoubleSpinBox* spin(QWidget* parent, const char* name, const BoxFormat& format)
 {
     auto* box = new DecimalSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setDecimals(decimals);
-    box->setRange(minimum, maximum);
-    box->setSingleStep(step);
+    box->setDecimals(format.decimals);
+    box->setRange(format.minimum, format.maximum);
+    box->setSingleStep(format.step);
     box->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     box->setKeyboardTracking(true);
     box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -209,19 +209,19 @@ void MarketValueDialog::buildMarketBox()
         ++row;
     };
 
-    edtPrice = spin(gbMarket, "edtPrice", 2, 0, 9999999, 1);
+    edtPrice = spin(gbMarket, "edtPrice", box::kPrice);
     cbValuta = new QComboBox(gbMarket);
     cbValuta->setObjectName(QStringLiteral("cbValuta"));
     addRow(label(gbMarket, "lblPrice", QStringLiteral("Сд")), edtPrice, cbValuta);
 
-    edtNewPrice = spin(gbMarket, "edtNewPrice", 2, 0, 9999999, 1);
+    edtNewPrice = spin(gbMarket, "edtNewPrice", box::kPrice);
     cbValuta2 = new QComboBox(gbMarket);
     cbValuta2->setObjectName(QStringLiteral("cbValuta2"));
     btnInsertNewPrice = button(gbMarket, "btnInsertNewPrice", QStringLiteral("Вставить Цн"));
     addRow(label(gbMarket, "lblNewPrice", QStringLiteral("Цн")), edtNewPrice, cbValuta2, btnInsertNewPrice);
 
     lblExpl = label(gbMarket, "lblExpl", QStringLiteral("Срок эксплуатации, лет"));
-    sedtExpl = spin(gbMarket, "sedtExpl", 1, 0, 200, 1);
+    sedtExpl = spin(gbMarket, "sedtExpl", box::kServiceYears);
     lblMonths = label(gbMarket, "lblMonths", QStringLiteral("Срок эксплуатации в месяцах"));
     sedtMonths = new IntegerSpinBox(gbMarket);
     sedtMonths->setObjectName(QStringLiteral("sedtMonths"));
@@ -240,14 +240,14 @@ void MarketValueDialog::buildMarketBox()
     edtNormProbeg = edit(gbMarket, "edtNormProbeg");
     addRow(label(gbMarket, "lblNormProbeg", ua(8, "Нормативный пробег, км")), edtNormProbeg);
 
-    sedtG1 = spin(gbMarket, "sedtG1", 1, 0, 100, 1);
+    sedtG1 = spin(gbMarket, "sedtG1", box::kPercentageIndicator);
     btnSetG = button(gbMarket, "btnSetG", ua(10, "Расчет Г (F8) .."));
     lblG1 = label(gbMarket, "lblG1", ua(9, "Г, %"));
     addRow(lblG1, sedtG1, btnSetG);
     edtGk = edit(gbMarket, "edtGk");
     btnSetGk = button(gbMarket, "btnSetGk", ua(12, "Расчет Гк (F9) .."));
     addRow(label(gbMarket, "lblGk", ua(11, "Гк, %")), edtGk, btnSetGk);
-    edtKpr = spin(gbMarket, "edtKpr", 2, 0, 5, 0.01);
+    edtKpr = spin(gbMarket, "edtKpr", box::kReductionCoefficient);
     btnSetKz = button(gbMarket, "btnSetKz", ua(14, "Вставка Кз"));
     lblKpr = label(gbMarket, "lblKpr", ua(13, "Кз"));
     addRow(lblKpr, edtKpr, btnSetKz);
@@ -286,7 +286,7 @@ void MarketValueDialog::buildMarketBox()
     edtSdop->setReadOnly(true);
     edtSdop->setToolTip(tr("Сдод = Св1 - (Свр + ВТВ)"));
     addRow(label(gbMarket, "lblSdop", ua(23, "Сдод, грн")), edtSdop);
-    sedtK = spin(gbMarket, "sedtK", 2, 0, 99, 0.03);
+    sedtK = spin(gbMarket, "sedtK", box::kMarketCoefficient);
     sedtK->setToolTip(tr("Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)"));
     btnRates = button(gbMarket, "btnRates", ua(25, "Курсы валют.."));
     addRow(label(gbMarket, "lblK", ua(24, "К")), sedtK, btnRates);
@@ -314,19 +314,19 @@ void MarketValueDialog::buildLossOfValueBox()
         LabelLink::link(l, box);
         ++urow;
     };
-    SedtOsta = spin(gbUts, "SedtOsta", 2, 0, 99999999, 100);
+    SedtOsta = spin(gbUts, "SedtOsta", box::kLossAmount);
     addUts(label(gbUts, "lblOsta", ua(38, "С, рыночная стоимость, грн")), SedtOsta);
     sedtSrok = new IntegerSpinBox(gbUts);
     sedtSrok->setObjectName(QStringLiteral("sedtSrok"));
-    sedtSrok->setRange(0, 999);
+    sedtSrok->setRange(static_cast<int>(box::kLossMonths.minimum), static_cast<int>(box::kLossMonths.maximum));
     addUts(label(gbUts, "lblSrok", tr("Срок эксплуатации в месяцах")), sedtSrok);
-    sedtVRem = spin(gbUts, "sedtVRem", 2, 0, 99999999, 100);
+    sedtVRem = spin(gbUts, "sedtVRem", box::kLossAmount);
     addUts(label(gbUts, "lblVRem", ua(39, "Свр, стоимость восстановительного ремонта, грн")), sedtVRem);
-    sedtRemRa = spin(gbUts, "sedtRemRa", 2, 0, 99999999, 100);
+    sedtRemRa = spin(gbUts, "sedtRemRa", box::kLossAmount);
     addUts(label(gbUts, "lblRemRa", ua(40, "Ср, стоимость ремонтных работ, грн")), sedtRemRa);
-    sedtDeta = spin(gbUts, "sedtDeta", 2, 0, 99999999, 100);
+    sedtDeta = spin(gbUts, "sedtDeta", box::kLossAmount);
     addUts(label(gbUts, "lblDeta", ua(41, "Сд·(1-Итс/100), стоимость заменяемых деталей с износом, грн")), sedtDeta);
-    sedtMate = spin(gbUts, "sedtMate", 2, 0, 99999999, 100);
+    sedtMate = spin(gbUts, "sedtMate", box::kLossAmount);
     addUts(label(gbUts, "lblMate", ua(42, "См, стоимость новых материалов, грн")), sedtMate);
     lblAAA = label(gbUts, "lblAAA", QString());
     lblBBB = label(gbUts, "lblBBB", QString());
@@ -617,7 +617,6 @@ void MarketValueDialog::RefreshCalculation()
     lblSostras->setText(value.ssrLabel);
     lblSost->setText(value.cLabel);
     edtSdop->setText(Fixed2(value.sdod));
-    m_case.Question.aiSdop = static_cast<double>(value.sdod);
 }
 
 void MarketValueDialog::ComputeSdod()
@@ -633,10 +632,6 @@ void MarketValueDialog::RefreshLossOfValue()
     const LossOfValueInputs in{SedtOsta->value(), sedtVRem->value(), sedtRemRa->value(),
                                sedtDeta->value(), sedtMate->value(), static_cast<Extended>(sedtSrok->value())};
     const LossOfValueResult r = LossOfValue(in);
-    CalculationState& s = m_case.Calc;
-    s.UtsRatioA = static_cast<double>(r.a);
-    s.UtsRatioB = static_cast<double>(r.b);
-    s.UtsCoefficientX = static_cast<double>(r.x);
     lblAAA->setText(RatioText(r.a));
     lblBBB->setText(RatioText(r.b));
     lblXXX->setText(FormatFixed(r.x, 3) + QStringLiteral(" %"));
@@ -649,10 +644,6 @@ void MarketValueDialog::RefreshLossOfValue()
     v.aiUTSRR = sedtRemRa->value();
     v.aiUTSDE = sedtDeta->value();
     v.aiUTSMa = sedtMate->value();
-    v.aiUTSA = s.UtsRatioA;
-    v.aiUTSB = s.UtsRatioB;
-    v.aiUTSX = s.UtsCoefficientX;
-    v.aiUTSVal = static_cast<double>(r.uts);
 }
 
 void MarketValueDialog::LoadFromCase()
@@ -682,8 +673,7 @@ void MarketValueDialog::LoadFromCase()
     edtSv1->setText(FormatReal(v.aiSv1));
     edtSvr->setText(FormatReal(v.aiSvr));
     EdtUTS->setText(FormatReal(v.aiUTS));
-    v.aiSdop = static_cast<double>(RoundToKopecks(AdditionalAmount(v.aiSv1, v.aiSvr, v.aiUTS)));
-    edtSdop->setText(Fixed2(v.aiSdop));
+    edtSdop->setText(Fixed2(RoundToKopecks(AdditionalAmount(v.aiSv1, v.aiSvr, v.aiUTS))));
     sedtK->setValue(QuantizeMarketCoefficient(v.aiKr));
     edtProbeg->setText(QString::number(v.aiProbeg));
     // The reading typed for this case; a case without one (an older file) shows the accepted mileage.
@@ -696,9 +686,6 @@ void MarketValueDialog::LoadFromCase()
     setSpin(sedtRemRa, v.aiUTSRR);
     setSpin(sedtDeta, v.aiUTSDE);
     setSpin(sedtMate, v.aiUTSMa);
-    v.aiUTSA = m_case.Calc.UtsRatioA;
-    v.aiUTSB = m_case.Calc.UtsRatioB;
-    v.aiUTSX = m_case.Calc.UtsCoefficientX;
     m_loading = false;
     RefreshLossOfValue();
 }
@@ -744,7 +731,6 @@ void MarketValueDialog::StoreToCase()
     v.aiSv1 = numberIn(edtSv1).value_or(v.aiSv1);
     v.aiSvr = numberIn(edtSvr).value_or(v.aiSvr);
     v.aiUTS = numberIn(EdtUTS).value_or(v.aiUTS);
-    v.aiSdop = static_cast<double>(ValueMarket(shownInputs()).sdod);
     v.aiKr = sedtK->value();
     v.aiZnach = 0;
     v.aiSixDigitOdometer = cb6znakov->isChecked();
@@ -903,11 +889,13 @@ void MarketValueDialog::openMileageDialog()
     }
     setSpin(sedtExpl, dialog.years());
     leaveServiceYears();
-    // The mileage box takes whole kilometres.
-    edtProbeg->setText(QString::number(static_cast<long long>(roundHalfEven(dialog.actualMileage()))));
-    leaveNumberBox(edtProbeg);
-    edtGk->setText(FormatReal(dialog.result()));
-    leaveNumberBox(edtGk);
+    // The dialog's results go to the case; the mileage is whole kilometres.
+    QuestionRecord& v = m_case.Question;
+    v.aiProbeg = static_cast<int>(roundHalfEven(dialog.actualMileage()));
+    v.aiGk = dialog.result();
+    edtProbeg->setText(QString::number(v.aiProbeg));
+    edtGk->setText(FormatReal(v.aiGk));
+    RefreshCalculation();
     markDone(btnSetGk);
 }
 
@@ -927,7 +915,7 @@ void MarketValueDialog::openReductionDialog()
         return;
     }
     QuestionRecord& v = m_case.Question;
-    v.aiKpr = dialog.coefficient() == 0 ? 1 : SpinBoxValue(dialog.coefficient(), 2, 0, 5);
+    v.aiKpr = dialog.coefficient() == 0 ? 1 : BoxValue(dialog.coefficient(), box::kReductionCoefficient);
     v.aiBaz = dialog.baseModel().left(30);
     LoadFromCase();
     applyFormulaControls(v.aiForm);
@@ -946,10 +934,9 @@ void MarketValueDialog::openIncreaseDialog()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    // The number of the total label: "ИТОГО: " + number + " %" (the Ukrainian "УСЬОГО: " leaves a blank before it).
-    const QString label = dialog.lblTotal->text();
-    edtDs->setText(label.mid(7, label.size() - 9).trimmed());
-    leaveNumberBox(edtDs);
+    m_case.Question.aiDs = static_cast<double>(dialog.total());
+    edtDs->setText(FormatReal(m_case.Question.aiDs));
+    RefreshCalculation();
     markDone(btnSetDs);
 }
 
@@ -1016,12 +1003,6 @@ void MarketValueDialog::activate()
     if (c.aiFullYear < 1 && v.aiForm == kFormulaUsedPrice && v.aiPrice == 0) {
         v.aiForm = kFormulaNewPrice;
     }
-    if (!s.Activated) {
-        s.Activated = true;
-        s.UtsRatioA = 0;
-        s.UtsRatioB = 0;
-        s.UtsCoefficientX = 0;
-    }
     btnRates->setToolTip(RatesSummary(c.CurrencyRates));
     showFace();
     const QString age = BulletinAgeWarning(c.Sources.ValuationDate);
@@ -1031,8 +1012,8 @@ void MarketValueDialog::activate()
     // The loss of value starts from the market value the bulletin gives: its price in dollars at the dollar's
     // rate, until the case has a С of its own.
     if (lossOfValue && v.aiUTSSo == 0 && c.Vehicle.aiPriceBu != 0) {
-        v.aiUTSSo = SpinBoxValue(static_cast<double>(static_cast<Extended>(c.Vehicle.aiPriceBu) * c.CurrencyRates.USD),
-                                 2, 0, 99999999);
+        v.aiUTSSo = BoxValue(static_cast<double>(static_cast<Extended>(c.Vehicle.aiPriceBu) * c.CurrencyRates.USD),
+                             box::kLossAmount);
     }
     if (!lossOfValue) {
         v.aiExpl = c.aiFullYear;
@@ -1056,11 +1037,10 @@ void MarketValueDialog::activate()
     // stays otherwise.
     if (!lossOfValue && c.Vehicle.aiPriceBu != 0 && v.aiForm == kFormulaUsedPrice &&
         roundHalfEven(static_cast<Extended>(edtPrice->value())) != c.Vehicle.aiPriceBu) {
-        edtPrice->setValue(SpinBoxValue(c.Vehicle.aiPriceBu, 2, 0, kPriceBoxMaximum));
+        edtPrice->setValue(BoxValue(c.Vehicle.aiPriceBu, box::kPrice));
     }
     applyFormulaControls(v.aiForm);
     RefreshCalculation();
-    c.Flags.CalcRefresh = false;
     // Without a dollar rate no price converts: the rates dialog comes first, once the window stands.
     if (c.CurrencyRates.USD < 0.01) {
         QTimer::singleShot(0, this, [this] {
