@@ -88,6 +88,9 @@ struct SpellDictionaries::Language {
         QString why;
         Hunhandle* h = nullptr;
         if (findDictionary(name, folders, &aff, &dic, &why)) {
+            // Hunspell sets up tables shared by all its objects while it reads one, unguarded: one read at a time.
+            static std::mutex creating;
+            const std::lock_guard one(creating);
             h = Hunspell_create(aff.constData(), dic.constData());
             if (!h) {
                 why = QCoreApplication::translate("Spelling", "Не удается прочитать словарь проверки орфографии %1.")
