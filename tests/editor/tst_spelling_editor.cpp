@@ -143,6 +143,7 @@ private slots:
     void nothingToCorrect();
     void protectedWordStays();
     void missingDictionaries();
+    void languageChangedWhileReading();
     void mainWindow();
 
 private:
@@ -439,6 +440,26 @@ void TestSpellingEditor::missingDictionaries()
     QVERIFY2(m_shown[0].text.startsWith(QStringLiteral("Проверка орфографии недоступна.")) &&
                  m_shown[0].text.contains(QStringLiteral("ru_RU")),
              qPrintable(m_shown[0].text));
+}
+
+void TestSpellingEditor::languageChangedWhileReading()
+{
+    // Dictionaries of their own, not read yet: the editor turns Ukrainian while the Russian one is being read, and
+    // ends with a Ukrainian checker, the main thread never waiting for a dictionary.
+    QTemporaryDir folder;
+    for (const char* file : {"ru_RU.aff", "ru_RU.dic", "uk_UA.aff", "uk_UA.dic"}) {
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/hunspell/") + QLatin1String(file),
+                            QDir(folder.path()).filePath(QLatin1String(file))));
+    }
+    setSpellDictionaryFolders({folder.path()});
+    DocumentEditor editor(&m_catalogue);
+    fill(editor, {QStringLiteral("Ринкова вартысть. Стоимость.")});
+    editor.setSpellUnderline(true);
+    editor.setUkrainian(true);
+    QVERIFY(settled(editor));
+    QVERIFY(editor.spellChecker(false)->ukrainian());
+    QCOMPARE(underlinedWithColour(editor),
+             (QStringList{QStringLiteral("вартысть:red"), QStringLiteral("Стоимость:blue")}));
 }
 
 void TestSpellingEditor::mainWindow()

@@ -1324,9 +1324,16 @@ void DocumentEditor::spellLoaded()
     }
     m_spellLoad->deleteLater();
     m_spellLoad = nullptr;
-    if (!m_spellChecker) {
-        takeDictionary();
+    if (m_spellChecker) {
+        return;
     }
+    // The editor's language may have changed while a dictionary was read: the main thread never waits for one.
+    if (!SpellDictionaries::shared().isLoaded(m_ukr) &&
+        !SpellDictionaries::shared().loadInBackground(m_ukr).isFinished()) {
+        startSpellLoad();
+        return;
+    }
+    takeDictionary();
 }
 
 void DocumentEditor::takeDictionary()

@@ -210,11 +210,12 @@ std::optional<UnknownWord> SpellHighlighter::unknownWordAt(int position) const
     const int at = position - block.position();
     for (const SpellWord& w : checkedWords(block.text())) {
         if (w.position <= at && at <= w.position + w.length) {
-            const SpellVerdict verdict = m_checker->verdict(w.text);
-            if (verdict == SpellVerdict::Right) {
+            // A word still waiting for a dictionary being read has no menu yet, as it has no underline.
+            const std::optional<SpellVerdict> verdict = m_checker->verdictNow(w.text);
+            if (!verdict || *verdict == SpellVerdict::Right) {
                 return std::nullopt;
             }
-            return UnknownWord{w.text, verdict, block.blockNumber() + 1, block.position() + w.position, w.length};
+            return UnknownWord{w.text, *verdict, block.blockNumber() + 1, block.position() + w.position, w.length};
         }
     }
     return std::nullopt;

@@ -35,7 +35,7 @@ public:
     void noteTyping();
 
     // The checked word at a document position when the checker does not take it (the word under the mouse), with
-    // its place in the document and its verdict.
+    // its place in the document and its verdict; nothing while the word waits for a dictionary being read.
     std::optional<UnknownWord> unknownWordAt(int position) const;
     // Whether every word of the document has its verdict (no slice is due).
     bool isIdle() const { return m_pending.isEmpty(); }
