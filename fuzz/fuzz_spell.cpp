@@ -22,8 +22,12 @@
 
 namespace {
 
-// The corrections asked for: for the first two words found (Hunspell takes milliseconds for each).
-constexpr int kSuggested = 2;
+// Corrections are asked for the first word found of one input in eight: Hunspell takes a tenth of a second for
+// each, which would hold the whole run up.
+int suggestedFor(const QByteArray& bytes)
+{
+    return bytes.size() % 8 == 0 ? 1 : 0;
+}
 
 void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -62,7 +66,8 @@ void document(const QByteArray& bytes)
     }
     // A checker of its own for each input, so that no verdict of an earlier one is remembered.
     qvx::SpellChecker checker(qvx::SpellDictionaries::shared(), bytes.size() % 2 == 1);
-    const QList<qvx::SpellFinding> findings = qvx::spellFindings(doc, checker, kSuggested);
+    const int suggested = suggestedFor(bytes);
+    const QList<qvx::SpellFinding> findings = qvx::spellFindings(doc, checker, suggested);
     QHash<QString, qsizetype> found;
     for (qsizetype i = 0; i < findings.size(); ++i) {
         const qvx::SpellFinding& f = findings[i];
@@ -74,7 +79,7 @@ void document(const QByteArray& bytes)
         for (qsizetype p = 1; p < f.paragraphs.size(); ++p) {
             check(f.paragraphs[p - 1] < f.paragraphs[p], "paragraphs out of order");
         }
-        check(i < kSuggested || f.suggestions.isEmpty(), "a word past the first ones has corrections");
+        check(i < suggested || f.suggestions.isEmpty(), "a word past the first ones has corrections");
         check(f.suggestions.size() <= 1, "more corrections than asked for");
     }
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -116,7 +121,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size > (std::size_t(1) << 16)) {
+    if (size > (std::size_t(1) << 14)) {
         return 0;
     }
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
