@@ -5,6 +5,7 @@
 #include "widgets/message_box.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTextDocument>
 
@@ -31,7 +32,8 @@ bool takeOption(int& argc, char** argv, const char* option)
 
 // --quit-when-idle, for bench/startup_time.sh and the start-up tests: no box waits for an answer (each is
 // printed as "message: title | text" and answered with its default); once the main window is shown and idle the
-// program prints the time since it started, the case, when the bulletin was there, and leaves.
+// program prints the time since it started, the case, when the bulletin was there, and leaves, printing the
+// moment it was told to (milliseconds since the epoch, for the time from there to the end of the process).
 int runUntilIdle(int argc, char** argv, const QElapsedTimer& sinceStart)
 {
     qvx::MessageBoxes::setAnswerer([](const qvx::ShownMessage& m) {
@@ -48,7 +50,12 @@ int runUntilIdle(int argc, char** argv, const QElapsedTimer& sinceStart)
         run.Reference.Bulletin.waitFor(-1);
         std::printf("bulletin ready after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
         std::fflush(stdout);
-        // Leaves without the window's questions, as a clean exit.
+        // What a shown window does before anyone could tell it to quit (its first painting) is done first; then it
+        // leaves without the window's questions, as a clean exit.
+        QCoreApplication::processEvents();
+        std::printf("told to quit at %lld ms since the epoch\n",
+                    static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stdout);
         QApplication::exit(0);
     });
 }

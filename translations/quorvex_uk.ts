@@ -2631,6 +2631,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Немає в словнику (абзац %1):</translation>
     </message>
     <message>
+        <source>Слово другого языка (абзац %1): %2</source>
+        <translation>Слово іншої мови (абзац %1): %2</translation>
+    </message>
+    <message>
         <source>Слов с ошибками не найдено.</source>
         <translation>Слів з помилками не знайдено.</translation>
     </message>

@@ -2,53 +2,62 @@
 #include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "document/rtf_reader.h"
-#include "document/spelling.h"
+#include "document/spell_dictionaries.h"
+#include "document/spell_document.h"
 #include "document/style_catalogue.h"
 #include "platform/container_keys.h"
+#include "platform/input_file.h"
 #include "platform/language_switch.h"
-#include "platform/save_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QTextDocument>
 
 namespace qvx::cli {
 
 namespace {
 
-const QString kSpellHelp =
-    QStringLiteral("Usage: quorvex-cli spell FILE.rtf|FILE.exp [--lang ru|uk] [--key K | --key-of NAME]\n\n"
-                   "Checks the spelling of an RTF document, or of the conclusion a case file holds, as the\n"
-                   "program's editor does: Hunspell's Russian and Ukrainian dictionaries (Debian's hunspell-ru and\n"
-                   "hunspell-uk), the program's word list (data/spelling.txt) and the user's dictionary\n"
-                   "(personal_dictionary.txt in the user's data folder). Numbers, words with digits, single\n"
-                   "letters, abbreviations in capitals and Latin words are not checked. Each unknown word is\n"
-                   "printed once, in the order of the document, as the line\n\n"
-                   "    WORD<TAB>PARAGRAPHS<TAB>SUGGESTION\n\n"
-                   "PARAGRAPHS are the numbers of the paragraphs it stands in (from 1, table cells counted),\n"
-                   "comma-separated; SUGGESTION is the first correction, empty when there is none. --lang names the\n"
-                   "conclusion's language, whose dictionary suggests first (and of the messages); without it the\n"
-                   "text's own letters tell. The case key comes from the program's settings; --key K gives another.\n"
-                   "Exit status: 0 no unknown word, 1 unknown words or a file or dictionary that could not be\n"
-                   "read, 2 wrong usage.");
+const QString kSpellHelp = QStringLiteral(
+    "Usage: quorvex-cli spell FILE.rtf|FILE.exp [--lang ru|uk] [--key K | --key-of NAME]\n\n"
+    "Checks the spelling of an RTF document, or of the conclusion a case file holds, as the\n"
+    "program's editor does, in the conclusion's language: a word is right when Hunspell's dictionary\n"
+    "of that language (Debian's hunspell-ru or hunspell-uk), the program's word list\n"
+    "(data/spelling.txt) or the user's dictionary (personal_dictionary.txt in the user's data folder)\n"
+    "knows it. Numbers, words with digits, single letters, abbreviations in capitals and Latin words\n"
+    "are not checked. Each word that is not right is printed once, in the order of the document, as\n"
+    "the line\n\n"
+    "    WORD<TAB>PARAGRAPHS<TAB>SUGGESTION\n\n"
+    "PARAGRAPHS are the numbers of the paragraphs it stands in (from 1, table cells counted),\n"
+    "comma-separated; SUGGESTION is the first correction in the conclusion's language, empty when there\n"
+    "is none (only the first 1000 words get one). A word that only the other language's dictionary\n"
+    "knows gets a fourth field, the note \"слово на русском языке\" or \"слово українською\".\n"
+    "--lang names the conclusion's language (and that of the messages); without it the text's own\n"
+    "letters tell. The case key comes from the program's settings; --key K gives another.\n"
+    "Exit status: 0 every word is right, 1 words that are not were found, 2 a file or dictionary\n"
+    "could not be read, or wrong usage.");
 
-// The document of an RTF file or of a case file; false with *message.
+// An error of the check itself, told apart from unknown words found.
+constexpr int kSpellError = 2;
+
+int spellError(const QString& message)
+{
+    failed(message);
+    return kSpellError;
+}
+
+bool isCaseFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("exp"), Qt::CaseInsensitive) == 0;
+}
+
+// The document of an RTF file or of a case file, each read through the checked input path; false with *message.
 bool readDocument(const QString& path, const QString& key, bool ukr, QTextDocument* document, QString* message)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message = CannotReadFileText(path, file.error(), ukr);
-        return false;
-    }
-    QByteArray rtf = file.readAll();
-    QString why;
-    if (QFileInfo(path).suffix().compare(QStringLiteral("exp"), Qt::CaseInsensitive) == 0) {
+    QByteArray rtf;
+    if (isCaseFile(path)) {
         CaseState loaded;
         ReadCaseResult result;
-        if (!ReadCaseBytes(rtf, key, ukr, loaded, &result, &why)) {
-            *message = QStringLiteral("%1: %2").arg(path, why);
+        if (!readCaseFile(path, key, ukr, loaded, &result, message)) {
             return false;
         }
         if (!result.hasDocument || result.document.isEmpty()) {
@@ -62,8 +71,11 @@ bool readDocument(const QString& path, const QString& key, bool ukr, QTextDocume
             return false;
         }
         rtf = result.document;
+    } else if (!ReadInputFile(path, InputKind::Document, &rtf, message)) {
+        return false;
     }
     StyleCatalogue catalogue = StyleCatalogue::defaults();
+    QString why;
     if (!documentFromRtf(rtf, document, &catalogue, RtfStyles::Replace, ukr, &why)) {
         *message = QStringLiteral("%1: %2").arg(path, why);
         return false;
@@ -106,49 +118,46 @@ int runSpell(QStringList args)
     }
     SetLanguage(ukr.value_or(false));
     if (!keys.unreadable.isEmpty()) {
-        return failed(keys.unreadable);
+        return spellError(keys.unreadable);
+    }
+    // A named language's dictionary is read on the second core while the document is read on this one.
+    if (ukr) {
+        SpellDictionaries::shared().loadInBackground(*ukr);
     }
     QString key;
     if (keys.key) {
         key = *keys.key;
-    } else if (QFileInfo(args[0]).suffix().compare(QStringLiteral("exp"), Qt::CaseInsensitive) == 0) {
+    } else if (isCaseFile(args[0])) {
         ContainerKeySet programKeys;
         if (!ContainerKeys::loadAll(&programKeys, &message)) {
-            return failed(message);
+            return spellError(message);
         }
         key = programKeys.cases;
     }
 
     QTextDocument document;
     if (!readDocument(args[0], key, ukr.value_or(false), &document, &message)) {
-        return failed(message);
+        return spellError(message);
     }
     const std::unique_ptr<SpellChecker> checker =
         SpellChecker::open(ukr.value_or(looksUkrainian(document.toPlainText())), &message);
     if (!checker) {
-        return failed(message);
+        return spellError(message);
     }
 
-    // Each word once, with every paragraph it stands in.
-    QStringList order;
-    QHash<QString, QList<int>> paragraphs;
-    for (const UnknownWord& w : unknownWordsOf(document, *checker)) {
-        QList<int>& in = paragraphs[w.word];
-        if (in.isEmpty()) {
-            order.append(w.word);
-        }
-        if (!in.contains(w.paragraph)) {
-            in.append(w.paragraph);
-        }
-    }
-    for (const QString& word : order) {
+    const QList<SpellFinding> findings = spellFindings(document, *checker);
+    for (const SpellFinding& f : findings) {
         QStringList numbers;
-        for (int p : paragraphs.value(word)) {
+        for (int p : f.paragraphs) {
             numbers.append(QString::number(p));
         }
-        out(QStringLiteral("%1\t%2\t%3").arg(word, numbers.join(u','), checker->suggestions(word, 1).value(0)));
+        QString line = QStringLiteral("%1\t%2\t%3").arg(f.word, numbers.join(u','), f.suggestions.value(0));
+        if (f.verdict == SpellVerdict::OtherLanguage) {
+            line += u'\t' + checker->otherLanguageNote();
+        }
+        out(line);
     }
-    return order.isEmpty() ? kOk : kFailed;
+    return findings.isEmpty() ? kOk : kFailed;
 }
 
 } // namespace qvx::cli

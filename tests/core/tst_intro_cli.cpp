@@ -123,7 +123,7 @@ void TestIntroCli::commands_data()
 
     QTest::newRow("literature, default selection")
         << QStringList{QStringLiteral("literature")} << 0
-        << QStringList{QStringLiteral("0\tx\tМетодика товароведч. экспертизы   \tМетодика товароведческой экспертизы и "
+        << QStringList{QStringLiteral("0\tx\tМетодика экспертизы и оценки КТС  \tМетодика товароведческой экспертизы и "
                                       "оценки колесных транспортных средств, утвержденная совместным приказом "
                                       "Министерства юстиции Украины и Фонда государственного имущества Украины "
                                       "24.11.2003 (в редакции от 24.07.2009)."),
@@ -140,7 +140,7 @@ void TestIntroCli::commands_data()
                        QStringLiteral("--mask"), QStringLiteral("128")}
         << 0
         << QStringList{QStringLiteral("7\tx\t") + QStringLiteral("Закон «Про оцінку майна»").leftJustified(34) +
-                           QStringLiteral("\tЗакон України «Про оцінку майна, майнових прав та професійну оціночну "
+                           QStringLiteral("\tЗакон України «Про оцінку майна, майнових прав та професійну оцінну "
                                           "діяльність в Україні»."),
                        QStringLiteral("ai_Litra :159")}
         << QString();

@@ -1,8 +1,10 @@
 // Tests of the spelling check with Debian's real Hunspell dictionaries: which words are checked, the verdicts in
-// both languages, the program's word list and the user's dictionary, missing dictionaries, the unknown words of a
-// document, and "quorvex-cli spell".
+// the conclusion's language (the other language's words told apart), the dictionaries read on demand, the
+// program's word list and the user's dictionary, missing dictionaries, the unknown words of a document, and
+// "quorvex-cli spell" with its input checks.
 #include "document/rtf_writer.h"
-#include "document/spelling.h"
+#include "document/spell_dictionaries.h"
+#include "document/spell_document.h"
 #include "document/text_document_sink.h"
 #include "platform/program_paths.h"
 #include "support/test_support.h"
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace qvx;
 
@@ -49,10 +53,14 @@ private slots:
     void checkedWords();
     void verdicts_data();
     void verdicts();
+    void suggestions_data();
     void suggestions();
+    void dictionariesOnDemand();
     void wordLists();
     void missingDictionaries();
     void unknownWordsOfDocument();
+    void otherLanguageSentence();
+    void suggestedWordsBounded();
     void cliSpell_data();
     void cliSpell();
 
@@ -109,19 +117,24 @@ void TestSpelling::checkedWords()
 
 void TestSpelling::verdicts_data()
 {
+    // The conclusion's language decides; a word only the other language knows is told apart from an unknown one.
     QTest::addColumn<bool>("ukr");
     QTest::addColumn<QString>("word");
-    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("verdict");
+    constexpr int right = int(SpellVerdict::Right);
+    constexpr int other = int(SpellVerdict::OtherLanguage);
+    constexpr int unknown = int(SpellVerdict::Unknown);
     for (bool ukr : {false, true}) {
         const char* lang = ukr ? "uk" : "ru";
-        QTest::addRow("%s: Russian word", lang) << ukr << QStringLiteral("автомобиля") << true;
-        QTest::addRow("%s: Ukrainian word", lang) << ukr << QStringLiteral("автомобіля") << true;
-        QTest::addRow("%s: capitalised", lang) << ukr << QStringLiteral("Заключение") << true;
-        QTest::addRow("%s: apostrophe", lang) << ukr << QStringLiteral("п'ять") << true;
-        QTest::addRow("%s: hyphenated", lang) << ukr << QStringLiteral("из-за") << true;
-        QTest::addRow("%s: Russian slip", lang) << ukr << QStringLiteral("ошыбка") << false;
-        QTest::addRow("%s: Ukrainian slip", lang) << ukr << QStringLiteral("вартысть") << false;
-        QTest::addRow("%s: small letter of a name", lang) << ukr << QStringLiteral("харків") << false;
+        QTest::addRow("%s: Russian word", lang) << ukr << QStringLiteral("автомобиля") << (ukr ? other : right);
+        QTest::addRow("%s: Ukrainian word", lang) << ukr << QStringLiteral("автомобіля") << (ukr ? right : other);
+        QTest::addRow("%s: capitalised", lang) << ukr << QStringLiteral("Заключение") << (ukr ? other : right);
+        QTest::addRow("%s: apostrophe", lang) << ukr << QStringLiteral("п'ять") << (ukr ? right : other);
+        QTest::addRow("%s: hyphenated", lang) << ukr << QStringLiteral("из-за") << (ukr ? other : right);
+        QTest::addRow("%s: both languages", lang) << ukr << QStringLiteral("мельник") << right;
+        QTest::addRow("%s: Russian slip", lang) << ukr << QStringLiteral("ошыбка") << unknown;
+        QTest::addRow("%s: Ukrainian slip", lang) << ukr << QStringLiteral("вартысть") << unknown;
+        QTest::addRow("%s: small letter of a name", lang) << ukr << QStringLiteral("харків") << unknown;
     }
 }
 
@@ -129,26 +142,79 @@ void TestSpelling::verdicts()
 {
     QFETCH(bool, ukr);
     QFETCH(QString, word);
-    QFETCH(bool, right);
+    QFETCH(int, verdict);
     const std::unique_ptr<SpellChecker> checker = openChecker(ukr);
     QVERIFY(checker);
     QVERIFY(!checker->knownVerdict(word));
-    QCOMPARE(checker->accepts(word), right);
-    QCOMPARE(checker->knownVerdict(word), std::optional<bool>(right));
+    QCOMPARE(int(checker->verdict(word)), verdict);
+    QCOMPARE(checker->accepts(word), verdict == int(SpellVerdict::Right));
+    QCOMPARE(int(checker->knownVerdict(word).value()), verdict);
+}
+
+void TestSpelling::suggestions_data()
+{
+    QTest::addColumn<bool>("ukr");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("Russian") << false << QStringLiteral("ошыбка") << QStringLiteral("ошибка");
+    QTest::newRow("Ukrainian") << true << QStringLiteral("вартысть") << QStringLiteral("вартість");
+    // Ukrainian letters only: the Russian dictionary's "присутствие" is no correction of a Ukrainian word.
+    QTest::newRow("Ukrainian, nothing Russian")
+        << true << QStringLiteral("присутнісці") << QStringLiteral("присутність");
+    // "ы" is no Ukrainian letter: the Russian corrections follow the Ukrainian ones.
+    QTest::newRow("Russian letter in Ukrainian")
+        << true << QStringLiteral("автомобыль") << QStringLiteral("автомобіль");
 }
 
 void TestSpelling::suggestions()
 {
-    const std::unique_ptr<SpellChecker> ru = openChecker(false);
-    QVERIFY(ru);
-    QCOMPARE(ru->suggestions(QStringLiteral("ошыбка")).value(0), QStringLiteral("ошибка"));
-    // The conclusion's language suggests first, the other follows; never more than asked.
-    const std::unique_ptr<SpellChecker> uk = openChecker(true);
-    QVERIFY(uk);
-    const QStringList corrections = uk->suggestions(QStringLiteral("вартысть"), 8);
-    QCOMPARE(corrections.value(0), QStringLiteral("вартість"));
+    QFETCH(bool, ukr);
+    QFETCH(QString, word);
+    QFETCH(QString, first);
+    const std::unique_ptr<SpellChecker> checker = openChecker(ukr);
+    QVERIFY(checker);
+    const QStringList corrections = checker->suggestions(word, 8);
+    QCOMPARE(corrections.value(0), first);
     QVERIFY(corrections.size() <= 8);
-    QCOMPARE(uk->suggestions(QStringLiteral("вартысть"), 1), QStringList{QStringLiteral("вартість")});
+    QCOMPARE(checker->suggestions(word, 1), QStringList{first});
+    // Each correction is a word of the conclusion's language, unless the word itself was typed in the other one.
+    SpellDictionaries& dictionaries = SpellDictionaries::shared();
+    const bool otherLetters = word.contains(ukr ? u'ы' : u'і');
+    for (const QString& c : corrections) {
+        QVERIFY2(otherLetters || dictionaries.spell(ukr, c), qPrintable(c));
+    }
+    QCOMPARE(otherLetters, std::any_of(corrections.begin(), corrections.end(),
+                                       [&](const QString& c) { return !dictionaries.spell(ukr, c); }));
+}
+
+void TestSpelling::dictionariesOnDemand()
+{
+    // Dictionaries of their own for this test (the process's others may be read already): the conclusion's
+    // language is read first, the other only for a word the first does not know, on a thread of its own.
+    QTemporaryDir folder;
+    for (const char* file : {"ru_RU.aff", "ru_RU.dic", "uk_UA.aff", "uk_UA.dic"}) {
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/hunspell/") + QLatin1String(file),
+                            QDir(folder.path()).filePath(QLatin1String(file))));
+    }
+    setSpellDictionaryFolders({folder.path()});
+    SpellDictionaries& dictionaries = SpellDictionaries::shared();
+    QVERIFY(!dictionaries.isLoaded(false) && !dictionaries.isLoaded(true));
+    const std::unique_ptr<SpellChecker> checker = openChecker(false);
+    QVERIFY(checker);
+    QVERIFY(dictionaries.isLoaded(false));
+    QTextDocument russian;
+    russian.setPlainText(QStringLiteral("Рыночная стоимость автомобиля определена на дату оценки."));
+    QVERIFY(unknownWordsOf(russian, *checker).isEmpty());
+    QVERIFY(!dictionaries.isLoaded(true));
+
+    // A word Russian does not know waits for the Ukrainian dictionary, read in the background.
+    QFuture<void> reading;
+    QVERIFY(!checker->verdictNow(QStringLiteral("автомобіля"), &reading));
+    QVERIFY(reading.isValid());
+    reading.waitForFinished();
+    QVERIFY(dictionaries.isLoaded(true));
+    QCOMPARE(checker->verdictNow(QStringLiteral("автомобіля")), std::optional(SpellVerdict::OtherLanguage));
+    QCOMPARE(checker->verdictNow(QStringLiteral("автомобыля")), std::optional(SpellVerdict::Unknown));
 }
 
 void TestSpelling::wordLists()
@@ -251,29 +317,98 @@ void TestSpelling::unknownWordsOfDocument()
     QVERIFY(!looksUkrainian(QStringLiteral("Стоимость автомобиля была выше; і")));
 }
 
+void TestSpelling::otherLanguageSentence()
+{
+    // A Russian sentence in a Ukrainian conclusion is flagged word by word as Russian, and the reverse; a slip
+    // stays an unknown word; words of both languages pass.
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("Ринкова вартість автомобіля визначена.\n"
+                                         "Стоимость автомобиля определена экспертом.\n"
+                                         "Вартысть мельник."));
+    const auto verdicts = [&](bool ukr) {
+        const std::unique_ptr<SpellChecker> checker = openChecker(ukr);
+        QStringList out;
+        for (const UnknownWord& w : unknownWordsOf(document, *checker)) {
+            out << QStringLiteral("%1 ¶%2 %3")
+                       .arg(w.word)
+                       .arg(w.paragraph)
+                       .arg(w.verdict == SpellVerdict::OtherLanguage ? checker->otherLanguageNote()
+                                                                     : QStringLiteral("?"));
+        }
+        return out;
+    };
+    QCOMPARE(verdicts(true),
+             (QStringList{QStringLiteral("Стоимость ¶2 слово на русском языке"),
+                          QStringLiteral("автомобиля ¶2 слово на русском языке"),
+                          QStringLiteral("определена ¶2 слово на русском языке"),
+                          QStringLiteral("экспертом ¶2 слово на русском языке"), QStringLiteral("Вартысть ¶3 ?")}));
+    QCOMPARE(
+        verdicts(false),
+        (QStringList{QStringLiteral("Ринкова ¶1 слово українською"), QStringLiteral("вартість ¶1 слово українською"),
+                     QStringLiteral("автомобіля ¶1 слово українською"),
+                     QStringLiteral("визначена ¶1 слово українською"), QStringLiteral("Вартысть ¶3 ?")}));
+}
+
+void TestSpelling::suggestedWordsBounded()
+{
+    // The distinct words in the order they first appear, with their paragraphs; corrections only for the first
+    // ones asked for.
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("ошыбка вартысть\nавтомобыля ошыбка\nшумоизоляцыя ошыбка"));
+    const std::unique_ptr<SpellChecker> checker = openChecker(false);
+    QVERIFY(checker);
+    QStringList out;
+    for (const SpellFinding& f : spellFindings(document, *checker, 2)) {
+        QStringList paragraphs;
+        for (int p : f.paragraphs) {
+            paragraphs << QString::number(p);
+        }
+        out << QStringLiteral("%1 %2 %3").arg(f.word, paragraphs.join(u','), f.suggestions.join(u'|'));
+    }
+    QCOMPARE(out, (QStringList{QStringLiteral("ошыбка 1,2,3 ошибка"), QStringLiteral("вартысть 1 стартовать"),
+                               QStringLiteral("автомобыля 2 "), QStringLiteral("шумоизоляцыя 3 ")}));
+}
+
 void TestSpelling::cliSpell_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("error");
-    // "@" stands for the test's folder, "#" for the program folder.
+    // "@" stands for the test's folder (which also holds the user's data folder "Quorvex"), "%" for the tests'
+    // packed case files. Exit codes: 0 every word right, 1 words found, 2 an error.
     QTest::newRow("unknown words, Russian text")
         << QStringList{QStringLiteral("@/ru.rtf")} << 1
         << QStringList{QStringLiteral("ошыбка\t1,3\tошибка"), QStringLiteral("автомобыля\t2\tавтомобиля")} << QString();
     QTest::newRow("Ukrainian text suggests Ukrainian")
         << QStringList{QStringLiteral("@/uk.rtf")} << 1 << QStringList{QStringLiteral("вартысть\t1\tвартість")}
         << QString();
+    QTest::newRow("a Russian sentence in a Ukrainian text")
+        << QStringList{QStringLiteral("@/mixed.rtf"), QStringLiteral("--lang"), QStringLiteral("uk")} << 1
+        << QStringList{QStringLiteral("Стоимость\t2\tЖимолость\tслово на русском языке"),
+                       QStringLiteral("автомобиля\t2\tавтомобіля\tслово на русском языке")}
+        << QString();
     QTest::newRow("clean text") << QStringList{QStringLiteral("@/clean.rtf"), QStringLiteral("--lang"),
                                                QStringLiteral("uk")}
                                 << 0 << QStringList{} << QString();
-    QTest::newRow("the sample case's conclusion")
-        << QStringList{QStringLiteral("#/ARC/market-value.exp")} << 0 << QStringList{} << QString();
-    QTest::newRow("a case without a conclusion") << QStringList{QStringLiteral("#/ARC/new-vehicle.exp")} << 1
+    QTest::newRow("a case's conclusion") << QStringList{QStringLiteral("%/cases/v30-market.exp")} << 0 << QStringList{}
+                                         << QString();
+    QTest::newRow("a case without a conclusion") << QStringList{QStringLiteral("%/cases/v20-market.exp")} << 2
                                                  << QStringList{} << QStringLiteral("нет текста заключения");
     QTest::newRow("missing file, Ukrainian message")
-        << QStringList{QStringLiteral("@/none.rtf"), QStringLiteral("--lang"), QStringLiteral("uk")} << 1
+        << QStringList{QStringLiteral("@/none.rtf"), QStringLiteral("--lang"), QStringLiteral("uk")} << 2
         << QStringList{} << QStringLiteral("Не вдається прочитати файл");
+    // Outside input goes through the checked reader: a pipe and a device are refused at once (they would hang or
+    // never end), a file past a document's size is refused before it is read.
+    QTest::newRow("a pipe") << QStringList{QStringLiteral("@/pipe.rtf")} << 2 << QStringList{}
+                            << QStringLiteral("не обычный файл");
+    QTest::newRow("a link to /dev/zero") << QStringList{QStringLiteral("@/zero.rtf")} << 2 << QStringList{}
+                                         << QStringLiteral("не обычный файл");
+    QTest::newRow("past 64 MB") << QStringList{QStringLiteral("@/large.rtf")} << 2 << QStringList{}
+                                << QStringLiteral("Файл больше 64 МБ");
+    QTest::newRow("the user's dictionary a pipe")
+        << QStringList{QStringLiteral("@/ru.rtf"), QStringLiteral("--dictionary-pipe")} << 2 << QStringList{}
+        << QStringLiteral("personal_dictionary.txt");
     QTest::newRow("bad language") << QStringList{QStringLiteral("@/ru.rtf"), QStringLiteral("--lang"),
                                                  QStringLiteral("en")}
                                   << 2 << QStringList{} << QStringLiteral("--lang takes ru or uk");
@@ -299,9 +434,24 @@ void TestSpelling::cliSpell()
     rtf("ru.rtf", {QStringLiteral("Обнаружена ошыбка в документе."), QStringLiteral("Пробег автомобыля, грн."),
                    QStringLiteral("Ещё одна ошыбка: Toyota, УТС, 12.08.2011.")});
     rtf("uk.rtf", {QStringLiteral("Ринкова вартысть автомобіля і її пробіг.")});
-    rtf("clean.rtf", {QStringLiteral("Ринкова вартість автомобіля."), QStringLiteral("Стоимость автомобиля.")});
+    rtf("mixed.rtf", {QStringLiteral("Ринкова вартість автомобіля."), QStringLiteral("Стоимость автомобиля.")});
+    rtf("clean.rtf", {QStringLiteral("Ринкова вартість автомобіля."), QStringLiteral("Пробіг, грн.")});
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.rtf"))).constData(), 0600) == 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.rtf"))));
+    {
+        QFile large(dir.filePath(QStringLiteral("large.rtf")));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        large.write("{\\rtf1 ");
+        QVERIFY(large.resize(65 * 1024 * 1024)); // sparse: no disk is used
+    }
+    if (args.removeAll(QStringLiteral("--dictionary-pipe")) > 0) {
+        QDir(dir.path()).mkpath(QStringLiteral("Quorvex"));
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("Quorvex/personal_dictionary.txt")));
+        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+    }
     for (QString& a : args) {
-        a.replace(QStringLiteral("@"), dir.path()).replace(QStringLiteral("#"), test::programDir());
+        a.replace(QStringLiteral("@"), dir.path())
+            .replace(QStringLiteral("%"), qEnvironmentVariable("QVX_BUILT_TEST_DATA"));
     }
     const test::CliRun r = test::runCli(QStringList{QStringLiteral("spell")} + args, test::cliEnvironment(dir.path()));
     QCOMPARE(r.code, code);

@@ -1,10 +1,11 @@
 // Tests of spelling in the editor under the offscreen platform, with the real dictionaries: the underline as the
-// user types in both languages, the menu of an underlined word, the toolbar's switch remembered, the dialog
-// "Проверить орфографию" and Shift+F7 in the main window.
+// user types in both languages, the other language's words underlined in their own colour with their note, the
+// menu of an underlined word, the toolbar's switch remembered, the dialog "Проверить орфографию" and Shift+F7 in
+// the main window.
 #include "app/forms/main_window.h"
 #include "app/startup_data.h"
 #include "document/document_model.h"
-#include "document/spelling.h"
+#include "document/spell_document.h"
 #include "document/style_formats.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/spell_highlighter.h"
@@ -19,6 +20,7 @@
 #include "widgets/message_box.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -61,6 +63,25 @@ QStringList underlined(const DocumentEditor& editor)
             if (r.format.underlineStyle() == QTextCharFormat::WaveUnderline) {
                 out << b.text().mid(r.start, r.length);
             }
+        }
+    }
+    return out;
+}
+
+// The underlined texts with the colour of their underline, as "text:red" or "text:blue" (the other language's).
+QStringList underlinedWithColour(const DocumentEditor& editor)
+{
+    QStringList out;
+    for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next()) {
+        for (const QTextLayout::FormatRange& r : b.layout()->formats()) {
+            if (r.format.underlineStyle() != QTextCharFormat::WaveUnderline) {
+                continue;
+            }
+            const QColor colour = r.format.underlineColor();
+            const QString name = colour == SpellHighlighter::unknownColour()         ? QStringLiteral("red")
+                                 : colour == SpellHighlighter::otherLanguageColour() ? QStringLiteral("blue")
+                                                                                     : colour.name();
+            out << b.text().mid(r.start, r.length) + u':' + name;
         }
     }
     return out;
@@ -115,11 +136,14 @@ private slots:
     void typingUnderlines_data();
     void typingUnderlines();
     void wordMenu();
+    void otherLanguage_data();
+    void otherLanguage();
     void switchRemembered();
     void spellingDialog();
     void nothingToCorrect();
     void protectedWordStays();
     void missingDictionaries();
+    void languageChangedWhileReading();
     void mainWindow();
 
 private:
@@ -224,6 +248,68 @@ void TestSpellingEditor::wordMenu()
     QCOMPARE(underlined(editor), QStringList{QStringLiteral("вартысть")});
     QCOMPARE(test::readFile(userDictionaryPath()), QStringLiteral("шумоизоляцыя\n").toUtf8());
     QVERIFY(m_shown.isEmpty());
+}
+
+void TestSpellingEditor::otherLanguage_data()
+{
+    QTest::addColumn<bool>("ukr");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("a Russian sentence in a Ukrainian conclusion")
+        << true << QStringLiteral("Ринкова вартість автомобіля. Стоимость определена, помылка.")
+        << QStringList{QStringLiteral("Стоимость:blue"), QStringLiteral("определена:blue"),
+                       QStringLiteral("помылка:red")}
+        << QStringLiteral("слово на русском языке");
+    QTest::newRow("a Ukrainian sentence in a Russian conclusion")
+        << false << QStringLiteral("Рыночная стоимость автомобиля. Вартість визначена, ошыбка.")
+        << QStringList{QStringLiteral("Вартість:blue"), QStringLiteral("визначена:blue"), QStringLiteral("ошыбка:red")}
+        << QStringLiteral("слово українською");
+}
+
+void TestSpellingEditor::otherLanguage()
+{
+    // The words only the other language knows get their own colour, and their menu says which language they are
+    // in and offers to add them; the dialog says it too.
+    QFETCH(bool, ukr);
+    QFETCH(QString, text);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, note);
+    DocumentEditor editor(&m_catalogue);
+    editor.setUkrainian(ukr);
+    fill(editor, {text});
+    editor.setSpellUnderline(true);
+    QVERIFY(settled(editor));
+    QCOMPARE(underlinedWithColour(editor), marked);
+
+    const QString other = marked.first().section(u':', 0, 0);
+    std::unique_ptr<QMenu> menu{editor.createSpellingMenu(positionOf(editor, other) + 1, &editor)};
+    QVERIFY(menu);
+    QAction* noteItem = actionNamed(menu.get(), QStringLiteral("miOtherLanguage"));
+    QVERIFY(noteItem);
+    QCOMPARE(noteItem->text(), note);
+    QVERIFY(!noteItem->isEnabled());
+    QCOMPARE(menu->actions().first(), noteItem);
+    // A slip has no note.
+    const QString slip = marked.last().section(u':', 0, 0);
+    std::unique_ptr<QMenu> slipMenu{editor.createSpellingMenu(positionOf(editor, slip) + 1, &editor)};
+    QVERIFY(slipMenu);
+    QVERIFY(!actionNamed(slipMenu.get(), QStringLiteral("miOtherLanguage")));
+
+    SpellingDialog dialog(&editor, editor.spellChecker(true));
+    dialog.show();
+    dialog.start();
+    QVERIFY(dialog.hasWord());
+    QCOMPARE(dialog.current()->word, other);
+    QCOMPARE(dialog.current()->verdict, SpellVerdict::OtherLanguage);
+    QVERIFY2(dialog.lblNotFound->text().contains(note), qPrintable(dialog.lblNotFound->text()));
+    dialog.btnClose->click();
+
+    // Added to the dictionary, the word is right from then on.
+    actionNamed(menu.get(), QStringLiteral("miAddToDictionary"))->trigger();
+    QVERIFY(settled(editor));
+    QCOMPARE(underlinedWithColour(editor), marked.mid(1));
+    QCOMPARE(QString::fromUtf8(test::readFile(userDictionaryPath())), other + u'\n');
 }
 
 void TestSpellingEditor::switchRemembered()
@@ -354,6 +440,26 @@ void TestSpellingEditor::missingDictionaries()
     QVERIFY2(m_shown[0].text.startsWith(QStringLiteral("Проверка орфографии недоступна.")) &&
                  m_shown[0].text.contains(QStringLiteral("ru_RU")),
              qPrintable(m_shown[0].text));
+}
+
+void TestSpellingEditor::languageChangedWhileReading()
+{
+    // Dictionaries of their own, not read yet: the editor turns Ukrainian while the Russian one is being read, and
+    // ends with a Ukrainian checker, the main thread never waiting for a dictionary.
+    QTemporaryDir folder;
+    for (const char* file : {"ru_RU.aff", "ru_RU.dic", "uk_UA.aff", "uk_UA.dic"}) {
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/hunspell/") + QLatin1String(file),
+                            QDir(folder.path()).filePath(QLatin1String(file))));
+    }
+    setSpellDictionaryFolders({folder.path()});
+    DocumentEditor editor(&m_catalogue);
+    fill(editor, {QStringLiteral("Ринкова вартысть. Стоимость.")});
+    editor.setSpellUnderline(true);
+    editor.setUkrainian(true);
+    QVERIFY(settled(editor));
+    QVERIFY(editor.spellChecker(false)->ukrainian());
+    QCOMPARE(underlinedWithColour(editor),
+             (QStringList{QStringLiteral("вартысть:red"), QStringLiteral("Стоимость:blue")}));
 }
 
 void TestSpellingEditor::mainWindow()

@@ -5,7 +5,8 @@
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
-#include "document/spelling.h"
+#include "document/spell_dictionaries.h"
+#include "document/spell_document.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
 #include "editor/forms/find_replace.h"
@@ -39,7 +40,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QPromise>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStringDecoder>
@@ -47,7 +47,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
-#include <QThreadPool>
 #include <QUrl>
 
 namespace qvx {
@@ -1280,12 +1279,15 @@ void DocumentEditor::setUkrainian(bool ukr)
         return;
     }
     m_ukr = ukr;
-    // The checker asks its own language's dictionary first: a new one in the new language.
+    // The checker judges by its own language's dictionary: a new one in the new language.
     if (m_spellChecker) {
         m_spellHighlighter->setChecker(nullptr);
         m_spellChecker.reset();
-        QString error;
-        takeDictionaries(SpellDictionaries::load(&error), error);
+        if (SpellDictionaries::shared().isLoaded(m_ukr)) {
+            takeDictionary();
+        } else {
+            startSpellLoad();
+        }
     }
 }
 
@@ -1308,19 +1310,11 @@ void DocumentEditor::startSpellLoad()
     if (m_spellLoad) {
         return;
     }
-    // The dictionaries are read on a thread of the pool, which the program waits for when it ends; the result
-    // comes back to this thread through the watcher (gone with the editor).
-    auto promise = std::make_shared<QPromise<SpellLoad>>();
-    m_spellLoad = new QFutureWatcher<SpellLoad>(this);
+    // The dictionary is read on a thread of its own, which the program does not wait for when it ends; the
+    // watcher (gone with the editor) tells this thread when it is there.
+    m_spellLoad = new QFutureWatcher<void>(this);
     connect(m_spellLoad, &QFutureWatcherBase::finished, this, &DocumentEditor::spellLoaded);
-    m_spellLoad->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start([promise] {
-        SpellLoad load;
-        load.dictionaries = SpellDictionaries::load(&load.error);
-        promise->addResult(load);
-        promise->finish();
-    });
+    m_spellLoad->setFuture(SpellDictionaries::shared().loadInBackground(m_ukr));
 }
 
 void DocumentEditor::spellLoaded()
@@ -1328,16 +1322,25 @@ void DocumentEditor::spellLoaded()
     if (!m_spellLoad) {
         return;
     }
-    const SpellLoad load = m_spellLoad->future().result();
     m_spellLoad->deleteLater();
     m_spellLoad = nullptr;
-    takeDictionaries(load.dictionaries, load.error);
+    if (m_spellChecker) {
+        return;
+    }
+    // The editor's language may have changed while a dictionary was read: the main thread never waits for one.
+    if (!SpellDictionaries::shared().isLoaded(m_ukr) &&
+        !SpellDictionaries::shared().loadInBackground(m_ukr).isFinished()) {
+        startSpellLoad();
+        return;
+    }
+    takeDictionary();
 }
 
-void DocumentEditor::takeDictionaries(const std::shared_ptr<const SpellDictionaries>& dictionaries,
-                                      const QString& error)
+void DocumentEditor::takeDictionary()
 {
-    if (!dictionaries) {
+    SpellDictionaries& dictionaries = SpellDictionaries::shared();
+    QString error;
+    if (!dictionaries.load(m_ukr, &error)) {
         m_spellError = error;
         emit spellingUnavailable(error);
         return;
@@ -1348,6 +1351,10 @@ void DocumentEditor::takeDictionaries(const std::shared_ptr<const SpellDictionar
         m_spellHighlighter->setChecker(m_spellChecker.get());
     }
     emit spellingReady();
+    // A word list that cannot be read counts as empty: the user hears why their words are underlined.
+    if (!m_spellChecker->listError().isEmpty()) {
+        MessageBoxes::warning(this, tr("Орфография"), m_spellChecker->listError());
+    }
 }
 
 SpellChecker* DocumentEditor::spellChecker(bool wait)
@@ -1357,13 +1364,10 @@ SpellChecker* DocumentEditor::spellChecker(bool wait)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_spellLoad) {
-        m_spellLoad->waitForFinished();
-        spellLoaded();
-    } else {
-        QString error;
-        const std::shared_ptr<const SpellDictionaries> dictionaries = SpellDictionaries::load(&error);
-        takeDictionaries(dictionaries, error);
+        m_spellLoad->deleteLater();
+        m_spellLoad = nullptr;
     }
+    takeDictionary();
     QApplication::restoreOverrideCursor();
     return m_spellChecker.get();
 }
@@ -1373,14 +1377,20 @@ QMenu* DocumentEditor::createSpellingMenu(int position, QWidget* parent)
     if (!m_spellUnderline || !m_spellChecker) {
         return nullptr;
     }
-    const std::optional<SpellWord> word = m_spellHighlighter->unknownWordAt(position);
+    const std::optional<UnknownWord> word = m_spellHighlighter->unknownWordAt(position);
     if (!word) {
         return nullptr;
     }
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("pmSpelling"));
+    if (word->verdict == SpellVerdict::OtherLanguage) {
+        QAction* note = menu->addAction(m_spellChecker->otherLanguageNote());
+        note->setObjectName(QStringLiteral("miOtherLanguage"));
+        note->setEnabled(false);
+        menu->addSeparator();
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QStringList corrections = m_spellChecker->suggestions(word->text);
+    const QStringList corrections = m_spellChecker->suggestions(word->word);
     QApplication::restoreOverrideCursor();
     for (const QString& correction : corrections) {
         QAction* a = menu->addAction(correction);
@@ -1402,7 +1412,7 @@ QMenu* DocumentEditor::createSpellingMenu(int position, QWidget* parent)
     menu->addSeparator();
     QAction* add = menu->addAction(tr("Добавить в словарь"));
     add->setObjectName(QStringLiteral("miAddToDictionary"));
-    connect(add, &QAction::triggered, this, [this, text = word->text] {
+    connect(add, &QAction::triggered, this, [this, text = word->word] {
         QString error;
         if (!m_spellChecker->addToDictionary(text, &error)) {
             MessageBoxes::error(this, problemTitle(), error);
@@ -1411,7 +1421,7 @@ QMenu* DocumentEditor::createSpellingMenu(int position, QWidget* parent)
     });
     QAction* ignore = menu->addAction(tr("Пропустить все"));
     ignore->setObjectName(QStringLiteral("miIgnoreAll"));
-    connect(ignore, &QAction::triggered, this, [this, text = word->text] {
+    connect(ignore, &QAction::triggered, this, [this, text = word->word] {
         m_spellChecker->ignoreAll(text);
         m_spellHighlighter->recheck();
     });

@@ -23,7 +23,6 @@ class QTextDocument;
 namespace qvx {
 
 class SpellChecker;
-class SpellDictionaries;
 class FindDialog;
 class ReplaceDialog;
 class SpellHighlighter;
@@ -147,16 +146,17 @@ public:
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
 
     // Spelling. The underline of unknown words as the user types, in the editor's language; turning it on
-    // starts reading the dictionaries in the background.
+    // starts reading that language's dictionary in the background (the other's is read when a word needs it).
     void setSpellUnderline(bool on);
     bool spellUnderline() const { return m_spellUnderline; }
-    // The checker once the dictionaries are read; with `wait` they are read now when they are not yet. Null when
-    // they cannot be read (spellError() says why).
+    // The checker once the dictionary of the editor's language is read; with `wait` it is read now when it is not
+    // yet. Null when it cannot be read (spellError() says why).
     SpellChecker* spellChecker(bool wait);
     QString spellError() const { return m_spellError; }
     SpellHighlighter* spellHighlighter() const { return m_spellHighlighter; }
-    // The menu of an underlined word at a document position: up to eight corrections, "Добавить в словарь",
-    // "Пропустить все", then the editor's own entries; null when no underlined word is there.
+    // The menu of an underlined word at a document position: for a word of the other language its note first,
+    // then up to eight corrections, "Добавить в словарь", "Пропустить все", then the editor's own entries; null
+    // when no underlined word is there.
     QMenu* createSpellingMenu(int position, QWidget* parent);
 
 public slots:
@@ -193,7 +193,7 @@ signals:
     void caretStyleChanged(const qvx::CaretStyle& style);
     // Whether the clipboard content can be pasted.
     void pasteAvailable(bool available);
-    // The dictionaries were read (the checker is there) or could not be (the message says why).
+    // The dictionary was read (the checker is there) or could not be (the message says why).
     void spellingReady();
     void spellingUnavailable(const QString& message);
 
@@ -237,7 +237,8 @@ private:
     void addStandardMenuItems(QMenu* menu);
     void startSpellLoad();
     void spellLoaded();
-    void takeDictionaries(const std::shared_ptr<const SpellDictionaries>& dictionaries, const QString& error);
+    // Makes the checker once the dictionary of the editor's language is read, or says why it cannot be.
+    void takeDictionary();
 
     StyleCatalogue* m_catalogue;
     bool m_ukr = false;
@@ -250,12 +251,8 @@ private:
     QPointer<QMenu> m_contextMenu;
     QPointer<FindDialog> m_findDialog;
     QPointer<ReplaceDialog> m_replaceDialog;
-    // Spelling: the dictionaries being read, the checker, the underline.
-    struct SpellLoad {
-        std::shared_ptr<const SpellDictionaries> dictionaries;
-        QString error;
-    };
-    QFutureWatcher<SpellLoad>* m_spellLoad = nullptr;
+    // Spelling: the dictionary being read, the checker, the underline.
+    QFutureWatcher<void>* m_spellLoad = nullptr;
     std::unique_ptr<SpellChecker> m_spellChecker;
     QString m_spellError;
     SpellHighlighter* m_spellHighlighter = nullptr;

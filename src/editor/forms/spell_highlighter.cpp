@@ -1,5 +1,6 @@
-// The red wavy underline of the editor's unknown words: each paragraph's words looked up as it is laid out, the
-// words not known yet checked in short slices while the program is idle, so typing never waits for a dictionary.
+// The wavy underline of the editor's unknown words (red) and of the other language's words (blue): each
+// paragraph's words looked up as it is laid out, the words not known yet checked in short slices while the program
+// is idle, so typing never waits for a dictionary; a word that needs a dictionary being read waits for it.
 #include "editor/forms/spell_highlighter.h"
 
 #include <QElapsedTimer>
@@ -28,11 +29,24 @@ SpellHighlighter::SpellHighlighter(QTextEdit* editor)
     : QSyntaxHighlighter(static_cast<QObject*>(editor)), m_editor(editor)
 {
     m_underline.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    m_underline.setUnderlineColor(Qt::red);
+    m_underline.setUnderlineColor(unknownColour());
+    m_otherLanguage.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    m_otherLanguage.setUnderlineColor(otherLanguageColour());
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &SpellHighlighter::checkSlice);
+    connect(&m_dictionaryWait, &QFutureWatcherBase::finished, this, &SpellHighlighter::checkSlice);
     connect(editor, &QTextEdit::cursorPositionChanged, this, &SpellHighlighter::caretMoved);
+}
+
+QColor SpellHighlighter::unknownColour()
+{
+    return QColor(Qt::red);
+}
+
+QColor SpellHighlighter::otherLanguageColour()
+{
+    return QColor(0x1E, 0x5A, 0xDC);
 }
 
 void SpellHighlighter::setChecker(SpellChecker* checker)
@@ -98,15 +112,17 @@ void SpellHighlighter::highlightBlock(const QString& text)
         if (w.position == typedStart && w.position + w.length == typedEnd) {
             continue;
         }
-        const std::optional<bool> verdict = m_checker->knownVerdict(w.text);
+        const std::optional<SpellVerdict> verdict = m_checker->knownVerdict(w.text);
         if (!verdict) {
             if (!m_queued.contains(w.text)) {
                 m_queued.insert(w.text);
                 m_pending.append(w.text);
             }
             waiting = true;
-        } else if (!*verdict) {
+        } else if (*verdict == SpellVerdict::Unknown) {
             setFormat(w.position, w.length, m_underline);
+        } else if (*verdict == SpellVerdict::OtherLanguage) {
+            setFormat(w.position, w.length, m_otherLanguage);
         }
     }
     if (waiting && !state) {
@@ -116,7 +132,7 @@ void SpellHighlighter::highlightBlock(const QString& text)
     if (state) {
         state->waiting = waiting;
     }
-    if (!m_pending.isEmpty() && !m_slice.isActive()) {
+    if (!m_pending.isEmpty() && !m_slice.isActive() && m_dictionaryWait.isFinished()) {
         m_slice.start();
     }
 }
@@ -131,10 +147,18 @@ void SpellHighlighter::checkSlice()
     QElapsedTimer clock;
     clock.start();
     bool wrong = false;
+    bool waitsForDictionary = false;
     while (!m_pending.isEmpty() && clock.elapsed() < kSliceMs) {
-        const QString word = m_pending.takeFirst();
-        m_queued.remove(word);
-        wrong = !m_checker->accepts(word) || wrong;
+        QFuture<void> needs;
+        const std::optional<SpellVerdict> verdict = m_checker->verdictNow(m_pending.first(), &needs);
+        if (!verdict) {
+            // A dictionary is being read on another thread for this word: the slices go on when it is there.
+            m_dictionaryWait.setFuture(needs);
+            waitsForDictionary = true;
+            break;
+        }
+        m_queued.remove(m_pending.takeFirst());
+        wrong = *verdict != SpellVerdict::Right || wrong;
     }
     // The paragraphs that waited for a word found wrong get their underline now.
     if (wrong) {
@@ -143,6 +167,9 @@ void SpellHighlighter::checkSlice()
                 rehighlightBlock(b);
             }
         }
+    }
+    if (waitsForDictionary) {
+        return;
     }
     if (!m_pending.isEmpty()) {
         m_slice.start();
@@ -171,7 +198,7 @@ void SpellHighlighter::caretMoved()
     }
 }
 
-std::optional<SpellWord> SpellHighlighter::unknownWordAt(int position) const
+std::optional<UnknownWord> SpellHighlighter::unknownWordAt(int position) const
 {
     if (!m_checker || !document()) {
         return std::nullopt;
@@ -181,13 +208,14 @@ std::optional<SpellWord> SpellHighlighter::unknownWordAt(int position) const
         return std::nullopt;
     }
     const int at = position - block.position();
-    for (SpellWord w : checkedWords(block.text())) {
+    for (const SpellWord& w : checkedWords(block.text())) {
         if (w.position <= at && at <= w.position + w.length) {
-            if (m_checker->accepts(w.text)) {
+            // A word still waiting for a dictionary being read has no menu yet, as it has no underline.
+            const std::optional<SpellVerdict> verdict = m_checker->verdictNow(w.text);
+            if (!verdict || *verdict == SpellVerdict::Right) {
                 return std::nullopt;
             }
-            w.position += block.position();
-            return w;
+            return UnknownWord{w.text, *verdict, block.blockNumber() + 1, block.position() + w.position, w.length};
         }
     }
     return std::nullopt;

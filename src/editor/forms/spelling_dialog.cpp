@@ -1,4 +1,5 @@
-// "Проверить орфографию": the dialog that walks through the unknown words of the conclusion one by one.
+// "Проверить орфографию": the dialog that walks through the unknown words of the conclusion, and the words of the
+// other language, one by one.
 #include "editor/forms/spelling_dialog.h"
 
 #include "editor/forms/document_editor.h"
@@ -106,7 +107,10 @@ void SpellingDialog::start()
 
 void SpellingDialog::findNext(int from)
 {
+    // The first word of the other language may have to wait for that language's dictionary.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_current = nextUnknownWord(*m_editor->document(), *m_checker, from);
+    QApplication::restoreOverrideCursor();
     if (!m_current) {
         finish();
         return;
@@ -124,7 +128,10 @@ void SpellingDialog::showCurrent()
     m_editor->setTextCursor(selection);
     m_editor->ensureCursorVisible();
 
-    lblNotFound->setText(tr("Нет в словаре (абзац %1):").arg(w.paragraph));
+    lblNotFound->setText(
+        w.verdict == SpellVerdict::OtherLanguage
+            ? tr("Слово другого языка (абзац %1): %2").arg(w.paragraph).arg(m_checker->otherLanguageNote())
+            : tr("Нет в словаре (абзац %1):").arg(w.paragraph));
     const QTextBlock block = m_editor->document()->findBlock(w.position);
     const QString text = block.text();
     const int at = w.position - block.position();

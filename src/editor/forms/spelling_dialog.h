@@ -1,7 +1,8 @@
-// "Проверить орфографию": the dialog that walks through the unknown words of the conclusion one by one.
+// "Проверить орфографию": the dialog that walks through the unknown words of the conclusion, and the words of the
+// other language, one by one.
 #pragma once
 
-#include "document/spelling.h"
+#include "document/spell_document.h"
 
 #include <QDialog>
 
