@@ -119,7 +119,7 @@ bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& 
                   QString* message, QByteArray* bytes)
 {
     QByteArray file;
-    if (!ReadInputFile(path, InputKind::Document, &file, message)) {
+    if (!ReadInputFile(path, InputKind::CaseFile, &file, message)) {
         return false;
     }
     QString why;

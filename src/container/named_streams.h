@@ -69,7 +69,7 @@ public:
 
     void ClearStreams();
 
-    // Reads the whole container, a regular file within the size limit of its kind (a case file's by default);
+    // Reads the whole container, a regular file within the size limit of its kind (a document's by default);
     // false on failure (see error()), with the streams unchanged.
     bool LoadFromFile(const QString& path, qvx::InputKind kind = qvx::InputKind::Document);
     bool LoadFromBytes(const QByteArray& file);
