@@ -775,6 +775,26 @@
         <source>Заключение с фотографиями занимает %1 МБ, больше %2 МБ, которые программа может открыть: уберите часть фотографий.</source>
         <translation>Висновок із фотографіями займає %1 МБ, більше за %2 МБ, які програма може відкрити: приберіть частину фотографій.</translation>
     </message>
+    <message>
+        <source>текст заключения</source>
+        <translation>текст висновку</translation>
+    </message>
+    <message>
+        <source>фотографии (фототаблица)</source>
+        <translation>фотографії (фототаблиця)</translation>
+    </message>
+    <message>
+        <source>полный текст вопроса</source>
+        <translation>повний текст питання</translation>
+    </message>
+    <message>
+        <source>списки литературы</source>
+        <translation>списки літератури</translation>
+    </message>
+    <message>
+        <source>Из поврежденного файла не взяты: %1.</source>
+        <translation>З пошкодженого файлу не взято: %1.</translation>
+    </message>
 </context>
 <context>
     <name>SpellCommand</name>

@@ -759,6 +759,25 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, Cas
                  : QCoreApplication::translate("Saveload", "Не читается строка %1 текста заключения: «%2».")
                        .arg(where, line)));
     }
+    // What a damaged file holds and the salvage leaves out, for the user.
+    QStringList leftOut;
+    if (salvage) {
+        const auto damagedStream = [&](const char* stream) {
+            return s.HasStream(QString::fromLatin1(stream)) && !s.StreamIntact(QString::fromLatin1(stream));
+        };
+        if (damagedStream(kStreamDocument)) {
+            leftOut << QCoreApplication::translate("Saveload", "текст заключения");
+        }
+        if (damagedStream(kStreamPhotos)) {
+            leftOut << QCoreApplication::translate("Saveload", "фотографии (фототаблица)");
+        }
+        if (damagedStream(kStreamQuestion)) {
+            leftOut << QCoreApplication::translate("Saveload", "полный текст вопроса");
+        }
+        if (damagedStream(kStreamLiteratureShort) || damagedStream(kStreamLiteratureFull)) {
+            leftOut << QCoreApplication::translate("Saveload", "списки литературы");
+        }
+    }
     if (whole(kStreamQuestion)) {
         into.Question.aiVopros = bytesToText(s.GetStream(QString::fromLatin1(kStreamQuestion)));
     }
@@ -773,6 +792,10 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool /*ukr*/, Cas
         result->hasDocument = whole(kStreamDocument);
         result->document = result->hasDocument ? s.GetStream(QString::fromLatin1(kStreamDocument)) : QByteArray();
         result->caseText = lines.join(u'\n');
+        if (!leftOut.isEmpty()) {
+            result->leftOut = QCoreApplication::translate("Saveload", "Из поврежденного файла не взяты: %1.")
+                                  .arg(leftOut.join(QStringLiteral(", ")));
+        }
     }
     // The working values and hand-over values of the previous case do not carry over; a file without the extra
     // stream (an older file) gets the values a new case starts with.

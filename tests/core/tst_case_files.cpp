@@ -4,6 +4,7 @@
 #include "container/blowfish.h"
 #include "container/named_streams.h"
 #include "case/case_extras.h"
+#include "case/case_photos.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "text/dates.h"
@@ -192,6 +193,7 @@ private slots:
     void brokenFiles();
     void damagedFiles_data();
     void damagedFiles();
+    void damagedPhotographsAreLeftOutAndSaid();
     void proposedName_data();
     void proposedName();
     void fixturesReadIndependently_data();
@@ -567,6 +569,49 @@ void TestCaseFiles::damagedFiles()
     QCOMPARE(salvaged.LiteratureFull, c.LiteratureFull);
     QCOMPARE(result.hasDocument, document);
     QCOMPARE(result.document, document ? rtf : QByteArray());
+}
+
+// A salvage of a case whose photo stream lost one byte: the photographs are left out (a changed JPEG is not the
+// photograph taken) and the read says so; the case's values still come.
+void TestCaseFiles::damagedPhotographsAreLeftOutAndSaid()
+{
+    CaseState c = fullCase();
+    for (const char* name : {"первая", "вторая"}) {
+        CasePhoto p;
+        p.jpeg = QByteArray("\xFF\xD8\xFF\xE0 photograph ") + name + QByteArray(200, 'j') + "\xFF\xD9";
+        p.width = 40;
+        p.height = 30;
+        p.caption = QString::fromUtf8(name);
+        c.Photos.append(p);
+    }
+    NamedStreams plain;
+    plain.Key = kKey;
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(c, nullptr, kKey)));
+    plain.Compressed = false;
+    plain.Encrypted = false;
+    const QByteArray whole = plain.SaveToBytes();
+    CaseState read;
+    ReadCaseResult result;
+    QString error;
+    QVERIFY2(ReadCaseBytes(whole, kKey, false, read, &result, &error), qPrintable(error));
+    QVERIFY(read.Photos == c.Photos);
+    QVERIFY(result.leftOut.isEmpty());
+
+    QByteArray file = whole;
+    const qsizetype at = file.indexOf("photograph вторая") + 3;
+    QVERIFY(at > 3);
+    file[at] = file[at] ^ 0x01;
+    QVERIFY(!ReadCaseBytes(file, kKey, false, read, &result, &error));
+    QVERIFY(result.damaged);
+    CaseState salvaged;
+    salvaged.Photos = c.Photos; // whatever the case held before
+    QVERIFY2(ReadCaseBytes(file, kKey, false, salvaged, &result, &error, CaseDamage::Salvage), qPrintable(error));
+    QVERIFY(salvaged.Photos.isEmpty());
+    QCOMPARE(result.leftOut, QStringLiteral("Из поврежденного файла не взяты: фотографии (фототаблица)."));
+    QCOMPARE(CaseTextLines(salvaged), CaseTextLines(c));
+    const test::MessageLanguage ukrainian(true);
+    QVERIFY(ReadCaseBytes(file, kKey, true, salvaged, &result, &error, CaseDamage::Salvage));
+    QVERIFY2(result.leftOut.startsWith(QStringLiteral("З пошкодженого файлу не взято")), qPrintable(result.leftOut));
 }
 
 void TestCaseFiles::proposedName_data()

@@ -4,6 +4,7 @@
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "case/case_extras.h"
+#include "case/case_photos.h"
 #include "case/forms/case_text_dialog.h"
 #include "case/case_file.h"
 #include "container/named_streams.h"
@@ -646,6 +647,30 @@ void TestCaseCommands::damagedFileIsNeverOpenedSilently()
     QCOMPARE(m_run->Case.Vehicle.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
     QVERIFY(w.isModified());
     QCOMPARE(test::readFile(path), bytes);
+
+    // One byte of a photograph changed: the salvage leaves the photographs out and says so.
+    CasePhoto photo;
+    photo.jpeg = QByteArray("\xFF\xD8\xFF\xE0 one photograph ") + QByteArray(100, 'j') + "\xFF\xD9";
+    photo.width = 40;
+    photo.height = 30;
+    photo.caption = QStringLiteral("вид спереди");
+    written.Photos = {photo};
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(written, nullptr, plain.Key)));
+    plain.Compressed = false;
+    plain.Encrypted = false;
+    bytes = plain.SaveToBytes();
+    const qsizetype inPhoto = bytes.indexOf("one photograph");
+    QVERIFY(inPhoto > 0);
+    bytes[inPhoto] = 'O';
+    test::writeFile(path, bytes);
+    m_shown.clear();
+    answerBoxes({QMessageBox::Yes});
+    QVERIFY(w.loadCaseFile(path));
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[1].icon, QMessageBox::Information);
+    QCOMPARE(m_shown[1].text, QStringLiteral("Из поврежденного файла не взяты: фотографии (фототаблица)."));
+    QVERIFY(m_run->Case.Photos.isEmpty());
+    QCOMPARE(m_run->Case.Question.aiPrice, 3200.0);
 }
 
 void TestCaseCommands::changesAreNotLostWithoutAQuestion()

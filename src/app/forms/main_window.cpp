@@ -1182,6 +1182,9 @@ bool MainWindow::loadCaseFile(const QString& path)
     m_untouchedDocument.clear();
     if (salvage) {
         markUnsaved();
+        if (!result.leftOut.isEmpty()) {
+            MessageBoxes::information(this, tr("Внимание"), result.leftOut);
+        }
         return true;
     }
     setCaseFile(path);
