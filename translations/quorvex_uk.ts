@@ -2685,4 +2685,15 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Висновок</translation>
     </message>
 </context>
+<context>
+    <name>CaseFileLock</name>
+    <message>
+        <source>Файл заключения изменяется другой программой: &quot;%1&quot;.</source>
+        <translation>Файл висновку змінюється іншою програмою: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Файл заключения &quot;%1&quot; изменен другой программой после того, как был прочитан: изменения не записаны, чтобы не потерять сделанное ею.</source>
+        <translation>Файл висновку &quot;%1&quot; змінено іншою програмою після того, як його було прочитано: зміни не записано, щоб не втратити зроблене нею.</translation>
+    </message>
+</context>
 </TS>

@@ -7,10 +7,12 @@
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"
 #include "document/style_catalogue.h"
+#include "platform/case_file_lock.h"
 #include "platform/container_keys.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -129,6 +131,33 @@ bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& 
     }
     if (bytes) {
         *bytes = std::move(file);
+    }
+    return true;
+}
+
+bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFileLock* lock, CaseState& into,
+                       ReadCaseResult* result, QString* message)
+{
+    if (!lock->lock(message)) {
+        return false;
+    }
+    QByteArray bytes;
+    if (!readCaseFile(path, key, ukr, into, result, message, &bytes)) {
+        return false;
+    }
+    lock->noteRead(bytes);
+    return true;
+}
+
+bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseState& c, const QByteArray* document,
+                      const QString& key, bool ukr, QString* message)
+{
+    if (!lock.unchanged(message)) {
+        return false;
+    }
+    if (!WriteCase(path, c, document, key, ukr, message)) {
+        message->replace(u'\n', u' ');
+        return false;
     }
     return true;
 }

@@ -1,16 +1,21 @@
-// Tests of the tool's commands that change a case file, through the built tool: a case of 70 MB that the tool
-// writes it also reads, shows, values and shrinks again.
+// Tests of the tool's commands that change a case file, through the built tool: two at once both keep their
+// change, a program that holds the file's lock (util-linux's flock as the peer) is waited for and then refused, and
+// a case of 70 MB that the tool writes it also reads, shows, values and shrinks again.
 #include "case/case_file.h"
 #include "case/case_photos.h"
+#include "platform/case_file_lock.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qvx;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -48,6 +53,12 @@ QStringList captionsOf(const QString& path)
     return captions;
 }
 
+bool lockedByAnother(const QString& path)
+{
+    CaseFileLock probe(path);
+    return !probe.lock(nullptr, 0ms);
+}
+
 } // namespace
 
 class TestCaseFileWriters : public QObject {
@@ -55,17 +66,90 @@ class TestCaseFileWriters : public QObject {
 
 private slots:
     void initTestCase();
+    void twoWritersAtOnceKeepBoth();
+    void aProgramHoldingTheFileIsWaitedFor();
     void seventyMegabyteCaseGoesRound();
 
 private:
     QTemporaryDir m_dir;
     QString m_red;
+    QString m_blue;
 };
 
 void TestCaseFileWriters::initTestCase()
 {
     m_red = m_dir.filePath(QStringLiteral("red.png"));
+    m_blue = m_dir.filePath(QStringLiteral("blue.png"));
     test::writeFile(m_red, png(qRgb(200, 0, 0)));
+    test::writeFile(m_blue, png(qRgb(0, 0, 200)));
+}
+
+// "case photos add" twice at once on one case: each waits for the other, and the case keeps both photographs.
+void TestCaseFileWriters::twoWritersAtOnceKeepBoth()
+{
+    for (int round = 0; round < 4; ++round) {
+        const QString path = m_dir.filePath(QStringLiteral("both%1.exp").arg(round));
+        QVERIFY(WriteCase(path, CaseState(), nullptr, kKey, false));
+        QProcess first;
+        QProcess second;
+        first.start(test::cliPath(), photosCommand({QStringLiteral("add"), path, m_red, QStringLiteral("--caption"),
+                                                    QStringLiteral("красная")}));
+        second.start(test::cliPath(), photosCommand({QStringLiteral("add"), path, m_blue, QStringLiteral("--caption"),
+                                                     QStringLiteral("синяя")}));
+        QVERIFY(first.waitForFinished(120000) && second.waitForFinished(120000));
+        QVERIFY2(first.exitCode() == 0, first.readAllStandardError().constData());
+        QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+        QStringList captions = captionsOf(path);
+        captions.sort();
+        QCOMPARE(captions, (QStringList{QStringLiteral("красная"), QStringLiteral("синяя")}));
+    }
+}
+
+// Another program holds the case file's lock: the tool waits for it, and past its wait fails with the file
+// untouched; a holder that is killed leaves nothing behind.
+void TestCaseFileWriters::aProgramHoldingTheFileIsWaitedFor()
+{
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty()) {
+        QVX_PEER_MISSING("flock (util-linux) is not installed");
+    }
+    const QString path = m_dir.filePath(QStringLiteral("held.exp"));
+    QVERIFY(WriteCase(path, CaseState(), nullptr, kKey, false));
+
+    // Held for a moment: the tool waits and goes on.
+    QProcess brief;
+    brief.start(flock, {path, QStringLiteral("sleep"), QStringLiteral("1")});
+    QTRY_VERIFY(lockedByAnother(path));
+    test::CliRun r = test::runCli(photosCommand({QStringLiteral("add"), path, m_red}));
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(brief.waitForFinished());
+    QCOMPARE(captionsOf(path).size(), 1);
+
+    // Held past the tool's wait: refused, nothing written.
+    // flock(1) holds the lock itself (-o: not the command it runs, which ends when its input does).
+    QProcess holder;
+    holder.start(flock, {QStringLiteral("-o"), path, QStringLiteral("cat")});
+    QTRY_VERIFY(lockedByAnother(path));
+    const QByteArray before = test::readFile(path);
+    QProcessEnvironment shortWait = QProcessEnvironment::systemEnvironment();
+    shortWait.insert(QStringLiteral("QVX_CASE_LOCK_WAIT_MS"), QStringLiteral("300"));
+    for (const QStringList& args : {photosCommand({QStringLiteral("add"), path, m_blue}),
+                                    photosCommand({QStringLiteral("remove"), path, QStringLiteral("1")})}) {
+        r = test::runCli(args, shortWait);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errLines(), QStringList{QStringLiteral("quorvex-cli: Файл заключения изменяется другой "
+                                                          "программой: \"%1\".")
+                                               .arg(path)});
+        QCOMPARE(test::readFile(path), before);
+    }
+    // Reading needs no lock.
+    r = test::runCli(photosCommand({QStringLiteral("list"), path}), shortWait);
+    QCOMPARE(r.code, 0);
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    r = test::runCli(photosCommand({QStringLiteral("add"), path, m_blue}), shortWait);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(captionsOf(path).size(), 2);
 }
 
 // A case of more than 70 MB (a case file may hold 256 MB): the tool adds to it and then shows it, values it, lists

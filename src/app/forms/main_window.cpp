@@ -22,6 +22,7 @@
 #include "editor/forms/letterhead_editor.h"
 #include "editor/forms/photo_table_dialog.h"
 #include "language/ui_text_table.h"
+#include "platform/case_file_lock.h"
 #include "platform/case_folder.h"
 #include "platform/program_info.h"
 #include "platform/program_paths.h"
@@ -1034,6 +1035,12 @@ bool MainWindow::saveCase()
         MessageBoxes::warning(this, problemTitle(), why + u' ' + tr("Укажите, куда сохранить заключение."));
         return saveCaseAs();
     }
+    // Another program that changes the file now is waited for; the file is checked and written under the lock.
+    CaseFileLock lock(m_caseFile);
+    if (QString busy; !lock.lock(&busy)) {
+        MessageBoxes::error(this, problemTitle(), busy);
+        return false;
+    }
     if (caseFileChangedOnDisk()) {
         const QMessageBox::StandardButton answer = MessageBoxes::ask(
             this, QMessageBox::Warning, questionTitle(),
@@ -1044,13 +1051,14 @@ bool MainWindow::saveCase()
              {QMessageBox::Save, tr("Заменить")},
              {QMessageBox::Cancel, tr("Отмена")}});
         if (answer == QMessageBox::SaveAll) {
+            lock.unlock();
             return saveCaseAs();
         }
         if (answer != QMessageBox::Save) {
             return false;
         }
     }
-    return writeCaseFile(m_caseFile);
+    return writeCaseFile(m_caseFile, &lock);
 }
 
 bool MainWindow::saveCaseAs()
@@ -1085,10 +1093,16 @@ bool MainWindow::saveCaseAs()
     }
 }
 
-bool MainWindow::writeCaseFile(const QString& path)
+bool MainWindow::writeCaseFile(const QString& path, CaseFileLock* held)
 {
-    const QByteArray document = documentBytes();
+    // One writer of the file at a time: another program that changes it is waited for, a while.
+    CaseFileLock own(path);
     QString error;
+    if (held == nullptr && !own.lock(&error)) {
+        MessageBoxes::error(this, problemTitle(), error);
+        return false;
+    }
+    const QByteArray document = documentBytes();
     if (!WriteCase(path, m_run.Case, &document, m_run.Settings.Keys.cases, m_run.Settings.Ukr, &error)) {
         MessageBoxes::error(this, problemTitle(), error);
         return false;

@@ -28,6 +28,7 @@ class QToolButton;
 namespace qvx {
 
 class ArchiveCommands;
+class CaseFileLock;
 class DocumentEditor;
 class DocumentOutput;
 class SplashWindow;
@@ -225,8 +226,9 @@ private:
     bool hasHandEdits() const;
     // The document now in the editor holds nothing of the user's (a build, the welcome page, New).
     void markDocumentUntouched();
-    // Writes the case with its document to path; the case then belongs to that file.
-    bool writeCaseFile(const QString& path);
+    // Writes the case with its document to path under the file's lock (`held`, or one taken here); the case then
+    // belongs to that file.
+    bool writeCaseFile(const QString& path, CaseFileLock* held = nullptr);
     // The case now belongs to path (empty: to no file), as the file is on disk now.
     void setCaseFile(const QString& path);
     // Whether the case's file was changed on disk since it was opened or saved.
