@@ -988,6 +988,10 @@
         <source>Пробег по бюллетеню (%1) не помещается в поле пробега (aiProbeg).</source>
         <translation>Пробіг за бюлетенем (%1) не вміщується в поле пробігу (aiProbeg).</translation>
     </message>
+    <message>
+        <source>Поправка на комплектность (%1 долл.) дает цену КТС по бюллетеню %2 долл.: цена должна быть от 1 до %3 долл.</source>
+        <translation>Поправка на комплектність (%1 дол.) дає ціну КТЗ за бюлетенем %2 дол.: ціна має бути від 1 до %3 дол.</translation>
+    </message>
 </context>
 <context>
     <name>qvx::AnalogDerivationForm</name>
