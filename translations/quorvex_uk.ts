@@ -287,6 +287,10 @@
         <source>Не удается прочитать таблицу годов по VIN &quot;%1&quot;.</source>
         <translation>Не вдається прочитати таблицю років за VIN &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Не удается записать файл &quot;%1&quot;: папки &quot;%2&quot; нет.</source>
+        <translation>Не вдається записати файл &quot;%1&quot;: папки &quot;%2&quot; немає.</translation>
+    </message>
 </context>
 <context>
     <name>CmdCoeff</name>

@@ -172,6 +172,13 @@ bool isDocumentOutput(const QString& path)
 bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
                          QString* error)
 {
+    // The output goes into a folder that is there: a mistyped folder is said, not made.
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (!folder.exists()) {
+        *error = QCoreApplication::translate("Cli", "Не удается записать файл \"%1\": папки \"%2\" нет.")
+                     .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder.path()));
+        return false;
+    }
     const QString format = QFileInfo(path).suffix().toLower();
     if (format == u"rtf") {
         return saveFileAtomically(path, documentToRtf(document, catalogue), ukr, error);

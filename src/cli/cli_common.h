@@ -79,7 +79,8 @@ int runArchive(QStringList args);
 bool isDocumentOutput(const QString& path);
 inline constexpr const char* kDocumentOutputs = ".rtf, .txt, .pdf, .docx or .odt";
 // Writes the document as the extension of path says: our RTF, plain text (UTF-8), PDF/A with the page header
-// (Ukrainian with ukr), DOCX or ODT through LibreOffice; false with *error (in Russian or, with ukr, Ukrainian).
+// (Ukrainian with ukr), DOCX or ODT through LibreOffice, into a folder that exists; false with *error (in Russian
+// or, with ukr, Ukrainian).
 bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
                          QString* error);
 
