@@ -656,6 +656,10 @@
         <source>Документ RTF не помещается в памяти.</source>
         <translation>Документ RTF не вміщується в пам&apos;яті.</translation>
     </message>
+    <message>
+        <source>Документ RTF не читается: в строке %1 группы вложены глубже %2 уровней.</source>
+        <translation>Документ RTF не читається: у рядку %1 групи вкладено глибше за %2 рівнів.</translation>
+    </message>
 </context>
 <context>
     <name>RtfWriter</name>

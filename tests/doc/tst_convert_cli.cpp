@@ -114,6 +114,11 @@ void TestConvertCli::failures_data()
         << QString();
     QTest::newRow("missing folder for a PDF") << QStringList{hut, m_dir.filePath(QStringLiteral("missing/x.pdf"))} << 1
                                               << m_dir.filePath(QStringLiteral("missing")) << QString();
+    // Groups nested past the reader's limit: refused with the line, never written without their text.
+    const QString deep = m_dir.filePath(QStringLiteral("deep.rtf"));
+    test::writeFile(deep, "{\\rtf1\r\nstart\r\n" + QByteArray(250, '{') + "lost" + QByteArray(250, '}') + "}");
+    QTest::newRow("nesting too deep") << QStringList{deep, m_dir.filePath(QStringLiteral("deep-out.rtf"))} << 1
+                                      << "в строке 3 группы вложены глубже 200 уровней" << QString();
     QTest::newRow("no LibreOffice") << QStringList{hut, QStringLiteral("a.docx")} << 1
                                     << "нужен LibreOffice (пакет libreoffice-writer)"
                                     << "/nonexistent/soffice";
@@ -130,6 +135,7 @@ void TestConvertCli::failures()
     QCOMPARE(r.err.count(u'\n'), r.code == 2 ? 2 : 1);
     // Nothing is written or made in the test's folder by a failing run.
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("deep-out.rtf"))));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCli)
