@@ -327,32 +327,47 @@ void TestCaseCommands::saveFallsBackToSaveAs()
 
 void TestCaseCommands::fileChangedOnDisk_data()
 {
-    QTest::addColumn<bool>("sameBytes");
+    QTest::addColumn<QString>("change"); // "another case", "touched", "same size and time"
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("written"); // "ours", "theirs and a copy", "theirs"
-    QTest::newRow("replace") << false << int(QMessageBox::Save) << "ours";
-    QTest::newRow("save as") << false << int(QMessageBox::SaveAll) << "theirs and a copy";
-    QTest::newRow("cancel") << false << int(QMessageBox::Cancel) << "theirs";
-    QTest::newRow("touched only") << true << -1 << "ours";
+    QTest::newRow("replace") << "another case" << int(QMessageBox::Save) << "ours";
+    QTest::newRow("save as") << "another case" << int(QMessageBox::SaveAll) << "theirs and a copy";
+    QTest::newRow("cancel") << "another case" << int(QMessageBox::Cancel) << "theirs";
+    QTest::newRow("touched only") << "touched" << -1 << "ours";
+    QTest::newRow("same size and time, cancel") << "same size and time" << int(QMessageBox::Cancel) << "theirs";
+    QTest::newRow("same size and time, replace") << "same size and time" << int(QMessageBox::Save) << "ours";
 }
 
-// Another program wrote the file after it was opened: "Сохранить" asks before replacing it. A file only touched
-// (the same bytes, a new time) is written without a question.
+// Another program wrote the file after it was opened: "Сохранить" asks before replacing it, however alike the new
+// file is (one byte changed, its size and time as they were). A file only touched (the same bytes, a new time) is
+// written without a question.
 void TestCaseCommands::fileChangedOnDisk()
 {
-    QFETCH(bool, sameBytes);
+    QFETCH(QString, change);
     QFETCH(int, answer);
     QFETCH(QString, written);
+    const bool sameBytes = change == QStringLiteral("touched");
     MainWindow w(*m_run);
     const QString path = openedCopy(w);
     QVERIFY(!path.isEmpty());
+    const QDateTime openedTime = QFileInfo(path).lastModified();
+    const qint64 openedSize = QFileInfo(path).size();
     const QString theirs = test::programDir() + QStringLiteral("/ARC/body-damage.exp");
-    const QByteArray theirBytes = sameBytes ? test::readFile(path) : test::readFile(theirs);
+    QByteArray theirBytes = change == QStringLiteral("another case") ? test::readFile(theirs) : test::readFile(path);
+    if (change == QStringLiteral("same size and time")) {
+        theirBytes[theirBytes.size() / 2] = theirBytes[theirBytes.size() / 2] ^ 0x20;
+    }
     test::writeFile(path, theirBytes);
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+        const QDateTime time =
+            change == QStringLiteral("same size and time") ? openedTime : QDateTime::currentDateTime().addSecs(120);
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    if (change == QStringLiteral("same size and time")) {
+        QCOMPARE(QFileInfo(path).size(), openedSize);
+        QCOMPARE(QFileInfo(path).lastModified(), openedTime);
     }
     m_run->Case.Question.aiPrice = 4321;
     const QString copy = m_user->filePath(QStringLiteral("copy.exp"));
@@ -370,8 +385,8 @@ void TestCaseCommands::fileChangedOnDisk()
                  (QStringList{QStringLiteral("Сохранить как…"), QStringLiteral("Заменить"), QStringLiteral("Отмена")}));
     }
     CaseState onDisk;
-    QVERIFY(ReadCase(path, m_run->Settings.Keys.cases, false, onDisk, nullptr, nullptr));
     if (written == QStringLiteral("ours")) {
+        QVERIFY(ReadCase(path, m_run->Settings.Keys.cases, false, onDisk, nullptr, nullptr));
         QCOMPARE(onDisk.Question.aiPrice, 4321.0);
         QVERIFY(!QFileInfo::exists(copy));
     } else {

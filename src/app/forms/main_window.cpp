@@ -951,11 +951,12 @@ bool MainWindow::caseFileChangedOnDisk() const
 {
     QFileInfo file(m_caseFile);
     file.refresh();
-    if (m_caseFileStamp.size < 0 ||
-        (file.size() == m_caseFileStamp.size && file.lastModified() == m_caseFileStamp.modified)) {
+    if (m_caseFileStamp.size < 0) {
         return false;
     }
-    // Touched but the same bytes (copied back, synchronised): nothing of another program's to lose.
+    // By content, whatever the size and the time say: another program may write the same number of bytes within
+    // the time's resolution (or set the time back), and a file only touched (copied back, synchronised) holds
+    // nothing of another program's to lose.
     return fileDigest(m_caseFile) != m_caseFileStamp.digest;
 }
 
