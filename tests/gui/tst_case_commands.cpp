@@ -504,8 +504,9 @@ void TestCaseCommands::brokenFileLeavesEverything()
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 }
 
-// A file whose document cannot be read (larger than a case file may be) loads nothing: not the case values, not
-// the report options, experts and sources of its extra stream, which are read before the document.
+// A compressed case file whose document is too large once unpacked (past what the reader takes, though the file
+// itself is small) loads nothing: not the case values, not the report options, experts and sources of its extra
+// stream, which are read before the document; the message names the document and the file.
 void TestCaseCommands::failingDocumentLeavesEverything()
 {
     MainWindow w(*m_run);
@@ -524,7 +525,10 @@ void TestCaseCommands::failingDocumentLeavesEverything()
     QByteArray document = QByteArrayLiteral("{\\rtf1 ");
     document.resize(kMaxRtfSize + 1, ' ');
     NamedStreams file;
-    file.Compressed = false; // stored as it is: no time spent packing a quarter of a gigabyte
+    file.Compressed = true;
+    file.Encrypted = true;
+    file.Sealed = true;
+    file.Key = m_run->Settings.Keys.cases;
     file.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(CaseTextLines(other).join(QStringLiteral("\r\n"))));
     file.AddStream(QString::fromLatin1(kStreamExtra), toCp1251(CaseExtraLines(other).join(QStringLiteral("\r\n"))));
     file.AddStream(QString::fromLatin1(kStreamDocument), document);
@@ -532,15 +536,21 @@ void TestCaseCommands::failingDocumentLeavesEverything()
     const QString path = m_user->filePath(QStringLiteral("huge.exp"));
     QVERIFY(file.SaveToFile(path));
     file.ClearStreams();
+    QVERIFY(QFileInfo(path).size() < (qint64(16) << 20));
 
     QVERIFY(!w.loadCaseFile(path));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
-    // A case file of that size is refused before it is read, with the limit named.
-    QVERIFY2(m_shown[0].text.contains(QStringLiteral("256 МБ")), qPrintable(m_shown[0].text));
+    QCOMPARE(m_shown[0].text,
+             QStringLiteral("Текст заключения в файле \"%1\" не читается.").arg(QDir::toNativeSeparators(path)));
     QCOMPARE(CaseTextLines(c) + CaseExtraLines(c), before);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
     QVERIFY(!w.isModified());
+    // Saved now, the case is the one on screen, with its own document.
+    const QString saved = m_user->filePath(QStringLiteral("saved.exp"));
+    answerFiles(saved);
+    QVERIFY(w.saveCaseAs());
+    QCOMPARE(documentText(saved), QStringLiteral("мой текст"));
 }
 
 // Case files of the system this program replaces keep the editor component's own format in "Rich": the values
