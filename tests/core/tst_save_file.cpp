@@ -220,7 +220,20 @@ void TestSaveFile::realSystemCalls()
     // "PID call(FD<path>..." with the descriptor's path as -y shows it.
     static const QRegularExpression call(QStringLiteral("^\\d+ (\\w+)\\((\\d+<[^>]*>)?(.*)\\) += (-?\\d+)"));
     static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
-    const QStringList lines = QString::fromUtf8(test::readFile(log)).split(u'\n');
+    // A call another thread's call interrupts is split ("<unfinished ...>", then "<... write resumed>"): joined.
+    static const QRegularExpression unfinished(QStringLiteral("^(\\d+) (.*) <unfinished \\.\\.\\.>$"));
+    static const QRegularExpression resumed(QStringLiteral("^(\\d+) <\\.\\.\\. \\w+ resumed>(.*)$"));
+    QStringList lines;
+    QHash<QString, QString> pending;
+    for (const QString& line : QString::fromUtf8(test::readFile(log)).split(u'\n')) {
+        if (const QRegularExpressionMatch m = unfinished.match(line); m.hasMatch()) {
+            pending.insert(m.captured(1), m.captured(2));
+        } else if (const QRegularExpressionMatch r = resumed.match(line); r.hasMatch()) {
+            lines << r.captured(1) + u' ' + pending.take(r.captured(1)) + r.captured(2);
+        } else {
+            lines << line;
+        }
+    }
     QString written; // the descriptor the content was written to, in the target's folder
     qsizetype fileSync = -1;
     qsizetype placed = -1;
@@ -247,7 +260,9 @@ void TestSaveFile::realSystemCalls()
             folderSync = i;
         }
     }
-    QVERIFY2(!written.isEmpty(), "no write into the target's folder");
+    // What strace saw of the writer, should a check fail.
+    const QString seen = lines.filter(folder).join(u'\n');
+    QVERIFY2(!written.isEmpty(), qPrintable(QStringLiteral("no write into the target's folder:\n") + seen));
     QVERIFY2(placed > 0, "the new content never took the target's name");
     QVERIFY2(fileSync >= 0 && fileSync < placed, "no fsync of the new content before it took the target's name");
     QVERIFY2(folderSync > placed, "no fsync of the folder after the new content took the target's name");
