@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -48,6 +50,7 @@ private slots:
     void saveFallsBackToSaveAs();
     void fileChangedOnDisk_data();
     void fileChangedOnDisk();
+    void saveWaitsForAnotherWriter();
     void titleFollowsTheCase();
     void overwriteQuestion();
     void brokenFileLeavesEverything();
@@ -400,6 +403,43 @@ void TestCaseCommands::fileChangedOnDisk()
         QVERIFY(w.saveCase());
         QVERIFY(m_shown.isEmpty());
     }
+}
+
+// Another program changes the case file (it holds the file's lock; util-linux's flock(1) here): "Сохранить" waits
+// for it a while and then says so, the file untouched; once it is done, the save goes through.
+void TestCaseCommands::saveWaitsForAnotherWriter()
+{
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty()) {
+        QVX_PEER_MISSING("flock (util-linux) is not installed");
+    }
+    MainWindow w(*m_run);
+    const QString path = openedCopy(w);
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = test::readFile(path);
+    QProcess holder;
+    holder.start(flock, {QStringLiteral("-o"), path, QStringLiteral("cat")});
+    QTRY_VERIFY(QProcess::execute(flock, {QStringLiteral("-n"), path, QStringLiteral("true")}) == 1);
+    qputenv("QVX_CASE_LOCK_WAIT_MS", "200");
+    m_run->Case.Question.aiPrice = 4321;
+    const bool saved = w.saveCase();
+    qunsetenv("QVX_CASE_LOCK_WAIT_MS");
+    QVERIFY(!saved);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
+    QCOMPARE(
+        m_shown[0].text,
+        QStringLiteral("Файл заключения изменяется другой программой: \"%1\".").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(test::readFile(path), before);
+    QVERIFY(w.isModified());
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    m_shown.clear();
+    QVERIFY(w.saveCase());
+    QVERIFY(m_shown.isEmpty());
+    CaseState onDisk;
+    QVERIFY(ReadCase(path, m_run->Settings.Keys.cases, false, onDisk, nullptr, nullptr));
+    QCOMPARE(onDisk.Question.aiPrice, 4321.0);
 }
 
 // The title: the case's file name or "Новое заключение", the modified mark following the document and the case.
