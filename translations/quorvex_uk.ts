@@ -287,6 +287,10 @@
         <source>Не удается прочитать таблицу годов по VIN &quot;%1&quot;.</source>
         <translation>Не вдається прочитати таблицю років за VIN &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Не удается записать файл &quot;%1&quot;: папки &quot;%2&quot; нет.</source>
+        <translation>Не вдається записати файл &quot;%1&quot;: папки &quot;%2&quot; немає.</translation>
+    </message>
 </context>
 <context>
     <name>CmdCoeff</name>
@@ -652,6 +656,10 @@
         <source>Документ RTF не помещается в памяти.</source>
         <translation>Документ RTF не вміщується в пам&apos;яті.</translation>
     </message>
+    <message>
+        <source>Документ RTF не читается: в строке %1 группы вложены глубже %2 уровней.</source>
+        <translation>Документ RTF не читається: у рядку %1 групи вкладено глибше за %2 рівнів.</translation>
+    </message>
 </context>
 <context>
     <name>RtfWriter</name>
@@ -774,6 +782,26 @@
     <message>
         <source>Заключение с фотографиями занимает %1 МБ, больше %2 МБ, которые программа может открыть: уберите часть фотографий.</source>
         <translation>Висновок із фотографіями займає %1 МБ, більше за %2 МБ, які програма може відкрити: приберіть частину фотографій.</translation>
+    </message>
+    <message>
+        <source>текст заключения</source>
+        <translation>текст висновку</translation>
+    </message>
+    <message>
+        <source>фотографии (фототаблица)</source>
+        <translation>фотографії (фототаблиця)</translation>
+    </message>
+    <message>
+        <source>полный текст вопроса</source>
+        <translation>повний текст питання</translation>
+    </message>
+    <message>
+        <source>списки литературы</source>
+        <translation>списки літератури</translation>
+    </message>
+    <message>
+        <source>Из поврежденного файла не взяты: %1.</source>
+        <translation>З пошкодженого файлу не взято: %1.</translation>
     </message>
 </context>
 <context>
@@ -967,6 +995,10 @@
     <message>
         <source>Пробег по бюллетеню (%1) не помещается в поле пробега (aiProbeg).</source>
         <translation>Пробіг за бюлетенем (%1) не вміщується в поле пробігу (aiProbeg).</translation>
+    </message>
+    <message>
+        <source>Поправка на комплектность (%1 долл.) дает цену КТС по бюллетеню %2 долл.: цена должна быть от 1 до %3 долл.</source>
+        <translation>Поправка на комплектність (%1 дол.) дає ціну КТЗ за бюлетенем %2 дол.: ціна має бути від 1 до %3 дол.</translation>
     </message>
 </context>
 <context>
@@ -2671,6 +2703,17 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Вывод</source>
         <translation>Висновок</translation>
+    </message>
+</context>
+<context>
+    <name>CaseFileLock</name>
+    <message>
+        <source>Файл заключения изменяется другой программой: &quot;%1&quot;.</source>
+        <translation>Файл висновку змінюється іншою програмою: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Файл заключения &quot;%1&quot; изменен другой программой после того, как был прочитан: изменения не записаны, чтобы не потерять сделанное ею.</source>
+        <translation>Файл висновку &quot;%1&quot; змінено іншою програмою після того, як його було прочитано: зміни не записано, щоб не втратити зроблене нею.</translation>
     </message>
 </context>
 </TS>

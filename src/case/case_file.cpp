@@ -80,42 +80,44 @@ public:
     void raw(const QString& line) { lines << line; }
 };
 
-// Reads the lines of the case text by position; the first value that does not read stops it. Salvaging what a
-// damaged file still holds, a value that does not read is passed over instead (the field keeps its value) and only
-// a case text whose layout is lost stops the reading.
+// Reads the lines of the case text by position, each line checked against the layout: a value line is its key,
+// " :" and the value, and a marker line is the marker itself. The first line that is not what its place expects,
+// or whose value does not convert, stops the reading with its line number. Salvaging what a damaged file still
+// holds, such a line is passed over instead (the field keeps its value) and only a case text whose layout is lost
+// stops the reading.
 class Reader {
 public:
     Reader(const QStringList& lines, bool salvage) : m_lines(lines), m_salvage(salvage) {}
 
     bool ok() const { return m_error.isEmpty() && !m_stopped; }
+    bool salvaging() const { return m_salvage; }
     QString error() const { return m_error; }
     qsizetype pos() const { return m_pos; }
     void seek(qsizetype pos) { m_pos = pos; }
     bool atEnd() const { return m_pos >= m_lines.size(); }
     const QString& current() const { return m_lines[m_pos]; }
 
-    // Passes over a line (a marker).
-    void skip()
+    // A marker line, which must be the marker itself.
+    void marker(const char* marker)
     {
-        QString v;
-        take(&v);
-    }
-    template <typename Text> void text(Text& into)
-    {
-        QString v;
-        if (!take(&v) && !present()) {
+        if (!next()) {
             return;
         }
-        into = v;
+        if (m_lines[m_failedLine] != QLatin1StringView(marker)) {
+            fail();
+        }
     }
-    void integer(int& into)
+    template <typename Text> void text(const char* key, Text& into)
     {
         QString v;
-        if (!take(&v)) {
-            if (!present()) {
-                return;
-            }
-            into = 0;
+        if (take(key, &v)) {
+            into = v;
+        }
+    }
+    void integer(const char* key, int& into)
+    {
+        QString v;
+        if (!take(key, &v)) {
             return;
         }
         const QString t = v.trimmed();
@@ -131,13 +133,10 @@ public:
             into = 0;
         }
     }
-    void flag(bool& into)
+    void flag(const char* key, bool& into)
     {
         QString v;
-        if (!take(&v)) {
-            if (present()) {
-                into = false;
-            }
+        if (!take(key, &v)) {
             return;
         }
         bool ok = false;
@@ -148,13 +147,10 @@ public:
         }
         into = n > 0;
     }
-    void real(double& into)
+    void real(const char* key, double& into)
     {
         QString v;
-        if (!take(&v)) {
-            if (present()) {
-                into = 0;
-            }
+        if (!take(key, &v)) {
             return;
         }
         double r = 0;
@@ -164,13 +160,10 @@ public:
         }
         into = r;
     }
-    void date(double& into)
+    void date(const char* key, double& into)
     {
         QString v;
-        if (!take(&v)) {
-            if (present()) {
-                into = 0;
-            }
+        if (!take(key, &v)) {
             return;
         }
         double days = 0;
@@ -181,13 +174,14 @@ public:
         into = days;
     }
 
-    // The layout is not what the reader expects: the reading stops (salvaging, without an error).
-    void failAt(const QString& why)
+    // The layout is not what the reader expects at line `line` (from 1): the reading stops (salvaging, without
+    // an error).
+    void failAt(qsizetype line)
     {
         if (m_salvage) {
             m_stopped = true;
         } else if (m_error.isEmpty()) {
-            m_error = why;
+            m_error = QString::number(line);
         }
     }
 
@@ -197,27 +191,43 @@ private:
         static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
         return whole.match(t).hasMatch();
     }
-    // Whether the last take found its line (a line without ":" still counts: it gives 0, false or "").
-    bool present() const { return m_present; }
-    // The value after the first ":" of the line; false for a line without one (or past the end).
-    bool take(QString* value)
+    // Steps onto the next line; false past the end (the layout is cut short) or once the reading has stopped.
+    bool next()
     {
-        m_present = false;
         if (!ok()) {
             return false;
         }
         if (m_pos >= m_lines.size()) {
-            failAt(QString::number(m_lines.size() + 1));
+            failAt(m_lines.size() + 1);
             return false;
         }
-        m_present = true;
-        m_failedLine = m_pos;
-        const QString& line = m_lines[m_pos++];
-        const qsizetype colon = line.indexOf(u':');
-        if (colon < 0) {
+        m_failedLine = m_pos++;
+        return true;
+    }
+    // The value of the next line, which must be `key` + " :" + the value. A line of another key, or without
+    // " :", does not read. A null key stands for a line whose key the layout does not name (the older Дз lines):
+    // the value follows its first " :".
+    bool take(const char* key, QString* value)
+    {
+        if (!next()) {
             return false;
         }
-        *value = line.mid(colon + 1);
+        const QString& line = m_lines[m_failedLine];
+        qsizetype valueStart = -1;
+        if (key == nullptr) {
+            const qsizetype separator = line.indexOf(QLatin1StringView(" :"));
+            valueStart = separator > 0 ? separator + 2 : -1;
+        } else {
+            const QLatin1StringView name(key);
+            if (line.startsWith(name) && QStringView(line).sliced(name.size()).startsWith(u" :")) {
+                valueStart = name.size() + 2;
+            }
+        }
+        if (valueStart < 0) {
+            fail();
+            return false;
+        }
+        *value = line.mid(valueStart);
         return true;
     }
     void fail()
@@ -231,7 +241,6 @@ private:
     const bool m_salvage;
     qsizetype m_pos = 0;
     qsizetype m_failedLine = 0;
-    bool m_present = false;
     bool m_stopped = false;
     QString m_error;
 };
@@ -486,145 +495,158 @@ namespace {
 void readRequestBlock(Reader& r, CaseState& c)
 {
     QuestionRecord& v = c.Question;
-    r.text(c.aiVERSION);
-    r.integer(c.aiBUILD);
-    r.text(c.ai_AktN);
-    r.date(c.ai_Sostav);
-    r.date(c.ai_Postup);
-    r.text(c.ai_Zayava);
-    r.text(c.ai_Terpila);
-    r.integer(c.ai_Expert);
-    r.flag(c.ai_Uk178);
-    r.integer(c.ai_Litra);
-    r.integer(c.pph);
-    r.text(c.kat0i);
-    r.text(c.kat0r);
-    r.date(v.dateOsmotr);
-    r.text(c.Osvech);
-    r.text(c.vsutok);
-    r.text(c.territo);
-    r.text(c.prisut);
-    r.flag(c.osmotr_ins);
-    r.real(v.B_Probeg);
-    r.text(c.kat11);
-    r.real(c.CurrencyRates.USD);
-    r.real(c.CurrencyRates.DM);
-    r.real(c.CurrencyRates.RR);
-    r.real(c.CurrencyRates.EURO);
+    r.text("aiVERSION", c.aiVERSION);
+    r.integer("aiBUILD", c.aiBUILD);
+    r.text("ai_AktN", c.ai_AktN);
+    r.date("ai_Sostav", c.ai_Sostav);
+    r.date("ai_Postup", c.ai_Postup);
+    r.text("ai_Zayava", c.ai_Zayava);
+    r.text("ai_Terpila", c.ai_Terpila);
+    r.integer("ai_Expert", c.ai_Expert);
+    r.flag("ai_Uk178", c.ai_Uk178);
+    r.integer("ai_Litra", c.ai_Litra);
+    r.integer("pph", c.pph);
+    r.text("kat0i", c.kat0i);
+    r.text("kat0r", c.kat0r);
+    r.date("dateOsmotr", v.dateOsmotr);
+    r.text("Osvech", c.Osvech);
+    r.text("vsutok", c.vsutok);
+    r.text("territo", c.territo);
+    r.text("prisut", c.prisut);
+    r.flag("osmotr_ins", c.osmotr_ins);
+    r.real("B_Probeg", v.B_Probeg);
+    r.text("kat11", c.kat11);
+    r.real("USD", c.CurrencyRates.USD);
+    r.real("DM", c.CurrencyRates.DM);
+    r.real("RR", c.CurrencyRates.RR);
+    r.real("Euro", c.CurrencyRates.EURO);
 }
 
 // The vehicle block, from its marker to the used price.
 void readVehicleBlock(Reader& r, VehicleRecord& t)
 {
-    r.skip(); // the vehicle marker
-    r.integer(t.aiTag);
-    r.integer(t.aiKategoria);
-    r.flag(t.aiBulet);
-    r.text(t.aiMarka);
-    r.integer(t.aiDvigok);
-    r.integer(t.aiV_dv);
-    r.integer(t.aiVes);
-    r.integer(t.aiGruz);
-    r.integer(t.aiOtech);
-    r.text(t.aiColor);
-    r.text(t.aiGosNomer);
-    r.integer(t.aiGodVyp);
-    r.integer(t.aiKuzov);
-    r.text(t.aiVin);
-    r.integer(t.aiPlecho);
-    r.text(t.aiNomDv);
-    r.text(t.aiNomSh);
-    r.text(t.aiNomRa);
-    r.integer(t.aiSvReg);
-    r.text(t.aiTehPas);
-    r.text(t.aiVladel);
-    r.integer(t.aiPriceBu);
+    r.marker(kVehicleMarker);
+    r.integer("aiTag", t.aiTag);
+    r.integer("aiKategoria", t.aiKategoria);
+    r.flag("aiBulet", t.aiBulet);
+    r.text("aiMarka", t.aiMarka);
+    r.integer("aiDvigok", t.aiDvigok);
+    r.integer("aiV_dv", t.aiV_dv);
+    r.integer("aiVes", t.aiVes);
+    r.integer("aiGruz", t.aiGruz);
+    r.integer("aiOtech", t.aiOtech);
+    r.text("aiColor", t.aiColor);
+    r.text("aiGosNomer", t.aiGosNomer);
+    r.integer("aiGodVyp", t.aiGodVyp);
+    r.integer("aiKuzov", t.aiKuzov);
+    r.text("aiVin", t.aiVin);
+    r.integer("aiPlecho", t.aiPlecho);
+    r.text("aiNomDv", t.aiNomDv);
+    r.text("aiNomSh", t.aiNomSh);
+    r.text("aiNomRa", t.aiNomRa);
+    r.integer("aiSvReg", t.aiSvReg);
+    r.text("aiTehPas", t.aiTehPas);
+    r.text("aiVladel", t.aiVladel);
+    r.integer("aiPriceBu", t.aiPriceBu);
 }
 
 // The bulletin selection that newer files keep after the vehicle block, then on to the question block.
 void readBulletinSelection(const QStringList& lines, Reader& r, CaseState& c)
 {
     VehicleRecord& t = c.Vehicle;
-    const qsizetype afterPrice = r.pos();
     const QString questionMarker = QString::fromLatin1(kQuestionMarker);
-    // Older files end the vehicle block here: read the bulletin selection only up to the question marker.
-    const auto notMarker = [&] { return r.ok() && !r.atEnd() && r.current() != questionMarker; };
-    if (notMarker()) {
-        r.integer(c.bi00);
+    // Older files end the vehicle block here: the bulletin selection is read only up to the empty line or the
+    // question marker that end the block; an empty line where "bi00" would be reads as 0.
+    const auto goesOn = [&] { return r.ok() && !r.atEnd() && r.current() != questionMarker && !r.current().isEmpty(); };
+    if (r.ok() && !r.atEnd() && r.current().isEmpty()) {
+        c.bi00 = 0;
     }
-    if (notMarker()) {
-        r.integer(c.bi01);
+    if (goesOn()) {
+        r.integer("bi00", c.bi00);
     }
-    if (notMarker()) {
-        r.integer(c.bi02);
+    if (goesOn()) {
+        r.integer("bi01", c.bi01);
     }
-    if (notMarker()) {
-        r.integer(c.bi03);
+    if (goesOn()) {
+        r.integer("bi02", c.bi02);
     }
-    if (notMarker()) {
-        r.flag(c.bi04);
+    if (goesOn()) {
+        r.integer("bi03", c.bi03);
     }
-    if (notMarker()) {
-        r.text(t.aiAdresVladel);
+    if (goesOn()) {
+        r.flag("bi04", c.bi04);
     }
-    if (r.ok()) {
-        const qsizetype marker = lines.indexOf(questionMarker, afterPrice);
-        if (marker < 0) {
-            r.failAt(QString::number(lines.size() + 1));
-        } else {
-            r.seek(marker + 1);
+    if (goesOn()) {
+        r.text("aiAdresVladel", t.aiAdresVladel);
+    }
+    if (!r.ok()) {
+        return;
+    }
+    const qsizetype marker = lines.indexOf(questionMarker, r.pos());
+    if (marker < 0) {
+        r.failAt(lines.size() + 1);
+        return;
+    }
+    // Only empty lines stand between the block and the question marker (salvaging, whatever stands there is
+    // passed over).
+    for (qsizetype i = r.pos(); i < marker && !r.salvaging(); ++i) {
+        if (!lines[i].isEmpty()) {
+            r.failAt(i + 1);
+            return;
         }
     }
+    r.seek(marker + 1);
 }
 
 // The question block up to the loss of commodity value.
 void readQuestionBlock(Reader& r, QuestionRecord& v)
 {
-    r.integer(v.aiTag);
-    r.text(v.aiVopros);
-    r.integer(v.aiNazvaOtcheta);
-    r.flag(v.aiLampYell);
-    r.integer(v.aiN_TS);
-    r.integer(v.aiN_Vopr);
-    for (bool& pm : v.aipm) {
-        r.flag(pm);
+    r.integer("aiTag", v.aiTag);
+    r.text("aiVopros", v.aiVopros);
+    r.integer("aiNazvaOtcheta", v.aiNazvaOtcheta);
+    r.flag("aiLampYell", v.aiLampYell);
+    r.integer("aiN_TS", v.aiN_TS);
+    r.integer("aiN_Vopr", v.aiN_Vopr);
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray key = "aipm" + QByteArray::number(i + 1);
+        r.flag(key.constData(), v.aipm[i]);
     }
-    r.integer(v.aiN_prilo);
-    r.text(v.aiK_zakl);
-    r.date(v.aiP_Ot);
-    r.integer(v.aiForm);
-    r.real(v.aiPrice);
-    r.integer(v.aiValuta);
-    r.real(v.aiExpl);
-    r.integer(v.aiProbeg);
-    r.integer(v.aiZnach);
-    r.real(v.aiGodn);
-    r.real(v.aiA);
-    r.real(v.aiAA);
-    r.real(v.aiGk);
-    r.real(v.aiKpr);
-    r.text(v.aiBaz);
-    r.real(v.aiMzbu);
-    r.flag(v.aiMarked);
-    r.real(v.aiDs);
-    r.real(v.aiSv1);
-    r.real(v.aiSv2);
-    r.real(v.aiSvr);
-    r.real(v.aiUTS);
+    r.integer("aiN_prilo", v.aiN_prilo);
+    r.text("aiK_zakl", v.aiK_zakl);
+    r.date("aiP_Ot", v.aiP_Ot);
+    r.integer("aiForm", v.aiForm);
+    r.real("aiPrice", v.aiPrice);
+    r.integer("aiValuta", v.aiValuta);
+    r.real("aiExpl", v.aiExpl);
+    r.integer("aiProbeg", v.aiProbeg);
+    r.integer("aiZnach", v.aiZnach);
+    r.real("aiGodn", v.aiGodn);
+    r.real("aiA", v.aiA);
+    r.real("aiAA", v.aiAA);
+    r.real("aiGk", v.aiGk);
+    r.real("aiKpr", v.aiKpr);
+    r.text("aiBaz", v.aiBaz);
+    r.real("aiMzbu", v.aiMzbu);
+    r.flag("aiMarked", v.aiMarked);
+    r.real("aiDs", v.aiDs);
+    r.real("aiSv1", v.aiSv1);
+    r.real("aiSv2", v.aiSv2);
+    r.real("aiSvr", v.aiSvr);
+    r.real("aiUTS", v.aiUTS);
     // The results kept for other programs are computed afresh: they are read only to be checked.
     double result = 0;
-    r.real(result); // aiSdop
-    r.real(v.aiKr);
-    r.real(v.aiUTSSo);
-    r.integer(v.aiUTSme);
-    r.real(v.aiUTSVR);
-    r.real(v.aiUTSRR);
-    r.real(v.aiUTSDE);
-    r.real(v.aiUTSMa);
-    r.real(result); // aiUTSA
-    r.real(result); // aiUTSB
-    r.real(result); // aiUTSX
-    r.real(result); // aiUTSVal
+    r.real("aiSdop", result);
+    r.real("aiKr", v.aiKr);
+    r.real("aiUTSSo", v.aiUTSSo);
+    r.integer("aiUTSme", v.aiUTSme);
+    r.real("aiUTSVR", v.aiUTSVR);
+    r.real("aiUTSRR", v.aiUTSRR);
+    r.real("aiUTSDE", v.aiUTSDE);
+    r.real("aiUTSMa", v.aiUTSMa);
+    r.real("aiUTSA", result);
+    r.real("aiUTSB", result);
+    r.real("aiUTSX", result);
+    r.real("aiUTSVal", result);
 }
 
 // What the file's version decides: the Дз settings in their old or new form, the dates and the service life.
@@ -633,38 +655,39 @@ void readVersionedBlock(Reader& r, CaseState& c)
     QuestionRecord& v = c.Question;
     const QString version = c.aiVERSION;
     if (version < u"2.0") {
+        // The older Дз lines: their keys are not part of the layout, only their place.
         for (bool& f : v.legacyDs.flags1) {
-            r.flag(f);
+            r.flag(nullptr, f);
         }
         for (double& x : v.legacyDs.values) {
-            r.real(x);
+            r.real(nullptr, x);
         }
         for (bool& f : v.legacyDs.flags2) {
-            r.flag(f);
+            r.flag(nullptr, f);
         }
         if (r.ok()) {
             convertLegacyDs(v);
         }
     } else {
-        r.integer(v.dss.aiCbUp);
-        r.text(v.dss.aiSedtUp);
-        r.integer(v.dss.aiCbDown1);
-        r.text(v.dss.aiSedtDown1);
-        r.integer(v.dss.aiCbDown2);
-        r.text(v.dss.aiSedtDown2);
-        r.integer(v.dss.aiCbCorrozia);
-        r.real(v.dss.aiSedtCorrozia);
-        r.real(v.n_probeg);
-        r.text(c.aitKuz);
+        r.integer("dss.aiCbUp", v.dss.aiCbUp);
+        r.text("dss.aiSedtUp", v.dss.aiSedtUp);
+        r.integer("dss.aiCbDown1", v.dss.aiCbDown1);
+        r.text("dss.aiSedtDown1", v.dss.aiSedtDown1);
+        r.integer("dss.aiCbDown2", v.dss.aiCbDown2);
+        r.text("dss.aiSedtDown2", v.dss.aiSedtDown2);
+        r.integer("dss.aiCbCorrozia", v.dss.aiCbCorrozia);
+        r.real("dss.aiSedtCorrozia", v.dss.aiSedtCorrozia);
+        r.real("n_probeg", v.n_probeg);
+        r.text("aitKuz", c.aitKuz);
     }
     if (version >= u"3.0") {
-        r.date(v.aiDateReg);
-        r.date(v.aiDateMade);
+        r.date("aiDateReg", v.aiDateReg);
+        r.date("aiDateMade", v.aiDateMade);
         if (r.ok()) {
             c.Pending.VehicleDates = false;
         }
-        r.integer(c.aiFullYear);
-        r.real(c.aiFullMonth);
+        r.integer("aiFullYear", c.aiFullYear);
+        r.real("aiFullMonth", c.aiFullMonth);
     }
 }
 
@@ -740,6 +763,25 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
                  : QCoreApplication::translate("Saveload", "Не читается строка %1 текста заключения: «%2».")
                        .arg(where, line)));
     }
+    // What a damaged file holds and the salvage leaves out, for the user.
+    QStringList leftOut;
+    if (salvage) {
+        const auto damagedStream = [&](const char* stream) {
+            return s.HasStream(QString::fromLatin1(stream)) && !s.StreamIntact(QString::fromLatin1(stream));
+        };
+        if (damagedStream(kStreamDocument)) {
+            leftOut << QCoreApplication::translate("Saveload", "текст заключения");
+        }
+        if (damagedStream(kStreamPhotos)) {
+            leftOut << QCoreApplication::translate("Saveload", "фотографии (фототаблица)");
+        }
+        if (damagedStream(kStreamQuestion)) {
+            leftOut << QCoreApplication::translate("Saveload", "полный текст вопроса");
+        }
+        if (damagedStream(kStreamLiteratureShort) || damagedStream(kStreamLiteratureFull)) {
+            leftOut << QCoreApplication::translate("Saveload", "списки литературы");
+        }
+    }
     if (whole(kStreamQuestion)) {
         into.Question.aiVopros = bytesToText(s.GetStream(QString::fromLatin1(kStreamQuestion)));
     }
@@ -754,6 +796,10 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
         result->hasDocument = whole(kStreamDocument);
         result->document = result->hasDocument ? s.GetStream(QString::fromLatin1(kStreamDocument)) : QByteArray();
         result->caseText = lines.join(u'\n');
+        if (!leftOut.isEmpty()) {
+            result->leftOut = QCoreApplication::translate("Saveload", "Из поврежденного файла не взяты: %1.")
+                                  .arg(leftOut.join(QStringLiteral(", ")));
+        }
     }
     ReadCaseExtras(textToLines(s.GetStream(QString::fromLatin1(kStreamExtra))), into);
     // An older file has no photographs; a damaged file keeps them only when their stream is whole.

@@ -55,6 +55,9 @@ struct ReadCaseResult {
     QString caseText; // the "BigStr" text, for the debug view
     // The file's streams do not match its integrity stream: refused, or (salvaging) read as far as it still reads.
     bool damaged = false;
+    // Salvaging: what the damaged file held and the read left out (the document, the photographs, …), as a
+    // sentence for the user in the run's language; empty when nothing was left out.
+    QString leftOut;
 };
 
 // What a read does with a case file whose streams do not match its integrity stream (bytes changed after it was

@@ -3,14 +3,17 @@
 #include "cli/cli_common.h"
 
 #include "case/case_file.h"
+#include "valuation/market_value.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"
 #include "document/style_catalogue.h"
+#include "platform/case_file_lock.h"
 #include "platform/container_keys.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -119,7 +122,7 @@ bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& 
                   QString* message, QByteArray* bytes)
 {
     QByteArray file;
-    if (!ReadInputFile(path, InputKind::Document, &file, message)) {
+    if (!ReadInputFile(path, InputKind::CaseFile, &file, message)) {
         return false;
     }
     QString why;
@@ -129,6 +132,33 @@ bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& 
     }
     if (bytes) {
         *bytes = std::move(file);
+    }
+    return true;
+}
+
+bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFileLock* lock, CaseState& into,
+                       ReadCaseResult* result, QString* message)
+{
+    if (!lock->lock(message)) {
+        return false;
+    }
+    QByteArray bytes;
+    if (!readCaseFile(path, key, ukr, into, result, message, &bytes)) {
+        return false;
+    }
+    lock->noteRead(bytes);
+    return true;
+}
+
+bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseState& c, const QByteArray* document,
+                      const QString& key, bool ukr, QString* message)
+{
+    if (!lock.unchanged(message)) {
+        return false;
+    }
+    if (!WriteCase(path, c, StoredResultsOf(c), document, key, ukr, message)) {
+        message->replace(u'\n', u' ');
+        return false;
     }
     return true;
 }
@@ -143,6 +173,13 @@ bool isDocumentOutput(const QString& path)
 bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
                          QString* error)
 {
+    // The output goes into a folder that is there: a mistyped folder is said, not made.
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (!folder.exists()) {
+        *error = QCoreApplication::translate("Cli", "Не удается записать файл \"%1\": папки \"%2\" нет.")
+                     .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder.path()));
+        return false;
+    }
     const QString format = QFileInfo(path).suffix().toLower();
     if (format == u"rtf") {
         return saveFileAtomically(path, documentToRtf(document, catalogue), ukr, error);

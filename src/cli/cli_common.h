@@ -12,6 +12,7 @@ class QCoreApplication;
 class QTextDocument;
 
 namespace qvx {
+class CaseFileLock;
 class StyleCatalogue;
 struct CaseState;
 struct ReadCaseResult;
@@ -63,13 +64,23 @@ int runSpell(QStringList args);
 // that names the file, in the run's language. *bytes, when given, receives the file's bytes.
 bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
                   QString* message, QByteArray* bytes = nullptr);
+// readCaseFile for a command that changes the case file: the file's lock taken first (waiting a while for another
+// program that changes it), the bytes read noted with it. The lock is held until writeChangedCase has written the
+// file or the command ends.
+bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFileLock* lock, CaseState& into,
+                       ReadCaseResult* result, QString* message);
+// Writes the changed case (and its document, when given) back to the file read by readCaseForChange, once the file
+// has shown to be still what was read; false with *message (one line, in the run's language).
+bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseState& c, const QByteArray* document,
+                      const QString& key, bool ukr, QString* message);
 int runArchive(QStringList args);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
 bool isDocumentOutput(const QString& path);
 inline constexpr const char* kDocumentOutputs = ".rtf, .txt, .pdf, .docx or .odt";
 // Writes the document as the extension of path says: our RTF, plain text (UTF-8), PDF/A with the page header
-// (Ukrainian with ukr), DOCX or ODT through LibreOffice; false with *error (in Russian or, with ukr, Ukrainian).
+// (Ukrainian with ukr), DOCX or ODT through LibreOffice, into a folder that exists; false with *error (in Russian
+// or, with ukr, Ukrainian).
 bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
                          QString* error);
 

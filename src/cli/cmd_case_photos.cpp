@@ -1,10 +1,10 @@
 // quorvex-cli case photos: the photographs of a case file listed, added and removed, the file written atomically.
 #include "case/case_file.h"
-#include "valuation/market_value.h"
 #include "cli/cli_common.h"
 #include "document/photo_import.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
+#include "platform/case_file_lock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,11 +26,16 @@ const QString kPhotosHelp =
                    "        one is captioned by its file name. A file that is not a picture, or is larger than\n"
                    "        100 megapixels, is refused and the case is left as it was\n"
                    "remove  takes photograph N (from 1) out of the case\n\n"
-                   "The case file is written atomically; the conclusion ('case report') ends with the photo table.");
+                   "The case file is written atomically; the conclusion ('case report') ends with the photo table.\n"
+                   "While add and remove change it, the case file is locked: a second program that changes it\n"
+                   "waits for the first (ten seconds at most, then it fails), and a file that another program\n"
+                   "changed in between is not overwritten.");
 
-// The case, its document and the file's path, read for a change.
+// The case, its document and the file's path, read for a change under the file's lock.
 struct CaseFile {
+    explicit CaseFile(const QString& file) : path(file), lock(file) {}
     QString path;
+    CaseFileLock lock;
     CaseState data;
     ReadCaseResult extra;
 };
@@ -38,16 +43,21 @@ struct CaseFile {
 int writeBack(const CaseFile& file, const QString& key)
 {
     QString error;
-    if (!WriteCase(file.path, file.data, StoredResultsOf(file.data),
-                   file.extra.hasDocument ? &file.extra.document : nullptr, key, false, &error)) {
-        return failed(error.replace(u'\n', u' '));
+    if (!writeChangedCase(file.lock, file.path, file.data, file.extra.hasDocument ? &file.extra.document : nullptr, key,
+                          false, &error)) {
+        return failed(error);
     }
     return kOk;
 }
 
-int list(const CaseFile& file)
+int list(const QString& path, const QString& key)
 {
-    const CasePhotoList& photos = file.data.Photos;
+    CaseState data;
+    QString message;
+    if (!readCaseFile(path, key, false, data, nullptr, &message)) {
+        return failed(message);
+    }
+    const CasePhotoList& photos = data.Photos;
     for (qsizetype i = 0; i < photos.size(); ++i) {
         out(QStringLiteral("%1\t%2x%3\t%4\t%5")
                 .arg(i + 1)
@@ -59,7 +69,7 @@ int list(const CaseFile& file)
     return kOk;
 }
 
-int add(CaseFile& file, QStringList args, const QString& key)
+int add(const QString& path, QStringList args, const QString& key)
 {
     QStringList captions;
     for (qsizetype i = 0; i < args.size();) {
@@ -81,6 +91,7 @@ int add(CaseFile& file, QStringList args, const QString& key)
     if (captions.size() > args.size()) {
         return usage(QStringLiteral("case"), QStringLiteral("more --caption than images"));
     }
+    // The pictures are taken before the case is: the case file stays locked only while it is read and written.
     const QList<PhotoImport> imported = ImportPhotoFiles(args);
     // All or nothing: one refused file leaves the case as it was.
     bool refused = false;
@@ -93,6 +104,11 @@ int add(CaseFile& file, QStringList args, const QString& key)
     if (refused) {
         return kFailed;
     }
+    CaseFile file(path);
+    QString message;
+    if (!readCaseForChange(file.path, key, false, &file.lock, file.data, &file.extra, &message)) {
+        return failed(message);
+    }
     for (qsizetype i = 0; i < imported.size(); ++i) {
         CasePhoto photo = imported[i].photo;
         if (i < captions.size()) {
@@ -103,8 +119,13 @@ int add(CaseFile& file, QStringList args, const QString& key)
     return writeBack(file, key);
 }
 
-int remove(CaseFile& file, const QString& which, const QString& key)
+int remove(const QString& path, const QString& which, const QString& key)
 {
+    CaseFile file(path);
+    QString message;
+    if (!readCaseForChange(file.path, key, false, &file.lock, file.data, &file.extra, &message)) {
+        return failed(message);
+    }
     bool ok = false;
     const int n = which.toInt(&ok);
     if (!ok || n < 1 || n > file.data.Photos.size()) {
@@ -147,19 +168,14 @@ int runCasePhotos(QStringList args, const QString& key)
         return usage(QStringLiteral("case"),
                      sub == u"list" ? QStringLiteral("expected FILE.exp") : QStringLiteral("expected FILE.exp N"));
     }
-    CaseFile file;
-    file.path = args.takeFirst();
-    QString message;
-    if (!readCaseFile(file.path, key, false, file.data, &file.extra, &message)) {
-        return failed(message);
-    }
+    const QString path = args.takeFirst();
     if (sub == u"list") {
-        return list(file);
+        return list(path, key);
     }
     if (sub == u"add") {
-        return add(file, args, key);
+        return add(path, args, key);
     }
-    return remove(file, args[0], key);
+    return remove(path, args[0], key);
 }
 
 } // namespace qvx::cli

@@ -52,9 +52,14 @@ bool openContainer(const QString& path, const KeyOptions& keys, NamedStreams& st
         if (!ContainerKeys::loadAll(&programKeys, message)) {
             return false;
         }
+        // The keys the file's first and last blocks take are tried first: the body is deciphered once, not once
+        // for each key until the right one.
+        QStringList unlikely;
         for (ContainerKey kind : ContainerKeys::all()) {
-            candidates << programKeys.of(kind);
+            const QString key = programKeys.of(kind);
+            (NamedStreams::KeyFits(bytes, key) ? candidates : unlikely) << key;
         }
+        candidates << unlikely;
     } else {
         candidates << QString();
     }

@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -145,6 +146,54 @@ bool parseDirectory(QByteArray& dir, std::vector<std::pair<QByteArray, QByteArra
 QString NamedStreams::corruptMessage()
 {
     return QStringLiteral("File is corrupt.");
+}
+
+bool NamedStreams::KeyFits(QByteArrayView file, const QString& key)
+{
+    if (file.size() < 2 || file[1] != kEncipheredMark) {
+        return true;
+    }
+    const bool compressed = file[0] == kCompressedMark;
+    const QByteArrayView body = file.sliced(2);
+    const qvx::Blowfish cipher(qvx::toCp1251(key));
+    std::array<char, 8> first{};
+    std::array<char, 8> last{};
+    qsizetype plainSize = body.size();
+    if (cipher.isWeak()) {
+        // A refused key leaves the body as it is: no padding.
+        if (body.size() < 8) {
+            return false;
+        }
+        std::memcpy(first.data(), body.data(), 8);
+    } else {
+        if (body.isEmpty() || body.size() % 8 != 0) {
+            return false;
+        }
+        std::memcpy(first.data(), body.data(), 8);
+        std::memcpy(last.data(), body.data() + body.size() - 8, 8);
+        cipher.decryptEcb(first.data(), 8);
+        cipher.decryptEcb(last.data(), 8);
+        // p bytes of 0x01 and the count p (1 ... 8) end the body; the last block holds up to seven of the 0x01.
+        const int p = static_cast<unsigned char>(last[7]);
+        if (p < 1 || p > 8) {
+            return false;
+        }
+        for (int i = 1; i <= std::min(p, 7); ++i) {
+            if (last[7 - i] != '\x01') {
+                return false;
+            }
+        }
+        plainSize = body.size() - p - 1;
+    }
+    if (!compressed) {
+        return plainSize >= 12 && std::memcmp(first.data(), kSignature, 8) == 0;
+    }
+    if (plainSize < 4) {
+        return false;
+    }
+    // The directory holds at least the signature and the count.
+    const qint32 declared = qFromLittleEndian<qint32>(first.data());
+    return declared >= 12 && declared <= qvx::lh5::maxDecodedSize(plainSize - 4);
 }
 
 void NamedStreams::insertSorted(std::vector<Entry>& list, QByteArray name, QByteArray data)

@@ -69,7 +69,7 @@ public:
 
     void ClearStreams();
 
-    // Reads the whole container, a regular file within the size limit of its kind (a case file's by default);
+    // Reads the whole container, a regular file within the size limit of its kind (a document's by default);
     // false on failure (see error()), with the streams unchanged.
     bool LoadFromFile(const QString& path, qvx::InputKind kind = qvx::InputKind::Document);
     bool LoadFromBytes(const QByteArray& file);
@@ -92,6 +92,12 @@ public:
 
     // The message of the corrupt-file error.
     static QString corruptMessage();
+
+    // Whether `key` can be the key of the enciphered container `file`, told from its first and last cipher blocks
+    // alone: the last must end in the cipher's padding and the first must begin the body (the directory's
+    // signature, or the size of the compressed directory that the rest can hold). True for a file that is not
+    // enciphered. A key this refuses does not read the file; one it takes almost always does (a read tells).
+    static bool KeyFits(QByteArrayView file, const QString& key);
 
 private:
     using Entry = std::pair<QByteArray, QByteArray>; // Windows-1251 name, data

@@ -239,6 +239,19 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
         return false;
     }
     qsizetype start = rtf.indexOf('{');
+    // Groups nested past what the reader follows would lose their text: such a document is refused whole, with
+    // the line where it goes too deep.
+    if (const qsizetype deep = rtf::firstGroupDeeperThan(rtf.sliced(start), rtf::kMaxDepth); deep >= 0) {
+        if (error) {
+            const QByteArrayView before = rtf.first(start + deep);
+            const qsizetype line = before.count('\n') + 1;
+            *error = QCoreApplication::translate(
+                         "RtfReader", "Документ RTF не читается: в строке %1 группы вложены глубже %2 уровней.")
+                         .arg(line)
+                         .arg(rtf::kMaxDepth);
+        }
+        return false;
+    }
     StyleCatalogue work = *catalogue;
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);

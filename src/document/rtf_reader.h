@@ -26,9 +26,10 @@ enum class RtfStyles {
 // Replaces the document's content by the RTF. Paragraphs, runs, fonts, sizes, bold, italic, underline,
 // strike-out, colours, sub- and superscript, horizontal scale, alignment, indents, spacing, borders, page
 // breaks, tables with merged cells and widths, and PNG, JPEG and BMP pictures are read; what the model cannot hold
-// is skipped. Broken RTF (unbalanced braces, truncated escapes, absurd numbers, deep nesting) reads as far as it
-// makes sense. False only when the bytes are not RTF at all or too large; the document is then left as it was
-// and *error (when given) says why, in Russian or, with `ukr`, in Ukrainian.
+// is skipped. Broken RTF (unbalanced braces, truncated escapes, absurd numbers) reads as far as it makes sense.
+// False when the bytes are not RTF at all, too large, or nest groups deeper than the reader follows (200, which
+// no word processor writes; their text would be lost); the document is then left as it was and *error (when
+// given) says why, with the line for the nesting, in Russian or, with `ukr`, in Ukrainian.
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles);
 // pictures: the JPEG files a picture written by reference stands for (the case's photographs, see documentToRtf).
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles, bool ukr,

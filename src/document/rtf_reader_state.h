@@ -22,7 +22,7 @@
 // rtf_colours.cpp, rtf_styles.cpp, rtf_pictures.cpp and rtf_destinations.cpp.
 namespace qvx::rtf {
 
-inline constexpr int kMaxDepth = 200;         // deeper groups are skipped whole
+inline constexpr int kMaxDepth = 200;         // a document nested deeper is refused
 inline constexpr int kMaxTableColumns = 64;   // as many cells as a row of a word processor holds
 inline constexpr int kMaxTableRows = 10000;   // a longer table is split
 inline constexpr int kMaxTableCells = 100000; // and so is a larger one

@@ -147,4 +147,34 @@ void Tokenizer::skipGroup()
     }
 }
 
+qsizetype firstGroupDeeperThan(QByteArrayView data, int maxDepth)
+{
+    Tokenizer tokens(data);
+    int depth = 0;
+    for (;;) {
+        const qsizetype at = tokens.position();
+        const Token token = tokens.next();
+        switch (token.kind) {
+        case Token::Kind::End:
+            return -1;
+        case Token::Kind::GroupStart:
+            if (++depth > maxDepth) {
+                // The brace is the first byte the token took after any line ends before it.
+                return data.sliced(at).indexOf('{') + at;
+            }
+            break;
+        case Token::Kind::GroupEnd:
+            depth = std::max(0, depth - 1);
+            break;
+        case Token::Kind::ControlWord:
+            if (token.text == "bin" && token.hasParam && token.param > 0) {
+                tokens.binary(token.param);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 } // namespace qvx::rtf

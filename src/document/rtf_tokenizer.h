@@ -39,6 +39,8 @@ public:
     explicit Tokenizer(QByteArrayView data) : m_data(data) {}
 
     bool atEnd() const { return m_pos >= m_data.size(); }
+    // The offset of the next byte to read.
+    qsizetype position() const { return m_pos; }
 
     Token next()
     {
@@ -100,5 +102,9 @@ private:
     QByteArrayView m_data;
     qsizetype m_pos = 0;
 };
+
+// Where the first group deeper than `maxDepth` opens (the offset of its "{" in data), or -1 when none is: braces
+// counted as the tokenizer reads them (escaped braces and \binN data are not groups).
+qsizetype firstGroupDeeperThan(QByteArrayView data, int maxDepth);
 
 } // namespace qvx::rtf

@@ -10,6 +10,7 @@
 #include "text/dates.h"
 #include "text/extended.h"
 #include "text/float_format.h"
+#include "valuation/market_value.h"
 
 #include <QCoreApplication>
 
@@ -270,8 +271,16 @@ bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYe
             return fail(QCoreApplication::translate("VehicleData", "В выбранной строке бюллетеня нет цены."));
         }
         Extended priced = roundHalfEven(Extended(price) * (1 + Extended(h.variantPercent) / 100));
-        if (h.complectationSumApplies) {
+        if (h.complectationSumApplies && h.complectationSum != 0) {
             priced += h.complectationSum;
+            // No vehicle is worth nothing or less, and the calculation window's price box holds the price.
+            if (priced <= 0 || priced > Extended(kPriceBoxMaximum)) {
+                return fail(QCoreApplication::translate("VehicleData",
+                                                        "Поправка на комплектность (%1 долл.) дает цену КТС по "
+                                                        "бюллетеню %2 долл.: цена должна быть от 1 до %3 долл.")
+                                .arg(h.complectationSum)
+                                .arg(FormatReal(priced), FormatReal(kPriceBoxMaximum)));
+            }
         }
         if (!FitsInt(priced)) {
             return fail(QCoreApplication::translate("VehicleData", "Цена с поправками (%1) не помещается в поле "

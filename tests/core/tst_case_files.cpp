@@ -5,12 +5,14 @@
 #include "container/blowfish.h"
 #include "container/named_streams.h"
 #include "case/case_extras.h"
+#include "case/case_photos.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
 #include "text/dates.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -141,6 +143,36 @@ CaseState fullCase()
     return c;
 }
 
+// The case text of a case file's bytes, and a case file of an older program (no integrity stream) around a case
+// text.
+QStringList caseTextOf(const QByteArray& file)
+{
+    NamedStreams s;
+    s.Key = kKey;
+    if (!s.LoadFromBytes(file)) {
+        return {};
+    }
+    return fromCp1251(s.GetStream(QString::fromLatin1(kStreamCaseText))).split(QStringLiteral("\r\n"));
+}
+
+QByteArray olderFile(const QStringList& lines)
+{
+    NamedStreams s;
+    s.Compressed = true;
+    s.Encrypted = true;
+    s.Key = kKey;
+    s.AddStream(QString::fromLatin1(kStreamCaseText), toCp1251(lines.join(QStringLiteral("\r\n"))));
+    return s.SaveToBytes();
+}
+
+// The line number a refused case text names ("Не читается строка N ..."), or 0.
+int refusedLine(const QString& error)
+{
+    static const QRegularExpression line(QStringLiteral("строка (\\d+) текста"));
+    const QRegularExpressionMatch m = line.match(error);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 } // namespace
 
 class TestCaseFiles : public QObject {
@@ -157,10 +189,16 @@ private slots:
     void brokenFiles();
     void damagedFiles_data();
     void damagedFiles();
+    void damagedPhotographsAreLeftOutAndSaid();
     void proposedName_data();
     void proposedName();
     void fixturesReadIndependently_data();
     void fixturesReadIndependently();
+    void damagedLinesStopTheReading_data();
+    void damagedLinesStopTheReading();
+    void everyKeyIsChecked_data();
+    void everyKeyIsChecked();
+    void everyLayoutAndSampleReads();
 };
 
 void TestCaseFiles::caseTextLayout()
@@ -483,6 +521,9 @@ void TestCaseFiles::damagedFiles_data()
         << QByteArray("aiPrice :123456.78") << QByteArray("aiPrice :923456.78") << 923456.78 << 63.4 << true;
     QTest::newRow("a value that no longer converts")
         << QByteArray("aiGodn :63.4") << QByteArray("aiGodn :6?.4") << 123456.78 << 100.0 << true;
+    // A key that no longer reads: its value is passed over, the lines after it still read.
+    QTest::newRow("a key that no longer reads")
+        << QByteArray("aiGodn :63.4") << QByteArray("aiGodN :63.4") << 123456.78 << 100.0 << true;
     QTest::newRow("the document") << QByteArray("{\\rtf1 document}") << QByteArray("{\\rtf1 documenT}") << 123456.78
                                   << 63.4 << false;
 }
@@ -527,6 +568,49 @@ void TestCaseFiles::damagedFiles()
     QCOMPARE(salvaged.LiteratureFull, c.LiteratureFull);
     QCOMPARE(result.hasDocument, document);
     QCOMPARE(result.document, document ? rtf : QByteArray());
+}
+
+// A salvage of a case whose photo stream lost one byte: the photographs are left out (a changed JPEG is not the
+// photograph taken) and the read says so; the case's values still come.
+void TestCaseFiles::damagedPhotographsAreLeftOutAndSaid()
+{
+    CaseState c = fullCase();
+    for (const char* name : {"первая", "вторая"}) {
+        CasePhoto p;
+        p.jpeg = QByteArray("\xFF\xD8\xFF\xE0 photograph ") + name + QByteArray(200, 'j') + "\xFF\xD9";
+        p.width = 40;
+        p.height = 30;
+        p.caption = QString::fromUtf8(name);
+        c.Photos.append(p);
+    }
+    NamedStreams plain;
+    plain.Key = kKey;
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey)));
+    plain.Compressed = false;
+    plain.Encrypted = false;
+    const QByteArray whole = plain.SaveToBytes();
+    CaseState read;
+    ReadCaseResult result;
+    QString error;
+    QVERIFY2(ReadCaseBytes(whole, kKey, false, read, &result, &error), qPrintable(error));
+    QVERIFY(read.Photos == c.Photos);
+    QVERIFY(result.leftOut.isEmpty());
+
+    QByteArray file = whole;
+    const qsizetype at = file.indexOf("photograph вторая") + 3;
+    QVERIFY(at > 3);
+    file[at] = file[at] ^ 0x01;
+    QVERIFY(!ReadCaseBytes(file, kKey, false, read, &result, &error));
+    QVERIFY(result.damaged);
+    CaseState salvaged;
+    salvaged.Photos = c.Photos; // whatever the case held before
+    QVERIFY2(ReadCaseBytes(file, kKey, false, salvaged, &result, &error, CaseDamage::Salvage), qPrintable(error));
+    QVERIFY(salvaged.Photos.isEmpty());
+    QCOMPARE(result.leftOut, QStringLiteral("Из поврежденного файла не взяты: фотографии (фототаблица)."));
+    QCOMPARE(CaseTextLines(salvaged, StoredResultsOf(salvaged)), CaseTextLines(c, StoredResultsOf(c)));
+    const test::MessageLanguage ukrainian(true);
+    QVERIFY(ReadCaseBytes(file, kKey, true, salvaged, &result, &error, CaseDamage::Salvage));
+    QVERIFY2(result.leftOut.startsWith(QStringLiteral("З пошкодженого файлу не взято")), qPrintable(result.leftOut));
 }
 
 void TestCaseFiles::proposedName_data()
@@ -626,6 +710,137 @@ void TestCaseFiles::fixturesReadIndependently()
     }
     QCOMPARE(pos, directory.size());
     QCOMPARE(bigStr, caseText);
+}
+
+void TestCaseFiles::damagedLinesStopTheReading_data()
+{
+    // A line of an older file (no integrity stream to tell a change) as it was and as damage left it; the reading
+    // stops there with its line number.
+    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("a rate without its colon") << "v20-market"
+                                              << "USD :7.9898"
+                                              << "USD 7.9898";
+    QTest::newRow("a date without its colon") << "v20-market"
+                                              << "ai_Postup :05.03.2010"
+                                              << "ai_Postup 05.03.2010";
+    QTest::newRow("a misspelt key") << "v30-market"
+                                    << "aiPrice :3200"
+                                    << "aiPrize :3200";
+    QTest::newRow("a colon without its space") << "v30-market"
+                                               << "aiPrice :3200"
+                                               << "aiPrice:3200";
+    QTest::newRow("a text's key lost") << "v30-market"
+                                       << "aiVin :XTA21070041234567"
+                                       << "aiVi :XTA21070041234567";
+    QTest::newRow("the vehicle marker damaged") << "v20-market" << QString::fromLatin1(kVehicleMarker)
+                                                << QString::fromLatin1(kVehicleMarker).replace(7, 1, u'2');
+    QTest::newRow("a line before the question marker") << "v20-market" << QString() << "ZapaSS01 :";
+    QTest::newRow("a Дз key of layout 2.0") << "v20-market"
+                                            << "dss.aiCbDown1 :2"
+                                            << "dss.aiCbDovn1 :2";
+    QTest::newRow("an older Дз line without its colon") << "v15-legacy"
+                                                        << "R7 :17"
+                                                        << "R7 17";
+    QTest::newRow("a dates key of layout 3.0") << "v30-market"
+                                               << "aiFullYear :6"
+                                               << "aiFullYears :6";
+}
+
+// Older case files carry no integrity stream: every line is checked against the layout as it is read, and the
+// first one that is not what its place expects stops the reading with its number, the case untouched.
+void TestCaseFiles::damagedLinesStopTheReading()
+{
+    QFETCH(QString, fixtureName);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QStringList lines = caseTextOf(test::readFile(fixture(fixtureName + QStringLiteral(".exp"))));
+    QVERIFY(lines.size() > 100);
+    // The file as written reads.
+    CaseState c;
+    QString error;
+    QVERIFY2(ReadCaseBytes(olderFile(lines), kKey, false, c, nullptr, &error), qPrintable(error));
+    const qsizetype at = lines.indexOf(from);
+    QVERIFY(at > 0);
+    lines[at] = to;
+    CaseState current = fullCase();
+    QVERIFY(!ReadCaseBytes(olderFile(lines), kKey, false, current, nullptr, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Файл не является сохраненным заключением")), qPrintable(error));
+    QCOMPARE(refusedLine(error), int(at + 1));
+    QVERIFY2(error.contains(to.left(40)), qPrintable(error));
+}
+
+void TestCaseFiles::everyKeyIsChecked_data()
+{
+    QTest::addColumn<QString>("fixtureName");
+    QTest::newRow("3.0") << "v30-market";
+    QTest::newRow("2.0") << "v20-market";
+    QTest::newRow("below 2.0") << "v15-legacy";
+}
+
+// Any one key of the case text changed by a letter, or any one value line left without its " :", is refused at
+// that line: no line is read by its place alone. (The older Дз lines are read by place: their keys are not part
+// of the layout, only their " :".)
+void TestCaseFiles::everyKeyIsChecked()
+{
+    QFETCH(QString, fixtureName);
+    const QStringList lines = caseTextOf(test::readFile(fixture(fixtureName + QStringLiteral(".exp"))));
+    const qsizetype reserve = lines.indexOf(QString::fromLatin1(kReserveMarker));
+    QVERIFY(reserve > 100);
+    static const QRegularExpression legacyKey(QStringLiteral("^[FR][0-9]+ :"));
+    for (qsizetype i = 0; i < reserve; ++i) {
+        const qsizetype separator = lines[i].indexOf(QStringLiteral(" :"));
+        if (separator <= 0) {
+            continue; // a marker or the empty line
+        }
+        QStringList changed = lines;
+        changed[i].remove(separator, 1); // "key:value"
+        QStringList misspelt = lines;
+        misspelt[i][separator - 1] = misspelt[i][separator - 1] == u'x' ? u'y' : u'x';
+        QList<QStringList> damages{changed};
+        if (!legacyKey.match(lines[i]).hasMatch()) {
+            damages << misspelt;
+        }
+        for (const QStringList& damaged : damages) {
+            CaseState c;
+            QString error;
+            QVERIFY2(!ReadCaseBytes(olderFile(damaged), kKey, false, c, nullptr, &error), qPrintable(damaged[i]));
+            QCOMPARE(refusedLine(error), int(i + 1));
+        }
+    }
+}
+
+// Every case file the program writes reads back, and so do the fixtures of every layout generation and the sample
+// cases the program comes with.
+void TestCaseFiles::everyLayoutAndSampleReads()
+{
+    QStringList files;
+    for (const char* name : {"v30-market.exp", "v20-market.exp", "v15-legacy.exp"}) {
+        files << fixture(QString::fromLatin1(name));
+    }
+    const QDir samples(test::programDir() + QStringLiteral("/ARC"));
+    const QStringList sampleNames = samples.entryList({QStringLiteral("*.exp")}, QDir::Files, QDir::Name);
+    // As many as the reference data's manifest packs.
+    const QString manifest =
+        QString::fromUtf8(test::readFile(test::testDataDir() + QStringLiteral("/../../refdata/manifest.txt")));
+    QCOMPARE(sampleNames.size(), manifest.count(QStringLiteral("\ncase ARC/")));
+    QVERIFY(sampleNames.size() >= 5);
+    for (const QString& name : sampleNames) {
+        files << samples.filePath(name);
+    }
+    for (const QString& path : files) {
+        CaseState c;
+        ReadCaseResult result;
+        QString error;
+        QVERIFY2(ReadCase(path, kKey, false, c, &result, &error), qPrintable(path + u' ' + error));
+        // Written again by the program, it reads to the same values.
+        CaseState again;
+        QVERIFY2(
+            ReadCaseBytes(CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey), kKey, false, again, nullptr, &error),
+            qPrintable(path + u' ' + error));
+        QCOMPARE(CaseTextLines(again, StoredResultsOf(again)), CaseTextLines(c, StoredResultsOf(c)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCaseFiles)

@@ -85,6 +85,8 @@ private slots:
     void fileErrors();
     void sealed_data();
     void sealed();
+    void keyFitsFromTwoBlocks_data();
+    void keyFitsFromTwoBlocks();
 };
 
 void TestNamedStreams::emptyContainer_data()
@@ -476,6 +478,52 @@ void TestNamedStreams::sealed()
     QVERIFY(salvage.LoadFromBytes(plain.SaveToBytes()));
     QCOMPARE(salvage.integrity(), NamedStreams::Integrity::Absent);
     QVERIFY(!salvage.Sealed);
+}
+
+void TestNamedStreams::keyFitsFromTwoBlocks_data()
+{
+    QTest::addColumn<bool>("compressed");
+    QTest::addColumn<int>("size"); // of the one stream
+    QTest::addColumn<QString>("key");
+    const QString caseKey = QStringLiteral("7316495082QZMWRKTBX");
+    for (const bool compressed : {false, true}) {
+        const char* layout = compressed ? "compressed" : "plain";
+        QTest::addRow("%s, empty stream", layout) << compressed << 0 << caseKey;
+        // 12 + 2 + 1 + 4 + 4 directory bytes: a whole block of padding.
+        QTest::addRow("%s, a whole block of padding", layout) << compressed << 4 << caseKey;
+        QTest::addRow("%s, 100 000 bytes", layout) << compressed << 100000 << caseKey;
+        // A key the cipher refuses leaves the body as it is.
+        QTest::addRow("%s, a refused key", layout) << compressed << 1000 << QStringLiteral("40663");
+    }
+}
+
+// Which key opens an enciphered container is told from its first and last blocks: the writer's key fits, the other
+// keys of the program and a key one letter off do not (and do not read the file either).
+void TestNamedStreams::keyFitsFromTwoBlocks()
+{
+    QFETCH(bool, compressed);
+    QFETCH(int, size);
+    QFETCH(QString, key);
+    NamedStreams w;
+    w.Compressed = compressed;
+    w.Encrypted = true;
+    w.Key = key;
+    w.AddStream(QStringLiteral("s"), test::randomBytes(size, quint32(size)));
+    const QByteArray file = w.SaveToBytes();
+    QVERIFY(NamedStreams::KeyFits(file, key));
+    NamedStreams r;
+    r.Key = key;
+    QVERIFY(r.LoadFromBytes(file));
+    const QStringList others = {QStringLiteral("52817460395281746039"), QStringLiteral("Kipto?5829304716"),
+                                QStringLiteral("7316495082QZMWRKTBY"), QStringLiteral("40662")};
+    for (const QString& other : others) {
+        QVERIFY2(!NamedStreams::KeyFits(file, other), qPrintable(other));
+        r.Key = other;
+        QVERIFY(!r.LoadFromBytes(file));
+    }
+    // A file that is not enciphered takes any key.
+    w.Encrypted = false;
+    QVERIFY(NamedStreams::KeyFits(w.SaveToBytes(), others[0]));
 }
 
 QTEST_APPLESS_MAIN(TestNamedStreams)

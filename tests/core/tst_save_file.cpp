@@ -1,6 +1,7 @@
 // Whole-file writes under faults and files read from outside: each step of a write checked, the old file kept whole
 // and no temporary file left when one fails, the reason told; every writer of the program going through it; inputs
 // refused for their kind and size before they are read.
+#include "container/named_streams.h"
 #include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
@@ -11,6 +12,9 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +48,8 @@ private slots:
     void reasonsAreNeverEmpty();
     void writersKeepTheirFile_data();
     void writersKeepTheirFile();
+    void realSystemCalls_data();
+    void realSystemCalls();
     void userSettingsReadBack();
     void inputsAreCheckedFirst_data();
     void inputsAreCheckedFirst();
@@ -171,6 +177,97 @@ void TestSaveFile::writersKeepTheirFile()
 
 // The user's settings are written by the program itself: QSettings reads them back, the keys of an older file
 // (written by QSettings) kept, texts with commas, quotes and Cyrillic as they were.
+void TestSaveFile::realSystemCalls_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("a file replaced") << true;
+}
+
+// The atomic writer as the system sees it, under strace: the new content is synced (fsync) on the descriptor it was
+// written to before it takes the target's name, and the folder is synced after. quorvex-cli pack writes through it.
+void TestSaveFile::realSystemCalls()
+{
+    QFETCH(bool, replacing);
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) {
+        QVX_PEER_MISSING("strace is not installed");
+    }
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    QVERIFY(QDir().mkpath(in));
+    test::writeFile(in + QStringLiteral("/stream"), test::randomBytes(100000, 5));
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/packed.dat");
+    if (replacing) {
+        test::writeFile(target, "the file before");
+    }
+    const QString log = dir.filePath(QStringLiteral("strace.log"));
+    QProcess p;
+    p.start(strace, {QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                     QStringLiteral("trace=write,fsync,fdatasync,rename,renameat,renameat2,linkat"),
+                     QStringLiteral("-o"), log, test::cliPath(), QStringLiteral("pack"), in, target});
+    QVERIFY(p.waitForFinished(120000));
+    if (p.exitCode() != 0 && !QFileInfo::exists(log)) {
+        QVX_PEER_MISSING("strace cannot trace here");
+    }
+    QCOMPARE(p.exitCode(), 0);
+    NamedStreams packed;
+    QVERIFY(packed.LoadFromFile(target));
+    QCOMPARE(packed.GetStream(QStringLiteral("stream")), test::randomBytes(100000, 5));
+
+    // "PID call(FD<path>..." with the descriptor's path as -y shows it.
+    static const QRegularExpression call(QStringLiteral("^\\d+ (\\w+)\\((\\d+<[^>]*>)?(.*)\\) += (-?\\d+)"));
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+    // A call another thread's call interrupts is split ("<unfinished ...>", then "<... write resumed>"): joined.
+    static const QRegularExpression unfinished(QStringLiteral("^(\\d+) (.*) <unfinished \\.\\.\\.>$"));
+    static const QRegularExpression resumed(QStringLiteral("^(\\d+) <\\.\\.\\. \\w+ resumed>(.*)$"));
+    QStringList lines;
+    QHash<QString, QString> pending;
+    for (const QString& line : QString::fromUtf8(test::readFile(log)).split(u'\n')) {
+        if (const QRegularExpressionMatch m = unfinished.match(line); m.hasMatch()) {
+            pending.insert(m.captured(1), m.captured(2));
+        } else if (const QRegularExpressionMatch r = resumed.match(line); r.hasMatch()) {
+            lines << r.captured(1) + u' ' + pending.take(r.captured(1)) + r.captured(2);
+        } else {
+            lines << line;
+        }
+    }
+    QString written; // the descriptor the content was written to, in the target's folder
+    qsizetype fileSync = -1;
+    qsizetype placed = -1;
+    qsizetype folderSync = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = call.match(lines[i]);
+        if (!m.hasMatch() || (m.captured(4) != u"0" && m.captured(1) != u"write")) {
+            continue; // a call that failed (a link to a name that is taken) did nothing
+        }
+        const QString name = m.captured(1);
+        const QString fd = m.captured(2);
+        QString lastPath;
+        for (const QRegularExpressionMatch& q : quoted.globalMatch(m.captured(3))) {
+            lastPath = q.captured(1);
+        }
+        if (name == u"write" && fd.contains(folder + u'/') && placed < 0) {
+            written = fd;
+        } else if (name == u"fsync" && !written.isEmpty() && fd == written && placed < 0) {
+            fileSync = i;
+        } else if ((name.startsWith(u"rename") || name == u"linkat") && !written.isEmpty() &&
+                   QFileInfo(lastPath).fileName() == u"packed.dat") {
+            placed = i;
+        } else if (name == u"fsync" && placed >= 0 && fd.endsWith(u'<' + folder + u'>')) {
+            folderSync = i;
+        }
+    }
+    // What strace saw of the writer, should a check fail.
+    const QString seen = lines.filter(folder).join(u'\n');
+    QVERIFY2(!written.isEmpty(), qPrintable(QStringLiteral("no write into the target's folder:\n") + seen));
+    QVERIFY2(placed > 0, "the new content never took the target's name");
+    QVERIFY2(fileSync >= 0 && fileSync < placed, "no fsync of the new content before it took the target's name");
+    QVERIFY2(folderSync > placed, "no fsync of the folder after the new content took the target's name");
+}
+
 void TestSaveFile::userSettingsReadBack()
 {
     QTemporaryDir dir;

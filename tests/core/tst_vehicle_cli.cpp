@@ -283,6 +283,9 @@ void TestVehicleCli::failures_data()
     // A price that no longer fits the whole-number field: said, not wrapped round.
     QTest::newRow("price beyond the field") << base + QStringList{"--variant", "1e308"} << 1;
     QTest::newRow("complectation beyond an int") << base + QStringList{"--complectation", "2147483648"} << 2;
+    // An equipment correction no vehicle can have: no price left, or more than the price box holds.
+    QTest::newRow("complectation far below") << base + QStringList{"--complectation", "-999999999"} << 1;
+    QTest::newRow("complectation far above") << base + QStringList{"--complectation", "999999999"} << 1;
     QTest::newRow("life, one date") << QStringList{"life", "01.01.2010"} << 2;
     QTest::newRow("life, no date") << QStringList{"life", "01.01.2010", "31.02.2010"} << 2;
     QTest::newRow("unknown subcommand") << QStringList{"age"} << 2;
@@ -298,6 +301,10 @@ void TestVehicleCli::failures()
     QVERIFY(!r.errLines().isEmpty());
     if (code == 1) {
         QCOMPARE(r.errLines().size(), 1);
+    }
+    if (args.contains(QStringLiteral("--complectation")) && code == 1) {
+        QVERIFY2(r.errLines()[0].startsWith(QStringLiteral("quorvex-cli: Поправка на комплектность (")),
+                 qPrintable(r.errLines()[0]));
     }
 }
 

@@ -22,6 +22,8 @@ private slots:
     void categoryFromBulletin();
     void takeOverPrice_data();
     void takeOverPrice();
+    void equipmentCorrectionWithinThePriceBox_data();
+    void equipmentCorrectionWithinThePriceBox();
     void takeOverMake_data();
     void takeOverMake();
     void takeOverNewVehicle_data();
@@ -236,6 +238,51 @@ void TestVehicleData::takeOverPrice()
     QCOMPARE(taken.last().key, QStringLiteral("aiKpr"));
     QCOMPARE(valueOf(taken, QStringLiteral("aiPriceBu")), QString::number(price));
     QCOMPARE(valueOf(taken, QStringLiteral("aiYearRegDate")), QStringLiteral("01.01.2009"));
+}
+
+void TestVehicleData::equipmentCorrectionWithinThePriceBox_data()
+{
+    // The offers price of the row is 12000 dollars; the calculation window's price box holds 1 ... 9999999.
+    QTest::addColumn<int>("sum");
+    QTest::addColumn<int>("price"); // 0: refused
+    QTest::newRow("a large negative") << -999999999 << 0;
+    QTest::newRow("a large positive") << 999999999 << 0;
+    QTest::newRow("the largest that still fits") << 9999999 - 12000 << 9999999;
+    QTest::newRow("one past the box") << 9999999 - 12000 + 1 << 0;
+    QTest::newRow("down to zero") << -12000 << 0;
+    QTest::newRow("down to one dollar") << -11999 << 1;
+    QTest::newRow("no correction") << 0 << 12000;
+}
+
+// The take-over refuses an equipment correction that leaves no price, or more than the price box holds: the case
+// stays as it was and the message says why, in the user's language.
+void TestVehicleData::equipmentCorrectionWithinThePriceBox()
+{
+    QFETCH(int, sum);
+    QFETCH(int, price);
+    BulletinHandOver h = choice();
+    h.offers = true;
+    h.complectationSum = sum;
+    h.complectationSumApplies = true;
+    CaseState c;
+    c.Vehicle.aiPriceBu = 4321;
+    c.Vehicle.aiMarka = QStringLiteral("прежняя");
+    QList<TakenValue> taken;
+    QString error;
+    const bool accepted = TakeOverBulletinChoice(h, 7.99, 2011, false, c, &taken, &error);
+    QCOMPARE(accepted, price != 0);
+    if (price != 0) {
+        QCOMPARE(c.Vehicle.aiPriceBu, price);
+        QCOMPARE(valueOf(taken, QStringLiteral("aiPriceBu")), QString::number(price));
+        return;
+    }
+    QCOMPARE(c.Vehicle.aiPriceBu, 4321);
+    QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("прежняя"));
+    QVERIFY2(error.startsWith(QStringLiteral("Поправка на комплектность (%1 долл.)").arg(sum)), qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral("цена должна быть от 1 до 9999999 долл.")), qPrintable(error));
+    const test::MessageLanguage ukrainian(true);
+    QVERIFY(!TakeOverBulletinChoice(h, 7.99, 2011, true, c, &taken, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Поправка на комплектність")), qPrintable(error));
 }
 
 void TestVehicleData::takeOverMake_data()

@@ -105,6 +105,20 @@ void TestConvertCli::failures_data()
     QTest::newRow("wrong language") << QStringList{hut, QStringLiteral("a.pdf"), QStringLiteral("--lang"),
                                                    QStringLiteral("en")}
                                     << 2 << "--lang takes ru or uk" << QString();
+    // A missing output folder is not made: the user mistyped it.
+    QTest::newRow("missing output folder")
+        << QStringList{hut, m_dir.filePath(QStringLiteral("missing/deep/x.rtf"))} << 1
+        << QStringLiteral("Не удается записать файл \"%1\": папки \"%2\" нет.")
+               .arg(m_dir.filePath(QStringLiteral("missing/deep/x.rtf")),
+                    m_dir.filePath(QStringLiteral("missing/deep")))
+        << QString();
+    QTest::newRow("missing folder for a PDF") << QStringList{hut, m_dir.filePath(QStringLiteral("missing/x.pdf"))} << 1
+                                              << m_dir.filePath(QStringLiteral("missing")) << QString();
+    // Groups nested past the reader's limit: refused with the line, never written without their text.
+    const QString deep = m_dir.filePath(QStringLiteral("deep.rtf"));
+    test::writeFile(deep, "{\\rtf1\r\nstart\r\n" + QByteArray(250, '{') + "lost" + QByteArray(250, '}') + "}");
+    QTest::newRow("nesting too deep") << QStringList{deep, m_dir.filePath(QStringLiteral("deep-out.rtf"))} << 1
+                                      << "в строке 3 группы вложены глубже 200 уровней" << QString();
     QTest::newRow("no LibreOffice") << QStringList{hut, QStringLiteral("a.docx")} << 1
                                     << "нужен LibreOffice (пакет libreoffice-writer)"
                                     << "/nonexistent/soffice";
@@ -119,6 +133,9 @@ void TestConvertCli::failures()
     QTEST(r.code, "code");
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.err.count(u'\n'), r.code == 2 ? 2 : 1);
+    // Nothing is written or made in the test's folder by a failing run.
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("deep-out.rtf"))));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCli)

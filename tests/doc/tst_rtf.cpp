@@ -74,6 +74,8 @@ private slots:
     void insertAtCursor();
     void malformed_data();
     void malformed();
+    void nestingPastTheLimit_data();
+    void nestingPastTheLimit();
 };
 
 void TestRtf::roundTrip()
@@ -423,9 +425,10 @@ void TestRtf::malformed_data()
     QTest::newRow("huge \\bin") << QByteArray("{\\rtf1 abc\\bin999999999999 xyz}") << "abc";
     QTest::newRow("negative \\bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
     QTest::newRow("\\bin in a skipped group") << QByteArray("{\\rtf1 a{\\*\\x\\bin3 }}}}b}") << "ab";
+    // Nesting past the reader's 200 levels is refused whole (nestingPastTheLimit), never read without its text.
     QTest::newRow("deep nesting") << "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "y}"
-                                  << "y";
-    QTest::newRow("deep nesting never closed") << "{\\rtf1 a" + QByteArray(1000000, '{') << "a";
+                                  << "<not read>";
+    QTest::newRow("deep nesting never closed") << "{\\rtf1 a" + QByteArray(1000000, '{') << "<not read>";
     QTest::newRow("huge numbers") << QByteArray(
                                          "{\\rtf1\\fs99999999999999999999 a\\fi-999999999999\\li99999999999\\cf99999 b"
                                          "\\f-2147483648 c\\uc99999 d\\par}")
@@ -457,6 +460,46 @@ void TestRtf::malformed()
 {
     QFETCH(QByteArray, rtf);
     QTEST(plainText(rtf), "text");
+}
+
+void TestRtf::nestingPastTheLimit_data()
+{
+    // The document's own group is the first level.
+    const auto nested = [](int levels, const QByteArray& inside) {
+        return "{\\rtf1 a" + QByteArray(levels - 1, '{') + inside + QByteArray(levels - 1, '}') + "}";
+    };
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line"); // where the reading stops; 0 when it reads
+    QTest::newRow("200 levels") << nested(200, "x") << "ax" << 0;
+    QTest::newRow("201 levels") << nested(201, "x") << QString() << 1;
+    QTest::newRow("too deep on line 3") << "{\\rtf1 a\r\n{\\b b}\r\n" + nested(201, "x") + "}" << QString() << 3;
+    // Escaped braces and the bytes of \bin are no groups.
+    QTest::newRow("escaped braces") << "{\\rtf1 " + QByteArray("\\{").repeated(300) + "}" << QString(300, u'{') << 0;
+    QTest::newRow("braces in binary data") << "{\\rtf1 a{\\*\\qvxdata\\bin300 " + QByteArray(300, '{') + "}b}"
+                                           << "ab" << 0;
+}
+
+// Groups nested deeper than the reader follows: the document is refused with the line where it goes too deep,
+// and the document being read into stays as it was; up to the limit every word is read.
+void TestRtf::nestingPastTheLimit()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("before"));
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    QString error;
+    const bool read = documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Merge, false, &error);
+    QCOMPARE(read, line == 0);
+    if (read) {
+        QCOMPARE(plainText(rtf), text);
+        return;
+    }
+    QCOMPARE(error,
+             QStringLiteral("Документ RTF не читается: в строке %1 группы вложены глубже 200 уровней.").arg(line));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("before"));
 }
 
 int main(int argc, char** argv)

@@ -5,6 +5,7 @@
 #include "valuation/market_value.h"
 #include "app/forms/startup.h"
 #include "case/case_extras.h"
+#include "case/case_photos.h"
 #include "case/forms/case_text_dialog.h"
 #include "case/case_file.h"
 #include "container/named_streams.h"
@@ -23,8 +24,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -48,6 +51,7 @@ private slots:
     void saveFallsBackToSaveAs();
     void fileChangedOnDisk_data();
     void fileChangedOnDisk();
+    void saveWaitsForAnotherWriter();
     void titleFollowsTheCase();
     void overwriteQuestion();
     void brokenFileLeavesEverything();
@@ -329,32 +333,47 @@ void TestCaseCommands::saveFallsBackToSaveAs()
 
 void TestCaseCommands::fileChangedOnDisk_data()
 {
-    QTest::addColumn<bool>("sameBytes");
+    QTest::addColumn<QString>("change"); // "another case", "touched", "same size and time"
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("written"); // "ours", "theirs and a copy", "theirs"
-    QTest::newRow("replace") << false << int(QMessageBox::Save) << "ours";
-    QTest::newRow("save as") << false << int(QMessageBox::SaveAll) << "theirs and a copy";
-    QTest::newRow("cancel") << false << int(QMessageBox::Cancel) << "theirs";
-    QTest::newRow("touched only") << true << -1 << "ours";
+    QTest::newRow("replace") << "another case" << int(QMessageBox::Save) << "ours";
+    QTest::newRow("save as") << "another case" << int(QMessageBox::SaveAll) << "theirs and a copy";
+    QTest::newRow("cancel") << "another case" << int(QMessageBox::Cancel) << "theirs";
+    QTest::newRow("touched only") << "touched" << -1 << "ours";
+    QTest::newRow("same size and time, cancel") << "same size and time" << int(QMessageBox::Cancel) << "theirs";
+    QTest::newRow("same size and time, replace") << "same size and time" << int(QMessageBox::Save) << "ours";
 }
 
-// Another program wrote the file after it was opened: "Сохранить" asks before replacing it. A file only touched
-// (the same bytes, a new time) is written without a question.
+// Another program wrote the file after it was opened: "Сохранить" asks before replacing it, however alike the new
+// file is (one byte changed, its size and time as they were). A file only touched (the same bytes, a new time) is
+// written without a question.
 void TestCaseCommands::fileChangedOnDisk()
 {
-    QFETCH(bool, sameBytes);
+    QFETCH(QString, change);
     QFETCH(int, answer);
     QFETCH(QString, written);
+    const bool sameBytes = change == QStringLiteral("touched");
     MainWindow w(*m_run);
     const QString path = openedCopy(w);
     QVERIFY(!path.isEmpty());
+    const QDateTime openedTime = QFileInfo(path).lastModified();
+    const qint64 openedSize = QFileInfo(path).size();
     const QString theirs = test::programDir() + QStringLiteral("/ARC/body-damage.exp");
-    const QByteArray theirBytes = sameBytes ? test::readFile(path) : test::readFile(theirs);
+    QByteArray theirBytes = change == QStringLiteral("another case") ? test::readFile(theirs) : test::readFile(path);
+    if (change == QStringLiteral("same size and time")) {
+        theirBytes[theirBytes.size() / 2] = theirBytes[theirBytes.size() / 2] ^ 0x20;
+    }
     test::writeFile(path, theirBytes);
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+        const QDateTime time =
+            change == QStringLiteral("same size and time") ? openedTime : QDateTime::currentDateTime().addSecs(120);
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    if (change == QStringLiteral("same size and time")) {
+        QCOMPARE(QFileInfo(path).size(), openedSize);
+        QCOMPARE(QFileInfo(path).lastModified(), openedTime);
     }
     m_run->Case.modify([&](CaseState& c) { c.Question.aiPrice = 4321; });
     const QString copy = m_user->filePath(QStringLiteral("copy.exp"));
@@ -372,8 +391,8 @@ void TestCaseCommands::fileChangedOnDisk()
                  (QStringList{QStringLiteral("Сохранить как…"), QStringLiteral("Заменить"), QStringLiteral("Отмена")}));
     }
     CaseState onDisk;
-    QVERIFY(ReadCase(path, m_run->Settings.Keys.cases, false, onDisk, nullptr, nullptr));
     if (written == QStringLiteral("ours")) {
+        QVERIFY(ReadCase(path, m_run->Settings.Keys.cases, false, onDisk, nullptr, nullptr));
         QCOMPARE(onDisk.Question.aiPrice, 4321.0);
         QVERIFY(!QFileInfo::exists(copy));
     } else {
@@ -387,6 +406,43 @@ void TestCaseCommands::fileChangedOnDisk()
         QVERIFY(w.saveCase());
         QVERIFY(m_shown.isEmpty());
     }
+}
+
+// Another program changes the case file (it holds the file's lock; util-linux's flock(1) here): "Сохранить" waits
+// for it a while and then says so, the file untouched; once it is done, the save goes through.
+void TestCaseCommands::saveWaitsForAnotherWriter()
+{
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty()) {
+        QVX_PEER_MISSING("flock (util-linux) is not installed");
+    }
+    MainWindow w(*m_run);
+    const QString path = openedCopy(w);
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = test::readFile(path);
+    QProcess holder;
+    holder.start(flock, {QStringLiteral("-o"), path, QStringLiteral("cat")});
+    QTRY_VERIFY(QProcess::execute(flock, {QStringLiteral("-n"), path, QStringLiteral("true")}) == 1);
+    qputenv("QVX_CASE_LOCK_WAIT_MS", "200");
+    m_run->Case.modify([](CaseState& c) { c.Question.aiPrice = 4321; });
+    const bool saved = w.saveCase();
+    qunsetenv("QVX_CASE_LOCK_WAIT_MS");
+    QVERIFY(!saved);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
+    QCOMPARE(
+        m_shown[0].text,
+        QStringLiteral("Файл заключения изменяется другой программой: \"%1\".").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(test::readFile(path), before);
+    QVERIFY(w.isModified());
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    m_shown.clear();
+    QVERIFY(w.saveCase());
+    QVERIFY(m_shown.isEmpty());
+    CaseState onDisk;
+    QVERIFY(ReadCase(path, m_run->Settings.Keys.cases, false, onDisk, nullptr, nullptr));
+    QCOMPARE(onDisk.Question.aiPrice, 4321.0);
 }
 
 // The title: the case's file name or "Новое заключение", the modified mark following the document and the case.
@@ -492,8 +548,9 @@ void TestCaseCommands::brokenFileLeavesEverything()
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 }
 
-// A file whose document cannot be read (larger than a case file may be) loads nothing: not the case values, not
-// the report options, experts and sources of its extra stream, which are read before the document.
+// A compressed case file whose document is too large once unpacked (past what the reader takes, though the file
+// itself is small) loads nothing: not the case values, not the report options, experts and sources of its extra
+// stream, which are read before the document; the message names the document and the file.
 void TestCaseCommands::failingDocumentLeavesEverything()
 {
     MainWindow w(*m_run);
@@ -512,7 +569,10 @@ void TestCaseCommands::failingDocumentLeavesEverything()
     QByteArray document = QByteArrayLiteral("{\\rtf1 ");
     document.resize(kMaxRtfSize + 1, ' ');
     NamedStreams file;
-    file.Compressed = false; // stored as it is: no time spent packing a quarter of a gigabyte
+    file.Compressed = true;
+    file.Encrypted = true;
+    file.Sealed = true;
+    file.Key = m_run->Settings.Keys.cases;
     file.AddStream(QString::fromLatin1(kStreamCaseText),
                    toCp1251(CaseTextLines(other, StoredResultsOf(other)).join(QStringLiteral("\r\n"))));
     file.AddStream(QString::fromLatin1(kStreamExtra), toCp1251(CaseExtraLines(other).join(QStringLiteral("\r\n"))));
@@ -521,15 +581,21 @@ void TestCaseCommands::failingDocumentLeavesEverything()
     const QString path = m_user->filePath(QStringLiteral("huge.exp"));
     QVERIFY(file.SaveToFile(path));
     file.ClearStreams();
+    QVERIFY(QFileInfo(path).size() < (qint64(16) << 20));
 
     QVERIFY(!w.loadCaseFile(path));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
-    // A case file of that size is refused before it is read, with the limit named.
-    QVERIFY2(m_shown[0].text.contains(QStringLiteral("256 МБ")), qPrintable(m_shown[0].text));
+    QCOMPARE(m_shown[0].text,
+             QStringLiteral("Текст заключения в файле \"%1\" не читается.").arg(QDir::toNativeSeparators(path)));
     QCOMPARE(CaseTextLines(c, StoredResultsOf(c)) + CaseExtraLines(c), before);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("мой текст"));
     QVERIFY(!w.isModified());
+    // Saved now, the case is the one on screen, with its own document.
+    const QString saved = m_user->filePath(QStringLiteral("saved.exp"));
+    answerFiles(saved);
+    QVERIFY(w.saveCaseAs());
+    QCOMPARE(documentText(saved), QStringLiteral("мой текст"));
 }
 
 // Case files of the system this program replaces keep the editor component's own format in "Rich": the values
@@ -652,6 +718,30 @@ void TestCaseCommands::damagedFileIsNeverOpenedSilently()
     QCOMPARE(m_run->Case.state().Vehicle.aiMarka.str(), QStringLiteral("ВАЗ 2107"));
     QVERIFY(w.isModified());
     QCOMPARE(test::readFile(path), bytes);
+
+    // One byte of a photograph changed: the salvage leaves the photographs out and says so.
+    CasePhoto photo;
+    photo.jpeg = QByteArray("\xFF\xD8\xFF\xE0 one photograph ") + QByteArray(100, 'j') + "\xFF\xD9";
+    photo.width = 40;
+    photo.height = 30;
+    photo.caption = QStringLiteral("вид спереди");
+    written.Photos = {photo};
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(written, StoredResultsOf(written), nullptr, plain.Key)));
+    plain.Compressed = false;
+    plain.Encrypted = false;
+    bytes = plain.SaveToBytes();
+    const qsizetype inPhoto = bytes.indexOf("one photograph");
+    QVERIFY(inPhoto > 0);
+    bytes[inPhoto] = 'O';
+    test::writeFile(path, bytes);
+    m_shown.clear();
+    answerBoxes({QMessageBox::Yes});
+    QVERIFY(w.loadCaseFile(path));
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[1].icon, QMessageBox::Information);
+    QCOMPARE(m_shown[1].text, QStringLiteral("Из поврежденного файла не взяты: фотографии (фототаблица)."));
+    QVERIFY(m_run->Case.state().Photos.isEmpty());
+    QCOMPARE(m_run->Case.state().Question.aiPrice, 3200.0);
 }
 
 void TestCaseCommands::changesAreNotLostWithoutAQuestion()

@@ -5,6 +5,7 @@
 #include "app/forms/main_window.h"
 #include "case/case_document.h"
 #include "case/case_file.h"
+#include "platform/case_file_lock.h"
 #include "platform/case_folder.h"
 #include "platform/user_settings.h"
 #include "reference/run_state.h"
@@ -144,6 +145,12 @@ bool CaseFileCommands::save()
             why + u' ' + QCoreApplication::translate("qvx::MainWindow", "Укажите, куда сохранить заключение."));
         return saveAs();
     }
+    // Another program that changes the file now is waited for; the file is checked and written under the lock.
+    CaseFileLock lock(path);
+    if (QString busy; !lock.lock(&busy)) {
+        MessageBoxes::error(&m_window, problemTitle(), busy);
+        return false;
+    }
     if (fileChangedOnDisk()) {
         const QMessageBox::StandardButton answer = MessageBoxes::ask(
             &m_window, QMessageBox::Warning, questionTitle(),
@@ -155,13 +162,14 @@ bool CaseFileCommands::save()
              {QMessageBox::Save, QCoreApplication::translate("qvx::MainWindow", "Заменить")},
              {QMessageBox::Cancel, QCoreApplication::translate("qvx::MainWindow", "Отмена")}});
         if (answer == QMessageBox::SaveAll) {
+            lock.unlock();
             return saveAs();
         }
         if (answer != QMessageBox::Save) {
             return false;
         }
     }
-    return write(path);
+    return write(path, &lock);
 }
 
 bool CaseFileCommands::saveAs()
@@ -199,11 +207,17 @@ bool CaseFileCommands::saveAs()
     }
 }
 
-bool CaseFileCommands::write(const QString& path)
+bool CaseFileCommands::write(const QString& path, CaseFileLock* held)
 {
+    // One writer of the file at a time: another program that changes it is waited for, a while.
+    CaseFileLock own(path);
+    QString error;
+    if (held == nullptr && !own.lock(&error)) {
+        MessageBoxes::error(&m_window, problemTitle(), error);
+        return false;
+    }
     const QByteArray document = m_window.documentBytes();
     const CaseState& c = m_case.state();
-    QString error;
     if (!WriteCase(path, c, StoredResultsOf(c), &document, m_run.Settings.Keys.cases, m_run.Settings.Ukr, &error)) {
         MessageBoxes::error(&m_window, problemTitle(), error);
         return false;
@@ -275,6 +289,10 @@ bool CaseFileCommands::openFile(const QString& path)
     m_window.showLoadedDocument(document);
     if (salvage) {
         m_window.markUnsaved();
+        if (!result.leftOut.isEmpty()) {
+            MessageBoxes::information(&m_window, QCoreApplication::translate("qvx::MainWindow", "Внимание"),
+                                      result.leftOut);
+        }
         return true;
     }
     m_window.markSaved();

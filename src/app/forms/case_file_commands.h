@@ -10,6 +10,7 @@
 namespace qvx {
 
 class CaseDocument;
+class CaseFileLock;
 class MainWindow;
 struct RunState;
 
@@ -46,7 +47,9 @@ signals:
     void saved(const QString& path);
 
 private:
-    bool write(const QString& path);
+    // Writes the case with its document to path under the file's lock (`held`, or one taken here); the case then
+    // belongs to that file.
+    bool write(const QString& path, CaseFileLock* held = nullptr);
     // Remembers the case's file as it is on disk now (nothing for a case without a file).
     void stampFile();
     QString problemTitle() const;
