@@ -636,7 +636,7 @@
     </message>
 </context>
 <context>
-    <name>ReportWriter</name>
+    <name>TemplateFiller</name>
     <message>
         <source>документ не читается</source>
         <translation>документ не читається</translation>

@@ -2,7 +2,7 @@
 // written out with the case's numbers, the first-year and Дз tables, Сдод and the final value; and the narrative
 // of the loss of commodity value (ВТВ).
 #include "bulletin/currency_rates.h"
-#include "report/report_writer.h"
+#include "report/conclusion_writer.h"
 #include "valuation/market_value.h"
 #include "valuation/percentage_indicator.h"
 
@@ -23,62 +23,16 @@ const char* const kFirstYearRows[6] = {
     "Грузовые КТС производства стран дальнего зарубежья", "Грузовые КТС производства стран СНГ",
 };
 
-// A Дз row "name&&&accepted&&&normative".
-struct DsRow {
-    QString name;
-    QString accepted;
-    QString normative;
-};
-
-DsRow splitDsRow(const QString& entry)
-{
-    const QString sep = QStringLiteral("&&&");
-    DsRow row;
-    const qsizetype a = entry.indexOf(sep);
-    if (a < 0) {
-        row.name = entry;
-        return row;
-    }
-    row.name = entry.left(a);
-    const qsizetype b = entry.indexOf(sep, a + sep.size());
-    if (b < 0) {
-        row.accepted = entry.mid(a + sep.size());
-        return row;
-    }
-    row.accepted = entry.mid(a + sep.size(), b - a - sep.size());
-    row.normative = entry.mid(b + sep.size());
-    return row;
-}
-
-bool noValue(const QString& accepted)
-{
-    return accepted.isEmpty() || accepted == QStringLiteral("0") || accepted == QStringLiteral(" ");
-}
-
 } // namespace
 
-QString ReportWriter::currencyPhrase(int currency, bool roubleTrailingBlank) const
-{
-    switch (currency) {
-    case 1:
-        return T(" долларов США");
-    case 2:
-        return u' ' + T("евро");
-    case 3:
-        return roubleTrailingBlank ? T(" российских рублей ") : T(" российских рублей");
-    default:
-        return {};
-    }
-}
-
-QString ReportWriter::regionCoefficientText() const
+QString ConclusionWriter::regionCoefficientText() const
 {
     return T("коэффициент рынка региона (см. \"Tarvelin №") + QString::number(m_src.BulletinIssue) + u' ' +
            T("\") для данной модели, составляющий") + u' ' + plain(m_value.in.ssr.k) + QStringLiteral("; [2].");
 }
 
 // С = Сср (1 ± Гк/100 ± Дз/100) ± Сдод as symbols.
-void ReportWriter::generalFormula()
+void ConclusionWriter::generalFormula()
 {
     para(QStringLiteral("С = С"), ts::FormB, ps::Centered);
     run(QStringLiteral("СР"), ts::SubB);
@@ -90,7 +44,7 @@ void ReportWriter::generalFormula()
     run(QStringLiteral("дод"), ts::SubB);
 }
 
-void ReportWriter::marketValueNarrative()
+void ConclusionWriter::marketValueNarrative()
 {
     m_ccp = m_value.ssr;
     para(T("Определение рыночной стоимости колесного транспортного средства."), ts::Heading, ps::Centered);
@@ -187,7 +141,7 @@ void ReportWriter::marketValueNarrative()
 }
 
 // Сср = Сд · К + М with the numbers (formulas 0 and 2).
-void ReportWriter::usedPriceFormula(Extended usedPrice)
+void ConclusionWriter::usedPriceFormula(Extended usedPrice)
 {
     const SsrInputs& in = m_value.in.ssr;
     para(QStringLiteral("С"), ts::FormB, ps::Centered);
@@ -201,7 +155,7 @@ void ReportWriter::usedPriceFormula(Extended usedPrice)
 }
 
 // Formula 0: the bulletin price of the identical used vehicle.
-void ReportWriter::formula0Section(Extended usedPrice)
+void ConclusionWriter::formula0Section(Extended usedPrice)
 {
     para(QStringLiteral("С"), ts::FormB, ps::Justify);
     run(QStringLiteral("СР"), ts::SubB);
@@ -265,7 +219,7 @@ void ReportWriter::formula0Section(Extended usedPrice)
 }
 
 // Сср = Цн · Кз · (Г/100) · К + М with the numbers (formulas 1 and 3).
-void ReportWriter::newPriceFormula()
+void ConclusionWriter::newPriceFormula()
 {
     const SsrInputs& in = m_value.in.ssr;
     para(QStringLiteral("С"), ts::FormB, ps::Centered);
@@ -282,7 +236,7 @@ void ReportWriter::newPriceFormula()
 }
 
 // Formula 1: the price of the new vehicle.
-void ReportWriter::formula1Section()
+void ConclusionWriter::formula1Section()
 {
     para(QStringLiteral("С"), ts::Normal, ps::Justify);
     run(QStringLiteral("СР"), ts::Subscript);
@@ -311,7 +265,7 @@ void ReportWriter::formula1Section()
 }
 
 // The Кз, К and М paragraphs of formulas 1 and 3.
-void ReportWriter::kzKmParagraphs()
+void ConclusionWriter::kzKmParagraphs()
 {
     para(QStringLiteral("К"), ts::Normal, ps::Justify);
     run(QStringLiteral("з"), ts::Subscript);
@@ -345,7 +299,7 @@ void ReportWriter::kzKmParagraphs()
 }
 
 // The conversion of an analog price into hryvnias, continuing the paragraph.
-void ReportWriter::conversionTail(Extended price, int currency)
+void ConclusionWriter::conversionTail(Extended price, int currency)
 {
     if (currency == 0) {
         run(QStringLiteral(" грн."), ts::Normal);
@@ -358,7 +312,7 @@ void ReportWriter::conversionTail(Extended price, int currency)
 }
 
 // The Г paragraphs: the first-year table for a new vehicle under a year, otherwise Г from the analog of formula 5.
-void ReportWriter::gParagraphs(bool formula3)
+void ConclusionWriter::gParagraphs(bool formula3)
 {
     const QString gIntro = T("процентный показатель рыночной стоимости КТС, %. Величина Г является изменяемой в "
                              "зависимости от срока эксплуатации, расчетной процентной составляющей стоимости. ");
@@ -414,7 +368,7 @@ void ReportWriter::gParagraphs(bool formula3)
 }
 
 // The table "TbG" of Г in the first year of service.
-void ReportWriter::firstYearTable()
+void ConclusionWriter::firstYearTable()
 {
     const DocumentSink::TableId t = m_sink.CreateTable(8, 12);
     m_sink.SetTableWidthPercent(t, 95);
@@ -440,7 +394,7 @@ void ReportWriter::firstYearTable()
 }
 
 // Formula 2: Сд derived from analog prices.
-void ReportWriter::formula2Section()
+void ConclusionWriter::formula2Section()
 {
     const DerivationTexts& d = m_src.UsedPriceDerivation;
     para(QStringLiteral("Сср"), ts::FormB, ps::Justify);
@@ -479,7 +433,7 @@ void ReportWriter::formula2Section()
 }
 
 // Formula 3: Цн derived from analog prices.
-void ReportWriter::formula3Section()
+void ConclusionWriter::formula3Section()
 {
     const DerivationTexts& d = m_src.NewPriceDerivation;
     para(QStringLiteral("Сср"), ts::FormB, ps::Justify);
@@ -509,7 +463,7 @@ void ReportWriter::formula3Section()
 }
 
 // The two Дз tables and their notes.
-void ReportWriter::dsTables()
+void ConclusionWriter::dsTables()
 {
     m_dsFactorsTotal = static_cast<Extended>(m_q.aiDs) + m_q.aiDsCorrozia;
     justify(T("Значения процентного показателя Дз принимаются путем сопоставления фактических данных об условиях "
@@ -543,68 +497,14 @@ void ReportWriter::dsTables()
 }
 
 // One Дз table: the header over four columns, the column headings, a row per entry, the total row(s).
-void ReportWriter::dsTable(const QString& name, int capacity, const char* header, const char* firstColumn,
-                           const QStringList& entries, bool corrosionTotals)
+void ConclusionWriter::dsTable(const QString& name, int capacity, const char* header, const char* firstColumn,
+                               const QStringList& entries, bool corrosionTotals)
 {
     m_sink.InsertTable(name, buildDsTable(capacity, header, firstColumn, entries, corrosionTotals, false));
 }
 
-// The table itself, detached; `templateWidths` gives every cell of the heading row a preferred width.
-DocumentSink::TableId ReportWriter::buildDsTable(int capacity, const char* header, const char* firstColumn,
-                                                 const QStringList& entries, bool corrosionTotals, bool templateWidths)
-{
-    QList<DsRow> rows;
-    for (const QString& entry : entries) {
-        DsRow row = splitDsRow(entry);
-        if (!(m_o.WithoutExplanations && noValue(row.accepted))) {
-            rows.append(row);
-        }
-    }
-    const int totals = corrosionTotals ? 2 : 1;
-    const int used = 2 + static_cast<int>(rows.size()) + totals;
-    const DocumentSink::TableId t = m_sink.CreateTable(std::max(capacity, used), 4);
-    m_sink.SetTableWidthPercent(t, 95);
-    m_sink.MergeCells(t, 0, 0, 4, 1);
-    m_sink.CellAdd(t, 0, 0, T(header), ts::FormB, ps::Centered);
-    m_sink.CellAdd(t, 1, 0, T(firstColumn), ts::CustomTableStyle, ps::Centered);
-    m_sink.CellAdd(t, 1, 1, T("Нормативный процент корректировки стоимости, %"), ts::CustomTableStyle,
-                   DocumentSink::Continue);
-    m_sink.CellAdd(t, 1, 2, T("Принятый процент корректировки стоимости, %"), ts::CustomTableStyle,
-                   DocumentSink::Continue);
-    m_sink.CellAdd(t, 1, 3, T("Подтверждающий документ"), ts::CustomTableStyle, DocumentSink::Continue);
-    if (templateWidths) {
-        m_sink.SetCellWidthPercent(t, 1, 0, 35);
-        m_sink.SetCellWidthPercent(t, 1, 3, 20);
-    }
-    m_sink.SetCellWidthPercent(t, 1, 1, 20);
-    m_sink.SetCellWidthPercent(t, 1, 2, 20);
-    int r = 2;
-    auto cell = [&](int col, const QString& text) {
-        m_sink.CellAdd(t, r, col, text, ts::CustomTableStyle, DocumentSink::Continue);
-    };
-    for (const DsRow& row : rows) {
-        cell(0, row.name);
-        cell(1, row.normative);
-        cell(2, row.accepted);
-        cell(3, QString());
-        ++r;
-    }
-    cell(0, T("Итого:"));
-    cell(2, plain(corrosionTotals ? -static_cast<Extended>(m_q.aiDsCorrozia) : m_dsFactorsTotal));
-    ++r;
-    if (corrosionTotals) {
-        cell(0, T("Итого, процент дополнительного увеличения (уменьшения) рыночной стоимости КТС, зависящий от условий "
-                  "его обслуживания, хранения, эксплуатации Дз, % :"));
-        cell(1, plain(m_dsFactorsTotal) + QStringLiteral("+(-") + plain(m_q.aiDsCorrozia) + QStringLiteral(")=") +
-                    plain(m_q.aiDs));
-        ++r;
-    }
-    m_sink.SetRowCount(t, r);
-    return t;
-}
-
 // Сдод = Св1 + Св2 − Свр − ВТВ and its terms.
-void ReportWriter::sdodSection()
+void ConclusionWriter::sdodSection()
 {
     justify(T("Дополнительное повышение (снижение) стоимости КТС, исходя из его комплектности, укомплектованности, "
               "повреждений, восстановления и обновления составных") +
@@ -681,7 +581,7 @@ void ReportWriter::sdodSection()
 }
 
 // The loss of commodity value: ВТВ = (С + Свр) · Х / 100 with the ratios A and B.
-void ReportWriter::lossOfValueNarrative()
+void ConclusionWriter::lossOfValueNarrative()
 {
     inspectionBlock();
     justify(T("Техническое состояние транспортного средства на момент исследования определяется согласно [3] "

@@ -7,7 +7,7 @@
 #include "platform/save_file.h"
 #include "report/introduction.h"
 #include "report/report_builder.h"
-#include "report/report_writer.h"
+#include "report/template_filler.h"
 #include "text/number_words.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
@@ -105,7 +105,7 @@ QString TemplateUnreadableMessage(const QString& path, const QString& why, bool 
 // Puts the table where the last occurrence of its marker stood. The search starts at the top of the document
 // whatever the caret: a repeated marker, or one above the markers filled before it, still gets its table. Without
 // the marker the table is dropped.
-bool ReportWriter::placeTable(const char* marker, const char* tableName, DocumentSink::TableId table)
+bool TemplateFiller::placeTable(const char* marker, const char* tableName, DocumentSink::TableId table)
 {
     const QString name = QString::fromLatin1(marker);
     m_sink.CaretToStart();
@@ -120,7 +120,7 @@ bool ReportWriter::placeTable(const char* marker, const char* tableName, Documen
     return found;
 }
 
-QString ReportWriter::templatePriceText() const
+QString TemplateFiller::templatePriceText() const
 {
     if (m_q.aiValuta == 0) {
         return D2(m_q.aiPrice) + QStringLiteral(" грн.");
@@ -133,13 +133,13 @@ QString ReportWriter::templatePriceText() const
 
 // The paragraph about the expert or experts, whole: the same text as the conclusion's (each record's first
 // paragraph with its years of experience, the second expert joined on), never cut at a line break.
-QString ReportWriter::commissionText() const
+QString TemplateFiller::commissionText() const
 {
     return CommissionText(m_in.experts, m_case.Signers, m_in.ukrainian);
 }
 
 // Step 3: the title by the kind chosen, in three lines.
-QString ReportWriter::templateTitle() const
+QString TemplateFiller::templateTitle() const
 {
     QString kind;
     QString last = T("ОБ ОЦЕНКЕ ТРАНСПОРТНОГО СРЕДСТВА");
@@ -167,7 +167,7 @@ QString ReportWriter::templateTitle() const
 }
 
 // Step 5: the indicator table; fills "Ccp" and "fullPriceFinal" and returns С.
-Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
+Extended TemplateFiller::indicatorTable(DocumentSink::TableId* table)
 {
     const int formula = m_value.in.ssr.formula;
     const bool newPrice = formula == kFormulaNewPrice || formula == kFormulaAnalogNew;
@@ -291,7 +291,7 @@ Extended ReportWriter::indicatorTable(DocumentSink::TableId* table)
 }
 
 // Step 6: who did the valuation.
-DocumentSink::TableId ReportWriter::performerTable()
+DocumentSink::TableId TemplateFiller::performerTable()
 {
     const DocumentSink::TableId t = m_sink.CreateTable(3, 2);
     auto cell = [&](int r, int col, const QString& text) {
@@ -307,7 +307,7 @@ DocumentSink::TableId ReportWriter::performerTable()
 }
 
 // Step 7: the vehicle's parameters.
-DocumentSink::TableId ReportWriter::parametersTable()
+DocumentSink::TableId TemplateFiller::parametersTable()
 {
     const DocumentSink::TableId t = m_sink.CreateTable(6, 3);
     m_sink.SetTableWidthPercent(t, 95);
@@ -345,7 +345,7 @@ DocumentSink::TableId ReportWriter::parametersTable()
 }
 
 // The value of a text marker of step 10.
-QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) const
+QString TemplateFiller::textMarkerValue(const QString& name, bool hasEquipment) const
 {
     if (std::optional<QString> value = requestMarkerValue(name)) {
         return *value;
@@ -360,7 +360,7 @@ QString ReportWriter::textMarkerValue(const QString& name, bool hasEquipment) co
 }
 
 // The markers of the request, the commission and the inspection; none for another name.
-std::optional<QString> ReportWriter::requestMarkerValue(const QString& name) const
+std::optional<QString> TemplateFiller::requestMarkerValue(const QString& name) const
 {
     if (name == u"Sostav") {
         return longDate(m_case.ai_Sostav) + T(" г.");
@@ -407,7 +407,7 @@ std::optional<QString> ReportWriter::requestMarkerValue(const QString& name) con
 // The inspection findings: the lines the Дз dialog left (damaged body parts, restored parts) joined into one
 // sentence, and the standard wording on the technical state when the inspection dialog chose it. Without either
 // the marker goes: the lead-in alone would end in nothing.
-QString ReportWriter::damagesText() const
+QString TemplateFiller::damagesText() const
 {
     QStringList findings;
     for (const QString& line : m_src.DamageList) {
@@ -433,7 +433,7 @@ QString ReportWriter::damagesText() const
 }
 
 // The markers of the vehicle's record; none for another name.
-std::optional<QString> ReportWriter::vehicleMarkerValue(const QString& name) const
+std::optional<QString> TemplateFiller::vehicleMarkerValue(const QString& name) const
 {
     const VehicleRecord& v = m_v;
     auto unlessEmpty = [](const QString& value, const QString& text) { return value.isEmpty() ? QString() : text; };
@@ -499,7 +499,7 @@ std::optional<QString> ReportWriter::vehicleMarkerValue(const QString& name) con
 }
 
 // The markers of the valuation's numbers; none for another name.
-std::optional<QString> ReportWriter::valuationMarkerValue(const QString& name, bool hasEquipment) const
+std::optional<QString> TemplateFiller::valuationMarkerValue(const QString& name, bool hasEquipment) const
 {
     const Extended finalValue = m_value.c;
     if (name == u"Probeg") {
@@ -571,7 +571,7 @@ std::optional<QString> ReportWriter::valuationMarkerValue(const QString& name, b
 }
 
 // The signers' markers: empty for the second signer's when there is none, and for a name no group knows.
-QString ReportWriter::signerMarkerValue(const QString& name) const
+QString TemplateFiller::signerMarkerValue(const QString& name) const
 {
     if (name == u"Dolgnost1") {
         const QString title = m_case.Signers.FirstTitle.str();
@@ -594,12 +594,12 @@ QString ReportWriter::signerMarkerValue(const QString& name) const
 }
 
 // Steps 1 ... 10 of the template report.
-TemplateOutcome ReportWriter::templateBuild(const QString& path)
+TemplateOutcome TemplateFiller::fill(const QString& path)
 {
     TemplateOutcome outcome;
     m_sink.Clear();
     if (!m_sink.LoadTemplate(path)) {
-        outcome.error = QCoreApplication::translate("ReportWriter", "документ не читается");
+        outcome.error = QCoreApplication::translate("TemplateFiller", "документ не читается");
         return outcome;
     }
     outcome.loaded = true;
@@ -671,8 +671,8 @@ TemplateOutcome BuildTemplateReport(DocumentSink& sink, const CaseState& c, cons
             templatePath, QCoreApplication::translate("TemplateReport", "это не документ RTF"), inputs.ukrainian);
         return outcome;
     }
-    ReportWriter writer(sink, c, inputs);
-    outcome = writer.templateBuild(templatePath);
+    TemplateFiller filler(sink, c, inputs);
+    outcome = filler.fill(templatePath);
     if (!outcome.loaded) {
         outcome.error = TemplateUnreadableMessage(templatePath, outcome.error, inputs.ukrainian);
     }

@@ -3,7 +3,7 @@
 // with the limits of validity, and the conclusions.
 #include "bulletin/currency_rates.h"
 #include "report/equipment_items.h"
-#include "report/report_writer.h"
+#include "report/conclusion_writer.h"
 #include "text/dates.h"
 #include "text/float_format.h"
 #include "text/number_words.h"
@@ -17,24 +17,6 @@ namespace qvx {
 
 namespace {
 
-// An equipment item's status code: serial, no influence on the value, not provided by the maker, or a price.
-enum class Status { Serial, NoInfluence, NotProvided, Priced };
-
-Status statusOf(const QString& value)
-{
-    const QString v = value.toLower();
-    if (v == QStringLiteral("s")) {
-        return Status::Serial;
-    }
-    if (v == QStringLiteral("0")) {
-        return Status::NoInfluence;
-    }
-    if (v == QStringLiteral("-")) {
-        return Status::NotProvided;
-    }
-    return Status::Priced;
-}
-
 // Whether an accepted Дз percentage names a damage.
 bool hasValue(const QString& accepted)
 {
@@ -43,7 +25,7 @@ bool hasValue(const QString& accepted)
 
 } // namespace
 
-void ReportWriter::inspectionBlock()
+void ConclusionWriter::inspectionBlock()
 {
     para(T("Осмотр и идентификация колесного транспортного средства."), ts::Heading, ps::Centered);
     // The identification sentences below continue the paragraph before them: a blank keeps them off its last
@@ -80,103 +62,7 @@ void ReportWriter::inspectionBlock()
             QStringLiteral(" - ") + m_v.aiMarka.str());
 }
 
-// A price of the equipment lists (US dollars) in hryvnias, two decimals.
-QString ReportWriter::equipmentPrice(const QString& value) const
-{
-    long double price = 0;
-    if (!ParseReal(value, &price)) {
-        price = 0;
-    }
-    return D2(price * m_case.CurrencyRates.USD);
-}
-
-// Mode 1 without prices, 2 with prices; purpose 5 (the template report) only collects the texts and writes
-// nothing: a template's paragraphs are its own.
-bool ReportWriter::equipmentBlock(int mode, int purpose)
-{
-    m_equipment = {};
-    const QStringList& maker = m_src.PresentOptions;
-    const QStringList& added = m_src.ModificationOptions;
-    const QStringList& other = m_src.OtherMakerOptions;
-    const QStringList& missing = m_src.MissingOptions;
-    if (maker.isEmpty() && added.isEmpty() && other.isEmpty()) {
-        return false;
-    }
-    const bool collectOnly = purpose == 5;
-    auto write = [&](const QString& text, int paraStyle) {
-        if (!collectOnly) {
-            para(text, ts::Normal, paraStyle);
-        }
-    };
-    write(mode == 1 ? T("Транспортное средство имеет следующую комплектность:")
-                    : T("В результате наличия следующих опций:"),
-          ps::Justify);
-    bool marked = false;
-    auto line = [&](const QString& text, QString* collected) {
-        write(QStringLiteral("- ") + text, ps::LeftIndent);
-        *collected += QStringLiteral("- ") + text;
-    };
-    auto priced = [&](const QString& item) {
-        return OptionName(item) + QStringLiteral(" (") + equipmentPrice(OptionValueText(item)) +
-               QStringLiteral(" грн.)");
-    };
-    for (const QString& item : maker) {
-        const QString name = OptionName(item);
-        const Status status = statusOf(OptionValueText(item));
-        if (mode == 1) {
-            marked = true;
-            switch (status) {
-            case Status::Serial:
-                line(name + QStringLiteral(" - ") + T("серийная комплектность "), &m_equipment.EquipmentListText);
-                break;
-            case Status::NoInfluence:
-                line(name + QStringLiteral(" - ") + T("не влияет на стоимость"), &m_equipment.EquipmentListText);
-                break;
-            case Status::NotProvided:
-                line(name + QStringLiteral(" - ") + T("не предусмотрено заводом-изготовителем"),
-                     &m_equipment.EquipmentListText);
-                break;
-            case Status::Priced:
-                line(name, &m_equipment.EquipmentListText);
-                break;
-            }
-        } else if (status == Status::Priced) {
-            marked = true;
-            line(priced(item), &m_equipment.EquipmentListText);
-        } else if (status == Status::Serial) {
-            line(name + QStringLiteral(" - ") + T("серийная комплектность "), &m_equipment.EquipmentListText);
-        }
-    }
-    for (const QString& item : added) {
-        marked = true;
-        line(mode == 1 ? OptionName(item) : priced(item), &m_equipment.EquipmentListText);
-    }
-    for (const QString& item : other) {
-        marked = true;
-        line(mode == 1 ? OptionName(item) + QStringLiteral("- ") + T("произведено сторонним производителем.")
-                       : priced(item) + u' ',
-             &m_equipment.OtherMakerEquipmentText);
-    }
-    if (!marked && !collectOnly) {
-        run(T(" оборудования, не влияющего на стоимость"), ts::Normal);
-    }
-    if (!missing.isEmpty()) {
-        write(mode == 1 ? T(" Изготовителем транспортного средства предусмотрено следующее оборудование, "
-                            "отсутствующее на рассматриваемом транспортном средстве:")
-                        : T(" В результате отсутствия следующих опций:"),
-              ps::Justify);
-        for (const QString& item : missing) {
-            const Status status = statusOf(OptionValueText(item));
-            if (status == Status::Serial || status == Status::NotProvided) {
-                continue;
-            }
-            line(mode == 1 ? OptionName(item) : priced(item), &m_equipment.MissingEquipmentText);
-        }
-    }
-    return true;
-}
-
-void ReportWriter::displacementNote()
+void ConclusionWriter::displacementNote()
 {
     if (m_o.WithoutExplanations) {
         return;
@@ -199,7 +85,7 @@ void ReportWriter::displacementNote()
 }
 
 // How the year of manufacture was determined, one sentence; empty when the case does not say.
-QString ReportWriter::yearSentence() const
+QString ConclusionWriter::yearSentence() const
 {
     const QString basis = m_v.aiYearBasis.trimmed();
     switch (m_v.aiYearMethod) {
@@ -234,7 +120,7 @@ QString ReportWriter::yearSentence() const
 }
 
 // How the displacement was determined, one sentence; empty when the case does not say.
-QString ReportWriter::displacementSentence() const
+QString ConclusionWriter::displacementSentence() const
 {
     const auto& texts = m_v.aiObDvText;
     switch (m_v.aiObDvSposob) {
@@ -281,7 +167,7 @@ QString ReportWriter::displacementSentence() const
 }
 
 // The two sentences on how the year and the displacement were determined, each a paragraph when the case says.
-void ReportWriter::determinations()
+void ConclusionWriter::determinations()
 {
     for (const QString& sentence : {yearSentence(), displacementSentence()}) {
         if (!sentence.isEmpty()) {
@@ -290,7 +176,7 @@ void ReportWriter::determinations()
     }
 }
 
-void ReportWriter::manufactureDateNote()
+void ConclusionWriter::manufactureDateNote()
 {
     justify(T("За год изготовления КТС принимается календарная дата его изготовления (день, месяц, год). Календарная "
               "дата изготовления в общем случае может быть определена на основании данных изготовителя по "
@@ -315,7 +201,7 @@ void ReportWriter::manufactureDateNote()
               "документов."));
 }
 
-void ReportWriter::conditionBlock()
+void ConclusionWriter::conditionBlock()
 {
     justify(T("Показания одометра подлежат корректировке, в случае если его счетчик имеет пятизначное значение, и "
               "при этом расчетный пробег, определяемый шестизначным значением, отличается от принятого более чем на "
@@ -392,7 +278,7 @@ void ReportWriter::conditionBlock()
 }
 
 // The identification phrase of the conclusions from the ticked items of the question.
-QString ReportWriter::identificationPhrase() const
+QString ConclusionWriter::identificationPhrase() const
 {
     const auto& pm = m_q.aipm;
     QString p;
@@ -427,7 +313,7 @@ QString ReportWriter::identificationPhrase() const
 }
 
 // The answer: the market value or the loss of commodity value in figures and in words.
-void ReportWriter::conclusions()
+void ConclusionWriter::conclusions()
 {
     const QString p = identificationPhrase();
     const Language language = m_in.ukrainian ? Language::Ukrainian : Language::Russian;

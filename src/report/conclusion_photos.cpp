@@ -2,7 +2,7 @@
 // print area and numbered with its caption below, signed as the conclusion is.
 #include "case/case_photos.h"
 #include "document/page_geometry.h"
-#include "report/report_writer.h"
+#include "report/conclusion_writer.h"
 #include "text/dates.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ std::pair<double, double> fitted(const CasePhoto& photo, double boxWidth, double
 
 } // namespace
 
-void ReportWriter::photoTable()
+void ConclusionWriter::photoTable()
 {
     const CasePhotoList& photos = m_case.Photos;
     if (photos.isEmpty()) {

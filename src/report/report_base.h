@@ -1,0 +1,66 @@
+// What the conclusion writer and the template filler share: the sink, the case and the inputs of one build, the
+// phrase lookup, the report's number formats, the valuation's results and the tables both print (identification,
+// Дз, equipment).
+#pragma once
+
+#include "case/case_state.h"
+#include "report/report_builder.h"
+#include "text/extended.h"
+#include "valuation/market_value.h"
+
+#include <QString>
+
+namespace qvx {
+
+class ReportBase {
+public:
+    // Number formats of the report; a value that is not finite prints as 0.
+    static QString D2(Extended x);         // two decimals
+    static QString amountText(Extended x); // two decimals without all-zero kopecks
+    static QString plain(Extended x);      // shortest form, up to 15 significant digits
+
+    const EquipmentTexts& equipment() const { return m_equipment; }
+
+protected:
+    ReportBase(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
+
+    // A fixed phrase (seen by the phrase observer) and a case value, through the dictionary.
+    QString T(const char* phrase) const;
+    QString TV(const QString& value) const;
+
+    // [text style / paragraph style] and +[text style].
+    void para(const QString& text, int textStyle, int paraStyle) { m_sink.AddItem(text, textStyle, paraStyle); }
+    void run(const QString& text, int textStyle) { m_sink.AddItem(text, textStyle, DocumentSink::Continue); }
+    void justify(const QString& text) { para(text, ts::Normal, ps::Justify); }
+
+    // Day without a leading zero, the month in the genitive, the four-digit year.
+    QString longDate(double days) const;
+    // "долларов США", "Евро", ... for a currency index, in the report's language.
+    QString currencyPhrase(int currency, bool roubleTrailingBlank) const;
+
+    // The equipment lines of the vehicle's lists by `mode` and `purpose` into m_equipment; true when there were
+    // items with prices.
+    bool equipmentBlock(int mode, int purpose);
+    QString equipmentPrice(const QString& value) const;
+
+    // The identification table of the vehicle and the Дз tables.
+    DocumentSink::TableId buildIdentificationTable();
+    DocumentSink::TableId buildDsTable(int capacity, const char* header, const char* firstColumn,
+                                       const QStringList& entries, bool corrosionTotals, bool templateWidths);
+
+    DocumentSink& m_sink;
+    const CaseState& m_case;
+    const QuestionRecord& m_q;
+    const VehicleRecord& m_v;
+    const ReportInputs& m_in;
+    const ReportOptions& m_o;
+    const ReportSources& m_src;
+    EquipmentTexts m_equipment;
+    // The market value and the loss of value of the case, as every part of the report prints them.
+    const MarketValueResult m_value;
+    const LossOfValueInputs m_lossInputs;
+    const LossOfValueResult m_loss;
+    Extended m_dsFactorsTotal = 0;
+};
+
+} // namespace qvx
