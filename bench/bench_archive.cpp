@@ -138,8 +138,15 @@ CaseReading reading()
     return r;
 }
 
+// The benchmark's own folder: the indexes, the peers' files, the tool's home.
+QTemporaryDir& benchDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The PostgreSQL server, started when a PostgreSQL run first needs it.
 struct Backends {
-    QTemporaryDir dir;
     test::PostgresServer server;
     bool postgres = false;
 };
@@ -165,7 +172,7 @@ ArchiveLocation location(bool postgres)
         return backends().server.location();
     }
     ArchiveLocation l;
-    l.file = backends().dir.filePath(QStringLiteral("archive.sqlite"));
+    l.file = benchDir().filePath(QStringLiteral("archive.sqlite"));
     return l;
 }
 
@@ -441,7 +448,7 @@ QString sqlText(const QString& text)
 // The sqlite3 shell's script: the same fields of every case into an FTS5 trigram table, in one transaction.
 QString writePeerScript(const QString& index)
 {
-    const QString script = backends().dir.filePath(QStringLiteral("peer-load.sql"));
+    const QString script = benchDir().filePath(QStringLiteral("peer-load.sql"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-peer"));
     db.setDatabaseName(index);
     QString sql = QStringLiteral("CREATE VIRTUAL TABLE cases USING fts5(number, concluded, owner, vehicle, vin, plate, "
@@ -476,7 +483,7 @@ void BM_FullIndexVsSqliteShell(benchmark::State& state)
         }
         filled.close();
         const QString script = writePeerScript(location(false).file);
-        const QString peerDb = backends().dir.filePath(QStringLiteral("peer.sqlite"));
+        const QString peerDb = benchDir().filePath(QStringLiteral("peer.sqlite"));
         reportRatio(
             state, "FullIndexVsSqliteShell", 3,
             [] {
@@ -532,7 +539,7 @@ QString cliPath()
 QString indexOf(const QString& folder, const QString& file, QString* plate)
 {
     ArchiveLocation l;
-    l.file = backends().dir.filePath(file);
+    l.file = benchDir().filePath(file);
     CaseIndex index;
     IndexStats stats;
     if (!index.open(l) || (index.count() == 0 && !index.indexFolders({folder}, reading(), &stats))) {
@@ -552,7 +559,7 @@ double searchProcess(const QString& index, const QString& plate)
 {
     return childCpuSeconds(
         {cliPath(), QStringLiteral("archive"), QStringLiteral("search"), QStringLiteral("--db"), index, plate},
-        QString(), {QStringLiteral("HOME=") + backends().dir.filePath(QStringLiteral("home"))});
+        QString(), {QStringLiteral("HOME=") + benchDir().filePath(QStringLiteral("home"))});
 }
 
 void BM_SearchProcessVsHelp(benchmark::State& state)
@@ -568,7 +575,7 @@ void BM_SearchProcessVsHelp(benchmark::State& state)
             state, "SearchProcessVsHelp", 15, [&] { return searchProcess(index, plate); },
             [] {
                 return childCpuSeconds({cliPath(), QStringLiteral("--help")}, QString(),
-                                       {QStringLiteral("HOME=") + backends().dir.filePath(QStringLiteral("home"))});
+                                       {QStringLiteral("HOME=") + benchDir().filePath(QStringLiteral("home"))});
             });
     }
 }
@@ -601,7 +608,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "generating or finding %d synthetic cases in %s\n", kCases, qPrintable(casesFolder()));
     generateCases(casesFolder());
     generateCases(smallCasesFolder(), 1000);
-    QDir().mkpath(backends().dir.filePath(QStringLiteral("home")));
+    QDir().mkpath(benchDir().filePath(QStringLiteral("home")));
     benchmark::RegisterBenchmark("ReadAllFiles", BM_ReadAllFiles)->Iterations(1)->Unit(benchmark::kSecond);
     for (int pg : {0, 1}) {
         const std::string backend = pg ? "/postgresql" : "/sqlite";
