@@ -31,15 +31,77 @@ QDate dateOf(double days)
 
 QString ArchiveEntry::searchText() const
 {
-    QStringList parts{number, owner, vehicle, vin, plate, experts, question, QFileInfo(path).fileName()};
-    if (concluded.isValid()) {
-        parts.append(concluded.toString(QStringLiteral("dd.MM.yyyy")));
+    QString text;
+    for (const QString& field :
+         {number, concluded.isValid() ? concluded.toString(QStringLiteral("dd.MM.yyyy")) : QString(), owner, requester,
+          vehicle, vin, plate, experts, question, QFileInfo(path).fileName()}) {
+        text += SearchField(field);
     }
-    // Numbers typed without their blanks and dashes.
-    parts.append(CompactForSearch(vin));
-    parts.append(CompactForSearch(plate));
-    parts.append(CompactForSearch(number));
-    return FoldForSearch(parts.join(u' '));
+    return text;
+}
+
+QString ArchiveEntry::identifierText() const
+{
+    return IdentifierText(vin);
+}
+
+namespace {
+
+// 64-bit FNV-1a.
+class Fnv {
+public:
+    void add(const void* data, std::size_t size)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            m_hash = (m_hash ^ p[i]) * 0x100000001b3ULL;
+        }
+    }
+    void add(qint64 value) { add(&value, sizeof value); }
+    void add(double value) { add(&value, sizeof value); }
+    void add(const QString& text)
+    {
+        add(qint64(text.size()));
+        add(text.constData(), std::size_t(text.size()) * sizeof(QChar));
+    }
+    quint64 value() const { return m_hash; }
+
+private:
+    quint64 m_hash = 0xcbf29ce484222325ULL;
+};
+
+QString isoText(const QDate& date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+} // namespace
+
+qint64 RowChecksum(const ArchiveEntry& e, const QString& searchText, const QString& identifierText)
+{
+    Fnv h;
+    h.add(e.path);
+    h.add(e.size);
+    h.add(e.modified);
+    h.add(qint64(e.damaged ? 1 : 0));
+    h.add(e.reason);
+    h.add(e.number);
+    h.add(isoText(e.concluded));
+    h.add(isoText(e.valued));
+    h.add(qint64(e.kind));
+    h.add(e.owner);
+    h.add(e.requester);
+    h.add(e.vehicle);
+    h.add(qint64(e.year));
+    h.add(e.vin);
+    h.add(e.plate);
+    h.add(e.marketValue);
+    h.add(e.lossValue);
+    h.add(e.experts);
+    h.add(e.question);
+    h.add(searchText);
+    h.add(identifierText);
+    return static_cast<qint64>(h.value());
 }
 
 ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, bool* vanished)
@@ -69,6 +131,7 @@ ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, b
     entry.valued = dateOf(c.Question.dateOsmotr);
     entry.kind = c.Question.aiN_Vopr != 0 ? ConclusionKind::LossOfValue : ConclusionKind::MarketValue;
     entry.owner = v.aiVladel.str().trimmed();
+    entry.requester = c.ai_Terpila.str().simplified();
     entry.vehicle = v.aiMarka.str().trimmed();
     entry.year = v.aiGodVyp;
     entry.vin = v.aiVin.str().trimmed();
