@@ -17,6 +17,7 @@
 #include "archive/case_index.h"
 #include "archive/forms/archive_window.h"
 #include "case/case_file.h"
+#include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "pg_server.h"
 #include "report/register_document.h"
@@ -317,7 +318,7 @@ void BM_RegisterOfOneYear(benchmark::State& state)
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
         TextDocumentSink sink(&document, &catalogue);
-        WriteRegisterDocument(sink, table);
+        WriteRegisterDocument(sink, catalogue, table, QString(), TextMeasurer(catalogue));
         benchmark::DoNotOptimize(RegisterCsv(table).size());
         state.counters["rows"] = double(table.rows.size());
     }

@@ -123,6 +123,10 @@
         <source>за %1 год</source>
         <translation>за %1 рік</translation>
     </message>
+    <message>
+        <source>Заказчик</source>
+        <translation>Замовник</translation>
+    </message>
 </context>
 <context>
     <name>BulletinAge</name>

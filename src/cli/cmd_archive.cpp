@@ -4,6 +4,8 @@
 #include "archive/archive_register.h"
 #include "archive/case_index.h"
 #include "cli/cli_common.h"
+#include "document/document_export.h"
+#include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "platform/save_file.h"
 #include "reference/run_state.h"
@@ -354,8 +356,11 @@ int writeRegister(const ArchiveOptions& o, const RunState& run, Reading& reading
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     TextDocumentSink sink(&document, &catalogue);
     sink.setUkrainian(ukr);
-    WriteRegisterDocument(
-        sink, table, o.year > 0 ? QCoreApplication::translate("ArchiveRegister", "за %1 год").arg(o.year) : QString());
+    const RegisterLayout layout = WriteRegisterDocument(
+        sink, catalogue, table,
+        o.year > 0 ? QCoreApplication::translate("ArchiveRegister", "за %1 год").arg(o.year) : QString(),
+        TextMeasurer(catalogue));
+    SetLandscape(&document, layout.landscape);
     return writeDocumentOutput(document, catalogue, o.output, ukr, &error) ? kOk : failed(error);
 }
 

@@ -2,6 +2,11 @@
 // files that are no index of the program's left as they are; a damaged index made anew and said to be so until it
 // is indexed; two indexers at once; folders and files the user may not read; an index on a read-only or a full
 // disk (a small file system the suite mounts when it runs as root); no HOME.
+#include "app/startup_data.h"
+#include "archive_fixture.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
+#include "support/pdf_check.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -11,6 +16,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <cerrno>
@@ -20,6 +26,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+using namespace qvx;
 using namespace qvx::test;
 
 namespace {
@@ -98,6 +105,7 @@ private slots:
     void wrongUsage_data();
     void wrongUsage();
     void registerCsvAndPdf();
+    void registerReadsWhole();
     void filesNotOursStayAsTheyWere_data();
     void filesNotOursStayAsTheyWere();
     void damagedIndexSaysSoUntilIndexed();
@@ -249,6 +257,92 @@ void TestArchiveCli::registerCsvAndPdf()
     const CliRun pdf = archive({QStringLiteral("register"), QStringLiteral("-o"), pdfPath});
     QCOMPARE(pdf.code, 0);
     QVERIFY(readFile(pdfPath).startsWith("%PDF-"));
+}
+
+void TestArchiveCli::registerReadsWhole()
+{
+    if (!missingPdfTool().isEmpty()) {
+        QVX_PEER_MISSING("poppler-utils or qpdf is not installed");
+    }
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        QVX_PEER_MISSING("LibreOffice (soffice) is not installed");
+    }
+    // The samples with the search archive's cases (long numbers of one day, a court as the requester, amounts of
+    // six digits), written under the program's case key.
+    QTemporaryDir dir;
+    const QString cases = dir.filePath(QStringLiteral("cases"));
+    QVERIFY(QDir().mkpath(cases));
+    for (const QString& name : QDir(m_cases).entryList({QStringLiteral("*.exp")}, QDir::Files)) {
+        if (name != u"broken.exp") {
+            QVERIFY(QFile::copy(QDir(m_cases).filePath(name), QDir(cases).filePath(name)));
+        }
+    }
+    ProgramPaths::setRoots(programDir(), dir.filePath(QStringLiteral("user")));
+    RunState run;
+    QString why;
+    QVERIFY2(LoadRunSettings(run.Settings, &why), qPrintable(why));
+    for (const FixtureCase& c : searchArchiveCases()) {
+        QVERIFY(writeFixtureCase(cases, c, run.Settings.Keys.cases));
+    }
+    const QString db = dir.filePath(QStringLiteral("archive.sqlite"));
+    QCOMPARE(archive({QStringLiteral("index"), cases}, db).code, 0);
+
+    // What every row must show whole: the number, the date, the amount, the VIN and the plate (from the CSV).
+    const QString csv = dir.filePath(QStringLiteral("register.csv"));
+    QCOMPARE(archive({QStringLiteral("register"), QStringLiteral("-o"), csv}, db).code, 0);
+    QStringList wanted;
+    QStringList numbers;
+    const QStringList lines = QString::fromUtf8(readFile(csv).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 19);
+    for (const QString& line : lines.mid(1)) {
+        const QStringList cells = line.split(u';');
+        QVERIFY(cells.size() >= 10);
+        numbers.append(cells[1]);
+        wanted << cells[1] << cells[2] << QString(cells[8]).replace(u',', u'.');
+        wanted += cells[6].split(QStringLiteral(" / "), Qt::SkipEmptyParts);
+    }
+    // A day's numbers by their numeric parts.
+    QVERIFY2(numbers.join(u' ').contains(QStringLiteral("9/05 901/11 1131/11 1662/11")),
+             qPrintable(numbers.join(u' ')));
+
+    const QString pdf = dir.filePath(QStringLiteral("register.pdf"));
+    const QString rtf = dir.filePath(QStringLiteral("register.rtf"));
+    QCOMPARE(archive({QStringLiteral("register"), QStringLiteral("-o"), pdf}, db).code, 0);
+    QCOMPARE(archive({QStringLiteral("register"), QStringLiteral("-o"), rtf}, db).code, 0);
+    QTemporaryDir profile;
+    QProcess office;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    office.setProcessEnvironment(env);
+    office.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                           QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.filePath(QStringLiteral("lo")), rtf});
+    QVERIFY(office.waitForFinished(300000));
+    QCOMPARE(office.exitCode(), 0);
+    const QString converted = dir.filePath(QStringLiteral("lo/register.pdf"));
+    for (const QString& file : {pdf, converted}) {
+        // The pages turned: the columns need more than a portrait page.
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {file});
+        QVERIFY(info.waitForFinished(60000));
+        const QString said = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))),
+                 qPrintable(said));
+        QString text;
+        for (int page = 1; !pdfPageText(file, page).isEmpty(); ++page) {
+            text += pdfPageText(file, page);
+        }
+        text.replace(QChar(0x00A0), u' ');
+        for (const QString& whole : wanted) {
+            QVERIFY2(text.contains(whole), qPrintable(file + QStringLiteral(": not whole on one line: ") + whole));
+        }
+        for (const QString& word :
+             {QStringLiteral("Номер"), QStringLiteral("заключения"), QStringLiteral("Заказчик"),
+              QStringLiteral("Транспортное"), QStringLiteral("средство"), QStringLiteral("Шевченківський")}) {
+            QVERIFY2(text.contains(word), qPrintable(file + QStringLiteral(": a word broken: ") + word));
+        }
+    }
 }
 
 void TestArchiveCli::filesNotOursStayAsTheyWere_data()

@@ -257,20 +257,33 @@ void TestArchiveText::registerRowsAndCsv()
     ArchiveEntry damaged;
     damaged.damaged = true;
 
-    const RegisterTable table = BuildRegister({later, damaged, earlier});
-    QCOMPARE(table.rows.size(), 2);
-    QCOMPARE(table.rows[0], (QStringList{"1", "1/12", "09.01.2012", "Лысенко", "ВАЗ 2107, 2001", "XTA21070012345678",
-                                         "С", "50000.00", "Петров П.П."}));
-    QCOMPARE(table.rows[1][6], QStringLiteral("УТС"));
+    earlier.requester = QStringLiteral("Шевченківський районний суд");
+    // Two more of the later one's day, whose numbers order by their numeric parts, not as text.
+    ArchiveEntry ninth = later;
+    ninth.number = QStringLiteral("9/12");
+    ArchiveEntry tenth = later;
+    tenth.number = QStringLiteral("10/12");
+
+    const RegisterTable table = BuildRegister({later, tenth, damaged, ninth, earlier});
+    QCOMPARE(table.rows.size(), 4);
+    QCOMPARE(table.headers[kRegisterRequesterColumn], QStringLiteral("Заказчик"));
+    QCOMPARE(table.rows[0], (QStringList{"1", "1/12", "09.01.2012", "Лысенко", "Шевченківський районний суд",
+                                         "ВАЗ 2107, 2001", "XTA21070012345678", "С", "50000.00", "Петров П.П."}));
+    QStringList order;
+    for (const QStringList& row : table.rows) {
+        order.append(row[kRegisterNumberColumn]);
+    }
+    QCOMPARE(order, (QStringList{"1/12", "5/12", "9/12", "10/12"}));
+    QCOMPARE(table.rows[1][kRegisterKindColumn], QStringLiteral("УТС"));
     QCOMPARE(table.rows[1][kRegisterAmountColumn], QStringLiteral("1234.50"));
-    QCOMPARE(table.rows[1][5], QStringLiteral("XTA21070012345678 / АА 0001 АА"));
+    QCOMPARE(table.rows[1][kRegisterIdsColumn], QStringLiteral("XTA21070012345678 / АА 0001 АА"));
 
     const QByteArray csv = RegisterCsv(table);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 4); // header, two rows, the empty rest after the last CR LF
-    QCOMPARE(lines[0].count(u';'), 8);
-    QCOMPARE(lines[2], QStringLiteral("2;5/12;02.05.2012;\"Ткаченко; Олег \"\"мл.\"\"\";ВАЗ 2107, 2001;"
+    QCOMPARE(lines.size(), 6); // header, four rows, the empty rest after the last CR LF
+    QCOMPARE(lines[0].count(u';'), 9);
+    QCOMPARE(lines[2], QStringLiteral("2;5/12;02.05.2012;\"Ткаченко; Олег \"\"мл.\"\"\";;ВАЗ 2107, 2001;"
                                       "XTA21070012345678 / АА 0001 АА;УТС;1234,50;Петров П.П."));
 }
 

@@ -293,6 +293,8 @@ void ArchiveWindow::setLocation(const ArchiveLocation& location)
         showStatus(m_index.errorString());
     } else if (!m_index.notice().isEmpty()) {
         showStatus(m_index.notice());
+    } else if (m_index.awaitingIndexing()) {
+        showStatus(m_index.awaitingText());
     }
     search();
 }
