@@ -42,9 +42,13 @@ struct ArchiveEntry {
 };
 
 // A checksum of everything an index row keeps of the entry, with its search and identifier texts: 64 bits of
-// FNV-1a over the values in a fixed order (texts as UTF-16 with their lengths, dates as ISO text, amounts as their
-// bits). A row whose values no longer give it was damaged after it was written.
+// FNV-1a (eight bytes a step) over the values in a fixed order (texts as UTF-16 with their lengths, dates as ISO text,
+// amounts as their bits). A row whose values no longer give it was damaged after it was written.
 qint64 RowChecksum(const ArchiveEntry& entry, const QString& searchText, const QString& identifierText);
+
+// The same over what an indexing run compares with the file: the path, the size, the time and whether it was
+// damaged.
+qint64 RowStamp(const QString& path, qint64 size, qint64 modified, bool damaged);
 
 // What reading a case file for the archive needs: the case key, the expert list (to name the signers) and the
 // run's language (for the reason a file is damaged).

@@ -127,14 +127,28 @@ QString FoldForSearch(const QString& text)
 
 QString CompactForSearch(const QString& foldedText)
 {
-    const QStringList words = foldedText.split(u' ', Qt::SkipEmptyParts);
+    // One pass, word by word: a blank stays only between two words without a digit.
     QString out;
     out.reserve(foldedText.size());
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (i > 0 && !hasDigit(words[i - 1]) && !hasDigit(words[i])) {
+    const qsizetype n = foldedText.size();
+    bool digitBefore = false;
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && foldedText[i] == u' ') {
+            ++i;
+        }
+        if (i >= n) {
+            break;
+        }
+        const qsizetype start = i;
+        bool digit = false;
+        for (; i < n && foldedText[i] != u' '; ++i) {
+            digit = digit || foldedText[i].isDigit();
+        }
+        if (!out.isEmpty() && !digitBefore && !digit) {
             out += u' ';
         }
-        out += words[i];
+        out += QStringView(foldedText).sliced(start, i - start);
+        digitBefore = digit;
     }
     return out;
 }

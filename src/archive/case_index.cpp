@@ -44,6 +44,7 @@ struct PreparedRow {
     QString folded;
     QString identifiers;
     qint64 checksum = 0;
+    qint64 stamp = 0;
 };
 
 // Ends a statement the PostgreSQL server does not answer: once the deadline passes, the connection's socket is
@@ -135,7 +136,7 @@ const QString kStateFilled = QStringLiteral("filled");
 
 const char* const kColumns = "path, size, mtime, damaged, reason, number, concluded, valued, kind, owner, requester, "
                              "vehicle, year, vin, plate, market_value, loss_value, experts, question, folded, ids, "
-                             "checksum";
+                             "checksum, stamp";
 
 // A whole PostgreSQL server waits this long before it cancels a statement itself.
 QString statementTimeout()
@@ -181,7 +182,8 @@ ArchiveEntry entryFromRow(const QSqlQuery& q, bool* intact)
                            (q.value(7).toString().isEmpty() || e.valued.isValid());
     const int kind = q.value(8).toInt();
     *intact = datesRead && (kind == 0 || kind == 1) && (e.damaged ? q.value(3).toInt() == 1 : true) &&
-              RowChecksum(e, q.value(19).toString(), q.value(20).toString()) == q.value(21).toLongLong();
+              RowChecksum(e, q.value(19).toString(), q.value(20).toString()) == q.value(21).toLongLong() &&
+              RowStamp(e.path, e.size, e.modified, e.damaged) == q.value(22).toLongLong();
     return e;
 }
 
@@ -244,6 +246,7 @@ PreparedRow prepared(ArchiveEntry entry)
     row.folded = entry.searchText();
     row.identifiers = entry.identifierText();
     row.checksum = RowChecksum(entry, row.folded, row.identifiers);
+    row.stamp = RowStamp(entry.path, entry.size, entry.modified, entry.damaged);
     row.entry = std::move(entry);
     return row;
 }
@@ -955,7 +958,8 @@ bool CaseIndex::createSchema(bool rebuilt)
                        "mtime BIGINT NOT NULL, damaged INTEGER NOT NULL, reason TEXT NOT NULL, number TEXT, "
                        "concluded TEXT, valued TEXT, kind INTEGER NOT NULL, owner TEXT, requester TEXT, vehicle TEXT, "
                        "year INTEGER, vin TEXT, plate TEXT, market_value %2, loss_value %2, experts TEXT, "
-                       "question TEXT, folded TEXT NOT NULL, ids TEXT NOT NULL, checksum BIGINT NOT NULL)")
+                       "question TEXT, folded TEXT NOT NULL, ids TEXT NOT NULL, checksum BIGINT NOT NULL, "
+                       "stamp BIGINT NOT NULL)")
             .arg(id, real),
         QStringLiteral("CREATE INDEX cases_concluded ON cases (concluded)"),
     };
@@ -970,21 +974,8 @@ bool CaseIndex::createSchema(bool rebuilt)
     if (!isPostgres()) {
         // Three characters of the search text find the row; an SQLite without FTS5 searches the rows one by one.
         QSqlQuery fts(db);
-        if (fts.exec(QStringLiteral("CREATE VIRTUAL TABLE cases_fts USING fts5(folded, ids, content='cases', "
-                                    "content_rowid='id', tokenize='trigram')"))) {
-            for (const QString& sql :
-                 {QStringLiteral("CREATE TRIGGER cases_ai AFTER INSERT ON cases BEGIN INSERT INTO cases_fts(rowid, "
-                                 "folded, ids) VALUES (new.id, new.folded, new.ids); END"),
-                  QStringLiteral("CREATE TRIGGER cases_ad AFTER DELETE ON cases BEGIN INSERT INTO cases_fts(cases_fts, "
-                                 "rowid, folded, ids) VALUES ('delete', old.id, old.folded, old.ids); END"),
-                  QStringLiteral("CREATE TRIGGER cases_au AFTER UPDATE ON cases BEGIN INSERT INTO cases_fts(cases_fts, "
-                                 "rowid, folded, ids) VALUES ('delete', old.id, old.folded, old.ids); INSERT INTO "
-                                 "cases_fts(rowid, folded, ids) VALUES (new.id, new.folded, new.ids); END")}) {
-                if (!exec(sql)) {
-                    return false;
-                }
-            }
-        }
+        fts.exec(QStringLiteral("CREATE VIRTUAL TABLE cases_fts USING fts5(folded, ids, content='cases', "
+                                "content_rowid='id', tokenize='trigram')"));
     }
     QSqlQuery meta(db);
     meta.prepare(QStringLiteral("INSERT INTO archive_meta (name, value) VALUES ('schema', ?), ('state', ?) "
@@ -997,64 +988,134 @@ bool CaseIndex::createSchema(bool rebuilt)
     return true;
 }
 
+namespace {
+
+// Binds a row's values in the order of kColumns, from the first placeholder.
+void bindRow(QSqlQuery& q, const PreparedRow& row)
+{
+    const ArchiveEntry& e = row.entry;
+    q.bindValue(0, e.path);
+    q.bindValue(1, e.size);
+    q.bindValue(2, e.modified);
+    q.bindValue(3, e.damaged ? 1 : 0);
+    q.bindValue(4, e.reason.isNull() ? QString(u""_qs) : e.reason);
+    q.bindValue(5, e.number);
+    q.bindValue(6, nullableText(isoDate(e.concluded)));
+    q.bindValue(7, nullableText(isoDate(e.valued)));
+    q.bindValue(8, static_cast<int>(e.kind));
+    q.bindValue(9, e.owner);
+    q.bindValue(10, e.requester);
+    q.bindValue(11, e.vehicle);
+    q.bindValue(12, e.year);
+    q.bindValue(13, e.vin);
+    q.bindValue(14, e.plate);
+    q.bindValue(15, e.marketValue);
+    q.bindValue(16, e.lossValue);
+    q.bindValue(17, e.experts);
+    q.bindValue(18, e.question);
+    q.bindValue(19, row.folded);
+    q.bindValue(20, row.identifiers);
+    q.bindValue(21, row.checksum);
+    q.bindValue(22, row.stamp);
+}
+
+const QString kPlaceholders = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+
+} // namespace
+
 bool CaseIndex::writeRows(const QList<PreparedRow>& rows, bool fresh)
 {
     if (rows.isEmpty()) {
         return true;
-    }
-    QString sql = QStringLiteral("INSERT INTO cases (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?, ?, ?, ?)")
-                      .arg(QLatin1StringView(kColumns));
-    if (fresh) {
-        // A new index takes plain inserts; a row another indexer wrote meanwhile is the same file's.
-        sql += QStringLiteral(" ON CONFLICT (path) DO NOTHING");
-    } else {
-        sql += QStringLiteral(
-            " ON CONFLICT (path) DO UPDATE SET size = excluded.size, mtime = excluded.mtime, "
-            "damaged = excluded.damaged, reason = excluded.reason, number = excluded.number, "
-            "concluded = excluded.concluded, valued = excluded.valued, kind = excluded.kind, "
-            "owner = excluded.owner, requester = excluded.requester, vehicle = excluded.vehicle, year = excluded.year, "
-            "vin = excluded.vin, plate = excluded.plate, market_value = excluded.market_value, "
-            "loss_value = excluded.loss_value, experts = excluded.experts, question = excluded.question, "
-            "folded = excluded.folded, ids = excluded.ids, checksum = excluded.checksum");
     }
     if (!beginWrite()) {
         return false;
     }
     bool done = true;
     QSqlError why;
-    {
+    const auto failedOn = [&](const QSqlQuery& q) {
+        why = q.lastError();
+        return false;
+    };
+    if (isPostgres()) {
         QSqlQuery q(database());
-        done = q.prepare(sql);
+        done = q.prepare(
+                   QStringLiteral(
+                       "INSERT INTO cases (%1) VALUES (%2) ON CONFLICT (path) DO UPDATE SET size = excluded.size, "
+                       "mtime = excluded.mtime, damaged = excluded.damaged, reason = excluded.reason, "
+                       "number = excluded.number, concluded = excluded.concluded, valued = excluded.valued, "
+                       "kind = excluded.kind, owner = excluded.owner, requester = excluded.requester, "
+                       "vehicle = excluded.vehicle, year = excluded.year, vin = excluded.vin, plate = excluded.plate, "
+                       "market_value = excluded.market_value, loss_value = excluded.loss_value, experts = "
+                       "excluded.experts, "
+                       "question = excluded.question, folded = excluded.folded, ids = excluded.ids, "
+                       "checksum = excluded.checksum, stamp = excluded.stamp")
+                       .arg(QLatin1StringView(kColumns), kPlaceholders)) ||
+               failedOn(q);
+        for (qsizetype i = 0; done && i < rows.size(); ++i) {
+            bindRow(q, rows[i]);
+            done = q.exec() || failedOn(q);
+        }
+    } else {
+        // The full-text rows are written by statements of their own: an FTS5 table written from a trigger is
+        // flushed to disk at every statement, which made writing five times slower than the rows themselves.
+        QSqlQuery insert(database());
+        QSqlQuery find(database());
+        QSqlQuery update(database());
+        QSqlQuery ftsDelete(database());
+        QSqlQuery ftsInsert(database());
+        // A new index takes plain inserts; a row another indexer wrote meanwhile is the same file's.
+        done = (insert.prepare(QStringLiteral("INSERT INTO cases (%1) VALUES (%2)%3")
+                                   .arg(QLatin1StringView(kColumns), kPlaceholders,
+                                        fresh ? QStringLiteral(" ON CONFLICT (path) DO NOTHING") : QString())) ||
+                failedOn(insert)) &&
+               (fresh || find.prepare(QStringLiteral("SELECT id, folded, ids FROM cases WHERE path = ?")) ||
+                failedOn(find)) &&
+               (fresh ||
+                update.prepare(QStringLiteral("UPDATE cases SET (%1) = (%2) WHERE id = ?")
+                                   .arg(QLatin1StringView(kColumns), kPlaceholders)) ||
+                failedOn(update)) &&
+               (!m_fullText || fresh ||
+                ftsDelete.prepare(QStringLiteral("INSERT INTO cases_fts (cases_fts, rowid, folded, ids) VALUES "
+                                                 "('delete', ?, ?, ?)")) ||
+                failedOn(ftsDelete)) &&
+               (!m_fullText ||
+                ftsInsert.prepare(QStringLiteral("INSERT INTO cases_fts (rowid, folded, ids) VALUES (?, ?, ?)")) ||
+                failedOn(ftsInsert));
         for (qsizetype i = 0; done && i < rows.size(); ++i) {
             const PreparedRow& row = rows[i];
-            const ArchiveEntry& e = row.entry;
-            q.bindValue(0, e.path);
-            q.bindValue(1, e.size);
-            q.bindValue(2, e.modified);
-            q.bindValue(3, e.damaged ? 1 : 0);
-            q.bindValue(4, e.reason.isNull() ? QString(u""_qs) : e.reason);
-            q.bindValue(5, e.number);
-            q.bindValue(6, nullableText(isoDate(e.concluded)));
-            q.bindValue(7, nullableText(isoDate(e.valued)));
-            q.bindValue(8, static_cast<int>(e.kind));
-            q.bindValue(9, e.owner);
-            q.bindValue(10, e.requester);
-            q.bindValue(11, e.vehicle);
-            q.bindValue(12, e.year);
-            q.bindValue(13, e.vin);
-            q.bindValue(14, e.plate);
-            q.bindValue(15, e.marketValue);
-            q.bindValue(16, e.lossValue);
-            q.bindValue(17, e.experts);
-            q.bindValue(18, e.question);
-            q.bindValue(19, row.folded);
-            q.bindValue(20, row.identifiers);
-            q.bindValue(21, row.checksum);
-            done = q.exec();
-        }
-        if (!done) {
-            why = q.lastError();
+            QVariant id;
+            if (!fresh) {
+                find.bindValue(0, row.entry.path);
+                done = find.exec() || failedOn(find);
+                if (done && find.next()) {
+                    id = find.value(0);
+                    if (m_fullText) {
+                        ftsDelete.bindValue(0, id);
+                        ftsDelete.bindValue(1, find.value(1));
+                        ftsDelete.bindValue(2, find.value(2));
+                        done = ftsDelete.exec() || failedOn(ftsDelete);
+                    }
+                }
+                find.finish();
+            }
+            if (done && id.isValid()) {
+                bindRow(update, row);
+                update.bindValue(23, id);
+                done = update.exec() || failedOn(update);
+            } else if (done) {
+                bindRow(insert, row);
+                done = insert.exec() || failedOn(insert);
+                if (done && insert.numRowsAffected() > 0) {
+                    id = insert.lastInsertId();
+                }
+            }
+            if (done && m_fullText && id.isValid()) {
+                ftsInsert.bindValue(0, id);
+                ftsInsert.bindValue(1, row.folded);
+                ftsInsert.bindValue(2, row.identifiers);
+                done = ftsInsert.exec() || failedOn(ftsInsert);
+            }
         }
     }
     if (done && commitWrite()) {
@@ -1069,23 +1130,64 @@ bool CaseIndex::writeRows(const QList<PreparedRow>& rows, bool fresh)
     return false;
 }
 
-bool CaseIndex::deletePaths(const QStringList& paths)
+bool CaseIndex::deleteRows(const QString& where, const QVariantList& keys, bool damaged)
 {
-    if (paths.isEmpty()) {
+    if (keys.isEmpty()) {
         return true;
     }
     if (!beginWrite()) {
         return false;
     }
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("DELETE FROM cases WHERE path = ?"));
-    for (const QString& path : paths) {
-        q.bindValue(0, path);
-        if (!q.exec()) {
-            const QSqlError why = q.lastError();
-            rollbackWrite();
-            return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), why);
+    QSqlError why;
+    bool done = true;
+    {
+        QSqlQuery find(database());
+        QSqlQuery ftsDelete(database());
+        QSqlQuery remove(database());
+        done = find.prepare(QStringLiteral("SELECT id, folded, ids FROM cases WHERE ") + where) &&
+               remove.prepare(QStringLiteral("DELETE FROM cases WHERE id = ?")) &&
+               (!m_fullText || ftsDelete.prepare(QStringLiteral("INSERT INTO cases_fts (cases_fts, rowid, folded, "
+                                                                "ids) VALUES ('delete', ?, ?, ?)")));
+        for (qsizetype i = 0; done && i < keys.size(); ++i) {
+            find.bindValue(0, keys[i]);
+            done = find.exec();
+            QList<QVariantList> found;
+            while (done && find.next()) {
+                found.append({find.value(0), find.value(1), find.value(2)});
+            }
+            find.finish();
+            for (const QVariantList& row : found) {
+                if (done && m_fullText && !damaged) {
+                    ftsDelete.bindValue(0, row[0]);
+                    ftsDelete.bindValue(1, row[1]);
+                    ftsDelete.bindValue(2, row[2]);
+                    done = ftsDelete.exec();
+                    why = ftsDelete.lastError();
+                }
+                if (done) {
+                    remove.bindValue(0, row[0]);
+                    done = remove.exec();
+                    why = remove.lastError();
+                }
+            }
+            if (!done && !why.isValid()) {
+                why = find.lastError();
+            }
         }
+        if (!done && !why.isValid()) {
+            why = find.lastError().isValid() ? find.lastError() : remove.lastError();
+        }
+        // Values that failed their checksum cannot take their entries out of the full-text index: it is made
+        // again from the rows.
+        if (done && m_fullText && damaged) {
+            QSqlQuery rebuild(database());
+            done = rebuild.exec(QStringLiteral("INSERT INTO cases_fts (cases_fts) VALUES ('rebuild')"));
+            why = rebuild.lastError();
+        }
+    }
+    if (!done) {
+        rollbackWrite();
+        return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), why);
     }
     if (!commitWrite()) {
         rollbackWrite();
@@ -1094,29 +1196,22 @@ bool CaseIndex::deletePaths(const QStringList& paths)
     return true;
 }
 
+bool CaseIndex::deletePaths(const QStringList& paths, bool damaged)
+{
+    QVariantList keys;
+    for (const QString& path : paths) {
+        keys.append(path);
+    }
+    return deleteRows(QStringLiteral("path = ?"), keys, damaged);
+}
+
 bool CaseIndex::deleteIds(const QList<qint64>& ids)
 {
-    if (ids.isEmpty()) {
-        return true;
-    }
-    if (!beginWrite()) {
-        return false;
-    }
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("DELETE FROM cases WHERE id = ?"));
+    QVariantList keys;
     for (const qint64 id : ids) {
-        q.bindValue(0, id);
-        if (!q.exec()) {
-            const QSqlError why = q.lastError();
-            rollbackWrite();
-            return failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), why);
-        }
+        keys.append(id);
     }
-    if (!commitWrite()) {
-        rollbackWrite();
-        return false;
-    }
-    return true;
+    return deleteRows(QStringLiteral("id = ?"), keys, true);
 }
 
 bool CaseIndex::indexFolders(const QStringList& folders, const CaseReading& reading, IndexStats* stats,
@@ -1143,11 +1238,13 @@ bool CaseIndex::indexFolders(const QStringList& folders, const CaseReading& read
         }
     }
 
-    // The rows as they are: a row that fails its checksum, or a second row of one file, is read again.
+    // The rows as they are: a row whose file's path, size, time or damage fail their stamp, or a second row of one
+    // file, is read again (the row's other values are checked whenever it is shown).
     struct Known {
         qint64 size;
         qint64 modified;
         bool damaged;
+        bool seen = false; // listed in this run
     };
     QHash<QString, Known> known;
     QList<qint64> dropped;
@@ -1158,11 +1255,17 @@ bool CaseIndex::indexFolders(const QStringList& folders, const CaseReading& read
         }
         QSqlQuery q(database());
         q.setForwardOnly(true);
-        bool read = q.exec(QStringLiteral("SELECT %1, id FROM cases").arg(QLatin1StringView(kColumns)));
+        bool read = q.exec(QStringLiteral("SELECT path, size, mtime, damaged, stamp, id FROM cases"));
         while (read && q.next()) {
-            bool intact = false;
-            const ArchiveEntry e = entryFromRow(q, &intact);
-            const qint64 id = q.value(22).toLongLong();
+            ArchiveEntry e;
+            e.path = q.value(0).toString();
+            e.size = q.value(1).toLongLong();
+            e.modified = q.value(2).toLongLong();
+            const int damaged = q.value(3).toInt();
+            e.damaged = damaged != 0;
+            const qint64 id = q.value(5).toLongLong();
+            const bool intact = (damaged == 0 || damaged == 1) &&
+                                RowStamp(e.path, e.size, e.modified, e.damaged) == q.value(4).toLongLong();
             if (!intact || known.contains(e.path)) {
                 dropped.append(id);
                 reread.insert(e.path);
@@ -1195,20 +1298,27 @@ bool CaseIndex::indexFolders(const QStringList& folders, const CaseReading& read
     for (const QString& root : roots) {
         listCaseFiles(root, &found, &stats->problems, &stats->skipped);
     }
-    QSet<QString> seen;
-    seen.reserve(found.size());
+    // Files listed twice (under two of the folders) are read once.
+    QSet<QString> listedTwice;
     QList<FoundFile> toRead;
     for (const FoundFile& f : found) {
-        if (seen.contains(f.path)) {
-            continue;
+        const auto row = known.find(f.path);
+        if (row != known.end()) {
+            if (row->seen) {
+                continue;
+            }
+            row->seen = true;
+            if (row->size == f.size && row->modified == f.modified) {
+                ++(row->damaged ? stats->damaged : stats->unchanged);
+                continue;
+            }
+        } else if (roots.size() > 1) {
+            if (listedTwice.contains(f.path)) {
+                continue;
+            }
+            listedTwice.insert(f.path);
         }
-        seen.insert(f.path);
-        const auto row = known.constFind(f.path);
-        if (row != known.cend() && row->size == f.size && row->modified == f.modified) {
-            ++(row->damaged ? stats->damaged : stats->unchanged);
-        } else {
-            toRead.append(f);
-        }
+        toRead.append(f);
     }
 
     // Rows of files gone from the folders: a file still there but not listed (a subfolder without access) keeps its
@@ -1219,7 +1329,7 @@ bool CaseIndex::indexFolders(const QStringList& folders, const CaseReading& read
     };
     QStringList goneRows;
     for (auto it = known.cbegin(); it != known.cend(); ++it) {
-        if (!seen.contains(it.key()) && under(it.key()) && gone(it.key())) {
+        if (!it->seen && under(it.key()) && gone(it.key())) {
             goneRows.append(it.key());
         }
     }
@@ -1510,7 +1620,7 @@ std::optional<QList<ArchiveEntry>> CaseIndex::search(const ArchiveQuery& query)
                 repaired.append(prepared(std::move(again)));
             }
         }
-        if (!m_readOnly && deletePaths(paths) && writeRows(repaired, false)) {
+        if (!m_readOnly && deletePaths(paths, true) && writeRows(repaired, false)) {
             failing.clear();
             rows = runSearch(query, &failing);
             for (const ArchiveEntry& row : failing) {
@@ -1601,7 +1711,7 @@ bool CaseIndex::check(IndexCheck* report)
             bool intact = false;
             ArchiveEntry e = entryFromRow(q, &intact);
             if (!intact) {
-                ids.append(q.value(22).toLongLong());
+                ids.append(q.value(23).toLongLong());
                 failing.append(std::move(e));
             }
         }

@@ -143,7 +143,10 @@ private:
     bool commitWrite();
     void rollbackWrite();
     bool writeRows(const QList<PreparedRow>& rows, bool fresh);
-    bool deletePaths(const QStringList& paths);
+    // Drops rows and their full-text entries; rows whose values failed their checksum (`damaged`) have the
+    // full-text index made anew from the rows instead.
+    bool deleteRows(const QString& where, const QVariantList& keys, bool damaged);
+    bool deletePaths(const QStringList& paths, bool damaged = false);
     bool deleteIds(const QList<qint64>& ids);
     bool setState(const QString& state);
     std::optional<QList<ArchiveEntry>> runSearch(const ArchiveQuery& query, QList<ArchiveEntry>* failing);

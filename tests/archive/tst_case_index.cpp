@@ -3,10 +3,16 @@
 // version, a corrupt file, two programs sharing the index, a server that is down.
 #include "archive/case_index.h"
 
+#include "app/startup_data.h"
 #include "archive/archive_text.h"
 #include "archive_fixture.h"
+#include "case/case_file.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
+#include "valuation/market_value.h"
 #include "pg_server.h"
 #include "support/test_support.h"
+#include "text/dates.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -52,6 +58,7 @@ private slots:
     void writersWaitTheirTurn();
     void serverDownIsAClearFailure();
     void serverThatStopsAnsweringIsTold();
+    void indexedValuesAreTheCaseReadersValues();
     void missingFolderIsAProblemNotAFailure();
 
 private:
@@ -684,10 +691,19 @@ void TestCaseIndex::damagedRowsAreReadAgain()
     found = index.search(query);
     QVERIFY(found && found->size() == 1 && !found->first().damaged);
 
-    // A re-index reads a damaged row again although its file's size and time are unchanged.
-    QVERIFY(rawSql(location(), {QStringLiteral("UPDATE cases SET vehicle = 'ВАЗ 217' WHERE number = '2/11'")}));
+    // A re-index reads a row again whose file's size or time were damaged (which would make it take an unchanged
+    // file for a changed one, or the reverse).
+    QVERIFY(rawSql(location(), {QStringLiteral("UPDATE cases SET size = size + 1 WHERE number = '2/11'")}));
     QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
     QCOMPARE(statsText(stats), QStringLiteral("indexed 1, unchanged 7, removed 0, damaged 0"));
+    QVERIFY(index.check(&report));
+    QCOMPARE(report.repaired, 0);
+    // A make damaged ("ВАЗ 217") is read again as soon as a search shows the row.
+    QVERIFY(rawSql(location(), {QStringLiteral("UPDATE cases SET vehicle = 'ВАЗ 217' WHERE number = '2/11'")}));
+    query.text = QStringLiteral("ґудзь");
+    found = index.search(query);
+    QVERIFY(found && found->size() == 1);
+    QCOMPARE(found->first().vehicle, QStringLiteral("ВАЗ 2107"));
     QVERIFY(index.check(&report));
     QCOMPARE(report.repaired, 0);
     QVERIFY(rawSql(location(), {QStringLiteral("UPDATE cases SET plate = 'АА 0000 АА' WHERE number = '1131/11'")}));
@@ -835,6 +851,69 @@ void TestCaseIndex::serverThatStopsAnsweringIsTold()
     QVERIFY(!found);
     QVERIFY2(index.errorString().contains(QStringLiteral("Сервер архива не ответил за 2 с")),
              qPrintable(index.errorString()));
+}
+
+void TestCaseIndex::indexedValuesAreTheCaseReadersValues()
+{
+    if (postgres()) {
+        QSKIP("the reading of case files: once");
+    }
+    // The program's samples and the case-file fixtures of every layout generation, under the program's key: the
+    // archive reads only what it shows, and reads it as the program opens the case.
+    ProgramPaths::setRoots(programDir(), m_dir.filePath(QStringLiteral("user")));
+    RunState run;
+    QString why;
+    QVERIFY2(LoadRunSettings(run.Settings, &why), qPrintable(why));
+    LoadReference(run, false);
+    CaseReading reading;
+    reading.key = run.Settings.Keys.cases;
+    reading.experts = run.Reference.ExpertTable;
+    QStringList files;
+    for (const QString& folder : {programDir() + QStringLiteral("/ARC"),
+                                  qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases")}) {
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.exp")}, QDir::Files)) {
+            files.append(QDir(folder).filePath(name));
+        }
+    }
+    QCOMPARE(files.size(), 14);
+    const auto name = [&](int record) {
+        return record > 0 && record < int(reading.experts.size())
+                   ? reading.experts[std::size_t(record)].FullName.str().trimmed()
+                   : QString();
+    };
+    int damaged = 0;
+    for (const QString& file : files) {
+        const ArchiveEntry e = ReadArchiveEntry(file, reading);
+        CaseState c;
+        QString error;
+        const bool read = ReadCase(file, reading.key, false, c, nullptr, &error);
+        QCOMPARE(e.damaged, !read);
+        if (!read) {
+            ++damaged;
+            QCOMPARE(e.reason, error.replace(u'\n', u' ').trimmed());
+            continue;
+        }
+        QCOMPARE(e.number, c.ai_AktN.str().trimmed());
+        QCOMPARE(e.concluded, DateFromDays(c.ai_Sostav));
+        QCOMPARE(e.owner, c.Vehicle.aiVladel.str().trimmed());
+        QCOMPARE(e.requester, c.ai_Terpila.str().simplified());
+        QCOMPARE(e.vehicle, c.Vehicle.aiMarka.str().trimmed());
+        QCOMPARE(e.year, c.Vehicle.aiGodVyp);
+        QCOMPARE(e.plate, c.Vehicle.aiGosNomer.str().trimmed());
+        QCOMPARE(e.kind == ConclusionKind::LossOfValue, c.Question.aiN_Vopr != 0);
+        QCOMPARE(e.marketValue, double(MarketValueOf(c).c));
+        QCOMPARE(e.lossValue, c.Question.aiUTSVal);
+        QCOMPARE(e.question, c.Question.aiVopros.simplified());
+        QStringList experts;
+        for (const QString& expert : {name(c.ai_Expert + 1), name(c.Signers.SecondExpert)}) {
+            if (!expert.isEmpty()) {
+                experts.append(expert);
+            }
+        }
+        QCOMPARE(e.experts, experts.join(QStringLiteral("; ")));
+    }
+    // The fixture with a value that does not read.
+    QCOMPARE(damaged, 1);
 }
 
 void TestCaseIndex::missingFolderIsAProblemNotAFailure()
