@@ -72,6 +72,10 @@
         <source>в значении параметра «%1» есть «;».</source>
         <translation>у значенні параметра «%1» є «;».</translation>
     </message>
+    <message>
+        <source>Библиотека PostgreSQL libpq не установлена (пакет libpq5).</source>
+        <translation>Бібліотеку PostgreSQL libpq не встановлено (пакет libpq5).</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveRegister</name>

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <libpq-fe.h>
+#include "archive/libpq_functions.h"
 
 #include <memory>
 
@@ -105,12 +105,20 @@ std::optional<ArchiveLocation> ParseArchiveLocation(const QString& uri, QString*
     }
     const QString unreadable = QCoreApplication::translate("ArchiveLocation", "Адрес базы PostgreSQL не читается:");
     // libpq reads the address itself, as it would when connecting: what it decodes is what gets checked.
+    const LibpqFunctions& pq = Libpq();
+    if (!pq.loaded()) {
+        *error = QCoreApplication::translate("ArchiveLocation",
+                                             "Библиотека PostgreSQL libpq не установлена (пакет libpq5).");
+        return std::nullopt;
+    }
     char* message = nullptr;
     const std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(
-        PQconninfoParse(uri.toUtf8().constData(), &message), PQconninfoFree);
+        pq.conninfoParse(uri.toUtf8().constData(), &message), pq.conninfoFree);
     if (!options) {
         const QString why = message ? QString::fromUtf8(message).trimmed() : QString();
-        PQfreemem(message);
+        if (message) {
+            pq.freemem(message);
+        }
         *error = why.isEmpty() ? unreadable : unreadable + u' ' + why;
         return std::nullopt;
     }

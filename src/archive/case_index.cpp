@@ -4,6 +4,7 @@
 
 #include "archive/archive_text.h"
 #include "archive/index_file.h"
+#include "archive/libpq_functions.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -30,7 +31,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <libpq-fe.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -349,6 +349,7 @@ void CaseIndex::close()
         QSqlDatabase::removeDatabase(m_connection);
     }
     m_mark->release();
+    m_marked = false;
 }
 
 QString CaseIndex::awaitingText() const
@@ -606,9 +607,6 @@ bool CaseIndex::openSqlite(Access access)
                 QFile::remove(file + QStringLiteral("-shm"));
             }
         }
-        if (!exists && QFileInfo(file).size() == 0) {
-            QFile::remove(file);
-        }
         return false;
     };
     if (kind == IndexFileKind::Foreign) {
@@ -666,7 +664,22 @@ bool CaseIndex::openSqlite(Access access)
             }
         }
         QSqlQuery q(database());
-        if (healthy && !q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        // Two programs turning a new file to WAL at once: SQLite refuses one at once rather than let both wait
+        // for each other; it tries again within the busy wait.
+        const auto toWal = [&q] {
+            for (int waited = 0;; waited += 50) {
+                if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+                    return true;
+                }
+                const int code = q.lastError().nativeErrorCode().toInt() & 0xFF;
+                if ((code != kSqliteBusy && code != kSqliteLocked) || waited >= kBusyTimeoutMs) {
+                    return false;
+                }
+                q.finish();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        };
+        if (healthy && !toWal()) {
             const QSqlError problem = q.lastError();
             q.finish();
             if (!damaged(problem)) {
@@ -692,9 +705,6 @@ bool CaseIndex::openSqlite(Access access)
         if (!m_corrupt || m_readOnly || !m_notice.isEmpty() || !putAsideAndStartAnew(m_error) || !prepareSchema()) {
             return tidy();
         }
-    }
-    if (!m_readOnly) {
-        m_mark->take(file);
     }
     return true;
 }
@@ -749,8 +759,9 @@ bool CaseIndex::openPostgres()
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() &&
         (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0)) {
-        if (PGconn* connection = *static_cast<PGconn* const*>(handle.constData())) {
-            m_watch = std::make_unique<ServerWatch>(PQsocket(connection));
+        PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+        if (connection && Libpq().loaded()) {
+            m_watch = std::make_unique<ServerWatch>(Libpq().socket(connection));
         }
     }
     if (m_watch) {
@@ -785,6 +796,11 @@ bool CaseIndex::beginWrite()
     }
     if (m_watch) {
         m_watch->arm(std::chrono::milliseconds(serverWaitMs.load()));
+    }
+    // From the first write until the index is closed, this program's mark says it has the index open: a search
+    // that only reads leaves none (a program killed while reading damages nothing).
+    if (!isPostgres() && !m_marked) {
+        m_marked = m_mark->take(m_location.file);
     }
     if (isPostgres()) {
         QSqlDatabase db = database();
@@ -1675,10 +1691,10 @@ bool CaseIndex::check(IndexCheck* report)
                               report->integrity);
             }
             m_mark->release();
+            m_marked = false;
             if (!putAsideAndStartAnew(report->integrity) || !prepareSchema()) {
                 return false;
             }
-            m_mark->take(m_location.file);
             report->rebuilt = true;
             report->aside = m_notice;
             return true;

@@ -75,9 +75,9 @@ public:
     // Opens the index on a connection of this thread's own, creating the tables or making them anew when their
     // version is older. A file of another program (or anything but a SQLite file of ours) is refused and left as
     // it is; a damaged index file of ours is put aside (notice() names where) and made anew. A file or folder
-    // without write access is opened for reading only. SQLite's integrity check runs when a program had the index
-    // open and ended without closing it. False with errorString() (in the run's language) when the index cannot be
-    // used.
+    // without write access is opened for reading only. SQLite's integrity check runs when a program that wrote to
+    // the index ended without closing it (a writer keeps a locked mark file beside the index until it closes it).
+    // False with errorString() (in the run's language) when the index cannot be used.
     bool open(const ArchiveLocation& location, Access access = Access::Create);
     bool isOpen() const;
     void close();
@@ -165,6 +165,7 @@ private:
     bool m_readOnly = false;
     bool m_awaiting = false;
     bool m_corrupt = false; // the last SQLite error said the file is damaged
+    bool m_marked = false;  // this program's open mark is beside the index
     std::function<CaseReading()> m_reading;
     std::unique_ptr<OpenMark> m_mark;
     std::unique_ptr<ServerWatch> m_watch;
