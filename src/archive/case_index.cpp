@@ -1578,11 +1578,13 @@ std::optional<QList<ArchiveEntry>> CaseIndex::runSearch(const ArchiveQuery& quer
     }
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    q.prepare(sql);
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        q.bindValue(int(i), values[i]);
-    }
-    const bool ran = q.exec();
+    // A statement the database does not take (a table gone) fails here, in the database's words.
+    const bool ran = q.prepare(sql) && [&] {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            q.bindValue(int(i), values[i]);
+        }
+        return q.exec();
+    }();
     QList<ArchiveEntry> rows;
     while (ran && q.next()) {
         bool intact = false;

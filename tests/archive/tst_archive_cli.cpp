@@ -570,7 +570,8 @@ void TestArchiveCli::fullDiskDuringSearchLeavesNothing()
     const QStringList before = QDir(disk.path(QString())).entryList(QDir::Files | QDir::Hidden);
     const CliRun found = archive({QStringLiteral("search"), QStringLiteral("петренко")}, db);
     QCOMPARE(found.code, 1);
-    QVERIFY2(found.err.contains(QStringLiteral("Недостаточно места на диске")), qPrintable(found.err));
+    // The user's language first, SQLite's own words after.
+    QVERIFY2(found.err.contains(QStringLiteral("Недостаточно места на диске. (")), qPrintable(found.err));
     const QStringList after = QDir(disk.path(QString())).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(after == before, qPrintable(after.join(u' ') + QStringLiteral(" / ") + before.join(u' ')));
     // A search of an index not there makes none, full disk or not.

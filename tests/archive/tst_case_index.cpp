@@ -59,6 +59,7 @@ private slots:
     void serverDownIsAClearFailure();
     void serverThatStopsAnsweringIsTold();
     void indexedValuesAreTheCaseReadersValues();
+    void databaseErrorsInTheUsersLanguage();
     void missingFolderIsAProblemNotAFailure();
 
 private:
@@ -914,6 +915,32 @@ void TestCaseIndex::indexedValuesAreTheCaseReadersValues()
     }
     // The fixture with a value that does not read.
     QCOMPARE(damaged, 1);
+}
+
+void TestCaseIndex::databaseErrorsInTheUsersLanguage()
+{
+    CaseIndex index;
+    QVERIFY(index.open(location()));
+    IndexStats stats;
+    QVERIFY(index.indexFolders({m_folder}, fixtureReading(), &stats));
+    // Another program takes the table away: the search says so in the user's language, the database's own words
+    // after it.
+    QVERIFY(rawSql(location(), {QStringLiteral("DROP TABLE cases")}));
+    const MessageLanguage ukrainian(true);
+    ArchiveQuery query;
+    query.text = QStringLiteral("семенов");
+    QVERIFY(!index.search(query));
+    QVERIFY2(index.errorString().startsWith(QStringLiteral("Помилка архіву: Помилка бази даних архіву. (")),
+             qPrintable(index.errorString()));
+    QVERIFY2(index.errorString().contains(QStringLiteral("cases")), qPrintable(index.errorString()));
+    if (!postgres()) {
+        // A file that is no index is refused in Ukrainian too.
+        ArchiveLocation folder;
+        folder.file = m_dir.path();
+        QVERIFY(!index.open(folder));
+        QVERIFY2(index.errorString().contains(QStringLiteral("це папка, а не файл архіву")),
+                 qPrintable(index.errorString()));
+    }
 }
 
 void TestCaseIndex::missingFolderIsAProblemNotAFailure()
