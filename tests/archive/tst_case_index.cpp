@@ -56,6 +56,7 @@ private slots:
     void checkFindsWhatOpeningDoesNot();
     void damagedRowsAreReadAgain();
     void writersWaitTheirTurn();
+    void walLeftByAKilledIndexerIsRead();
     void serverDownIsAClearFailure();
     void serverThatStopsAnsweringIsTold();
     void indexedValuesAreTheCaseReadersValues();
@@ -206,6 +207,8 @@ void TestCaseIndex::searchFindsWhatIsTyped_data()
     QTest::newRow("SQL") << "'; DROP TABLE cases; --" << QStringList();
     QTest::newRow("% alone") << "%" << QStringList();
     QTest::newRow("_ alone") << "_" << QStringList();
+    QTest::newRow("a NUL between words") << QStringLiteral("семенов") + QChar(0) + QStringLiteral("петр")
+                                         << QStringList{"01/08"};
 }
 
 void TestCaseIndex::searchFindsWhatIsTyped()
@@ -800,6 +803,40 @@ void TestCaseIndex::serverDownIsAClearFailure()
         index.errorString().startsWith(QStringLiteral("Не удается подключиться к архиву postgresql://no_such_expert@")),
         qPrintable(index.errorString()));
     QVERIFY2(index.errorString().contains(QStringLiteral("no_such_expert")), qPrintable(index.errorString()));
+}
+
+void TestCaseIndex::walLeftByAKilledIndexerIsRead()
+{
+    if (postgres()) {
+        QSKIP("SQLite's files");
+    }
+    // The files as an indexer killed while it had the index open leaves them: the index, its write-ahead log
+    // with the rows not yet in the index file, its mark.
+    const QString copy = m_dir.filePath(QStringLiteral("killed-%1/archive.sqlite").arg(m_run));
+    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    {
+        CaseIndex index;
+        QVERIFY(index.open(location()));
+        IndexStats stats;
+        QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
+        QVERIFY(QFileInfo(m_sqliteFile + QStringLiteral("-wal")).size() > 0);
+        for (const char* suffix : {"", "-wal"}) {
+            QVERIFY(QFile::copy(m_sqliteFile + QLatin1StringView(suffix), copy + QLatin1StringView(suffix)));
+        }
+        writeFile(copy + QStringLiteral(".open-killed"), QByteArray());
+    }
+    ArchiveLocation killed;
+    killed.file = copy;
+    CaseIndex index;
+    QVERIFY2(index.open(killed, CaseIndex::Access::Existing), qPrintable(index.errorString()));
+    QCOMPARE(index.notice(), QString());
+    QVERIFY(!index.awaitingIndexing());
+    ArchiveQuery query;
+    query.text = QStringLiteral("АТ 9593 ОА");
+    const auto found = index.search(query);
+    QVERIFY(found && found->size() == 1);
+    QCOMPARE(found->first().number, QStringLiteral("901/11"));
+    QCOMPARE(index.count(), 8);
 }
 
 void TestCaseIndex::serverThatStopsAnsweringIsTold()
