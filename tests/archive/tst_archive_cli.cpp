@@ -111,7 +111,7 @@ private slots:
     void damagedIndexSaysSoUntilIndexed();
     void hostileSearchTexts_data();
     void hostileSearchTexts();
-    void twoIndexersBothFinish();
+    void indexersAtOnceAllFinish();
     void unreadableFoldersAndFilesAreCounted();
     void readOnlyArchiveIsSearched();
     void fullDiskDuringSearchLeavesNothing();
@@ -455,13 +455,14 @@ void TestArchiveCli::hostileSearchTexts()
     QCOMPARE(after.outLines().size(), 3);
 }
 
-void TestArchiveCli::twoIndexersBothFinish()
+void TestArchiveCli::indexersAtOnceAllFinish()
 {
-    for (int round = 0; round < 3; ++round) {
+    // Three at once on a new index, a few times over: making the tables and writing the rows wait their turn.
+    for (int round = 0; round < 4; ++round) {
         QTemporaryDir dir;
         const QString db = dir.filePath(QStringLiteral("new/archive.sqlite"));
         QList<QProcess*> runs;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 3; ++i) {
             auto* p = new QProcess;
             p->setProcessEnvironment(m_env);
             p->start(cliPath(),
