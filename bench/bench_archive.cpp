@@ -14,6 +14,7 @@
 //                           `quorvex-cli --help`;
 //   SearchProcess10kVs1k    the same search process over 10 000 cases against 1 000.
 #include "archive/archive_register.h"
+#include "archive/archive_text.h"
 #include "archive/case_index.h"
 #include "archive/forms/archive_window.h"
 #include "case/case_file.h"
@@ -446,7 +447,8 @@ QString sqlText(const QString& text)
     return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-// The sqlite3 shell's script: the same fields of every case into an FTS5 trigram table, in one transaction.
+// The sqlite3 shell's script: the same fields of every case (number, date, owner, vehicle, VIN, plate and their
+// folded text) into an FTS5 trigram table, in one transaction.
 QString writePeerScript(const QString& index)
 {
     const QString script = benchDir().filePath(QStringLiteral("peer-load.sql"));
@@ -457,12 +459,19 @@ QString writePeerScript(const QString& index)
     if (db.open()) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT number, concluded, owner, vehicle, vin, plate, folded FROM cases"));
+        q.exec(QStringLiteral("SELECT number, concluded, owner, vehicle, vin, plate FROM cases"));
         while (q.next()) {
             QStringList values;
-            for (int c = 0; c < 7; ++c) {
+            QString folded;
+            for (int c = 0; c < 6; ++c) {
                 values.append(sqlText(q.value(c).toString()));
+                // Those fields' folded text, as the archive folds them.
+                folded += SearchField(
+                    c == 1
+                        ? QDate::fromString(q.value(c).toString(), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"))
+                        : q.value(c).toString());
             }
+            values.append(sqlText(folded));
             sql += QStringLiteral("INSERT INTO cases VALUES (") + values.join(u',') + QStringLiteral(");\n");
         }
     }
