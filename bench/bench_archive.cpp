@@ -1,12 +1,24 @@
 // The case archive at scale: a generator of synthetic case files (Cyrillic owners, VINs, plates, both kinds, four
-// years of dates) writes 10 000 cases once; then, on SQLite and on a PostgreSQL server of the benchmark's own, the
-// full index, the re-index with nothing changed, the search for a VIN fragment, a surname and a plate, the
-// register of one year; the reading of the files alone (to tell what part of the full index is reading) and the
-// memory the archive window takes with every row shown.
+// years of dates) writes 10 000 cases once (and 1 000 more in a folder of their own); then, on SQLite and on a
+// PostgreSQL server of the benchmark's own, the full index, the re-index with nothing changed, the search for a VIN
+// fragment, a surname and a plate, the register of one year; the reading of the files alone (to tell what part of
+// the full index is reading) and the memory the archive window takes with every row shown.
+//
+// The ratios against peers, in CPU time (user and system), each run in turns with ours and the least of its runs
+// taken:
+//   FullIndexVsSqliteShell  the full index of the 10 000 cases against the sqlite3 shell loading the same fields
+//                           (number, date, owner, vehicle, VIN, plate, their folded text) into an FTS5 trigram table
+//                           in one transaction;
+//   ReindexVsFind           the re-index with nothing changed against `find -printf '%s %T@'` over the folder;
+//   SearchProcessVsHelp     a whole `quorvex-cli archive search` process (a plate) against a bare
+//                           `quorvex-cli --help`;
+//   SearchProcess10kVs1k    the same search process over 10 000 cases against 1 000.
 #include "archive/archive_register.h"
+#include "archive/archive_text.h"
 #include "archive/case_index.h"
 #include "archive/forms/archive_window.h"
 #include "case/case_file.h"
+#include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "pg_server.h"
 #include "support/demo_cases.h"
@@ -26,8 +38,18 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -54,8 +76,14 @@ const QString kPlateLetters = QStringLiteral("АВЕІКМНОРСТХ");
 const QString kVinChars = QStringLiteral("ABCDEFGHJKLMNPRSTUVWXYZ0123456789");
 const QStringList kWmi{"JTN", "XTA", "WV1", "KL1", "TMB", "Y6D", "VF1", "WDB"};
 
+// The folder of the 1 000 cases the search process is compared at.
+QString smallCasesFolder()
+{
+    return casesFolder() + QStringLiteral("-1000");
+}
+
 // Writes the cases once: numbers "N/YY", conclusion dates over 2021…2024, every tenth a loss of value.
-void generateCases(const QString& folder)
+void generateCases(const QString& folder, int cases = kCases)
 {
     QDir dir(folder);
     if (dir.exists() && dir.entryList({QStringLiteral("*.exp")}, QDir::Files).size() +
@@ -66,14 +94,14 @@ void generateCases(const QString& folder)
              it.hasNext(); it.next()) {
             ++found;
         }
-        if (found == kCases) {
+        if (found == cases) {
             return;
         }
         dir.removeRecursively();
     }
     QRandomGenerator random(28);
     const auto pick = [&random](const QStringList& list) { return list[random.bounded(int(list.size()))]; };
-    for (int i = 0; i < kCases; ++i) {
+    for (int i = 0; i < cases; ++i) {
         CaseState c;
         const int year = 2021 + i % 4;
         c.ai_AktN = QStringLiteral("%1/%2").arg(i / 4 + 1).arg(year % 100);
@@ -116,8 +144,15 @@ CaseReading reading()
     return r;
 }
 
+// The benchmark's own folder: the indexes, the peers' files, the tool's home.
+QTemporaryDir& benchDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The PostgreSQL server, started when a PostgreSQL run first needs it.
 struct Backends {
-    QTemporaryDir dir;
     test::PostgresServer server;
     bool postgres = false;
 };
@@ -143,7 +178,7 @@ ArchiveLocation location(bool postgres)
         return backends().server.location();
     }
     ArchiveLocation l;
-    l.file = backends().dir.filePath(QStringLiteral("archive.sqlite"));
+    l.file = benchDir().filePath(QStringLiteral("archive.sqlite"));
     return l;
 }
 
@@ -288,7 +323,7 @@ void BM_RegisterOfOneYear(benchmark::State& state)
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
         TextDocumentSink sink(&document, &catalogue);
-        WriteRegisterDocument(sink, table);
+        WriteRegisterDocument(sink, catalogue, table, QString(), TextMeasurer(catalogue));
         benchmark::DoNotOptimize(RegisterCsv(table).size());
         state.counters["rows"] = double(table.rows.size());
     }
@@ -322,6 +357,260 @@ void BM_WindowMemory(benchmark::State& state)
     }
 }
 
+// ---- Ratios against peers ----
+
+// The CPU time (user and system, seconds) of this process so far, all its threads.
+double ownCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs a program (found on PATH unless the path is absolute) with stdin from a file (or /dev/null) and stdout and
+// stderr to /dev/null, with extra "NAME=value" environment entries; its CPU time in seconds, or -1 when it did not
+// run or ended with a failure.
+double childCpuSeconds(const QStringList& command, const QString& input = QString(),
+                       const QStringList& environment = {})
+{
+    std::vector<QByteArray> args;
+    for (const QString& a : command) {
+        args.push_back(a.toLocal8Bit());
+    }
+    std::vector<char*> argv;
+    for (QByteArray& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envs;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const QString& mine) {
+            return entry.startsWith(mine.section(u'=', 0, 0).toLocal8Bit() + '=');
+        });
+        if (!replaced) {
+            envs.push_back(entry);
+        }
+    }
+    for (const QString& mine : environment) {
+        envs.push_back(mine.toLocal8Bit());
+    }
+    std::vector<char*> envp;
+    for (QByteArray& e : envs) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray in = input.isEmpty() ? QByteArray("/dev/null") : input.toLocal8Bit();
+    posix_spawn_file_actions_addopen(&actions, 0, in.constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs ours and the peer in turns, `rounds` times each, and reports the least CPU time of each and their ratio.
+void reportRatio(benchmark::State& state, const char* name, int rounds, const std::function<double()>& ours,
+                 const std::function<double()>& peer)
+{
+    double best = 1e9;
+    double bestPeer = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        const double a = ours();
+        const double b = peer();
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        best = std::min(best, a);
+        bestPeer = std::min(bestPeer, b);
+    }
+    state.counters["ours_cpu_ms"] = best * 1000;
+    state.counters["peer_cpu_ms"] = bestPeer * 1000;
+    state.counters["ratio"] = best / bestPeer;
+    std::fprintf(stderr, "%s: ours %.1f ms, peer %.1f ms, ratio %.2f\n", name, best * 1000, bestPeer * 1000,
+                 best / bestPeer);
+}
+
+// An SQL literal.
+QString sqlText(const QString& text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// The sqlite3 shell's script: the same fields of every case (number, date, owner, vehicle, VIN, plate and their
+// folded text) into an FTS5 trigram table, in one transaction.
+QString writePeerScript(const QString& index)
+{
+    const QString script = benchDir().filePath(QStringLiteral("peer-load.sql"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-peer"));
+    db.setDatabaseName(index);
+    QString sql = QStringLiteral("CREATE VIRTUAL TABLE cases USING fts5(number, concluded, owner, vehicle, vin, plate, "
+                                 "folded, tokenize='trigram');\nBEGIN;\n");
+    if (db.open()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT number, concluded, owner, vehicle, vin, plate FROM cases"));
+        while (q.next()) {
+            QStringList values;
+            QString folded;
+            for (int c = 0; c < 6; ++c) {
+                values.append(sqlText(q.value(c).toString()));
+                // Those fields' folded text, as the archive folds them.
+                folded += SearchField(
+                    c == 1
+                        ? QDate::fromString(q.value(c).toString(), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"))
+                        : q.value(c).toString());
+            }
+            values.append(sqlText(folded));
+            sql += QStringLiteral("INSERT INTO cases VALUES (") + values.join(u',') + QStringLiteral(");\n");
+        }
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-peer"));
+    sql += QStringLiteral("COMMIT;\n");
+    QFile out(script);
+    out.open(QIODevice::WriteOnly);
+    out.write(sql.toUtf8());
+    return script;
+}
+
+void BM_FullIndexVsSqliteShell(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CaseIndex filled;
+        if (!openWithAllCases(filled, false, state)) {
+            return;
+        }
+        filled.close();
+        const QString script = writePeerScript(location(false).file);
+        const QString peerDb = benchDir().filePath(QStringLiteral("peer.sqlite"));
+        reportRatio(
+            state, "FullIndexVsSqliteShell", 3,
+            [] {
+                emptyIndex(false);
+                const double start = ownCpuSeconds();
+                CaseIndex index;
+                IndexStats stats;
+                if (!index.open(location(false)) || !index.indexFolders({casesFolder()}, reading(), &stats) ||
+                    stats.indexed != kCases) {
+                    return -1.0;
+                }
+                index.close();
+                return ownCpuSeconds() - start;
+            },
+            [&] {
+                QFile::remove(peerDb);
+                return childCpuSeconds({QStringLiteral("sqlite3"), peerDb}, script);
+            });
+    }
+}
+
+void BM_ReindexVsFind(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CaseIndex index;
+        if (!openWithAllCases(index, false, state)) {
+            return;
+        }
+        reportRatio(
+            state, "ReindexVsFind", 5,
+            [&] {
+                const double start = ownCpuSeconds();
+                IndexStats stats;
+                if (!index.indexFolders({casesFolder()}, reading(), &stats) || stats.unchanged != kCases) {
+                    return -1.0;
+                }
+                return ownCpuSeconds() - start;
+            },
+            [] {
+                return childCpuSeconds(
+                    {QStringLiteral("find"), casesFolder(), QStringLiteral("-printf"), QStringLiteral("%s %T@\\n")});
+            });
+    }
+}
+
+// The tool of the build.
+QString cliPath()
+{
+    return QStringLiteral(QVX_PROGRAM_DIR "/quorvex-cli");
+}
+
+// An index of the cases of a folder in a file of its own, made once; the plate of one of its cases.
+QString indexOf(const QString& folder, const QString& file, QString* plate)
+{
+    ArchiveLocation l;
+    l.file = benchDir().filePath(file);
+    CaseIndex index;
+    IndexStats stats;
+    if (!index.open(l) || (index.count() == 0 && !index.indexFolders({folder}, reading(), &stats))) {
+        return QString();
+    }
+    ArchiveQuery any;
+    const QList<ArchiveEntry> all = index.search(any).value_or(QList<ArchiveEntry>());
+    if (all.isEmpty()) {
+        return QString();
+    }
+    *plate = all[all.size() / 2].plate;
+    return l.file;
+}
+
+// A search process over the index for the plate: CPU seconds.
+double searchProcess(const QString& index, const QString& plate)
+{
+    return childCpuSeconds(
+        {cliPath(), QStringLiteral("archive"), QStringLiteral("search"), QStringLiteral("--db"), index, plate},
+        QString(), {QStringLiteral("HOME=") + benchDir().filePath(QStringLiteral("home"))});
+}
+
+void BM_SearchProcessVsHelp(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QString plate;
+        const QString index = indexOf(casesFolder(), QStringLiteral("search-10000.sqlite"), &plate);
+        if (index.isEmpty()) {
+            state.SkipWithError("no index");
+            return;
+        }
+        reportRatio(
+            state, "SearchProcessVsHelp", 15, [&] { return searchProcess(index, plate); },
+            [] {
+                return childCpuSeconds({cliPath(), QStringLiteral("--help")}, QString(),
+                                       {QStringLiteral("HOME=") + benchDir().filePath(QStringLiteral("home"))});
+            });
+    }
+}
+
+void BM_SearchProcess10kVs1k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QString plate;
+        QString smallPlate;
+        const QString index = indexOf(casesFolder(), QStringLiteral("search-10000.sqlite"), &plate);
+        const QString small = indexOf(smallCasesFolder(), QStringLiteral("search-1000.sqlite"), &smallPlate);
+        if (index.isEmpty() || small.isEmpty()) {
+            state.SkipWithError("no index");
+            return;
+        }
+        reportRatio(
+            state, "SearchProcess10kVs1k", 15, [&] { return searchProcess(index, plate); },
+            [&] { return searchProcess(small, smallPlate); });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -332,6 +621,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::fprintf(stderr, "generating or finding %d synthetic cases in %s\n", kCases, qPrintable(casesFolder()));
     generateCases(casesFolder());
+    generateCases(smallCasesFolder(), 1000);
+    QDir().mkpath(benchDir().filePath(QStringLiteral("home")));
     benchmark::RegisterBenchmark("ReadAllFiles", BM_ReadAllFiles)->Iterations(1)->Unit(benchmark::kSecond);
     for (int pg : {0, 1}) {
         const std::string backend = pg ? "/postgresql" : "/sqlite";
@@ -354,6 +645,10 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("WindowMemory", BM_WindowMemory)->Iterations(1);
+    benchmark::RegisterBenchmark("FullIndexVsSqliteShell", BM_FullIndexVsSqliteShell)->Iterations(1);
+    benchmark::RegisterBenchmark("ReindexVsFind", BM_ReindexVsFind)->Iterations(1);
+    benchmark::RegisterBenchmark("SearchProcessVsHelp", BM_SearchProcessVsHelp)->Iterations(1);
+    benchmark::RegisterBenchmark("SearchProcess10kVs1k", BM_SearchProcess10kVs1k)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,30 +20,61 @@
     </message>
 </context>
 <context>
+    <name>ArchiveCommand</name>
+    <message>
+        <source>архив: %1</source>
+        <translation>архів: %1</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveLocation</name>
     <message>
         <source>Не указан файл архива.</source>
         <translation>Не вказано файл архіву.</translation>
     </message>
     <message>
-        <source>Адрес базы PostgreSQL не читается: %1</source>
-        <translation>Адреса бази PostgreSQL не читається: %1</translation>
-    </message>
-    <message>
         <source>Адрес базы PostgreSQL содержит пароль. Пароль не хранят в настройках и не передают в командной строке: запишите его в файл ~/.pgpass.</source>
         <translation>Адреса бази PostgreSQL містить пароль. Пароль не зберігають у налаштуваннях і не передають у командному рядку: запишіть його у файл ~/.pgpass.</translation>
     </message>
     <message>
-        <source>Адрес базы PostgreSQL не читается: порт «%1» не число.</source>
-        <translation>Адреса бази PostgreSQL не читається: порт «%1» не число.</translation>
-    </message>
-    <message>
-        <source>Адрес базы PostgreSQL не читается: параметр «%1».</source>
-        <translation>Адреса бази PostgreSQL не читається: параметр «%1».</translation>
-    </message>
-    <message>
         <source>В адресе базы PostgreSQL не указана база данных.</source>
         <translation>В адресі бази PostgreSQL не вказано базу даних.</translation>
+    </message>
+    <message>
+        <source>Не задана папка пользователя (переменная окружения HOME), в которой хранится архив. Задайте HOME или укажите файл архива.</source>
+        <translation>Не задано папку користувача (змінна оточення HOME), у якій зберігається архів. Задайте HOME або вкажіть файл архіву.</translation>
+    </message>
+    <message>
+        <source>Адрес базы PostgreSQL не читается:</source>
+        <translation>Адреса бази PostgreSQL не читається:</translation>
+    </message>
+    <message>
+        <source>параметр «%1» в адресе архива не допускается.</source>
+        <translation>параметр «%1» в адресі архіву не допускається.</translation>
+    </message>
+    <message>
+        <source>в значении параметра «%1» есть управляющий символ.</source>
+        <translation>у значенні параметра «%1» є керівний символ.</translation>
+    </message>
+    <message>
+        <source>порт «%1» не число от 1 до 65535.</source>
+        <translation>порт «%1» не число від 1 до 65535.</translation>
+    </message>
+    <message>
+        <source>sslmode «%1» не из списка libpq.</source>
+        <translation>sslmode «%1» не зі списку libpq.</translation>
+    </message>
+    <message>
+        <source>connect_timeout должен быть целым числом секунд не меньше %1.</source>
+        <translation>connect_timeout має бути цілим числом секунд, не меншим за %1.</translation>
+    </message>
+    <message>
+        <source>в значении параметра «%1» есть «;».</source>
+        <translation>у значенні параметра «%1» є «;».</translation>
+    </message>
+    <message>
+        <source>Библиотека PostgreSQL libpq не установлена (пакет libpq5).</source>
+        <translation>Бібліотеку PostgreSQL libpq не встановлено (пакет libpq5).</translation>
     </message>
 </context>
 <context>
@@ -95,6 +126,10 @@
     <message>
         <source>за %1 год</source>
         <translation>за %1 рік</translation>
+    </message>
+    <message>
+        <source>Заказчик</source>
+        <translation>Замовник</translation>
     </message>
 </context>
 <context>
@@ -190,10 +225,6 @@
         <translation>Помилка архіву:</translation>
     </message>
     <message>
-        <source>Не удается создать папку архива «%1».</source>
-        <translation>Не вдається створити папку архіву «%1».</translation>
-    </message>
-    <message>
         <source>Драйвер SQLite для Qt не установлен (пакет libqt6sql6-sqlite).</source>
         <translation>Драйвер SQLite для Qt не встановлено (пакет libqt6sql6-sqlite).</translation>
     </message>
@@ -208,10 +239,6 @@
     <message>
         <source>Файл архива «%1» поврежден. Он сохранен как «%2», архив строится заново из файлов заключений.</source>
         <translation>Файл архіву «%1» пошкоджений. Його збережено як «%2», архів будується заново з файлів висновків.</translation>
-    </message>
-    <message>
-        <source>Не удается открыть архив «%1».</source>
-        <translation>Не вдається відкрити архів «%1».</translation>
     </message>
     <message>
         <source>Драйвер PostgreSQL для Qt не установлен (пакет libqt6sql6-psql).</source>
@@ -234,8 +261,152 @@
         <translation>Папку «%1» не знайдено.</translation>
     </message>
     <message>
-        <source>Нет доступа к папке «%1».</source>
-        <translation>Немає доступу до папки «%1».</translation>
+        <source>Нет доступа к папке «%1»: %2.</source>
+        <translation>Немає доступу до папки «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Архив %1 построен заново и еще не заполнен: поиск и журнал регистрации не покажут всех заключений, пока архив не будет обновлен из папок с заключениями.</source>
+        <translation>Архів %1 побудовано заново, і його ще не заповнено: пошук і журнал реєстрації не покажуть усіх висновків, доки архів не буде оновлено з папок із висновками.</translation>
+    </message>
+    <message>
+        <source>Сервер архива не ответил за %1 с; соединение прервано.</source>
+        <translation>Сервер архіву не відповів за %1 с; з'єднання перервано.</translation>
+    </message>
+    <message>
+        <source>Связь с сервером архива прервана.</source>
+        <translation>Зв'язок із сервером архіву перервано.</translation>
+    </message>
+    <message>
+        <source>Сервер архива не принял пользователя.</source>
+        <translation>Сервер архіву не прийняв користувача.</translation>
+    </message>
+    <message>
+        <source>На сервере нет такой базы данных.</source>
+        <translation>На сервері немає такої бази даних.</translation>
+    </message>
+    <message>
+        <source>Нет прав на это действие в базе архива.</source>
+        <translation>Немає прав на цю дію в базі архіву.</translation>
+    </message>
+    <message>
+        <source>Серверу архива не хватает места на диске или памяти.</source>
+        <translation>Серверу архіву бракує місця на диску або пам'яті.</translation>
+    </message>
+    <message>
+        <source>Сервер архива не ответил вовремя; запрос отменен.</source>
+        <translation>Сервер архіву не відповів вчасно; запит скасовано.</translation>
+    </message>
+    <message>
+        <source>Сервер архива остановлен.</source>
+        <translation>Сервер архіву зупинено.</translation>
+    </message>
+    <message>
+        <source>Архив занят другой программой; попробуйте еще раз.</source>
+        <translation>Архів зайнятий іншою програмою; спробуйте ще раз.</translation>
+    </message>
+    <message>
+        <source>Ошибка базы данных архива.</source>
+        <translation>Помилка бази даних архіву.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к файлу архива.</source>
+        <translation>Немає доступу до файлу архіву.</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти.</source>
+        <translation>Бракує пам'яті.</translation>
+    </message>
+    <message>
+        <source>Архив доступен только для чтения.</source>
+        <translation>Архів доступний лише для читання.</translation>
+    </message>
+    <message>
+        <source>Недостаточно места на диске.</source>
+        <translation>Недостатньо місця на диску.</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения или записи диска.</source>
+        <translation>Помилка читання або запису диска.</translation>
+    </message>
+    <message>
+        <source>Файл архива поврежден.</source>
+        <translation>Файл архіву пошкоджений.</translation>
+    </message>
+    <message>
+        <source>Файл архива не открывается.</source>
+        <translation>Файл архіву не відкривається.</translation>
+    </message>
+    <message>
+        <source>Не указан файл архива.</source>
+        <translation>Не вказано файл архіву.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не является архивом заключений этой программы; программа его не изменяет. Укажите другой файл архива.</source>
+        <translation>Файл «%1» не є архівом висновків цієї програми; програма його не змінює. Вкажіть інший файл архіву.</translation>
+    </message>
+    <message>
+        <source>«%1» — это папка, а не файл архива.</source>
+        <translation>«%1» — це папка, а не файл архіву.</translation>
+    </message>
+    <message>
+        <source>«%1» — не обычный файл; архив в нем не ведется.</source>
+        <translation>«%1» — не звичайний файл; архів у ньому не ведеться.</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл архива «%1»: %2.</source>
+        <translation>Не вдається прочитати файл архіву «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Архива «%1» еще нет: сначала его нужно обновить из папок с заключениями.</source>
+        <translation>Архіву «%1» ще немає: спочатку його треба оновити з папок із висновками.</translation>
+    </message>
+    <message>
+        <source>Не удается создать папку архива «%1»: %2.</source>
+        <translation>Не вдається створити папку архіву «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удается создать архив «%1»: %2.</source>
+        <translation>Не вдається створити архів «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>база «%1», пользователь «%2»</source>
+        <translation>база «%1», користувач «%2»</translation>
+    </message>
+    <message>
+        <source>Архив %1 доступен только для чтения: изменить его нельзя.</source>
+        <translation>Архів %1 доступний лише для читання: змінити його не можна.</translation>
+    </message>
+    <message>
+        <source>Архив %1 записан прежней версией программы, и его нужно построить заново, но он доступен только для чтения.</source>
+        <translation>Архів %1 записано попередньою версією програми, і його треба побудувати заново, але він доступний лише для читання.</translation>
+    </message>
+    <message>
+        <source>Архив %1 доступен только для чтения: обновить его нельзя.</source>
+        <translation>Архів %1 доступний лише для читання: оновити його не можна.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к файлу «%1».</source>
+        <translation>Немає доступу до файлу «%1».</translation>
+    </message>
+    <message>
+        <source>Строка архива повреждена, а файл заключения не найден; обновите архив.</source>
+        <translation>Рядок архіву пошкоджений, а файл висновку не знайдено; оновіть архів.</translation>
+    </message>
+    <message>
+        <source>Обновите архив: он будет построен заново из файлов заключений.</source>
+        <translation>Оновіть архів: його буде побудовано заново з файлів висновків.</translation>
+    </message>
+    <message>
+        <source>Строка поиска длиннее %1 знаков.</source>
+        <translation>Рядок пошуку довший за %1 знаків.</translation>
+    </message>
+    <message>
+        <source>Архив %1 поврежден, но доступен только для чтения:</source>
+        <translation>Архів %1 пошкоджений, але доступний лише для читання:</translation>
+    </message>
+    <message>
+        <source>Строк архива с ошибкой контрольной суммы: %1; архив доступен только для чтения, исправить их нельзя.</source>
+        <translation>Рядків архіву з помилкою контрольної суми: %1; архів доступний лише для читання, виправити їх не можна.</translation>
     </message>
 </context>
 <context>
@@ -363,6 +534,37 @@
     <message>
         <source>Величина уменьшения стоимости от коррозионных повреждений не может быть больше 30%.</source>
         <translation>Величина зменшення вартості від корозійних пошкоджень не може бути більшою за 30%.</translation>
+    </message>
+</context>
+<context>
+    <name>IndexFile</name>
+    <message>
+        <source>нет прав доступа</source>
+        <translation>немає прав доступу</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>диск доступний лише для читання</translation>
+    </message>
+    <message>
+        <source>недостаточно места на диске</source>
+        <translation>недостатньо місця на диску</translation>
+    </message>
+    <message>
+        <source>на пути к ней стоит файл, а не папка</source>
+        <translation>на шляху до неї стоїть файл, а не папка</translation>
+    </message>
+    <message>
+        <source>папка или файл не найдены</source>
+        <translation>папку або файл не знайдено</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя</source>
+        <translation>занадто довге ім'я</translation>
+    </message>
+    <message>
+        <source>ошибка чтения или записи диска</source>
+        <translation>помилка читання або запису диска</translation>
     </message>
 </context>
 <context>
@@ -1649,10 +1851,6 @@
         <translation>Архів висновків</translation>
     </message>
     <message>
-        <source>Номер, владелец, марка, VIN, гос. номер…</source>
-        <translation>Номер, власник, марка, VIN, держ. номер…</translation>
-    </message>
-    <message>
         <source>с</source>
         <translation>з</translation>
     </message>
@@ -1728,6 +1926,10 @@
         <source>Где хранится архив…</source>
         <translation>Де зберігається архів…</translation>
     </message>
+    <message>
+        <source>Номер, владелец, заказчик, марка, VIN, гос. номер…</source>
+        <translation>Номер, власник, замовник, марка, VIN, держ. номер…</translation>
+    </message>
 </context>
 <context>
     <name>qvx::ArchiveLocationDialog</name>
@@ -1764,6 +1966,10 @@
 Сохранить этот адрес? Пока архив недоступен, программа работает с локальным архивом.</source>
         <translation>%1
 Зберегти цю адресу? Поки архів недоступний, програма працює з локальним архівом.</translation>
+    </message>
+    <message>
+        <source>Соединение установлено: %1.</source>
+        <translation>З'єднання встановлено: %1.</translation>
     </message>
 </context>
 <context>

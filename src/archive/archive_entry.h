@@ -24,6 +24,7 @@ struct ArchiveEntry {
     QDate valued;    // dateOsmotr, the date the vehicle was inspected and valued at
     ConclusionKind kind = ConclusionKind::MarketValue;
     QString owner;          // aiVladel
+    QString requester;      // ai_Terpila: who asked for the conclusion (a court, an insurer, the customer)
     QString vehicle;        // aiMarka: make and model
     int year = 0;           // aiGodVyp
     QString vin;            // aiVin, else the chassis or frame number
@@ -33,9 +34,21 @@ struct ArchiveEntry {
     QString experts;        // the signing experts, "; " between them
     QString question;       // the question put to the expert, on one line
 
-    // Everything the search finds the case by, folded (FoldForSearch).
+    // Everything the search finds the case by, field by field (SearchField): the number, the conclusion date, the
+    // owner, the requester, the vehicle, the VIN, the plate, the experts, the question and the file's name.
     QString searchText() const;
+    // The VIN (or chassis or frame number) as the search finds it anywhere inside (IdentifierText).
+    QString identifierText() const;
 };
+
+// A checksum of everything an index row keeps of the entry, with its search and identifier texts: 64 bits of
+// FNV-1a (eight bytes a step) over the values in a fixed order (texts as UTF-16 with their lengths, dates as ISO text,
+// amounts as their bits). A row whose values no longer give it was damaged after it was written.
+qint64 RowChecksum(const ArchiveEntry& entry, const QString& searchText, const QString& identifierText);
+
+// The same over what an indexing run compares with the file: the path, the size, the time and whether it was
+// damaged.
+qint64 RowStamp(const QString& path, qint64 size, qint64 modified, bool damaged);
 
 // What reading a case file for the archive needs: the case key, the expert list (to name the signers) and the
 // run's language (for the reason a file is damaged).

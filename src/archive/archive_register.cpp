@@ -2,6 +2,7 @@
 // that table as CSV for a spreadsheet.
 #include "archive/archive_register.h"
 
+#include "archive/archive_text.h"
 #include "valuation/market_value.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ RegisterTable BuildRegister(QList<ArchiveEntry> entries)
         QCoreApplication::translate("ArchiveRegister", "Номер заключения"),
         QCoreApplication::translate("ArchiveRegister", "Дата"),
         QCoreApplication::translate("ArchiveRegister", "Владелец"),
+        QCoreApplication::translate("ArchiveRegister", "Заказчик"),
         QCoreApplication::translate("ArchiveRegister", "Транспортное средство"),
         QCoreApplication::translate("ArchiveRegister", "VIN / гос. номер"),
         QCoreApplication::translate("ArchiveRegister", "С / УТС"),
@@ -30,7 +32,7 @@ RegisterTable BuildRegister(QList<ArchiveEntry> entries)
         if (a.concluded != b.concluded) {
             return a.concluded < b.concluded;
         }
-        return a.number < b.number;
+        return CompareConclusionNumbers(a.number, b.number) < 0;
     });
     int ordinal = 0;
     for (const ArchiveEntry& e : entries) {
@@ -48,7 +50,7 @@ RegisterTable BuildRegister(QList<ArchiveEntry> entries)
         const double amount = loss ? e.lossValue : e.marketValue;
         table.rows.append({QString::number(++ordinal), e.number,
                            e.concluded.isValid() ? e.concluded.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
-                           e.owner, vehicle, ids.join(QStringLiteral(" / ")),
+                           e.owner, e.requester, vehicle, ids.join(kRegisterIdsSeparator),
                            loss ? QCoreApplication::translate("ArchiveRegister", "УТС") : QStringLiteral("С"),
                            amount != 0 ? Fixed2(amount) : QString(), e.experts});
     }

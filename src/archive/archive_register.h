@@ -17,12 +17,28 @@ struct RegisterTable {
     QList<QStringList> rows;
 };
 
-// The column of the amount.
-inline constexpr int kRegisterAmountColumn = 7;
+// The columns of the register.
+enum RegisterColumn : int {
+    kRegisterOrdinalColumn,
+    kRegisterNumberColumn,
+    kRegisterDateColumn,
+    kRegisterOwnerColumn,
+    kRegisterRequesterColumn,
+    kRegisterVehicleColumn,
+    kRegisterIdsColumn,
+    kRegisterKindColumn,
+    kRegisterAmountColumn,
+    kRegisterExpertsColumn,
+    kRegisterColumnCount
+};
+// Between the VIN and the plate in their column.
+inline const QString kRegisterIdsSeparator = QStringLiteral(" / ");
 
-// The register of the readable entries, in the order of their conclusion dates (then numbers): the row's ordinal,
-// the number, the date, the owner, the vehicle with its year, the VIN and the plate, "С" or "УТС" (a loss of
-// value) and its amount as the valuation stored it (two decimals, "."), the experts. Texts in the run's language.
+// The register of the readable entries, in the order of their conclusion dates, a day's by the numeric parts of
+// their numbers ("9/05", "10/05", "1131/11"): the row's ordinal, the number, the date, the owner, the requester
+// (who asked for the conclusion), the vehicle with its year, the VIN and the plate, "С" or "УТС" (a loss of value)
+// and its amount as the valuation stored it (two decimals, "." as every amount of the conclusion), the experts.
+// Texts in the run's language.
 RegisterTable BuildRegister(QList<ArchiveEntry> entries);
 
 // The table as CSV: UTF-8 with a byte-order mark, ";" between the fields, CR LF after each line, a field with ";",

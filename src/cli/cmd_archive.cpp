@@ -4,6 +4,8 @@
 #include "archive/archive_register.h"
 #include "archive/case_index.h"
 #include "cli/cli_common.h"
+#include "document/document_export.h"
+#include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "platform/save_file.h"
 #include "reference/run_state.h"
@@ -20,25 +22,39 @@ namespace qvx::cli {
 
 namespace {
 
-const QString kArchiveHelp = QStringLiteral(
-    "Usage: quorvex-cli archive index [--db FILE|URI] DIR...\n"
-    "       quorvex-cli archive search [--db FILE|URI] [--from dd.mm.yyyy] [--to dd.mm.yyyy]\n"
-    "                                  [--kind market|loss] TEXT\n"
-    "       quorvex-cli archive register [--db FILE|URI] [--year YYYY] -o OUT.pdf|.rtf|.docx|.odt|.csv\n\n"
-    "index     brings the archive up to date with the case files (*.exp) under each DIR: files\n"
-    "          whose size or time changed are read, rows of files gone are dropped; prints\n"
-    "          \"indexed N, unchanged M, removed K, damaged D\", each damaged file read and each\n"
-    "          folder that cannot be read on stderr (exit 1 for such a folder)\n"
-    "search    prints the cases in which every word of TEXT occurs (a few letters of the number,\n"
-    "          owner, vehicle, VIN, plate, experts or question; letter case and ё/е are ignored),\n"
-    "          newest first, one per line: path, number, conclusion date, owner, make and model,\n"
-    "          VIN, plate, С, separated by tabs; nothing (exit 0) when none matches\n"
-    "register  writes the register of conclusions (of one year of conclusion dates) as OUT's\n"
-    "          extension says: PDF/A, the program's RTF, DOCX or ODT through LibreOffice, or CSV\n"
-    "          (UTF-8 with BOM, \";\" between fields)\n\n"
-    "--db names the archive: a SQLite file (default: archive.sqlite in the user's data folder)\n"
-    "or a PostgreSQL URI, postgresql://user@host:port/db or postgresql://user@/db?host=/socket/dir;\n"
-    "a password goes in ~/.pgpass, never in the URI.");
+const QString kArchiveHelp =
+    QStringLiteral("Usage: quorvex-cli archive index [--db FILE|URI] DIR...\n"
+                   "       quorvex-cli archive search [--db FILE|URI] [--from dd.mm.yyyy] [--to dd.mm.yyyy]\n"
+                   "                                  [--kind market|loss] TEXT\n"
+                   "       quorvex-cli archive register [--db FILE|URI] [--year YYYY] -o OUT.pdf|.rtf|.docx|.odt|.csv\n"
+                   "       quorvex-cli archive check [--db FILE|URI] [DIR...]\n\n"
+                   "index     brings the archive up to date with the case files (*.exp) under each DIR: files\n"
+                   "          whose size or time changed, and rows that fail their checksum, are read; rows of\n"
+                   "          files gone are dropped; prints \"indexed N, unchanged M, removed K, damaged D\"\n"
+                   "          (and \", skipped S: no permission\" for files and folders it may not read), each\n"
+                   "          damaged file read and each folder or file that cannot be read on stderr (exit 1\n"
+                   "          for such a folder or file)\n"
+                   "search    prints the cases in which every word of TEXT starts a word of one field (the\n"
+                   "          number, date, owner, requester, vehicle, VIN, plate, experts, question or file\n"
+                   "          name; letter case, ё/е, Latin letters that look Cyrillic, the apostrophes and\n"
+                   "          \"№\", \"-\", \"/\" and blanks inside numbers are ignored; five or more characters\n"
+                   "          with a digit are found inside a VIN too), newest first, one per line: path, number,\n"
+                   "          conclusion date, owner, make and model, VIN, plate, С, separated by tabs; nothing\n"
+                   "          (exit 0) when none matches\n"
+                   "register  writes the register of conclusions (of one year of conclusion dates) as OUT's\n"
+                   "          extension says: PDF/A, the program's RTF, DOCX or ODT through LibreOffice, or CSV\n"
+                   "          (UTF-8 with BOM, \";\" between fields)\n"
+                   "check     runs SQLite's integrity check of the whole index (a damaged file is put aside and\n"
+                   "          the index made anew), the full-text index's check and every row's checksum (a row\n"
+                   "          that fails is read again from its case file); then indexes each DIR given; prints\n"
+                   "          \"integrity ok|rebuilt, rows N, repaired M\"\n\n"
+                   "search and register over an index that was made anew and not indexed since say so and\n"
+                   "exit 1; so does every command over a file that is not an archive of the program's (the\n"
+                   "file is left as it is).\n\n"
+                   "--db names the archive: a SQLite file (default: archive.sqlite in the user's data folder)\n"
+                   "or a PostgreSQL URI, postgresql://user@host:port/db or postgresql://user@/db?host=/socket/dir\n"
+                   "with the parameters hostaddr, sslmode, sslrootcert, connect_timeout (2 or more) and\n"
+                   "application_name; a password goes in ~/.pgpass, never in the URI.");
 
 struct ArchiveOptions {
     QString db;
@@ -68,6 +84,10 @@ bool takeOptions(const QStringList& args, ArchiveOptions* o, QString* message)
         const bool valued =
             a == u"--db" || a == u"--from" || a == u"--to" || a == u"--kind" || a == u"--year" || a == u"-o";
         if (!valued) {
+            if (a == u"--") {
+                o->rest += args.mid(i + 1);
+                break;
+            }
             if (a.startsWith(u'-') && a.size() > 1) {
                 *message = QStringLiteral("unknown option '%1'").arg(a);
                 return false;
@@ -116,38 +136,98 @@ QString field(QString text)
     return text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
 }
 
-int openIndex(const ArchiveOptions& o, CaseIndex& index)
+// What the archive reads case files with: the case key, the experts and the language of the program's reference
+// data, as start-up reads them; the reference data only when first needed (a search reads no case file unless a
+// row fails its checksum).
+class Reading {
+public:
+    explicit Reading(RunState& run) : m_run(run) {}
+    // False with *message when the reference data do not load.
+    bool load(QString* message)
+    {
+        if (!m_loaded) {
+            for (const StartupMessage& m : LoadReference(m_run, false)) {
+                if (m.kind == StartupMessage::Kind::Fatal) {
+                    *message = m.text;
+                    return false;
+                }
+            }
+            m_loaded = true;
+        }
+        return true;
+    }
+    CaseReading reading()
+    {
+        QString ignored;
+        load(&ignored);
+        CaseReading r;
+        r.key = m_run.Settings.Keys.cases;
+        r.experts = m_run.Reference.ExpertTable;
+        r.ukr = m_run.Settings.Ukr;
+        return r;
+    }
+
+private:
+    RunState& m_run;
+    bool m_loaded = false;
+};
+
+int openIndex(const ArchiveOptions& o, CaseIndex& index, Reading& reading, CaseIndex::Access access)
 {
     QString why;
-    const std::optional<ArchiveLocation> location =
-        ParseArchiveLocation(o.db.isEmpty() ? DefaultArchiveFile() : o.db, &why);
+    QString address = o.db;
+    if (address.isEmpty()) {
+        address = DefaultArchiveFile(&why);
+        if (address.isEmpty()) {
+            return failed(why);
+        }
+    }
+    const std::optional<ArchiveLocation> location = ParseArchiveLocation(address, &why);
     if (!location) {
         return failed(why);
     }
-    if (!index.open(*location)) {
+    index.setReading([&reading] { return reading.reading(); });
+    if (!index.open(*location, access)) {
         return failed(index.errorString());
     }
     if (!index.notice().isEmpty()) {
         err(QStringLiteral("quorvex-cli: ") + index.notice());
     }
+    if (!index.connectedAs().isEmpty() && access == CaseIndex::Access::Create) {
+        err(QStringLiteral("quorvex-cli: ") +
+            QCoreApplication::translate("ArchiveCommand", "архив: %1").arg(index.connectedAs()));
+    }
     return kOk;
 }
 
-int index(const ArchiveOptions& o, const RunState& run)
+// A search or a register over an index made anew and not filled since: said, and the command fails.
+int refuseUnfilled(const CaseIndex& index)
 {
-    if (o.rest.isEmpty()) {
-        return usage(QStringLiteral("archive"), QStringLiteral("expected DIR..."));
+    return failed(index.awaitingText());
+}
+
+QString statsLine(const IndexStats& stats)
+{
+    QString line = QStringLiteral("indexed %1, unchanged %2, removed %3, damaged %4")
+                       .arg(stats.indexed)
+                       .arg(stats.unchanged)
+                       .arg(stats.removed)
+                       .arg(stats.damaged);
+    if (stats.skipped > 0) {
+        line += QStringLiteral(", skipped %1: no permission").arg(stats.skipped);
     }
-    CaseIndex archive;
-    if (const int opened = openIndex(o, archive); opened != kOk) {
-        return opened;
+    return line;
+}
+
+// Indexes the folders into the open index and prints the outcome; the exit code.
+int indexInto(CaseIndex& archive, const QStringList& folders, Reading& reading)
+{
+    QString message;
+    if (!reading.load(&message)) {
+        return failed(message);
     }
-    CaseReading reading;
-    reading.key = run.Settings.Keys.cases;
-    reading.experts = run.Reference.ExpertTable;
-    reading.ukr = run.Settings.Ukr;
     IndexStats stats;
-    const bool ok = archive.indexFolders(o.rest, reading, &stats);
+    const bool ok = archive.indexFolders(folders, reading.reading(), &stats);
     for (const QString& line : stats.damagedNow) {
         err(line);
     }
@@ -157,22 +237,58 @@ int index(const ArchiveOptions& o, const RunState& run)
     if (!ok) {
         return failed(archive.errorString());
     }
-    out(QStringLiteral("indexed %1, unchanged %2, removed %3, damaged %4")
-            .arg(stats.indexed)
-            .arg(stats.unchanged)
-            .arg(stats.removed)
-            .arg(stats.damaged));
+    out(statsLine(stats));
     return stats.problems.isEmpty() ? kOk : kFailed;
 }
 
-int search(const ArchiveOptions& o)
+int index(const ArchiveOptions& o, Reading& reading)
+{
+    if (o.rest.isEmpty()) {
+        return usage(QStringLiteral("archive"), QStringLiteral("expected DIR..."));
+    }
+    CaseIndex archive;
+    if (const int opened = openIndex(o, archive, reading, CaseIndex::Access::Create); opened != kOk) {
+        return opened;
+    }
+    return indexInto(archive, o.rest, reading);
+}
+
+int check(const ArchiveOptions& o, Reading& reading)
+{
+    CaseIndex archive;
+    if (const int opened = openIndex(o, archive, reading, CaseIndex::Access::Existing); opened != kOk) {
+        return opened;
+    }
+    IndexCheck report;
+    if (!archive.check(&report)) {
+        return failed(archive.errorString());
+    }
+    if (report.rebuilt) {
+        err(QStringLiteral("quorvex-cli: ") + report.aside);
+        err(QStringLiteral("quorvex-cli: ") + report.integrity);
+    }
+    out(QStringLiteral("integrity %1%2, rows %3, repaired %4")
+            .arg(report.rebuilt ? QStringLiteral("rebuilt") : QStringLiteral("ok"),
+                 report.fullTextRebuilt ? QStringLiteral(" (full-text index rebuilt)") : QString())
+            .arg(report.rows)
+            .arg(report.repaired));
+    if (!o.rest.isEmpty()) {
+        return indexInto(archive, o.rest, reading);
+    }
+    return archive.awaitingIndexing() ? refuseUnfilled(archive) : kOk;
+}
+
+int search(const ArchiveOptions& o, Reading& reading)
 {
     if (o.rest.isEmpty()) {
         return usage(QStringLiteral("archive"), QStringLiteral("expected TEXT"));
     }
     CaseIndex archive;
-    if (const int opened = openIndex(o, archive); opened != kOk) {
+    if (const int opened = openIndex(o, archive, reading, CaseIndex::Access::Existing); opened != kOk) {
         return opened;
+    }
+    if (archive.awaitingIndexing()) {
+        return refuseUnfilled(archive);
     }
     ArchiveQuery query;
     query.text = o.rest.join(u' ');
@@ -206,7 +322,7 @@ int search(const ArchiveOptions& o)
     return kOk;
 }
 
-int writeRegister(const ArchiveOptions& o, const RunState& run)
+int writeRegister(const ArchiveOptions& o, const RunState& run, Reading& reading)
 {
     const QString format = QFileInfo(o.output).suffix().toLower();
     static const QStringList kFormats{QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("docx"),
@@ -215,8 +331,11 @@ int writeRegister(const ArchiveOptions& o, const RunState& run)
         return usage(QStringLiteral("archive"), QStringLiteral("expected -o OUT.pdf|.rtf|.docx|.odt|.csv"));
     }
     CaseIndex archive;
-    if (const int opened = openIndex(o, archive); opened != kOk) {
+    if (const int opened = openIndex(o, archive, reading, CaseIndex::Access::Existing); opened != kOk) {
         return opened;
+    }
+    if (archive.awaitingIndexing()) {
+        return refuseUnfilled(archive);
     }
     ArchiveQuery query;
     if (o.year > 0) {
@@ -237,8 +356,11 @@ int writeRegister(const ArchiveOptions& o, const RunState& run)
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     TextDocumentSink sink(&document, &catalogue);
     sink.setUkrainian(ukr);
-    WriteRegisterDocument(
-        sink, table, o.year > 0 ? QCoreApplication::translate("ArchiveRegister", "за %1 год").arg(o.year) : QString());
+    const RegisterLayout layout = WriteRegisterDocument(
+        sink, catalogue, table,
+        o.year > 0 ? QCoreApplication::translate("ArchiveRegister", "за %1 год").arg(o.year) : QString(),
+        TextMeasurer(catalogue));
+    SetLandscape(&document, layout.landscape);
     return writeDocumentOutput(document, catalogue, o.output, ukr, &error) ? kOk : failed(error);
 }
 
@@ -251,7 +373,7 @@ int runArchive(QStringList args)
         return args.isEmpty() ? kUsage : kOk;
     }
     const QString sub = args.takeFirst();
-    if (sub != u"index" && sub != u"search" && sub != u"register") {
+    if (sub != u"index" && sub != u"search" && sub != u"register" && sub != u"check") {
         return usage(QStringLiteral("archive"), QStringLiteral("unknown subcommand '%1'").arg(sub));
     }
     ArchiveOptions options;
@@ -259,23 +381,22 @@ int runArchive(QStringList args)
     if (!takeOptions(args, &options, &message)) {
         return usage(QStringLiteral("archive"), message);
     }
-    // The case key, the experts and the language of the program's reference data, as start-up reads them.
+    // The run's language and keys; the reference data when a case file is read.
     RunState run;
     if (!LoadRunSettings(run.Settings, &message)) {
         return failed(message);
     }
-    for (const StartupMessage& m : LoadReference(run, false)) {
-        if (m.kind == StartupMessage::Kind::Fatal) {
-            return failed(m.text);
-        }
-    }
+    Reading reading(run);
     if (sub == u"index") {
-        return index(options, run);
+        return index(options, reading);
+    }
+    if (sub == u"check") {
+        return check(options, reading);
     }
     if (sub == u"search") {
-        return search(options);
+        return search(options, reading);
     }
-    return writeRegister(options, run);
+    return writeRegister(options, run, reading);
 }
 
 } // namespace qvx::cli

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace qvx {
 
@@ -141,6 +142,30 @@ void Blowfish::decryptEcb(char* data, qsizetype size) const
     }
 }
 
+namespace {
+
+// The schedule of the key this thread used last, with its weak-key verdict: the files of one archive or one folder
+// share their key, and setting a key up (521 block encipherings and the check of the S-boxes) costs more than
+// deciphering a case file.
+struct ScheduledKey {
+    QByteArray key;
+    std::optional<Blowfish> cipher;
+    bool weak = false;
+};
+
+const ScheduledKey& scheduled(QByteArrayView key)
+{
+    thread_local ScheduledKey last;
+    if (!last.cipher || last.key != key) {
+        last.cipher.emplace(key);
+        last.weak = last.cipher->isWeak();
+        last.key = key.toByteArray();
+    }
+    return last;
+}
+
+} // namespace
+
 QByteArray encipherBody(QByteArrayView body, QByteArrayView key, bool* refused)
 {
     if (refused) {
@@ -149,8 +174,9 @@ QByteArray encipherBody(QByteArrayView body, QByteArrayView key, bool* refused)
     if (body.isEmpty()) {
         return {};
     }
-    const Blowfish cipher(key);
-    if (cipher.isWeak()) {
+    const ScheduledKey& schedule = scheduled(key);
+    const Blowfish& cipher = *schedule.cipher;
+    if (schedule.weak) {
         if (refused) {
             *refused = true;
         }
@@ -169,8 +195,9 @@ QByteArray encipherBody(QByteArrayView body, QByteArrayView key, bool* refused)
 
 bool decipherBody(QByteArray& body, QByteArrayView key)
 {
-    const Blowfish cipher(key);
-    if (cipher.isWeak()) {
+    const ScheduledKey& schedule = scheduled(key);
+    const Blowfish& cipher = *schedule.cipher;
+    if (schedule.weak) {
         return true;
     }
     if (body.isEmpty()) {

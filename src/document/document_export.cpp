@@ -111,6 +111,28 @@ QPageLayout documentPageLayout()
                        QPageLayout::Millimeter);
 }
 
+void SetLandscape(QTextDocument* document, bool landscape)
+{
+    QTextFrameFormat format = document->rootFrame()->frameFormat();
+    format.setProperty(kLandscapeProperty, landscape);
+    document->rootFrame()->setFrameFormat(format);
+}
+
+bool IsLandscape(const QTextDocument& document)
+{
+    return document.rootFrame()->frameFormat().property(kLandscapeProperty).toBool();
+}
+
+QPageSize DocumentPaper(const QTextDocument& document, const QPageSize& paper)
+{
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    if (!IsLandscape(document) || size.width() >= size.height()) {
+        return paper;
+    }
+    return QPageSize(size.transposed(), QPageSize::Millimeter, paper.name() + QStringLiteral(" landscape"),
+                     QPageSize::ExactMatch);
+}
+
 QString documentPlainText(const QTextDocument& document)
 {
     QString out;

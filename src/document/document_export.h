@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 
 class QSizeF;
@@ -16,6 +17,13 @@ class PagePainter;
 
 // A4 portrait with margins of 14 (left), 15 (top), 10 (right) and 18 (bottom) millimetres.
 QPageLayout documentPageLayout();
+
+// Whether the document is printed on its paper turned to landscape (a wide table: the register of conclusions). A
+// property of the document's root frame; printing, PDF and RTF follow it.
+void SetLandscape(QTextDocument* document, bool landscape);
+bool IsLandscape(const QTextDocument& document);
+// The paper the document is laid out on: `paper`, turned to landscape when the document asks for it.
+QPageSize DocumentPaper(const QTextDocument& document, const QPageSize& paper = QPageSize(QPageSize::A4));
 
 // The text of the document: one line per paragraph, a table row per line with its cells separated by tabs (the
 // paragraphs of a cell by blanks), line breaks as new lines, pictures left out. Lines end with "\n".

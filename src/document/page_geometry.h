@@ -22,5 +22,8 @@ constexpr double mmToDocumentPixels(double mm)
 // The print area of an A4 page in document pixels.
 inline constexpr double kPrintAreaWidthPx = mmToDocumentPixels(kPaperWidthMm - kMarginLeftMm - kMarginRightMm);
 inline constexpr double kPrintAreaHeightPx = mmToDocumentPixels(kPaperHeightMm - kMarginTopMm - kMarginBottomMm);
+// The width of the print area of an A4 page turned to landscape, in document pixels.
+inline constexpr double kLandscapePrintAreaWidthPx =
+    mmToDocumentPixels(kPaperHeightMm - kMarginLeftMm - kMarginRightMm);
 
 } // namespace qvx

@@ -180,7 +180,8 @@ QString pageHeaderText(int page, int pageCount, bool /*ukr*/)
 
 PagePainter::PagePainter(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr,
                          const QPageSize& paper)
-    : m_catalogue(catalogue), m_ukr(ukr), m_paper(paper.isValid() ? paper : QPageSize(QPageSize::A4))
+    : m_catalogue(catalogue), m_ukr(ukr),
+      m_paper(DocumentPaper(document, paper.isValid() ? paper : QPageSize(QPageSize::A4)))
 {
     layOut(document);
 }

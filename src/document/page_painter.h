@@ -54,8 +54,9 @@ enum class PageDecor { Print, Preview };
 
 class PagePainter {
 public:
-    // Lays a copy of the document out on the paper less the program's margins (A4 unless given). The document and
-    // the catalogue are read here only: later changes to them do not reach the pages.
+    // Lays a copy of the document out on the paper less the program's margins (A4 unless given; turned when the
+    // document asks for landscape). The document and the catalogue are read here only: later changes to them do
+    // not reach the pages.
     PagePainter(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr,
                 const QPageSize& paper = QPageSize(QPageSize::A4));
     ~PagePainter();

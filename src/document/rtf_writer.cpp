@@ -1,6 +1,7 @@
 // Writing a QTextDocument with catalogue styles as RTF: header, style sheet, paragraphs, tables, pictures.
 #include "document/rtf_writer.h"
 
+#include "document/document_export.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
 #include "text/codepage.h"
@@ -26,8 +27,11 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kTwipsPerPoint = 20;
 constexpr int kLineLength = 200; // the writer breaks lines after this many characters where RTF allows it
 
-// A4 and the program's print margins (14, 10, 15 and 18 mm), in twips.
+// A4 and the program's print margins (14, 10, 15 and 18 mm), in twips; the same turned to landscape.
 constexpr const char* kPageSetup = "\\paperw11906\\paperh16838\\margl794\\margr567\\margt850\\margb1020";
+constexpr const char* kLandscapePageSetup =
+    "\\landscape\\paperw16838\\paperh11906\\margl794\\margr567\\margt850\\margb1020";
+constexpr int kLandscapeTextWidthTwips = 16838 - 794 - 567;
 
 bool isSymbolFont(const QString& name)
 {
@@ -473,7 +477,7 @@ void Writer::writeHeader()
     }
     put("}");
     newLine();
-    put(kPageSetup);
+    put(IsLandscape(m_document) ? kLandscapePageSetup : kPageSetup);
     newLine();
     if (m_pageHeader) {
         writePageHeader();
@@ -604,9 +608,10 @@ void Writer::writeTable(const QTextTable* table)
 
     // Column edges for \cellx: preferred widths where given, the rest of the table width shared out.
     const QTextLength tableWidth = tf.width();
-    int total = kRtfTextWidthTwips;
+    const int textWidth = IsLandscape(m_document) ? kLandscapeTextWidthTwips : kRtfTextWidthTwips;
+    int total = textWidth;
     if (tableWidth.type() == QTextLength::PercentageLength) {
-        total = static_cast<int>(std::lround(kRtfTextWidthTwips * tableWidth.rawValue() / 100.0));
+        total = static_cast<int>(std::lround(textWidth * tableWidth.rawValue() / 100.0));
     } else if (tableWidth.type() == QTextLength::FixedLength) {
         total = twips(tableWidth.rawValue());
     }

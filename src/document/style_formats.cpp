@@ -2,11 +2,15 @@
 #include "document/style_formats.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <cmath>
+#include <memory>
 
 namespace qvx {
 
@@ -313,6 +317,25 @@ void restyleDocument(QTextDocument* document, StyleCatalogue* catalogue, const S
         }
     }
     cursor.endEditBlock();
+}
+
+std::function<double(const QString& text, int textStyle)> TextMeasurer(const StyleCatalogue& catalogue)
+{
+    struct Fonts {
+        StyleCatalogue catalogue;
+        QImage device{1, 1, QImage::Format_RGB32}; // 96 dots per inch, as a new image has
+        QHash<int, QFontMetricsF> metrics;
+    };
+    auto fonts = std::make_shared<Fonts>();
+    fonts->catalogue = catalogue;
+    return [fonts](const QString& text, int textStyle) {
+        auto it = fonts->metrics.find(textStyle);
+        if (it == fonts->metrics.end()) {
+            it = fonts->metrics.insert(textStyle,
+                                       QFontMetricsF(charFormat(fonts->catalogue, textStyle).font(), &fonts->device));
+        }
+        return it->horizontalAdvance(text);
+    };
 }
 
 } // namespace qvx

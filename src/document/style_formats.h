@@ -19,6 +19,7 @@ inline constexpr int kParaStyleProperty = QTextFormat::UserProperty + 0x5101;   
 inline constexpr int kPlaceholderProperty = QTextFormat::UserProperty + 0x5102; // block format: not yet written
 inline constexpr int kTableNameProperty = QTextFormat::UserProperty + 0x5110;   // table format: the table's name
 inline constexpr int kCellWidthProperty = QTextFormat::UserProperty + 0x5111;   // cell format: QTextLength
+inline constexpr int kLandscapeProperty = QTextFormat::UserProperty + 0x5120;   // root frame: A4 turned
 
 // Document units are pixels of 1/96 inch; the catalogue counts in points.
 inline constexpr double kPixelsPerPoint = 96.0 / 72.0;
@@ -57,5 +58,9 @@ void applyParaStyle(QTextCursor* cursor, const StyleCatalogue& catalogue, int pa
 
 // Whether a block is a horizontal rule.
 bool isHorizontalRule(const QTextBlockFormat& format);
+
+// Measures texts in the catalogue's text styles, in document pixels (1/96 inch): each style's font on a device of
+// 96 dots per inch, whatever the screen.
+std::function<double(const QString& text, int textStyle)> TextMeasurer(const StyleCatalogue& catalogue);
 
 } // namespace qvx

@@ -1,5 +1,6 @@
 // Case files for the archive's tests: a folder of three cases written by the program's own writer (Cyrillic
-// owners with ё and the Ukrainian letters, VINs, plates, both kinds), one damaged file and a file that is no case.
+// owners with ё and the Ukrainian letters, VINs, plates, both kinds), one damaged file and a file that is no case;
+// and the search archive, cases made to tell a search that finds what appraisers type from one that finds more.
 #pragma once
 
 #include "archive/archive_entry.h"
@@ -21,7 +22,9 @@ struct FixtureCase {
     QString vin;
     QString plate;
     bool loss = false;
-    double value = 0; // С, or УТС for a loss of value
+    double value = 0;  // С, or УТС for a loss of value
+    QString requester; // who asked for the conclusion
+    QString question;  // the question as typed; empty: the program's own
 };
 
 // The three readable cases of the folder.
@@ -30,6 +33,11 @@ QList<FixtureCase> fixtureCases();
 bool writeFixtureCase(const QString& folder, const FixtureCase& c, const QString& key = archiveTestKey());
 // Writes the three cases, "broken.exp" (no container) and "notes.txt" into the folder.
 bool writeArchiveFixture(const QString& folder);
+
+// The cases of the search archive (see archive_fixture.cpp for what each is there to show).
+QList<FixtureCase> searchArchiveCases();
+// Writes them into the folder.
+bool writeSearchArchive(const QString& folder);
 
 // The reading the tests index with: the fixtures' key, no experts, Russian messages.
 CaseReading fixtureReading();

@@ -1,10 +1,13 @@
-// The archive's pieces without a database: the folding of the search text, the archive's location (a file or a
-// PostgreSQL URI, never with a password), the register's rows and its CSV.
+// The archive's pieces without a database: the folding of the search text and the terms of a search, the order of
+// conclusion numbers, the archive's location (a file or a PostgreSQL URI read by libpq, never with a password or a
+// parameter outside the program's list), the register's rows and its CSV.
 #include "archive/archive_location.h"
 #include "archive/archive_register.h"
 #include "archive/archive_text.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace qvx;
 
@@ -14,6 +17,9 @@ class TestArchiveText : public QObject {
 private slots:
     void fold_data();
     void fold();
+    void terms_data();
+    void terms();
+    void conclusionNumbersInOrder();
     void location_data();
     void location();
     void registerRowsAndCsv();
@@ -23,22 +29,88 @@ void TestArchiveText::fold_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
-    QTest::newRow("Cyrillic capitals") << "СЕМЁНОВ Пётр"
-                                       << "семенов петр";
+    QTest::addColumn<QString>("compact");
+    QTest::newRow("Cyrillic capitals, ё") << "СЕМЁНОВ Пётр"
+                                          << "семенов петр"
+                                          << "семенов петр";
     QTest::newRow("Ukrainian letters stay") << "ҐЕДЗЬ Їжак Євген Іра"
+                                            << "ґедзь їжак євген іра"
                                             << "ґедзь їжак євген іра";
-    QTest::newRow("Latin and digits") << "JTNBE40K403012345"
-                                      << "jtnbe40k403012345";
-    QTest::newRow("blanks run together") << "  АХ \t 1234\nВЕ "
-                                         << "ах 1234 ве";
+    QTest::newRow("Latin look-alikes as Cyrillic") << "AT9593OA JTNBE40K4 bmw"
+                                                   << "ат9593оа jтnве40к4 вмw"
+                                                   << "ат9593оаjтnве40к4вмw";
+    QTest::newRow("a plate's parts run together") << "АТ 9593 ОА"
+                                                  << "ат 9593 оа"
+                                                  << "ат9593оа";
+    QTest::newRow("apostrophes") << "Дем’яненко Демʼяненко Дем`яненко Дем'яненко Дем‘яненко"
+                                 << "дем'яненко дем'яненко дем'яненко дем'яненко дем'яненко"
+                                 << "дем'яненко дем'яненко дем'яненко дем'яненко дем'яненко";
+    QTest::newRow("№, slash, dash, dot between words") << "№ 901/11 ВАЗ-2107 15.08.2011 2.4"
+                                                       << "901 11 ваз 2107 15 08 2011 2 4"
+                                                       << "90111ваз21071508201124";
+    QTest::newRow("quotes and brackets") << "ПАТ «СК \"Оранта\"» (Київ)"
+                                         << "пат ск оранта київ"
+                                         << "пат ск оранта київ";
+    QTest::newRow("blanks and control characters") << "  АХ \t 1234\nВЕ\x1f\x01"
+                                                   << "ах 1234 ве"
+                                                   << "ах1234ве";
+    QTest::newRow("signs kept") << "100% авто_сервіс a+b"
+                                << "100% авто_сервіс а+в"
+                                << "100%авто_сервіс а+в";
 }
 
 void TestArchiveText::fold()
 {
     QFETCH(QString, text);
     QFETCH(QString, folded);
+    QFETCH(QString, compact);
     QCOMPARE(FoldForSearch(text), folded);
-    QCOMPARE(CompactForSearch(QStringLiteral("АА 12-34/ВВ")), QStringLiteral("аа1234вв"));
+    QCOMPARE(CompactForSearch(FoldForSearch(text)), compact);
+    // A field of the search text: the separator, a blank before each word, the compact form when it differs.
+    const QString field = SearchField(text);
+    QCOMPARE(field.section(kFieldSeparator, 1, 1), u' ' + folded);
+    QCOMPARE(field.count(kFieldSeparator), compact == folded ? 1 : 2);
+}
+
+void TestArchiveText::terms_data()
+{
+    // Each term as its texts joined by "|", then "#" and the text looked for inside a VIN when there is one.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("terms");
+    QTest::newRow("words each a term") << "Иванов Олег" << QStringList{" иванов", " олег"};
+    QTest::newRow("a plate in three parts is one term") << "АТ 9593 ОА" << QStringList{" ат 9593 оа| ат9593оа"};
+    QTest::newRow("short letters and digits") << "ВН 12" << QStringList{" вн 12| вн12"};
+    QTest::newRow("two short words") << "ах ве" << QStringList{" ах ве"};
+    QTest::newRow("a make and a model number stay apart") << "ВАЗ 2107" << QStringList{" ваз", " 2107"};
+    QTest::newRow("a name and a number stay apart") << "семенов 2107" << QStringList{" семенов", " 2107"};
+    QTest::newRow("a number with its slash") << "№ 901/11" << QStringList{" 901 11| 90111"};
+    QTest::newRow("an initial and a name") << "о иванов" << QStringList{" о", " иванов"};
+    QTest::newRow("a VIN inside other VINs too") << "XTA2107" << QStringList{" хта2107#хта2107"};
+    QTest::newRow("four digits: word starts only") << "1234" << QStringList{" 1234"};
+    QTest::newRow("letters only: word starts only") << "Камаз" << QStringList{" камаз"};
+    QTest::newRow("nothing but signs") << "\" - / № ." << QStringList();
+    QTest::newRow("decomposed й") << QString::fromUtf8("\xd0\xb8\xcc\x86") << QStringList{" й"};
+}
+
+void TestArchiveText::terms()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, terms);
+    QStringList shown;
+    for (const SearchTerm& t : SearchTerms(text)) {
+        shown.append(t.texts.join(u'|') + (t.identifier.isEmpty() ? QString() : u'#' + t.identifier));
+    }
+    QCOMPARE(shown, terms);
+}
+
+void TestArchiveText::conclusionNumbersInOrder()
+{
+    QStringList numbers{"1662/11", "10/05",    "9/05",     "1131/11", "1/08", "01/08",
+                        "307/09",  "307/09-А", "307/09-а", "А-5",     "17",   ""};
+    std::sort(numbers.begin(), numbers.end(),
+              [](const QString& a, const QString& b) { return CompareConclusionNumbers(a, b) < 0; });
+    QCOMPARE(numbers, (QStringList{"", "01/08", "1/08", "9/05", "10/05", "17", "307/09", "307/09-А", "307/09-а",
+                                   "1131/11", "1662/11", "А-5"}));
 }
 
 void TestArchiveText::location_data()
@@ -78,6 +150,54 @@ void TestArchiveText::location_data()
         << "postgresql://e@h/db?sslmode=require%20host=evil" << true << "" << -1 << ""
         << ""
         << "sslmode";
+    // What a hostile address tries: a tab or a line break encoded in a value starts another parameter for a
+    // parser that splits at blanks; an "=" or a blank encoded in a name; parameters outside the program's list.
+    const QString hostile = QStringLiteral("не читается");
+    QTest::newRow("a tab before a password")
+        << "postgresql://e@h/db?sslmode=disable%09password=secret" << true << "" << -1 << ""
+        << "" << hostile;
+    QTest::newRow("a line break before a password")
+        << "postgresql://e@h/db?application_name=x%0Apassword=secret" << true << "" << -1 << ""
+        << "" << hostile;
+    QTest::newRow("a tab before another database")
+        << "postgresql://e@h/db?application_name=x%09dbname=other" << true << "" << -1 << ""
+        << "" << hostile;
+    QTest::newRow("a tab in a value") << "postgresql://e@h/db?application_name=x%09y" << true << "" << -1 << ""
+                                      << ""
+                                      << "управляющий символ";
+    QTest::newRow("a line break in a host") << "postgresql://e@/db?host=h%0Ao" << true << "" << -1 << ""
+                                            << ""
+                                            << "управляющий символ";
+    QTest::newRow("= and a blank in a name")
+        << "postgresql://e@h/db?sslmode%3Ddisable%20password=secret" << true << "" << -1 << ""
+        << "" << hostile;
+    QTest::newRow("options") << "postgresql://e@h/db?options=-csearch_path%3Dother" << true << "" << -1 << ""
+                             << ""
+                             << "«options»";
+    QTest::newRow("service") << "postgresql://e@h/db?service=other" << true << "" << -1 << ""
+                             << ""
+                             << "«service»";
+    QTest::newRow("passfile") << "postgresql://e@h/db?passfile=/tmp/p" << true << "" << -1 << ""
+                              << ""
+                              << "~/.pgpass";
+    QTest::newRow("connect_timeout 0 waits for ever")
+        << "postgresql://e@h/db?connect_timeout=0" << true << "" << -1 << ""
+        << ""
+        << "connect_timeout";
+    QTest::newRow("connect_timeout 1") << "postgresql://e@h/db?connect_timeout=1" << true << "" << -1 << ""
+                                       << ""
+                                       << "connect_timeout";
+    QTest::newRow("connect_timeout 2") << "postgresql://e@h/db?connect_timeout=2&sslmode=require" << true << "h" << -1
+                                       << "e"
+                                       << "db"
+                                       << "";
+    QTest::newRow("a port that is no number") << "postgresql://e@/db?host=/run/pg&port=x" << true << "" << -1 << ""
+                                              << ""
+                                              << "порт";
+    QTest::newRow("an encoded blank in a value, quoted")
+        << "postgresql://e@h/db?application_name=two%20words" << true << "h" << -1 << "e"
+        << "db"
+        << "";
 }
 
 void TestArchiveText::location()
@@ -109,7 +229,9 @@ void TestArchiveText::location()
     QCOMPARE(l->database, database);
     // What messages show reads back as the same place.
     const std::optional<ArchiveLocation> again = ParseArchiveLocation(l->shown(), &why);
-    QVERIFY(again && again->host == host && again->database == database && again->user == user);
+    QVERIFY2(again, qPrintable(why));
+    QVERIFY(again->host == host && again->database == database && again->user == user);
+    QCOMPARE(again->parameters, l->parameters);
 }
 
 void TestArchiveText::registerRowsAndCsv()
@@ -135,20 +257,33 @@ void TestArchiveText::registerRowsAndCsv()
     ArchiveEntry damaged;
     damaged.damaged = true;
 
-    const RegisterTable table = BuildRegister({later, damaged, earlier});
-    QCOMPARE(table.rows.size(), 2);
-    QCOMPARE(table.rows[0], (QStringList{"1", "1/12", "09.01.2012", "Лысенко", "ВАЗ 2107, 2001", "XTA21070012345678",
-                                         "С", "50000.00", "Петров П.П."}));
-    QCOMPARE(table.rows[1][6], QStringLiteral("УТС"));
+    earlier.requester = QStringLiteral("Шевченківський районний суд");
+    // Two more of the later one's day, whose numbers order by their numeric parts, not as text.
+    ArchiveEntry ninth = later;
+    ninth.number = QStringLiteral("9/12");
+    ArchiveEntry tenth = later;
+    tenth.number = QStringLiteral("10/12");
+
+    const RegisterTable table = BuildRegister({later, tenth, damaged, ninth, earlier});
+    QCOMPARE(table.rows.size(), 4);
+    QCOMPARE(table.headers[kRegisterRequesterColumn], QStringLiteral("Заказчик"));
+    QCOMPARE(table.rows[0], (QStringList{"1", "1/12", "09.01.2012", "Лысенко", "Шевченківський районний суд",
+                                         "ВАЗ 2107, 2001", "XTA21070012345678", "С", "50000.00", "Петров П.П."}));
+    QStringList order;
+    for (const QStringList& row : table.rows) {
+        order.append(row[kRegisterNumberColumn]);
+    }
+    QCOMPARE(order, (QStringList{"1/12", "5/12", "9/12", "10/12"}));
+    QCOMPARE(table.rows[1][kRegisterKindColumn], QStringLiteral("УТС"));
     QCOMPARE(table.rows[1][kRegisterAmountColumn], QStringLiteral("1234.50"));
-    QCOMPARE(table.rows[1][5], QStringLiteral("XTA21070012345678 / АА 0001 АА"));
+    QCOMPARE(table.rows[1][kRegisterIdsColumn], QStringLiteral("XTA21070012345678 / АА 0001 АА"));
 
     const QByteArray csv = RegisterCsv(table);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 4); // header, two rows, the empty rest after the last CR LF
-    QCOMPARE(lines[0].count(u';'), 8);
-    QCOMPARE(lines[2], QStringLiteral("2;5/12;02.05.2012;\"Ткаченко; Олег \"\"мл.\"\"\";ВАЗ 2107, 2001;"
+    QCOMPARE(lines.size(), 6); // header, four rows, the empty rest after the last CR LF
+    QCOMPARE(lines[0].count(u';'), 9);
+    QCOMPARE(lines[2], QStringLiteral("2;5/12;02.05.2012;\"Ткаченко; Олег \"\"мл.\"\"\";;ВАЗ 2107, 2001;"
                                       "XTA21070012345678 / АА 0001 АА;УТС;1234,50;Петров П.П."));
 }
 

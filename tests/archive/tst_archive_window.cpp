@@ -147,8 +147,8 @@ void TestArchiveWindow::filtersAndSorting()
     m_window->tblCases->sortByColumn(ArchiveModel::Value, Qt::DescendingOrder);
     QCOMPARE(shownNumbers().mid(0, 2), (QStringList{"01/08", "17"}));
     // The sort stays while the text changes.
-    typeText(m_window->edtSearch, QStringLiteral("о"));
-    QTRY_COMPARE(shownNumbers(), (QStringList{"01/08", "17"}));
+    typeText(m_window->edtSearch, QStringLiteral("а"));
+    QTRY_COMPARE(shownNumbers(), (QStringList{"01/08", "17", "2/11"}));
 }
 
 void TestArchiveWindow::damagedFileIsGreyedWithItsReason()

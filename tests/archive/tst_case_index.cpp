@@ -3,9 +3,16 @@
 // version, a corrupt file, two programs sharing the index, a server that is down.
 #include "archive/case_index.h"
 
+#include "app/startup_data.h"
+#include "archive/archive_text.h"
 #include "archive_fixture.h"
+#include "case/case_file.h"
+#include "platform/program_paths.h"
+#include "reference/run_state.h"
+#include "valuation/market_value.h"
 #include "pg_server.h"
 #include "support/test_support.h"
+#include "text/dates.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -14,6 +21,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <csignal>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -26,8 +38,11 @@ private slots:
     void initTestCase();
     void init();
 
+    void searchFindsWhatIsTyped_data();
+    void searchFindsWhatIsTyped();
     void searchFindsAnyFragment_data();
     void searchFindsAnyFragment();
+    void overlongSearchIsRefused();
     void filters_data();
     void filters();
     void reindexReadsOnlyChangedFiles();
@@ -35,17 +50,27 @@ private slots:
     void saveUpdatesItsRow();
     void otherSchemaVersions();
     void twoProgramsShareTheIndex();
-    void corruptFileIsPutAsideAndRebuilt();
+    void foreignFilesAreLeftAlone_data();
+    void foreignFilesAreLeftAlone();
+    void damagedIndexIsCheckedAfterAnUncleanClose();
+    void checkFindsWhatOpeningDoesNot();
+    void damagedRowsAreReadAgain();
+    void writersWaitTheirTurn();
+    void walLeftByAKilledIndexerIsRead();
     void serverDownIsAClearFailure();
+    void serverThatStopsAnsweringIsTold();
+    void indexedValuesAreTheCaseReadersValues();
+    void databaseErrorsInTheUsersLanguage();
     void missingFolderIsAProblemNotAFailure();
 
 private:
     bool postgres() const;
     ArchiveLocation location() const;
-    QStringList numbers(const ArchiveQuery& query);
+    QStringList numbers(const ArchiveQuery& query, const QString& folder = QString());
 
     QTemporaryDir m_dir;
     QString m_folder;
+    QString m_searchArchive;
     PostgresServer m_server;
     QString m_sqliteFile;
     int m_run = 0;
@@ -61,6 +86,8 @@ void TestCaseIndex::initTestCase_data()
 void TestCaseIndex::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    m_searchArchive = m_dir.filePath(QStringLiteral("search-archive"));
+    QVERIFY(writeSearchArchive(m_searchArchive));
     if (!m_server.start()) {
         qWarning("PostgreSQL server not started: %s", qPrintable(m_server.errorString()));
     }
@@ -110,14 +137,14 @@ void TestCaseIndex::init()
     QVERIFY(writeArchiveFixture(m_folder));
 }
 
-QStringList TestCaseIndex::numbers(const ArchiveQuery& query)
+QStringList TestCaseIndex::numbers(const ArchiveQuery& query, const QString& folder)
 {
     CaseIndex index;
     if (!index.open(location())) {
         return {QStringLiteral("open failed: ") + index.errorString()};
     }
     IndexStats stats;
-    if (index.count() == 0 && !index.indexFolders({m_folder}, fixtureReading(), &stats)) {
+    if (index.count() == 0 && !index.indexFolders({folder.isEmpty() ? m_folder : folder}, fixtureReading(), &stats)) {
         return {QStringLiteral("index failed: ") + index.errorString()};
     }
     const std::optional<QList<ArchiveEntry>> rows = index.search(query);
@@ -131,30 +158,96 @@ QStringList TestCaseIndex::numbers(const ArchiveQuery& query)
     return found;
 }
 
+void TestCaseIndex::searchFindsWhatIsTyped_data()
+{
+    // Over the search archive; the numbers newest first, within a day the higher number first.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all{"2/11", "1000/11", "1662/11", "1131/11", "901/11", "9/05", "01/08", "17"};
+    const QStringList dem{"901/11"};
+    QTest::newRow("plate in Latin look-alikes") << "AT9593OA" << dem;
+    QTest::newRow("plate as written") << "АТ 9593 ОА" << dem;
+    QTest::newRow("plate run together, lower case") << "ат9593оа" << dem;
+    QTest::newRow("Latin plate in Cyrillic") << "КА5555МК" << QStringList{"1131/11"};
+    QTest::newRow("Latin plate, its start") << "ka 5555" << QStringList{"1131/11"};
+    QTest::newRow("apostrophe '") << "дем'яненко" << dem;
+    QTest::newRow("apostrophe ʼ") << "демʼяненко" << dem;
+    QTest::newRow("apostrophe `") << "Дем`яненко" << dem;
+    QTest::newRow("number with №") << "№ 901/11" << dem;
+    QTest::newRow("number") << "901/11" << dem;
+    QTest::newRow("number without its slash") << "90111" << dem;
+    QTest::newRow("model run together") << "ваз2107" << QStringList{"2/11", "901/11"};
+    QTest::newRow("model with a dash") << "ВАЗ-2107" << QStringList{"2/11", "901/11"};
+    QTest::newRow("plate start, not a patronymic or a VIN") << "ВН 1234" << QStringList{"1662/11"};
+    QTest::newRow("plate start, not across two fields") << "ВН 12" << QStringList{"1662/11"};
+    QTest::newRow("a whole plate finds its case") << "АХ 1234 ВЕ" << QStringList{"01/08"};
+    QTest::newRow("a whole VIN finds its case") << "XTA21070012345678" << QStringList{"2/11"};
+    QTest::newRow("five digits inside VINs") << "12345" << QStringList{"2/11", "1131/11", "01/08"};
+    QTest::newRow("VIN tail, lower case") << "k403012" << QStringList{"01/08"};
+    QTest::newRow("the requester, a court") << "шевченківський суд" << dem;
+    QTest::newRow("the requester in quotes") << "оранта" << QStringList{"2/11"};
+    QTest::newRow("owner with е for ё") << "семенов" << QStringList{"01/08"};
+    QTest::newRow("owner in capitals with Ё") << "СЕМЁН" << QStringList{"01/08"};
+    QTest::newRow("the end of a word is no start") << "вна" << QStringList();
+    QTest::newRow("a patronymic") << "ивановна" << QStringList{"1131/11"};
+    QTest::newRow("_ is that character") << "авто_сервіс" << QStringList{"9/05"};
+    QTest::newRow("two words where a dash stood") << "авто сервіс" << QStringList{"1000/11"};
+    QTest::newRow("% is that character") << "100%" << QStringList{"9/05"};
+    QTest::newRow("ґ is itself") << "ґудзь" << QStringList{"2/11"};
+    QTest::newRow("г does not find ґ") << "гудзь" << QStringList();
+    QTest::newRow("conclusion date") << "15.08.2011" << QStringList{"01/08"};
+    QTest::newRow("short parts apart do not match") << "ах ве" << QStringList();
+    QTest::newRow("plate in parts, run together") << "ах 1 2" << QStringList{"01/08"};
+    QTest::newRow("empty finds all") << "" << all;
+    QTest::newRow("a quote alone is no word") << "\"" << all;
+    QTest::newRow("a backslash alone is no word") << "\\" << all;
+    QTest::newRow("a star") << "*" << QStringList();
+    QTest::newRow("FTS NEAR(") << "NEAR(" << QStringList();
+    QTest::newRow("FTS OR") << "OR" << QStringList();
+    QTest::newRow("SQL") << "'; DROP TABLE cases; --" << QStringList();
+    QTest::newRow("% alone") << "%" << QStringList();
+    QTest::newRow("_ alone") << "_" << QStringList();
+    QTest::newRow("a NUL between words") << QStringLiteral("семенов") + QChar(0) + QStringLiteral("петр")
+                                         << QStringList{"01/08"};
+}
+
+void TestCaseIndex::searchFindsWhatIsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    ArchiveQuery query;
+    query.text = text;
+    QCOMPARE(numbers(query, m_searchArchive), expected);
+    // Whatever was typed, the rows are all there afterwards.
+    query.text.clear();
+    QCOMPARE(numbers(query, m_searchArchive).size(), 8);
+}
+
+void TestCaseIndex::overlongSearchIsRefused()
+{
+    ArchiveQuery query;
+    query.text = QString(100 * 1024, u'а');
+    CaseIndex index;
+    QVERIFY(index.open(location()));
+    QVERIFY(!index.search(query));
+    QVERIFY2(index.errorString().contains(QStringLiteral("Строка поиска длиннее")), qPrintable(index.errorString()));
+    query.text = QString(kMaxSearchLength, u'а');
+    QVERIFY2(index.search(query), qPrintable(index.errorString()));
+}
+
 void TestCaseIndex::searchFindsAnyFragment_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected"); // newest first
     const QStringList first{QStringLiteral("01/08")};
     const QStringList second{QStringLiteral("2/11")};
-    QTest::newRow("VIN fragment in two cases") << "12345" << QStringList{"2/11", "01/08"};
-    QTest::newRow("VIN tail, lower case") << "k403012" << first;
-    QTest::newRow("owner with е for ё") << "семенов" << first;
-    QTest::newRow("owner in capitals with Ё") << "СЕМЁН" << first;
-    QTest::newRow("plate without blanks") << "1234ве" << first;
+    QTest::newRow("plate without blanks") << "1234ве" << QStringList();
     QTest::newRow("plate as typed, two words") << "ах 1234" << first;
-    QTest::newRow("ґ is itself") << "ґудзь" << second;
-    QTest::newRow("г does not find ґ") << "гудзь" << QStringList();
     QTest::newRow("є in a name") << "ЄВГЕН" << second;
     QTest::newRow("make") << "camry" << first;
     QTest::newRow("number with a slash") << "2/11" << second;
     QTest::newRow("plate in parts, side by side") << "Ах 12" << first;
-    QTest::newRow("plate in parts, run together") << "ах 1 2" << first;
-    QTest::newRow("short parts apart do not match") << "ах ве" << QStringList();
-    QTest::newRow("two letters") << "ва" << QStringList{"2/11", "17"};
     QTest::newRow("one letter of a name and a word") << "о иванов" << QStringList{"17"};
-    QTest::newRow("conclusion date") << "15.08.2011" << first;
-    QTest::newRow("a quote and a percent are text") << "\"%" << QStringList();
     QTest::newRow("nothing matches") << "ничего" << QStringList();
     QTest::newRow("empty finds all, damaged last") << "" << QStringList{"2/11", "01/08", "17", "damaged"};
     QTest::newRow("the damaged file by its name") << "broken" << QStringList{"damaged"};
@@ -402,24 +495,290 @@ void TestCaseIndex::twoProgramsShareTheIndex()
     }
 }
 
-void TestCaseIndex::corruptFileIsPutAsideAndRebuilt()
+void TestCaseIndex::foreignFilesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("random bytes") << "garbage"
+                                  << "не является архивом";
+    QTest::newRow("another program's database") << "database"
+                                                << "не является архивом";
+    QTest::newRow("a folder") << "folder"
+                              << "это папка";
+}
+
+void TestCaseIndex::foreignFilesAreLeftAlone()
 {
     if (postgres()) {
         QSKIP("a file of the user's: SQLite only");
     }
-    const QByteArray garbage = randomBytes(8192, 28);
-    QDir().mkpath(QFileInfo(m_sqliteFile).absolutePath());
-    writeFile(m_sqliteFile, garbage);
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    const QString folder = QFileInfo(m_sqliteFile).absolutePath();
+    QDir().mkpath(folder);
+    if (kind == u"garbage") {
+        writeFile(m_sqliteFile, randomBytes(8192, 28));
+    } else if (kind == u"database") {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(m_sqliteFile);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE accounts (id INTEGER PRIMARY KEY, owner TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO accounts (owner) VALUES ('Семёнов')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else {
+        QVERIFY(QDir().mkpath(m_sqliteFile));
+    }
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray bytes = kind == u"folder" ? QByteArray() : readFile(m_sqliteFile);
+    for (const CaseIndex::Access access : {CaseIndex::Access::Create, CaseIndex::Access::Existing}) {
+        CaseIndex index;
+        QVERIFY(!index.open(location(), access));
+        QVERIFY2(index.errorString().contains(said), qPrintable(index.errorString()));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    if (kind != u"folder") {
+        QCOMPARE(readFile(m_sqliteFile), bytes);
+    }
+}
+
+namespace {
+
+// Overwrites the last page of a SQLite file (4096 bytes) with random bytes.
+void damageLastPage(const QString& file)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.size() > 3 * 4096);
+    QVERIFY(f.seek(f.size() - 4096));
+    QCOMPARE(f.write(randomBytes(4096, 7)), qint64(4096));
+}
+
+} // namespace
+
+void TestCaseIndex::damagedIndexIsCheckedAfterAnUncleanClose()
+{
+    if (postgres()) {
+        QSKIP("SQLite's own check of its file");
+    }
+    {
+        CaseIndex index;
+        QVERIFY(index.open(location()));
+        IndexStats stats;
+        QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
+    }
+    QVERIFY(!QFileInfo::exists(m_sqliteFile + QStringLiteral("-wal")));
+    damageLastPage(m_sqliteFile);
+    const QString folder = QFileInfo(m_sqliteFile).absolutePath();
+    const auto aside = [&] {
+        return QDir(folder).entryList({QStringLiteral("archive.sqlite.damaged-*")}, QDir::Files);
+    };
+    // Closed as it should be: the next opening does not check the whole file.
+    {
+        CaseIndex index;
+        QVERIFY2(index.open(location(), CaseIndex::Access::Existing), qPrintable(index.errorString()));
+        QCOMPARE(index.notice(), QString());
+        QVERIFY(!index.awaitingIndexing());
+    }
+    QVERIFY(aside().isEmpty());
+    // A program that had it open was killed: its mark is left, and the next opening checks and starts anew.
+    writeFile(m_sqliteFile + QStringLiteral(".open-killed"), QByteArray());
     CaseIndex index;
-    QVERIFY2(index.open(location()), qPrintable(index.errorString()));
-    QVERIFY(index.notice().contains(QStringLiteral("поврежден")));
-    const QStringList aside = QDir(QFileInfo(m_sqliteFile).absolutePath())
-                                  .entryList({QStringLiteral("archive.sqlite.damaged-*")}, QDir::Files);
-    QCOMPARE(aside.size(), 1);
-    QCOMPARE(readFile(QFileInfo(m_sqliteFile).absolutePath() + u'/' + aside.first()), garbage);
+    QVERIFY2(index.open(location(), CaseIndex::Access::Existing), qPrintable(index.errorString()));
+    QVERIFY2(index.notice().contains(QStringLiteral("поврежден")), qPrintable(index.notice()));
+    QCOMPARE(aside().size(), 1);
+    QVERIFY(!QFileInfo::exists(m_sqliteFile + QStringLiteral(".open-killed")));
+    // Made anew from nothing: it says so until an indexing run fills it.
+    QVERIFY(index.awaitingIndexing());
+    QCOMPARE(index.count(), 0);
     IndexStats stats;
-    QVERIFY(index.indexFolders({m_folder}, fixtureReading(), &stats));
-    QCOMPARE(index.count(), 4);
+    QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
+    QVERIFY(!index.awaitingIndexing());
+    QCOMPARE(index.count(), 8);
+}
+
+void TestCaseIndex::checkFindsWhatOpeningDoesNot()
+{
+    if (postgres()) {
+        QSKIP("SQLite's own check of its file");
+    }
+    {
+        CaseIndex index;
+        QVERIFY(index.open(location()));
+        IndexStats stats;
+        QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
+        IndexCheck report;
+        QVERIFY(index.check(&report));
+        QVERIFY(!report.rebuilt && !report.fullTextRebuilt);
+        QCOMPARE(report.rows, 8);
+        QCOMPARE(report.repaired, 0);
+    }
+    damageLastPage(m_sqliteFile);
+    CaseIndex index;
+    QVERIFY(index.open(location(), CaseIndex::Access::Existing));
+    IndexCheck report;
+    QVERIFY2(index.check(&report), qPrintable(index.errorString()));
+    QVERIFY(report.rebuilt);
+    QVERIFY(!report.integrity.isEmpty());
+    QVERIFY(index.awaitingIndexing());
+    QCOMPARE(index.count(), 0);
+}
+
+namespace {
+
+// Runs statements on the index through a connection of the test's own.
+bool rawSql(const ArchiveLocation& l, const QStringList& statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            l.kind == ArchiveLocation::Kind::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+            QStringLiteral("raw"));
+        if (l.kind == ArchiveLocation::Kind::Postgres) {
+            db.setHostName(l.host);
+            db.setUserName(l.user);
+            db.setDatabaseName(l.database);
+        } else {
+            db.setDatabaseName(l.file);
+        }
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& sql : statements) {
+            if (ok && !q.exec(sql)) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+                ok = false;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return ok;
+}
+
+} // namespace
+
+void TestCaseIndex::damagedRowsAreReadAgain()
+{
+    CaseIndex index;
+    index.setReading(fixtureReading);
+    QVERIFY(index.open(location()));
+    IndexStats stats;
+    QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
+    // Values changed inside rows (the checksum left as it was): an owner, the search text, a path.
+    QVERIFY(rawSql(location(), {QStringLiteral("UPDATE cases SET owner = 'Гарбл Пётр' WHERE number = '01/08'"),
+                                QStringLiteral("UPDATE cases SET folded = folded || ' шевчук' WHERE number = '2/11'"),
+                                QStringLiteral("UPDATE cases SET path = path || 'x' WHERE number = '17'")}));
+    ArchiveQuery query;
+    query.text = QStringLiteral("семенов");
+    auto found = index.search(query);
+    QVERIFY(found && found->size() == 1);
+    QCOMPARE(found->first().owner, QStringLiteral("Семёнов Пётр Ильич"));
+    query.text = QStringLiteral("шевчук");
+    found = index.search(query);
+    QVERIFY(found);
+    QCOMPARE(found->size(), 0);
+    query.text = QStringLiteral("caddy");
+    found = index.search(query);
+    QVERIFY(found && found->size() == 1);
+    QVERIFY(found->first().damaged);
+    QVERIFY(found->first().path.endsWith(QStringLiteral("03.EXPx")));
+    // The rows as the files say; the case of the changed path is indexed again, once.
+    IndexCheck report;
+    QVERIFY(index.check(&report));
+    QCOMPARE(report.repaired, 0);
+    QCOMPARE(index.count(), 7);
+    QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
+    QCOMPARE(statsText(stats), QStringLiteral("indexed 1, unchanged 7, removed 0, damaged 0"));
+    QCOMPARE(index.count(), 8);
+    query.text = QStringLiteral("caddy");
+    found = index.search(query);
+    QVERIFY(found && found->size() == 1 && !found->first().damaged);
+
+    // A re-index reads a row again whose file's size or time were damaged (which would make it take an unchanged
+    // file for a changed one, or the reverse).
+    QVERIFY(rawSql(location(), {QStringLiteral("UPDATE cases SET size = size + 1 WHERE number = '2/11'")}));
+    QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
+    QCOMPARE(statsText(stats), QStringLiteral("indexed 1, unchanged 7, removed 0, damaged 0"));
+    QVERIFY(index.check(&report));
+    QCOMPARE(report.repaired, 0);
+    // A make damaged ("ВАЗ 217") is read again as soon as a search shows the row.
+    QVERIFY(rawSql(location(), {QStringLiteral("UPDATE cases SET vehicle = 'ВАЗ 217' WHERE number = '2/11'")}));
+    query.text = QStringLiteral("ґудзь");
+    found = index.search(query);
+    QVERIFY(found && found->size() == 1);
+    QCOMPARE(found->first().vehicle, QStringLiteral("ВАЗ 2107"));
+    QVERIFY(index.check(&report));
+    QCOMPARE(report.repaired, 0);
+    QVERIFY(rawSql(location(), {QStringLiteral("UPDATE cases SET plate = 'АА 0000 АА' WHERE number = '1131/11'")}));
+    QVERIFY(index.check(&report));
+    QCOMPARE(report.repaired, 1);
+    query.text = QStringLiteral("КА5555МК");
+    found = index.search(query);
+    QVERIFY(found && found->size() == 1);
+    QCOMPARE(found->first().plate, QStringLiteral("KA 5555 MK"));
+}
+
+void TestCaseIndex::writersWaitTheirTurn()
+{
+    // Two indexers making one new index at once both finish, with every case once.
+    {
+        CaseIndex first;
+        CaseIndex second;
+        bool firstOk = false;
+        bool secondOk = false;
+        QString why;
+        std::thread other([&] {
+            CaseIndex index;
+            IndexStats stats;
+            secondOk = index.open(location()) && index.indexFolders({m_searchArchive}, fixtureReading(), &stats);
+            if (!secondOk) {
+                why = index.errorString();
+            }
+        });
+        IndexStats stats;
+        firstOk = first.open(location()) && first.indexFolders({m_searchArchive}, fixtureReading(), &stats);
+        other.join();
+        QVERIFY2(firstOk, qPrintable(first.errorString()));
+        QVERIFY2(secondOk, qPrintable(why));
+        QCOMPARE(first.count(), 8);
+    }
+    if (postgres()) {
+        return;
+    }
+    // Another program holds a write transaction and writes: a save's row waits for it instead of failing.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+    db.setDatabaseName(m_sqliteFile);
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE archive_meta SET value = value WHERE name = 'state'")));
+    }
+    CaseIndex index;
+    QVERIFY(index.open(location()));
+    // The reading begins before the other commits.
+    ArchiveQuery query;
+    QCOMPARE(index.search(query)->size(), 8);
+    QTimer::singleShot(300, [&db] { QSqlQuery(db).exec(QStringLiteral("COMMIT")); });
+    FixtureCase saved = searchArchiveCases()[0];
+    saved.owner = QStringLiteral("Бондаренко");
+    QVERIFY(writeFixtureCase(m_searchArchive, saved));
+    bool updated = false;
+    std::thread save([&] {
+        CaseIndex own;
+        updated = own.open(location()) && own.updateFile(QDir(m_searchArchive).filePath(saved.file), fixtureReading());
+    });
+    QTest::qWait(500);
+    save.join();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    QVERIFY(updated);
+    query.text = QStringLiteral("бондаренко");
+    QCOMPARE(index.search(query)->size(), 1);
+    // The test's own writes leave the search archive as it was.
+    QVERIFY(writeFixtureCase(m_searchArchive, searchArchiveCases()[0]));
 }
 
 void TestCaseIndex::serverDownIsAClearFailure()
@@ -444,6 +803,181 @@ void TestCaseIndex::serverDownIsAClearFailure()
         index.errorString().startsWith(QStringLiteral("Не удается подключиться к архиву postgresql://no_such_expert@")),
         qPrintable(index.errorString()));
     QVERIFY2(index.errorString().contains(QStringLiteral("no_such_expert")), qPrintable(index.errorString()));
+}
+
+void TestCaseIndex::walLeftByAKilledIndexerIsRead()
+{
+    if (postgres()) {
+        QSKIP("SQLite's files");
+    }
+    // The files as an indexer killed while it had the index open leaves them: the index, its write-ahead log
+    // with the rows not yet in the index file, its mark.
+    const QString copy = m_dir.filePath(QStringLiteral("killed-%1/archive.sqlite").arg(m_run));
+    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    {
+        CaseIndex index;
+        QVERIFY(index.open(location()));
+        IndexStats stats;
+        QVERIFY(index.indexFolders({m_searchArchive}, fixtureReading(), &stats));
+        QVERIFY(QFileInfo(m_sqliteFile + QStringLiteral("-wal")).size() > 0);
+        for (const char* suffix : {"", "-wal"}) {
+            QVERIFY(QFile::copy(m_sqliteFile + QLatin1StringView(suffix), copy + QLatin1StringView(suffix)));
+        }
+        writeFile(copy + QStringLiteral(".open-killed"), QByteArray());
+    }
+    ArchiveLocation killed;
+    killed.file = copy;
+    CaseIndex index;
+    QVERIFY2(index.open(killed, CaseIndex::Access::Existing), qPrintable(index.errorString()));
+    QCOMPARE(index.notice(), QString());
+    QVERIFY(!index.awaitingIndexing());
+    ArchiveQuery query;
+    query.text = QStringLiteral("АТ 9593 ОА");
+    const auto found = index.search(query);
+    QVERIFY(found && found->size() == 1);
+    QCOMPARE(found->first().number, QStringLiteral("901/11"));
+    QCOMPARE(index.count(), 8);
+}
+
+void TestCaseIndex::serverThatStopsAnsweringIsTold()
+{
+    if (!postgres()) {
+        QSKIP("a server: PostgreSQL only");
+    }
+    CaseIndex::setServerWait(std::chrono::seconds(2));
+    CaseIndex index;
+    QVERIFY(index.open(location()));
+    // The database and the user as the server names them.
+    QCOMPARE(index.connectedAs(), QStringLiteral("база «postgres», пользователь «%1»").arg(m_server.location().user));
+    IndexStats stats;
+    QVERIFY(index.indexFolders({m_folder}, fixtureReading(), &stats));
+    // The server process of this connection stops (as SIGSTOP stops it) while the tool waits for its answer.
+    qint64 backend = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("watch"));
+        db.setHostName(m_server.socketDir());
+        db.setUserName(m_server.location().user);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = 'quorvex'")));
+        QVERIFY(q.next());
+        backend = q.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("watch"));
+    QCOMPARE(::kill(pid_t(backend), SIGSTOP), 0);
+    ArchiveQuery query;
+    query.text = QStringLiteral("семенов");
+    // Half a minute at most; then the server goes on, so that a search still waiting ends too.
+    std::atomic_bool done = false;
+    std::atomic_bool late = false;
+    std::thread guard([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 30000) {
+            QThread::msleep(50);
+        }
+        late = !done;
+        ::kill(pid_t(backend), SIGCONT);
+    });
+    const std::optional<QList<ArchiveEntry>> found = index.search(query);
+    done = true;
+    guard.join();
+    const bool answered = !late;
+    CaseIndex::setServerWait(std::chrono::seconds(20));
+    QVERIFY(answered);
+    QVERIFY(!found);
+    QVERIFY2(index.errorString().contains(QStringLiteral("Сервер архива не ответил за 2 с")),
+             qPrintable(index.errorString()));
+}
+
+void TestCaseIndex::indexedValuesAreTheCaseReadersValues()
+{
+    if (postgres()) {
+        QSKIP("the reading of case files: once");
+    }
+    // The program's samples and the case-file fixtures of every layout generation, under the program's key: the
+    // archive reads only what it shows, and reads it as the program opens the case.
+    ProgramPaths::setRoots(programDir(), m_dir.filePath(QStringLiteral("user")));
+    RunState run;
+    QString why;
+    QVERIFY2(LoadRunSettings(run.Settings, &why), qPrintable(why));
+    LoadReference(run, false);
+    CaseReading reading;
+    reading.key = run.Settings.Keys.cases;
+    reading.experts = run.Reference.ExpertTable;
+    QStringList files;
+    for (const QString& folder : {programDir() + QStringLiteral("/ARC"),
+                                  qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/cases")}) {
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.exp")}, QDir::Files)) {
+            files.append(QDir(folder).filePath(name));
+        }
+    }
+    QCOMPARE(files.size(), 14);
+    const auto name = [&](int record) {
+        return record > 0 && record < int(reading.experts.size())
+                   ? reading.experts[std::size_t(record)].FullName.str().trimmed()
+                   : QString();
+    };
+    int damaged = 0;
+    for (const QString& file : files) {
+        const ArchiveEntry e = ReadArchiveEntry(file, reading);
+        CaseState c;
+        QString error;
+        const bool read = ReadCase(file, reading.key, false, c, nullptr, &error);
+        QCOMPARE(e.damaged, !read);
+        if (!read) {
+            ++damaged;
+            QCOMPARE(e.reason, error.replace(u'\n', u' ').trimmed());
+            continue;
+        }
+        QCOMPARE(e.number, c.ai_AktN.str().trimmed());
+        QCOMPARE(e.concluded, DateFromDays(c.ai_Sostav));
+        QCOMPARE(e.owner, c.Vehicle.aiVladel.str().trimmed());
+        QCOMPARE(e.requester, c.ai_Terpila.str().simplified());
+        QCOMPARE(e.vehicle, c.Vehicle.aiMarka.str().trimmed());
+        QCOMPARE(e.year, c.Vehicle.aiGodVyp);
+        QCOMPARE(e.plate, c.Vehicle.aiGosNomer.str().trimmed());
+        QCOMPARE(e.kind == ConclusionKind::LossOfValue, c.Question.aiN_Vopr != 0);
+        QCOMPARE(e.marketValue, double(MarketValueOf(c).c));
+        QCOMPARE(e.lossValue, double(LossOfValueOf(c).uts));
+        QCOMPARE(e.question, c.Question.aiVopros.simplified());
+        QStringList experts;
+        for (const QString& expert : {name(c.ai_Expert + 1), name(c.Signers.SecondExpert)}) {
+            if (!expert.isEmpty()) {
+                experts.append(expert);
+            }
+        }
+        QCOMPARE(e.experts, experts.join(QStringLiteral("; ")));
+    }
+    // The fixture with a value that does not read.
+    QCOMPARE(damaged, 1);
+}
+
+void TestCaseIndex::databaseErrorsInTheUsersLanguage()
+{
+    CaseIndex index;
+    QVERIFY(index.open(location()));
+    IndexStats stats;
+    QVERIFY(index.indexFolders({m_folder}, fixtureReading(), &stats));
+    // Another program takes the table away: the search says so in the user's language, the database's own words
+    // after it.
+    QVERIFY(rawSql(location(), {QStringLiteral("DROP TABLE cases")}));
+    const MessageLanguage ukrainian(true);
+    ArchiveQuery query;
+    query.text = QStringLiteral("семенов");
+    QVERIFY(!index.search(query));
+    QVERIFY2(index.errorString().startsWith(QStringLiteral("Помилка архіву: Помилка бази даних архіву. (")),
+             qPrintable(index.errorString()));
+    QVERIFY2(index.errorString().contains(QStringLiteral("cases")), qPrintable(index.errorString()));
+    if (!postgres()) {
+        // A file that is no index is refused in Ukrainian too.
+        ArchiveLocation folder;
+        folder.file = m_dir.path();
+        QVERIFY(!index.open(folder));
+        QVERIFY2(index.errorString().contains(QStringLiteral("це папка, а не файл архіву")),
+                 qPrintable(index.errorString()));
+    }
 }
 
 void TestCaseIndex::missingFolderIsAProblemNotAFailure()

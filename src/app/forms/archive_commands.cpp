@@ -8,6 +8,7 @@
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"
+#include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_output.h"
 #include "platform/case_folder.h"
@@ -38,7 +39,8 @@ void layOutRegister(const RegisterTable& table, bool ukr, QTextDocument* documen
 {
     TextDocumentSink sink(document, catalogue);
     sink.setUkrainian(ukr);
-    WriteRegisterDocument(sink, table);
+    const RegisterLayout layout = WriteRegisterDocument(sink, *catalogue, table, QString(), TextMeasurer(*catalogue));
+    SetLandscape(document, layout.landscape);
 }
 
 } // namespace

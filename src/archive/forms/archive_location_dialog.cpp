@@ -88,12 +88,17 @@ bool ArchiveLocationDialog::checkConnection()
     QString error;
     const std::optional<ArchiveLocation> location = ParseArchiveLocation(uri(), &error);
     bool opened = false;
+    QString connected;
     if (location) {
         CaseIndex index;
         opened = index.open(*location);
         error = index.errorString();
+        connected = index.connectedAs();
     }
-    lblOutcome->setText(opened ? tr("Соединение установлено.") : error);
+    // A server's archive is named as the server names it: the database and the user it took.
+    lblOutcome->setText(!opened               ? error
+                        : connected.isEmpty() ? tr("Соединение установлено.")
+                                              : tr("Соединение установлено: %1.").arg(connected));
     return opened;
 }
 

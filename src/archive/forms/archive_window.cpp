@@ -31,6 +31,26 @@
 
 namespace qvx {
 
+namespace {
+
+// Sorts conclusion numbers by their numeric parts ("9/05" before "10/05"), the rest by the model's sort role.
+class ArchiveSortProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        if (left.column() == ArchiveModel::Number) {
+            return CompareConclusionNumbers(left.data(ArchiveModel::SortRole).toString(),
+                                            right.data(ArchiveModel::SortRole).toString()) < 0;
+        }
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+};
+
+} // namespace
+
 void ArchiveModel::setEntries(QList<ArchiveEntry> entries)
 {
     beginResetModel();
@@ -66,8 +86,10 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const
             return e.concluded;
         case Value:
             return e.marketValue;
+        case Number:
+            return e.number;
         default:
-            return FoldForSearch(data(index, Qt::DisplayRole).toString());
+            return data(index, Qt::DisplayRole).toString().toLower();
         }
     }
     if (role != Qt::DisplayRole) {
@@ -129,8 +151,9 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
 
     edtSearch = new QLineEdit(this);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    edtSearch->setPlaceholderText(tr("Номер, владелец, марка, VIN, гос. номер…"));
+    edtSearch->setPlaceholderText(tr("Номер, владелец, заказчик, марка, VIN, гос. номер…"));
     edtSearch->setClearButtonEnabled(true);
+    edtSearch->setMaxLength(int(kMaxSearchLength));
     chbFrom = new QCheckBox(tr("с"), this);
     chbFrom->setObjectName(QStringLiteral("chbFrom"));
     edtFrom = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), this);
@@ -149,7 +172,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     cmbKind->addItems({tr("Все заключения"), tr("Рыночная стоимость"), tr("Утрата товарной стоимости")});
 
     m_model = new ArchiveModel(this);
-    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy = new ArchiveSortProxy(this);
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(ArchiveModel::SortRole);
     tblCases = new QTableView(this);
@@ -270,6 +293,8 @@ void ArchiveWindow::setLocation(const ArchiveLocation& location)
         showStatus(m_index.errorString());
     } else if (!m_index.notice().isEmpty()) {
         showStatus(m_index.notice());
+    } else if (m_index.awaitingIndexing()) {
+        showStatus(m_index.awaitingText());
     }
     search();
 }

@@ -29,7 +29,7 @@ class ArchiveModel : public QAbstractTableModel {
 
 public:
     enum Column { Number, Date, Owner, Vehicle, Vin, Plate, Value, File, ColumnCount };
-    // The role the proxy sorts by: dates and amounts as values, texts folded.
+    // The role the proxy sorts by: dates and amounts as values, numbers by their numeric parts, texts in lower case.
     static constexpr int SortRole = Qt::UserRole + 1;
 
     using QAbstractTableModel::QAbstractTableModel;

@@ -75,6 +75,10 @@ DocumentOutput::DocumentOutput(const QTextDocument* document, const StyleCatalog
     m_document = document;
     m_catalogue = catalogue;
     m_ukr = ukr;
+    // A document on landscape pages (the register of conclusions) is printed so.
+    if (IsLandscape(*document)) {
+        m_printer->setPageOrientation(QPageLayout::Landscape);
+    }
 }
 
 DocumentOutput::~DocumentOutput() = default;
