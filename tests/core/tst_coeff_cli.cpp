@@ -84,6 +84,17 @@ void TestCoeffCli::invocations_data()
                             "60000",   "--norm",   "16000",   "--origin", "foreign"}
         << 0 << "Гк: -7\nN: 16000\nY: 3\nprobegSRyear: 20000\nSrPereprobeg: 4000\nrow: 2\ncolumn: 7\n"
         << "";
+    // The norm 18000 km starts row 6 of the foreign cars: 184000 km in 8 years is 5000 km a year over (column 9).
+    QTest::newRow("gk bulletin, foreign car, N 17999: row 5")
+        << gk + QStringList{"--rules", "bulletin", "--years", "8",        "--mileage",
+                            "184000",  "--norm",   "17999",   "--origin", "foreign"}
+        << 0 << "Гк: -9.2\nN: 17999\nY: 8\nprobegSRyear: 23000\nSrPereprobeg: 5001\nrow: 5\ncolumn: 9\n"
+        << "";
+    QTest::newRow("gk bulletin, foreign car, N 18000: row 6")
+        << gk + QStringList{"--rules", "bulletin", "--years", "8",        "--mileage",
+                            "184000",  "--norm",   "18000",   "--origin", "foreign"}
+        << 0 << "Гк: -7.9\nN: 18000\nY: 8\nprobegSRyear: 23000\nSrPereprobeg: 5000\nrow: 6\ncolumn: 9\n"
+        << "";
     QTest::newRow("gk bulletin, new domestic car")
         << gk + QStringList{"--rules",   "bulletin", "--years",         "0", "--months", "6",
                             "--mileage", "5000",     "--under-one-year"}

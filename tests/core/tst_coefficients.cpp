@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <optional>
 
 using namespace qvx;
@@ -70,6 +71,10 @@ private slots:
     void mileageMessages();
     void normByDisplacement_data();
     void normByDisplacement();
+    void appendixRows_data();
+    void appendixRows();
+    void appendixBands_data();
+    void appendixBands();
 };
 
 // Each table as typed: its shape, and the sum of each row as a script took them from the methodology's text.
@@ -261,6 +266,45 @@ void TestCoefficients::percentage_data()
     bulletin("motorcycle 1000 kg 11 years", 6, 11, 1000, 23 - 8.8);
     bulletin("motorcycle 3000 kg 11 years", 6, 11, 3000, 16 - 11);
     bulletin("scooter: no bulletin value", 7, 5, 0, -1);
+    // Every mass edge of the bulletin's truck and trailer tables from both sides, at one year (the first column).
+    struct MassEdge {
+        int kind;
+        int mass;
+        double domestic;
+        double foreign;
+    };
+    const MassEdge massEdges[] = {
+        {1, 2799, 76, 80},  {1, 2800, 76, 80},  {1, 2801, 70, 75},  {1, 4989, 70, 75},  {1, 4990, 70, 75},
+        {1, 4991, 67, 72},  {1, 7489, 67, 72},  {1, 7490, 67, 72},  {1, 7491, 58, 65},  {1, 10989, 58, 65},
+        {1, 10990, 58, 65}, {1, 10991, 54, 63}, {1, 15989, 54, 63}, {1, 15990, 54, 63}, {1, 15991, 51, 62},
+        {1, 17999, 51, 62}, {1, 18000, 51, 62}, {1, 18001, 50, 61}, {5, 749, 90, 93},   {5, 750, 86, 92},
+        {5, 751, 86, 92},   {5, 1899, 86, 92},  {5, 1900, 86, 92},  {5, 1901, 82, 91},  {5, 2799, 82, 91},
+        {5, 2800, 75, 88},  {5, 2801, 75, 88},  {5, 7499, 75, 88},  {5, 7500, 76, 89},  {5, 7501, 76, 89},
+        {5, 15999, 76, 89}, {5, 16000, 78, 90}, {5, 16001, 78, 90},
+    };
+    for (const MassEdge& e : massEdges) {
+        for (const bool domestic : {true, false}) {
+            QTest::addRow("%s %d kg, %s", e.kind == 1 ? "truck" : "trailer", e.mass, domestic ? "domestic" : "foreign")
+                << int(kWayBulletin) << 1 << 0 << e.kind << domestic << e.mass << 0.5 << 1 << 6
+                << (domestic ? e.domestic : e.foreign) << false;
+        }
+    }
+    // The years on both sides of the tables' end, and the floor of 4 from both sides.
+    bulletin("car 9 years", 0, 9, 0, 32);
+    bulletin("car 21 years", 0, 21, 0, 28 - 22);
+    bulletin("car 22 years", 0, 22, 0, 4);
+    bulletin("car 23 years: 2, floor", 0, 23, 0, 4);
+    bulletin("truck 2800 kg 9 years", 1, 9, 2800, 20);
+    bulletin("truck 2800 kg 10 years", 1, 10, 2800, 18);
+    bulletin("truck 2800 kg 11 years", 1, 11, 2800, 17);
+    bulletin("trailer 1000 kg 10 years", 5, 10, 1000, 23);
+    bulletin("trailer 1000 kg 11 years", 5, 11, 1000, 23 - 8.8);
+    // 0.8 a year below 2800 kg, 1 from 2800 kg on.
+    bulletin("trailer 2799 kg 11 years", 5, 11, 2799, 21 - 8.8);
+    bulletin("trailer 2800 kg 11 years", 5, 11, 2800, 16 - 11);
+    bulletin("trailer 2801 kg 11 years", 5, 11, 2801, 16 - 11);
+    bulletin("trailer 3000 kg 12 years: 4", 5, 12, 3000, 4);
+    bulletin("trailer 3000 kg 13 years: 3, floor", 5, 13, 3000, 4);
     bulletin("scooter 0 years: 100", 7, 0, 0, 100);
     bulletin("semi-trailer 0 years: 100", 4, 0, 10000, 100);
 
@@ -465,6 +509,67 @@ void TestCoefficients::mileage_data()
     cars("domestic 8 years: row 4", true, 8, 0, 8 * 13000, 12000, false, -1.3, 2, 4);
     cars("new foreign car 5000 km", false, 0, 6, 5000, 0, true, -3, 9, 10);
     cars("new domestic car 5000 km", true, 0, 6, 5000, 0, true, -4, 10, 5);
+    // Every row edge of the passenger tables from both sides. F makes the yearly deviation d: 5200 km is column 9
+    // of the foreign cars (5000 <= d < 5500) and column 10 of the domestic ones.
+    auto carEdge = [&cars](bool domestic, double years, double months, double n, double d, double gk, int column,
+                           int row) {
+        const QByteArray name = QStringLiteral("%1 %2 y %3 m, N %4, d %5")
+                                    .arg(domestic ? QStringLiteral("domestic") : QStringLiteral("foreign"))
+                                    .arg(years)
+                                    .arg(months)
+                                    .arg(n)
+                                    .arg(d)
+                                    .toUtf8();
+        cars(name.constData(), domestic, years, months, (years + months / 12) * (n + d), n, false, gk, column, row);
+    };
+    carEdge(false, 3, 0, 14999, 5200, -7.9, 9, 1);
+    carEdge(false, 3, 0, 15000, 5200, -7.4, 9, 2);
+    carEdge(false, 3, 0, 15001, 5200, -7.4, 9, 2);
+    carEdge(false, 3, 0, 20999, 5200, -7.4, 9, 2);
+    carEdge(false, 3, 0, 21000, 5200, -5.2, 9, 3);
+    carEdge(false, 3, 0, 21001, 5200, -5.2, 9, 3);
+    carEdge(false, 5, 11, 16000, 5200, -7.4, 9, 2);
+    carEdge(false, 6, 0, 16000, 5200, -9.2, 9, 5);
+    carEdge(false, 6, 1, 16000, 5200, -9.2, 9, 5);
+    carEdge(false, 8, 0, 13999, 5200, -9.7, 9, 4);
+    carEdge(false, 8, 0, 14000, 5200, -9.2, 9, 5);
+    carEdge(false, 8, 0, 14001, 5200, -9.2, 9, 5);
+    carEdge(false, 8, 0, 17999, 5200, -9.2, 9, 5);
+    carEdge(false, 8, 0, 18000, 5200, -7.9, 9, 6);
+    carEdge(false, 8, 0, 18001, 5200, -7.9, 9, 6);
+    carEdge(false, 8, 0, 17999, -5200, 8.8, 9, 5);
+    carEdge(false, 8, 0, 18000, -5200, 6.7, 9, 6);
+    carEdge(false, 8, 0, 21999, 5200, -7.9, 9, 6);
+    carEdge(false, 8, 0, 22000, 5200, -5.4, 9, 7);
+    carEdge(false, 8, 0, 22001, 5200, -5.4, 9, 7);
+    carEdge(false, 15, 11, 16000, 5200, -9.2, 9, 5);
+    carEdge(false, 16, 0, 16000, 5200, -8.4, 9, 9);
+    carEdge(false, 16, 1, 16000, 5200, -8.4, 9, 9);
+    carEdge(false, 20, 0, 13999, 5200, -8.6, 9, 8);
+    carEdge(false, 20, 0, 14000, 5200, -8.4, 9, 9);
+    carEdge(false, 20, 0, 14001, 5200, -8.4, 9, 9);
+    carEdge(true, 5, 0, 10999, 5200, -9.9, 10, 1);
+    carEdge(true, 5, 0, 11000, 5200, -4.7, 10, 3);
+    carEdge(true, 5, 0, 11001, 5200, -4.7, 10, 3);
+    carEdge(true, 12, 11, 10000, 5200, -9.9, 10, 1);
+    carEdge(true, 13, 0, 10000, 5200, -9.2, 10, 2);
+    carEdge(true, 13, 1, 10000, 5200, -9.2, 10, 2);
+    carEdge(true, 7, 11, 12000, 5200, -4.7, 10, 3);
+    carEdge(true, 8, 0, 12000, 5200, -8.1, 10, 4);
+    carEdge(true, 8, 1, 12000, 5200, -8.1, 10, 4);
+    // The first and the last column edges from both sides: foreign row 7, domestic row 4.
+    carEdge(false, 8, 0, 22000, 1499, 0, 1, 7);
+    carEdge(false, 8, 0, 22000, 1500, -0.8, 2, 7);
+    carEdge(false, 8, 0, 22000, 1501, -0.8, 2, 7);
+    carEdge(false, 8, 0, 22000, 12999, -9.9, 24, 7);
+    carEdge(false, 8, 0, 22000, 13000, -10, 25, 7);
+    carEdge(false, 8, 0, 22000, 13001, -10, 25, 7);
+    carEdge(true, 8, 0, 12000, 999, 0, 1, 4);
+    carEdge(true, 8, 0, 12000, 1000, -1.3, 2, 4);
+    carEdge(true, 8, 0, 12000, 1001, -1.3, 2, 4);
+    carEdge(true, 8, 0, 12000, 14499, -9.9, 28, 4);
+    carEdge(true, 8, 0, 12000, 14500, -9.9, 29, 4);
+    carEdge(true, 8, 0, 12000, 14501, -9.9, 29, 4);
 
     // f is the mileage beyond the normative one (30000 km a year where n is 0).
     auto vehicles = [](const char* name, int kind, int code, double years, double f, double n, double gk, int k,
@@ -501,6 +606,26 @@ void TestCoefficients::mileage_data()
     vehicles("bus 18", 3, 18, 1, 3500, 0, -2.5, 4, 8);
     vehicles("bus 18, a 0.5: below the first", 3, 18, 1, 500, 0, 0, 1, 8);
     vehicles("no deviation", 1, 23, 5, 5 * 30000, 30000, 0, 0, 0);
+    // The ages that choose a truck or bus row, from both sides, at 3.5 thousand km a year over.
+    const struct {
+        int kind;
+        int code;
+        double years;
+        double gk;
+        int k;
+        int row;
+    } ageEdges[] = {
+        {1, 22, 11.99, -4.9, 5, 3},  {1, 22, 12, -8, 9, 2},    {1, 22, 12.01, -8, 9, 2},
+        {10, 27, 11.99, -4.4, 6, 8}, {10, 27, 12, -5.6, 7, 7}, {10, 27, 12.01, -5.6, 7, 7},
+        {1, 29, 11.99, -4.4, 6, 10}, {1, 29, 12, -5, 6, 9},    {1, 29, 12.01, -5, 6, 9},
+        {3, 11, 11.99, -7.5, 9, 2},  {3, 11, 12, -3.7, 4, 1},  {3, 11, 12.01, -3.7, 4, 1},
+        {3, 15, 6.99, -4.1, 6, 7},   {3, 15, 7, -5.3, 6, 6},   {3, 15, 7.01, -5.3, 6, 6},
+        {3, 15, 11.99, -5.3, 6, 6},  {3, 15, 12, -5.8, 6, 5},  {3, 15, 12.01, -5.8, 6, 5},
+    };
+    for (const auto& e : ageEdges) {
+        const QByteArray name = QStringLiteral("code %1, %2 years").arg(e.code).arg(e.years).toUtf8();
+        vehicles(name.constData(), e.kind, e.code, e.years, e.years * 3500, 0, e.gk, e.k, e.row);
+    }
 }
 
 void TestCoefficients::mileage()
@@ -635,17 +760,27 @@ void TestCoefficients::normByDisplacement_data()
     QTest::addColumn<int>("displacement");
     QTest::addColumn<bool>("diesel");
     QTest::addColumn<int>("norm");
-    const int petrol[][2] = {{0, 9000},     {999, 9000},   {1000, 12000}, {1299, 12000}, {1300, 14000},
-                             {1599, 14000}, {1600, 16000}, {1899, 16000}, {1900, 18000}, {2199, 18000},
-                             {2200, 21000}, {2499, 21000}, {2500, 0},     {6000, 0}};
-    for (const auto& [v, n] : petrol) {
-        QTest::addRow("petrol %d", v) << v << false << n;
+    // Each edge from both sides: the norm below the edge, then the norm from the edge on.
+    struct Edge {
+        int limit;
+        int below;
+        int from;
+    };
+    const Edge petrol[] = {{1000, 9000, 12000},  {1300, 12000, 14000}, {1600, 14000, 16000},
+                           {1900, 16000, 18000}, {2200, 18000, 21000}, {2500, 21000, 0}};
+    const Edge diesel[] = {{1600, 14000, 16000}, {1900, 16000, 18000}, {2300, 18000, 21000}, {2500, 21000, 0}};
+    for (const bool isDiesel : {false, true}) {
+        for (const Edge& e : isDiesel ? QList<Edge>(std::begin(diesel), std::end(diesel))
+                                      : QList<Edge>(std::begin(petrol), std::end(petrol))) {
+            const char* fuel = isDiesel ? "diesel" : "petrol";
+            QTest::addRow("%s %d", fuel, e.limit - 1) << e.limit - 1 << isDiesel << e.below;
+            QTest::addRow("%s %d", fuel, e.limit) << e.limit << isDiesel << e.from;
+            QTest::addRow("%s %d", fuel, e.limit + 1) << e.limit + 1 << isDiesel << e.from;
+        }
     }
-    const int diesel[][2] = {{0, 14000},    {1599, 14000}, {1600, 16000}, {1899, 16000}, {1900, 18000},
-                             {2299, 18000}, {2300, 21000}, {2499, 21000}, {2500, 0}};
-    for (const auto& [v, n] : diesel) {
-        QTest::addRow("diesel %d", v) << v << true << n;
-    }
+    QTest::newRow("petrol 0") << 0 << false << 9000;
+    QTest::newRow("diesel 0") << 0 << true << 14000;
+    QTest::newRow("petrol 6000") << 6000 << false << 0;
 }
 
 void TestCoefficients::normByDisplacement()
@@ -654,6 +789,111 @@ void TestCoefficients::normByDisplacement()
     QFETCH(bool, diesel);
     QFETCH(int, norm);
     QCOMPARE(NormAnnualMileageByDisplacement(displacement, diesel), norm);
+}
+
+// The appendix's normative mileage and row by kind, origin, mass (each mass edge from both sides) and bus category.
+void TestCoefficients::appendixRows_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("domestic");
+    QTest::addColumn<double>("mass");
+    QTest::addColumn<int>("bus");
+    QTest::addColumn<double>("norm"); // 0: the appendix has no table
+    QTest::addColumn<int>("row");
+    const struct {
+        double mass;
+        double domesticNorm;
+        int domesticRow;
+        double foreignNorm;
+        int foreignRow;
+    } trucks[] = {
+        {3499, 22000, kAppendixTruckDomesticLight, 27000, kAppendixTruckForeignLight},
+        {3500, 22000, kAppendixTruckDomesticLight, 27000, kAppendixTruckForeignLight},
+        {3501, 33000, kAppendixTruckDomesticMedium, 35000, kAppendixTruckForeignMedium},
+        {17999, 33000, kAppendixTruckDomesticMedium, 35000, kAppendixTruckForeignMedium},
+        {18000, 33000, kAppendixTruckDomesticMedium, 35000, kAppendixTruckForeignMedium},
+        {18001, 37000, kAppendixTruckDomesticHeavy, 61000, kAppendixTruckForeignHeavy},
+    };
+    for (const auto& t : trucks) {
+        QTest::addRow("truck %g kg, domestic", t.mass) << 1 << true << t.mass << 1 << t.domesticNorm << t.domesticRow;
+        QTest::addRow("truck %g kg, foreign", t.mass) << 1 << false << t.mass << 1 << t.foreignNorm << t.foreignRow;
+    }
+    const double busNorms[] = {35000, 57000, 65000, 37000, 75000};
+    for (int category = 1; category <= 5; ++category) {
+        QTest::addRow("bus A%d", category)
+            << 3 << true << 0.0 << category << busNorms[category - 1] << kAppendixBusA1 + category - 1;
+    }
+    QTest::newRow("dump truck, domestic") << 2 << true << 0.0 << 1 << 32000.0 << int(kAppendixDumpTruckDomestic);
+    QTest::newRow("dump truck, foreign") << 2 << false << 0.0 << 1 << 0.0 << 0;
+    QTest::newRow("tractor unit, domestic") << 10 << true << 0.0 << 1 << 55000.0 << int(kAppendixTractorDomestic);
+    QTest::newRow("tractor unit, foreign") << 10 << false << 0.0 << 1 << 84000.0 << int(kAppendixTractorForeign);
+    QTest::newRow("passenger car") << 0 << true << 0.0 << 1 << 0.0 << 0;
+    QTest::newRow("semi-trailer") << 4 << true << 0.0 << 1 << 0.0 << 0;
+}
+
+void TestCoefficients::appendixRows()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, domestic);
+    QFETCH(double, mass);
+    QFETCH(int, bus);
+    QFETCH(double, norm);
+    QFETCH(int, row);
+    const std::optional<AppendixRow> r = AppendixRowFor(kind, domestic, mass, bus);
+    QCOMPARE(r.has_value(), norm > 0);
+    if (r) {
+        QCOMPARE(r->norm, norm);
+        QCOMPARE(r->row, row);
+    }
+}
+
+// The appendix's bands of the yearly deviation D, each end from both sides, and the values of one whole row
+// (the domestic truck of 3.5 to 18 t, N 33000 km, 5 years) at the end of every band.
+void TestCoefficients::appendixBands_data()
+{
+    QTest::addColumn<int>("deviation");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<double>("gk"); // NaN: not this row's check
+    const double none = std::nan("");
+    const int ends[] = {2000, 5000, 8000, 10000, 12000, 14000, 16000, 18000, 20000, 22000};
+    const double over[] = {0, -1.5, -2.5, -4, -5, -6, -7, -8, -9, -9.5, -10};
+    const double under[] = {0, 0.5, 1, 2.5, 4, 5, 6.5, 7, 7.5, 8, 8.5};
+    for (int i = 0; i < 10; ++i) {
+        const int e = ends[i];
+        QTest::addRow("D %d", e - 1) << e - 1 << i + 1 << none;
+        QTest::addRow("D %d", e) << e << i + 1 << over[i];
+        QTest::addRow("D %d", e + 1) << e + 1 << i + 2 << none;
+        QTest::addRow("D %d", -(e - 1)) << -(e - 1) << i + 12 << none;
+        QTest::addRow("D %d", -e) << -e << i + 12 << under[i];
+        QTest::addRow("D %d", -(e + 1)) << -(e + 1) << i + 13 << none;
+    }
+    QTest::newRow("D 25000") << 25000 << 11 << over[10];
+    QTest::newRow("D -25000") << -25000 << 22 << under[10];
+    QTest::newRow("D 1") << 1 << 1 << over[0];
+    QTest::newRow("D 0") << 0 << 0 << 0.0;
+    QTest::newRow("D -1") << -1 << 12 << under[0];
+}
+
+void TestCoefficients::appendixBands()
+{
+    QFETCH(int, deviation);
+    QFETCH(int, band);
+    QFETCH(double, gk);
+    QCOMPARE(AppendixBand(deviation), band);
+    if (std::isnan(gk)) {
+        return;
+    }
+    MileageInputs in;
+    in.rules = kRulesAppendix;
+    in.kind = kKindTruck;
+    in.dopmassa = 10;
+    in.years = 5;
+    in.actual = 5 * (33000 + deviation);
+    in.model = QStringLiteral("МАЗ 5337");
+    const MileageResult r = ComputeMileageCorrection(in, false);
+    QCOMPARE(r.band, band);
+    QVERIFY(r.gk);
+    QCOMPARE(static_cast<double>(*r.gk), gk);
 }
 
 QTEST_MAIN(TestCoefficients)

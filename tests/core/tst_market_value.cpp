@@ -3,9 +3,51 @@
 #include "support/test_support.h"
 #include "valuation/market_value.h"
 
+#include <QFile>
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace qvx;
+
+namespace {
+
+// A band of the Х table file: "20-33" from 20 below 33, "65-" from 65 without an end, "-50" below 50.
+struct Band {
+    double from = 0;
+    double below = std::numeric_limits<double>::infinity();
+};
+
+Band bandOf(const QString& text)
+{
+    Band band;
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash > 0) {
+        band.from = text.left(dash).toDouble();
+    }
+    if (dash + 1 < text.size()) {
+        band.below = text.mid(dash + 1).toDouble();
+    }
+    return band;
+}
+
+// Two values inside a band: its lower end (a hundredth for a band from 0, since 0 gives no Х) and just below its
+// upper end (ten times the lower end for a band without one).
+QList<double> inside(const Band& band)
+{
+    return {band.from > 0 ? band.from : 0.01, std::isinf(band.below) ? band.from * 10 : band.below - 0.001};
+}
+
+// A value in the middle of a band.
+double middle(const Band& band)
+{
+    return std::isinf(band.below) ? band.from + 15 : (band.from + band.below) / 2;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Band)
 
 class TestMarketValue : public QObject {
     Q_OBJECT
@@ -24,7 +66,11 @@ private slots:
     void spinBoxValue();
     void utsTableBoundaries_data();
     void utsTableBoundaries();
+    void utsTableCellByCell_data();
+    void utsTableCellByCell();
     void lossOfValue();
+    void lossOfValueWorkedByHand_data();
+    void lossOfValueWorkedByHand();
     void lossOfValueGuards_data();
     void lossOfValueGuards();
     void mileage();
@@ -209,9 +255,13 @@ void TestMarketValue::inputsOfTheCase()
     QCOMPARE(static_cast<double>(in.ssr.kz), 1.0);
     QCOMPARE(static_cast<double>(in.ssr.k), 1.03);
     QCOMPARE(static_cast<double>(in.ssr.m), 100.0);
+    // By hand: Цн = 17500.00 EUR x 11.25 = 196875; Сср = 196875 x 98.5 x 1 / 100 x 1.03 + 100 = 199839.53125,
+    // 199839.53 in kopecks; Сдод = 10 - (4 + 1) = 5; С = (-2/100 + 1 + 3/100) x 199839.53 + 5 = 201842.9253,
+    // 201842.93 in kopecks.
     const MarketValueResult r = MarketValueOf(c);
+    QCOMPARE(static_cast<double>(r.ssr), 199839.53);
     QCOMPARE(static_cast<double>(r.sdod), 5.0);
-    QCOMPARE(r.c, ValueMarket(in).c);
+    QCOMPARE(static_cast<double>(r.c), 201842.93);
     // A case that keeps the older way of showing Г: 100 - aiA x aiExpl.
     v.aiZnach = 1;
     v.aiA = 5;
@@ -293,6 +343,71 @@ void TestMarketValue::utsTableBoundaries()
     QCOMPARE(static_cast<double>(UtsCoefficient(months, a, b)), x);
 }
 
+// Every cell of Х against tests/data/valuation/loss_of_value_x.txt, typed from the methodology's table: at both
+// ends of its band of months and of each band of A and B, and once as a whole loss of value in money.
+void TestMarketValue::utsTableCellByCell_data()
+{
+    QTest::addColumn<int>("monthsFrom");
+    QTest::addColumn<int>("monthsTo");
+    QTest::addColumn<Band>("a");
+    QTest::addColumn<Band>("b");
+    QTest::addColumn<double>("x");
+    const QString path = test::testDataDir() + QStringLiteral("/valuation/loss_of_value_x.txt");
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
+    QStringList bBands;
+    int cells = 0;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.isEmpty() || fields[0].startsWith(u'#')) {
+            continue;
+        }
+        if (fields[0] == QStringLiteral("B")) {
+            bBands = fields.mid(1);
+            continue;
+        }
+        QVERIFY2(fields.size() == 7 && bBands.size() == 5, qPrintable(line));
+        const QStringList months = fields[0].split(u'-');
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("%s months, A %s, B %s", qPrintable(fields[0]), qPrintable(fields[1]), qPrintable(bBands[i]))
+                << months[0].toInt() << months[1].toInt() << bandOf(fields[1]) << bandOf(bBands[i])
+                << fields[2 + i].toDouble();
+            ++cells;
+        }
+    }
+    // 9 bands of months, 5 of A, 5 of B: a file cut short would leave cells untested.
+    QCOMPARE(cells, 9 * 5 * 5);
+}
+
+void TestMarketValue::utsTableCellByCell()
+{
+    QFETCH(int, monthsFrom);
+    QFETCH(int, monthsTo);
+    QFETCH(Band, a);
+    QFETCH(Band, b);
+    QFETCH(double, x);
+    for (const int months : {monthsFrom, monthsTo}) {
+        for (const double ratioA : inside(a)) {
+            for (const double ratioB : inside(b)) {
+                const double got = static_cast<double>(UtsCoefficient(months, ratioA, ratioB));
+                QVERIFY2(got == x, qPrintable(QStringLiteral("%1 months, A %2, B %3: Х %4 instead of %5")
+                                                  .arg(months)
+                                                  .arg(ratioA)
+                                                  .arg(ratioB)
+                                                  .arg(got)
+                                                  .arg(x)));
+            }
+        }
+    }
+    // In money: С 100000, Свр = A thousand (so A = Свр * 100 / С), Ср = B hundred over Сд·(1-Итс/100) + См of
+    // 10000; УТС = (С + Свр) * Х / 100.
+    const double svr = middle(a) * 1000;
+    const LossOfValueInputs in{100000, svr, middle(b) * 100, 7000, 3000, double((monthsFrom + monthsTo) / 2)};
+    const LossOfValueResult r = LossOfValue(in);
+    QCOMPARE(static_cast<double>(r.x), x);
+    QCOMPARE(static_cast<double>(r.uts), (100000 + svr) * x / 100);
+}
+
 void TestMarketValue::lossOfValue()
 {
     const LossOfValueInputs in{100000, 25000, 20000, 15000, 5000, 10};
@@ -315,6 +430,69 @@ void TestMarketValue::lossOfValue()
     QCOMPARE(static_cast<double>(LossOfValue(half).x), 4.25);
     half.months = 13.5;
     QCOMPARE(static_cast<double>(LossOfValue(half).x), 4.0);
+}
+
+// Whole losses of value worked by hand, through the case's fields as the calculation window keeps them.
+void TestMarketValue::lossOfValueWorkedByHand_data()
+{
+    QTest::addColumn<double>("c");      // С
+    QTest::addColumn<double>("svr");    // Свр
+    QTest::addColumn<double>("sr");     // Ср
+    QTest::addColumn<double>("sdWear"); // Сд·(1-Итс/100)
+    QTest::addColumn<double>("sm");     // См
+    QTest::addColumn<int>("months");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("uts");
+    QTest::addColumn<QString>("label");
+    // A = 40000 * 100 / 100000 = 40 (33 <= A < 45); B = 6000 / (8000 + 2000) * 100 = 60 (50 <= B < 70);
+    // 40 months (37-48): Х = 3; УТС = (100000 + 40000) * 3 / 100 = 4200.
+    QTest::newRow("40 months, A 40, B 60")
+        << 100000.0 << 40000.0 << 6000.0 << 8000.0 << 2000.0 << 40 << 3.0 << 4200.0
+        << "Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 40000.00)·3.00/100 = 4200.00 грн.";
+    // Every lower end at once: A = 52000 * 100 / 80000 = 65 (A >= 65); B = 13000 / 10000 * 100 = 130 (B >= 130);
+    // 84 months, the last row (73-84): Х = 3.5; УТС = 132000 * 3.5 / 100 = 4620.
+    QTest::newRow("84 months, A 65, B 130")
+        << 80000.0 << 52000.0 << 13000.0 << 8000.0 << 2000.0 << 84 << 3.5 << 4620.0
+        << "Таким образом, УТС = (С + Свр)·Х/100 = (80000.00 + 52000.00)·3.50/100 = 4620.00 грн.";
+    // Just below the ends: A = 9999.50 * 100 / 50000 = 19.999 (A < 20); B = 4999.99 / 5000 * 100 = 99.9998
+    // (70 <= B < 100); 3 months (3-6): Х = 4; УТС = 59999.50 * 4 / 100 = 2399.98.
+    QTest::newRow("3 months, A 19.999, B 99.9998")
+        << 50000.0 << 9999.5 << 4999.99 << 5000.0 << 0.0 << 3 << 4.0 << 2399.98
+        << "Таким образом, УТС = (С + Свр)·Х/100 = (50000.00 + 9999.50)·4.00/100 = 2399.98 грн.";
+    // A = 7777.77 * 100 / 33333.33 = 23.33 (20 <= A < 33); B = 1000 / 1500 * 100 = 66.67 (50 <= B < 70);
+    // 18 months (13-24): Х = 3.25; УТС = 41111.10 * 3.25 / 100 = 1336.11075, 1336.11 in kopecks.
+    QTest::newRow("18 months, kopecks")
+        << 33333.33 << 7777.77 << 1000.0 << 1500.0 << 0.0 << 18 << 3.25 << 1336.11
+        << "Таким образом, УТС = (С + Свр)·Х/100 = (33333.33 + 7777.77)·3.25/100 = 1336.11 грн.";
+    // 85 months: past the table, no loss of value.
+    QTest::newRow("85 months") << 100000.0 << 40000.0 << 6000.0 << 8000.0 << 2000.0 << 85 << 0.0 << 0.0
+                               << "Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 40000.00)·0.00/100 = 0.00 грн.";
+}
+
+void TestMarketValue::lossOfValueWorkedByHand()
+{
+    QFETCH(double, c);
+    QFETCH(double, svr);
+    QFETCH(double, sr);
+    QFETCH(double, sdWear);
+    QFETCH(double, sm);
+    QFETCH(int, months);
+    QFETCH(double, x);
+    QFETCH(double, uts);
+    QFETCH(QString, label);
+    CaseState state;
+    QuestionRecord& v = state.Question;
+    v.aiUTSSo = c;
+    v.aiUTSVR = svr;
+    v.aiUTSRR = sr;
+    v.aiUTSDE = sdWear;
+    v.aiUTSMa = sm;
+    v.aiUTSme = months;
+    const LossOfValueResult r = LossOfValueOf(state);
+    QCOMPARE(static_cast<double>(r.x), x);
+    QCOMPARE(static_cast<double>(r.uts), uts);
+    QCOMPARE(LossOfValueLabel(LossOfValueInputsOf(state), r, false), label);
+    QCOMPARE(StoredResultsOf(state).uts, uts);
 }
 
 void TestMarketValue::lossOfValueGuards_data()
@@ -365,7 +543,16 @@ void TestMarketValue::mileage()
     QCOMPARE(AcceptedMileageOnActivation(0, 0, false, 0.4, 1600, false, 4), 64000);
     QCOMPARE(AcceptedMileageOnActivation(0, 1, false, 0, 2000, true, 3), 54000);
     QCOMPARE(AcceptedMileageOnActivation(0, 0, true, 90000, 1600, false, 4), 0);
+    // The edges from both sides: kinds up to 4 take a mileage, from 5 none; B_Probeg counts from above 0.5 km;
+    // the customs-free mark from above 10 years.
+    QCOMPARE(AcceptedMileageOnActivation(0, 4, false, 90000, 1600, false, 4), 90000);
+    QCOMPARE(AcceptedMileageOnActivation(0, 5, false, 90000, 1600, false, 4), 0);
+    QCOMPARE(AcceptedMileageOnActivation(0, 6, false, 90000, 1600, false, 4), 0);
+    QCOMPARE(AcceptedMileageOnActivation(0, 0, false, 0.5, 1600, false, 4), 64000);
+    QCOMPARE(AcceptedMileageOnActivation(0, 0, false, 0.6, 1600, false, 4), 1);
+    QVERIFY(!CustomsFreeMarkAllowed(9.9));
     QVERIFY(!CustomsFreeMarkAllowed(10));
+    QVERIFY(CustomsFreeMarkAllowed(10.1));
     QVERIFY(CustomsFreeMarkAllowed(10.5));
 }
 

@@ -790,7 +790,11 @@ void TestCaseCommands::sampleCasesBuildTheirConclusions()
     MainWindow w(*m_run);
     const QDir arc(test::programDir() + QStringLiteral("/ARC"));
     const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
-    for (const QString& name : arc.entryList({QStringLiteral("*.exp")}, QDir::Files)) {
+    // Every sample case the reference data packs, not fewer: a loop over none would pass.
+    const QStringList names = test::sampleCases();
+    QVERIFY(!names.isEmpty());
+    QCOMPARE(names.size(), test::packedSampleCaseCount());
+    for (const QString& name : names) {
         QVERIFY2(w.loadCaseFile(arc.filePath(name)), qPrintable(name));
         QTimer::singleShot(0, [] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {

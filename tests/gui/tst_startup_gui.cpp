@@ -60,9 +60,9 @@ void TestStartupGui::idleWithoutMessages()
     QCOMPARE(r.code, 0);
     QVERIFY2(!r.lines.filter(QStringLiteral("main window idle after")).isEmpty(), qPrintable(r.lines.join(u'\n')));
     QCOMPARE(r.lines.filter(QStringLiteral("message:")), QStringList());
-    const QStringList samples =
-        QDir(qvx::test::programDir() + QStringLiteral("/ARC")).entryList({QStringLiteral("*.exp")}, QDir::Files);
+    const QStringList samples = qvx::test::sampleCases();
     QVERIFY(!samples.isEmpty());
+    QCOMPARE(samples.size(), qvx::test::packedSampleCaseCount());
     QCOMPARE(QDir(documents.caseFolder()).entryList({QStringLiteral("*.exp")}, QDir::Files), samples);
 }
 

@@ -150,8 +150,11 @@ void TestValuationTruth::checkReports(const QString& path, const QString& c)
 void TestValuationTruth::sampleCasesSurviveTheirSteps_data()
 {
     QTest::addColumn<QString>("name");
-    const QDir arc(test::programDir() + QStringLiteral("/ARC"));
-    for (const QString& name : arc.entryList({QStringLiteral("*.exp")}, QDir::Files)) {
+    // Every sample case the reference data packs, not fewer: a loop over none would pass.
+    const QStringList names = test::sampleCases();
+    QVERIFY(!names.isEmpty());
+    QCOMPARE(names.size(), test::packedSampleCaseCount());
+    for (const QString& name : names) {
         QTest::newRow(qPrintable(name)) << name;
     }
 }

@@ -6,6 +6,7 @@
 #include "text/codepage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -45,6 +46,21 @@ QString programDir()
 QString cliPath()
 {
     return qEnvironmentVariable("QVX_CLI");
+}
+
+QStringList sampleCases()
+{
+    return QDir(programDir() + QStringLiteral("/ARC")).entryList({QStringLiteral("*.exp")}, QDir::Files);
+}
+
+int packedSampleCaseCount()
+{
+    const QByteArray manifest = readFile(QStringLiteral(QVX_REFDATA_DIR "/manifest.txt"));
+    int count = 0;
+    for (const QByteArray& line : manifest.split('\n')) {
+        count += line.startsWith("case ARC/") ? 1 : 0;
+    }
+    return count;
 }
 
 QStringList CliRun::outLines() const

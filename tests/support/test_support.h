@@ -24,6 +24,10 @@ QString testDataDir();
 QString programDir();
 // The built quorvex-cli (QVX_CLI, set by ctest).
 QString cliPath();
+// The sample cases of the program folder's ARC (*.exp), by name; and how many the reference data's manifest packs
+// there (its "case ARC/" lines), for a loop over them to check that it found them all.
+QStringList sampleCases();
+int packedSampleCaseCount();
 
 // One run of quorvex-cli: its exit code (-1 when it crashed or did not end), what it wrote to stdout and stderr.
 struct CliRun {

@@ -90,6 +90,8 @@ private slots:
     void reductionSections();
     void reductionChoice_data();
     void reductionChoice();
+    void reductionEdges_data();
+    void reductionEdges();
     void bodyDamageLines();
     void dsTotal_data();
     void dsTotal();
@@ -98,6 +100,7 @@ private slots:
     void longerListThanTheBits();
     void activation_data();
     void activation();
+    void dsEdges();
     void corrosionLinesAndSettings();
     void partsRule();
     void rowsGolden();
@@ -174,6 +177,48 @@ void TestKzDs::reductionChoice()
         QCOMPARE(c.baseFound, !base.isEmpty());
         QCOMPARE(c.label, label);
     }
+}
+
+// The base model is the nearest entry whose coefficient lies within 0.00001 of 1: just inside and just outside
+// on both sides.
+void TestKzDs::reductionEdges_data()
+{
+    QTest::addColumn<QString>("coefficient");
+    QTest::addColumn<bool>("base");
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("1.000009") << "1.000009" << true;
+    QTest::newRow("1.000011") << "1.000011" << false;
+    QTest::newRow("0.999991") << "0.999991" << true;
+    QTest::newRow("0.999989") << "0.999989" << false;
+}
+
+void TestKzDs::reductionEdges()
+{
+    QFETCH(QString, coefficient);
+    QFETCH(bool, base);
+    const ReductionSection section{QStringLiteral("Края"),
+                                   {QStringLiteral("База~") + coefficient, QStringLiteral("Модель~1.3")}};
+    const ReductionChoice c = ChooseReductionEntry(section, 1, false);
+    QVERIFY(c.read);
+    QCOMPARE(c.coefficient, 1.3);
+    QCOMPARE(c.baseFound, base);
+    QCOMPARE(c.baseModel, base ? QStringLiteral("База") : QString());
+
+    // The list's name column: 24 characters and a blank, for names of 23, 24 and 25 characters.
+    const QString n23(23, u'Н');
+    QCOMPARE(ReductionEntryLine(n23 + QStringLiteral("~1.1")), n23 + QStringLiteral("  1.1"));
+    QCOMPARE(ReductionEntryLine(n23 + u'Н' + QStringLiteral("~1.1")), n23 + QStringLiteral("Н 1.1"));
+    QCOMPARE(ReductionEntryLine(n23 + QStringLiteral("НН~1.1")), n23 + QStringLiteral("Н 1.1"));
+    // Lines of 254, 255 and 256 characters: 255 are read, so the last loses the last digit of its coefficient.
+    const QByteArray file =
+        toCp866(QStringLiteral("[Длинные]\r\n") + QString(249, u'Д') + QStringLiteral("~1.25\r\n") +
+                QString(250, u'Д') + QStringLiteral("~1.25\r\n") + QString(251, u'Д') + QStringLiteral("~1.25\r\n"));
+    const ReductionSections sections = ReadReductionSections(file);
+    QCOMPARE(sections.size(), 1);
+    QCOMPARE(sections[0].entries.size(), 3);
+    QCOMPARE(ChooseReductionEntry(sections[0], 0, false).coefficient, 1.25);
+    QCOMPARE(ChooseReductionEntry(sections[0], 1, false).coefficient, 1.25);
+    QCOMPARE(ChooseReductionEntry(sections[0], 2, false).coefficient, 1.2);
 }
 
 void TestKzDs::bodyDamageLines()
@@ -350,6 +395,124 @@ void TestKzDs::activation()
         QCOMPARE(kept.halveOldShown, halveShown);
         QCOMPARE(kept.halveOld, halveShown && saved == 1);
     }
+}
+
+// Every edge of the Дз rules from both sides: the warning beyond ±30 %, the damage cap of 30 %, the ages that
+// enable the increase group and show cb8year, the maximum of each factor box, the last corrosion line.
+void TestKzDs::dsEdges()
+{
+    // The warning: a total beyond ±30 %.
+    const struct {
+        int up;
+        double item2;
+        double item5;
+        double damage;
+        double total;
+        bool warning;
+    } totals[] = {
+        {0b10000, 0, 29.5, 0, 29.5, false}, {0b10000, 0, 30, 0, 30, false}, {0b10010, 0.5, 30, 0, 30.5, true},
+        {0, 0, 0, 29.5, -29.5, false},      {0, 0, 0, 30, -30, false},      {0, 0, 0, 30.5, -30.5, true},
+    };
+    for (const auto& t : totals) {
+        DsState s = defaultState();
+        s.up = t.up;
+        s.upValues[1] = t.item2;
+        s.upValues[4] = t.item5;
+        s.corrozia = t.damage > 0;
+        s.corroziaValue = t.damage;
+        const DsTotal total = ComputeDsTotal(s, {});
+        QCOMPARE(static_cast<double>(total.total), t.total);
+        QVERIFY2(total.beyondLimit == t.warning, qPrintable(QString::number(t.total)));
+    }
+
+    // The damage cap: sums of 29.5, 30 and 30.5 %, and 60 and 61 % halved.
+    const BodyDamageLines lines = ReadBodyDamageLines(bodyDamageFile(), nullptr);
+    const struct {
+        quint32 lines;
+        bool halve;
+        double percent;
+        bool capped;
+    } sums[] = {
+        {bits({1, 2, 21, 5, 6, 7}), false, 29.5, false},
+        {bits({1, 2, 3}), false, 30, false},
+        {bits({1, 2, 21, 27, 5, 6}), false, 30, true},
+        {bits({1, 2, 3, 21, 22, 23, 24, 25, 27, 28}), true, 30, false},
+        {bits({1, 2, 3, 4, 21, 22, 23, 24, 25, 27, 28}), true, 30, true},
+    };
+    for (const auto& sum : sums) {
+        DsState s;
+        s.lines = sum.lines;
+        s.halveTruck = sum.halve;
+        bool capped = false;
+        QCOMPARE(BodyDamagePercent(s, lines, &capped), sum.percent);
+        QCOMPARE(capped, sum.capped);
+    }
+
+    // The ages: the increase group from 6 years (domestic) and 8 years (foreign), cb8year from 8 years.
+    const struct {
+        int age;
+        bool domestic;
+        bool upEnabled;
+        bool halveShown;
+    } ages[] = {
+        {4, true, false, false},  {5, true, false, false}, {6, true, true, false},
+        {7, true, true, false},   {8, true, true, true},   {6, false, false, false},
+        {7, false, false, false}, {8, false, true, true},  {9, false, true, true},
+    };
+    for (const auto& a : ages) {
+        DsState s = defaultState();
+        ActivateDs(s, QuestionRecord().dss, 2011 - a.age, a.domestic, 2011, -1);
+        QVERIFY2(s.upEnabled == a.upEnabled && s.halveOldShown == a.halveShown,
+                 qPrintable(QStringLiteral("%1 years, %2").arg(a.age).arg(a.domestic ? "domestic" : "foreign")));
+    }
+
+    // Each factor box holds at most its maximum: 10, 5, 5, 15, 30; 10, 10, 10; 10, 4, 10, 1.
+    const QList<double> upMax{10, 5, 5, 15, 30};
+    const QList<double> down1Max{10, 10, 10};
+    const QList<double> down2Max{10, 4, 10, 1};
+    const auto text = [](const QList<double>& values, double shift) {
+        QString t;
+        for (const double v : values) {
+            t += QString::number(v + shift) + u';';
+        }
+        return t;
+    };
+    for (const double shift : {-0.5, 0.0, 0.5}) {
+        DsSettings settings;
+        settings.aiSedtUp = text(upMax, shift);
+        settings.aiSedtDown1 = text(down1Max, shift);
+        settings.aiSedtDown2 = text(down2Max, shift);
+        DsState s;
+        LoadTotal(settings, -1, s);
+        const double below = std::min(shift, 0.0);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(s.upValues[i], upMax[i] + below);
+        }
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(s.down1Values[i], down1Max[i] + below);
+        }
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(s.down2Values[i], down2Max[i] + below);
+        }
+    }
+    QCOMPARE(DsDamageBoxValue(199.5), 199.5);
+    QCOMPARE(DsDamageBoxValue(200), 200.0);
+    QCOMPARE(DsDamageBoxValue(200.5), 200.0);
+
+    // Increase item 1 clears the corrosion lines, indices 0 ... 19: line 19 goes, line 20 stays.
+    QByteArray items;
+    for (int i = 1; i <= 25; ++i) {
+        items += toCp1251(QStringLiteral("%1. Деталь %1                 1.0\r\n").arg(i));
+    }
+    const BodyDamageLines plain = ReadBodyDamageLines(items, nullptr);
+    DsState s = defaultState();
+    for (const int line : {18, 19, 20, 21}) {
+        QVERIFY(SetDsLine(s, plain, line, true));
+    }
+    s.up = 1;
+    ComputeDsTotal(s, plain);
+    QCOMPARE(s.lines, bits({20, 21}));
+    QCOMPARE(s.corroziaValue, 2.0);
 }
 
 void TestKzDs::corrosionLinesAndSettings()
