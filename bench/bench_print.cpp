@@ -7,6 +7,7 @@
 #include "document/page_painter.h"
 #include "document/rtf_writer.h"
 #include "document/style_formats.h"
+#include "editor/forms/page_view.h"
 #include "editor/forms/print_preview_dialog.h"
 #include "sample_conclusion.h"
 

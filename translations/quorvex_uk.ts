@@ -2198,62 +2198,6 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Шапка для звіту</translation>
     </message>
     <message>
-        <source>Название шрифта</source>
-        <translation>Назва шрифту</translation>
-    </message>
-    <message>
-        <source>Размер шрифта</source>
-        <translation>Розмір шрифту</translation>
-    </message>
-    <message>
-        <source>Жирный (Ctrl-b)</source>
-        <translation>Жирний (Ctrl-b)</translation>
-    </message>
-    <message>
-        <source>Наклонный (Ctrl-k)</source>
-        <translation>Похилий (Ctrl-k)</translation>
-    </message>
-    <message>
-        <source>Подчеркнутый (Ctrl-u)</source>
-        <translation>Підкреслений (Ctrl-u)</translation>
-    </message>
-    <message>
-        <source>Выровнять влево</source>
-        <translation>Вирівняти ліворуч</translation>
-    </message>
-    <message>
-        <source>Выровнять по середине</source>
-        <translation>Вирівняти по центру</translation>
-    </message>
-    <message>
-        <source>Выровнять вправо</source>
-        <translation>Вирівняти праворуч</translation>
-    </message>
-    <message>
-        <source>Выровнять по ширине</source>
-        <translation>Вирівняти по ширині</translation>
-    </message>
-    <message>
-        <source>Отменить</source>
-        <translation>Скасувати</translation>
-    </message>
-    <message>
-        <source>Откат</source>
-        <translation>Повернути</translation>
-    </message>
-    <message>
-        <source>Вставить таблицу</source>
-        <translation>Вставити таблицю</translation>
-    </message>
-    <message>
-        <source>Вставить картинку из файла</source>
-        <translation>Вставити малюнок з файлу</translation>
-    </message>
-    <message>
-        <source>Вставить разделитель</source>
-        <translation>Вставити роздільник</translation>
-    </message>
-    <message>
         <source>Сохранить</source>
         <translation>Зберегти</translation>
     </message>
@@ -2473,22 +2417,6 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>БАЖАЄТЕ ПОЧАТИ РОБОТУ З НОВИМ ТРАНСПОРТНИМ ЗАСОБОМ?</translation>
     </message>
     <message>
-        <source>Орфография</source>
-        <translation>Орфографія</translation>
-    </message>
-    <message>
-        <source>Проверить орфографию (Shift+F7)</source>
-        <translation>Перевірити орфографію (Shift+F7)</translation>
-    </message>
-    <message>
-        <source>Подчеркивание ошибок</source>
-        <translation>Підкреслення помилок</translation>
-    </message>
-    <message>
-        <source>Подчеркивать слова с ошибками</source>
-        <translation>Підкреслювати слова з помилками</translation>
-    </message>
-    <message>
         <source>Архив</source>
         <translation>Архів</translation>
     </message>
@@ -2507,6 +2435,81 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
 (Shift+F4)</source>
         <translation>Фотографії до висновку: фототаблиця
 (Shift+F4)</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::FormatToolbar</name>
+    <message>
+        <source>Орфография</source>
+        <translation>Орфографія</translation>
+    </message>
+    <message>
+        <source>Проверить орфографию (Shift+F7)</source>
+        <translation>Перевірити орфографію (Shift+F7)</translation>
+    </message>
+    <message>
+        <source>Подчеркивание ошибок</source>
+        <translation>Підкреслення помилок</translation>
+    </message>
+    <message>
+        <source>Подчеркивать слова с ошибками</source>
+        <translation>Підкреслювати слова з помилками</translation>
+    </message>
+    <message>
+        <source>Название шрифта</source>
+        <translation>Назва шрифту</translation>
+    </message>
+    <message>
+        <source>Размер шрифта</source>
+        <translation>Розмір шрифту</translation>
+    </message>
+    <message>
+        <source>Жирный (Ctrl-b)</source>
+        <translation>Жирний (Ctrl-b)</translation>
+    </message>
+    <message>
+        <source>Наклонный (Ctrl-k)</source>
+        <translation>Похилий (Ctrl-k)</translation>
+    </message>
+    <message>
+        <source>Подчеркнутый (Ctrl-u)</source>
+        <translation>Підкреслений (Ctrl-u)</translation>
+    </message>
+    <message>
+        <source>Выровнять влево</source>
+        <translation>Вирівняти ліворуч</translation>
+    </message>
+    <message>
+        <source>Выровнять по середине</source>
+        <translation>Вирівняти по центру</translation>
+    </message>
+    <message>
+        <source>Выровнять вправо</source>
+        <translation>Вирівняти праворуч</translation>
+    </message>
+    <message>
+        <source>Выровнять по ширине</source>
+        <translation>Вирівняти по ширині</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Откат</source>
+        <translation>Повернути</translation>
+    </message>
+    <message>
+        <source>Вставить таблицу</source>
+        <translation>Вставити таблицю</translation>
+    </message>
+    <message>
+        <source>Вставить картинку из файла</source>
+        <translation>Вставити малюнок з файлу</translation>
+    </message>
+    <message>
+        <source>Вставить разделитель</source>
+        <translation>Вставити роздільник</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "reference/run_state.h"
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/research_part_dialog.h"
+#include "support/controls.h"
 #include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
@@ -327,7 +328,7 @@ void TestKalkula::openersOfTheMainWindow()
     MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(opensCalculator([&] { w.btCalk->trigger(); }));
+    QVERIFY(opensCalculator([&] { test::action(w, "btCalk")->trigger(); }));
     // The keys are the window's shortcuts: they work in the active window.
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));

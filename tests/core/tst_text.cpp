@@ -3,8 +3,10 @@
 #include "text/dates.h"
 #include "text/float_format.h"
 #include "text/number_words.h"
+#include "text/text_file.h"
 #include "text/text_routines.h"
 
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <cmath>
@@ -28,6 +30,8 @@ private slots:
     void unifyDecimalAndSpaces();
     void dosWin();
     void codePages();
+    void decodeText_data();
+    void decodeText();
     void formatReal_data();
     void formatReal();
     void formatFixed_data();
@@ -205,6 +209,37 @@ void TestText::codePages()
     QVERIFY(compareTextCp1251("ExpF1", "ExpM1") < 0);
     QVERIFY(compareTextCp1251(toCp1251(u"а"), toCp1251(u"Б")) < 0);
     QVERIFY(compareTextCp1251("abc", "abcd") < 0);
+}
+
+void TestText::decodeText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("text");
+    const QString ru = QStringLiteral("Привет, мир №1");
+    QStringEncoder le(QStringEncoder::Utf16LE);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    const QByteArray utf16le = le(ru);
+    const QByteArray utf16be = be(ru);
+    QTest::newRow("ansi") << toCp1251(ru) << int(TextFileEncoding::Ansi) << ru;
+    QTest::newRow("oem") << toCp866(QStringLiteral("Привет")) << int(TextFileEncoding::Oem) << "Привет";
+    QTest::newRow("unicode") << utf16le << int(TextFileEncoding::Unicode) << ru;
+    QTest::newRow("unicode with mark") << QByteArray("\xff\xfe") + utf16le << int(TextFileEncoding::Unicode) << ru;
+    QTest::newRow("auto ansi") << toCp1251(ru) << int(TextFileEncoding::Auto) << ru;
+    QTest::newRow("auto utf-16") << utf16le << int(TextFileEncoding::Auto) << ru;
+    QTest::newRow("auto utf-16 big-endian") << utf16be << int(TextFileEncoding::Auto) << ru;
+    QTest::newRow("auto utf-8") << ru.toUtf8() << int(TextFileEncoding::Auto) << ru;
+    QTest::newRow("auto utf-8 with mark")
+        << QByteArray("\xef\xbb\xbf") + ru.toUtf8() << int(TextFileEncoding::Auto) << ru;
+    QTest::newRow("auto ascii") << QByteArray("plain") << int(TextFileEncoding::Auto) << "plain";
+}
+
+void TestText::decodeText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QString, text);
+    QCOMPARE(decodeTextFile(bytes, static_cast<TextFileEncoding>(encoding)), text);
 }
 
 void TestText::formatReal_data()

@@ -5,10 +5,13 @@
 #include "document/style_formats.h"
 #include "document/style_ini.h"
 #include "editor/forms/document_editor.h"
-#include "editor/forms/find_replace.h"
+#include "editor/forms/find_dialog.h"
+#include "editor/forms/format_toolbar.h"
+#include "editor/forms/replace_dialog.h"
 #include "editor/forms/insert_table_dialog.h"
 #include "editor/forms/symbol_dialog.h"
 #include "platform/program_paths.h"
+#include "support/controls.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -21,7 +24,6 @@
 #include <QDir>
 #include <QFontComboBox>
 #include <QImage>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -36,6 +38,14 @@
 using namespace qvx;
 
 namespace {
+
+// A formatting toolbar's controls by their object names.
+struct Toolbar {
+    FormatToolbar* bar;
+    QAction* operator[](const char* name) const { return test::action(*bar, name); }
+    QComboBox* fontSize() const { return test::control<QComboBox>(bar, "cbFontSize"); }
+    QFontComboBox* fontName() const { return test::control<QFontComboBox>(bar, "cbFontName"); }
+};
 
 struct Run {
     const char* text;
@@ -115,8 +125,6 @@ private slots:
     void insertTable();
     void insertPicture_data();
     void insertPicture();
-    void decodeText_data();
-    void decodeText();
     void insertFiles();
     void symbols();
     void pageBreakAndLine();
@@ -127,12 +135,12 @@ private slots:
     void ukrainianMessages();
 
 private:
-    FormatActions makeActions();
+    Toolbar bindToolbar(DocumentEditor& editor, QWidget* window = nullptr);
 
     StyleCatalogue m_catalogue;
     QList<ShownMessage> m_shown;
     QTemporaryDir m_dir;
-    QWidget* m_toolbar = nullptr;
+    QWidget* m_toolbarWindow = nullptr;
 };
 
 void TestDocumentEditor::init()
@@ -142,42 +150,22 @@ void TestDocumentEditor::init()
     test::answerWith(QMessageBox::Ok, &m_shown);
     FileDialogs::setAnswerer(
         [](FileDialogs::Mode, const QString&, const QString&, const QString&) { return QString(); });
-    m_toolbar = new QWidget;
+    m_toolbarWindow = new QWidget;
 }
 
 void TestDocumentEditor::cleanup()
 {
-    delete m_toolbar;
-    m_toolbar = nullptr;
+    delete m_toolbarWindow;
+    m_toolbarWindow = nullptr;
     test::ResetTestSeams();
 }
 
-FormatActions TestDocumentEditor::makeActions()
+Toolbar TestDocumentEditor::bindToolbar(DocumentEditor& editor, QWidget* window)
 {
-    // The controls as the main window makes them: disabled, the size box with its number validator.
-    FormatActions a;
-    a.cbFontName = new QFontComboBox(m_toolbar);
-    a.cbFontSize = new QComboBox(m_toolbar);
-    a.cbFontSize->setEditable(true);
-    a.cbFontSize->setValidator(new QIntValidator(1, 999, a.cbFontSize));
-    for (int size : {8, 10, 11, 12, 13, 14}) {
-        a.cbFontSize->addItem(QString::number(size));
-    }
-    QAction** actions[] = {&a.btBold,    &a.btItal,   &a.btUnderl,  &a.btSubs,    &a.btSupers, &a.btLeft,
-                           &a.btCenter,  &a.btRight,  &a.btJustify, &a.btUndo,    &a.btRedo,   &a.btCut,
-                           &a.btCopy,    &a.btInsert, &a.btFind,    &a.btReplace, &a.btBreak,  &a.btPageBreak,
-                           &a.btPicture, &a.btFile,   &a.btSymbol,  &a.btTable};
-    for (QAction** action : actions) {
-        *action = new QAction(m_toolbar);
-        (*action)->setEnabled(false);
-    }
-    for (QAction* c :
-         {a.btBold, a.btItal, a.btUnderl, a.btSubs, a.btSupers, a.btLeft, a.btCenter, a.btRight, a.btJustify}) {
-        c->setCheckable(true);
-    }
-    a.cbFontName->setEnabled(false);
-    a.cbFontSize->setEnabled(false);
-    return a;
+    // The main window's toolbar, in a window of its own unless one is given.
+    auto* toolbar = new FormatToolbar(FormatToolbar::Layout::Report, false, window ? window : m_toolbarWindow);
+    toolbar->bind(&editor);
+    return Toolbar{toolbar};
 }
 
 void TestDocumentEditor::boldAppendsThenReuses()
@@ -185,31 +173,30 @@ void TestDocumentEditor::boldAppendsThenReuses()
     DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"первый ", ts::Normal}, {"второй", ts::Normal}}),
                   paragraph(ps::Justify, {{"третий", ts::Normal}})});
-    const FormatActions a = makeActions();
-    editor.bindFormatActions(a);
-    QVERIFY(a.btBold->isEnabled());
+    const Toolbar a = bindToolbar(editor);
+    QVERIFY(a["btBold"]->isEnabled());
     QCOMPARE(m_catalogue.textStyleCount(), 25);
 
     select(editor, 0, 6);
-    a.btBold->trigger();
+    a["btBold"]->trigger();
     QCOMPARE(m_catalogue.textStyleCount(), 26);
     QCOMPARE(styleAt(editor, 0), 25);
     QVERIFY(m_catalogue.textStyle(25).bold);
     QCOMPARE(m_catalogue.textStyle(25).size, 11);
     QCOMPARE(m_catalogue.textStyle(25).fontName, QStringLiteral("Times New Roman"));
     QCOMPARE(styleAt(editor, 7), ts::Normal);
-    QVERIFY(a.btBold->isChecked());
+    QVERIFY(a["btBold"]->isChecked());
 
     // A second bold on another Normal run finds the style appended.
     const int third = editor.document()->findBlockByNumber(1).position();
     select(editor, third, third + 6);
-    QVERIFY(!a.btBold->isChecked());
-    a.btBold->trigger();
+    QVERIFY(!a["btBold"]->isChecked());
+    a["btBold"]->trigger();
     QCOMPARE(m_catalogue.textStyleCount(), 26);
     QCOMPARE(styleAt(editor, third), 25);
 
     // Bold off goes back to Normal itself.
-    a.btBold->trigger();
+    a["btBold"]->trigger();
     QCOMPARE(styleAt(editor, third), ts::Normal);
     QCOMPARE(m_catalogue.textStyleCount(), 26);
 }
@@ -218,12 +205,11 @@ void TestDocumentEditor::boldOnHeadingKeepsStyle()
 {
     DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Centered, {{"ЗАГОЛОВОК", ts::Heading}})});
-    const FormatActions a = makeActions();
-    editor.bindFormatActions(a);
+    const Toolbar a = bindToolbar(editor);
     select(editor, 0, 9);
-    a.btBold->setChecked(false);
-    a.btBold->trigger();
-    QVERIFY(a.btBold->isChecked());
+    a["btBold"]->setChecked(false);
+    a["btBold"]->trigger();
+    QVERIFY(a["btBold"]->isChecked());
     QCOMPARE(styleAt(editor, 0), ts::Heading);
     QCOMPARE(m_catalogue.textStyleCount(), 25);
 }
@@ -234,32 +220,31 @@ void TestDocumentEditor::caretIsReflected()
     fill(editor, {paragraph(ps::Centered, {{"Заголовок", ts::Heading}}),
                   paragraph(ps::Justify, {{"текст ", ts::Normal}, {"Courier", ts::Courier}}),
                   paragraph(ps::Framed, {{"в рамке", ts::Normal}})});
-    const FormatActions a = makeActions();
-    editor.bindFormatActions(a);
+    const Toolbar a = bindToolbar(editor);
     QSignalSpy spy(&editor, &DocumentEditor::caretStyleChanged);
 
     caretAt(editor, 3);
-    QVERIFY(a.btBold->isChecked());
-    QVERIFY(a.btCenter->isChecked());
-    QVERIFY(!a.btJustify->isChecked());
-    QCOMPARE(a.cbFontSize->currentText(), QStringLiteral("13"));
+    QVERIFY(a["btBold"]->isChecked());
+    QVERIFY(a["btCenter"]->isChecked());
+    QVERIFY(!a["btJustify"]->isChecked());
+    QCOMPARE(a.fontSize()->currentText(), QStringLiteral("13"));
 
     const int second = editor.document()->findBlockByNumber(1).position();
     caretAt(editor, second + 9);
     QCOMPARE(editor.caretStyle().textStyle, ts::Courier);
     QCOMPARE(editor.caretStyle().paraStyle, ps::Justify);
     QCOMPARE(editor.caretStyle().fontName, QStringLiteral("Courier New"));
-    QVERIFY(!a.btBold->isChecked());
-    QVERIFY(a.btJustify->isChecked());
-    QVERIFY(!a.btCenter->isChecked());
-    QCOMPARE(a.cbFontName->currentText(), QStringLiteral("Courier New"));
-    QCOMPARE(a.cbFontSize->currentText(), QStringLiteral("11"));
+    QVERIFY(!a["btBold"]->isChecked());
+    QVERIFY(a["btJustify"]->isChecked());
+    QVERIFY(!a["btCenter"]->isChecked());
+    QCOMPARE(a.fontName()->currentText(), QStringLiteral("Courier New"));
+    QCOMPARE(a.fontSize()->currentText(), QStringLiteral("11"));
 
     // A paragraph style without an alignment button leaves the buttons as they were.
     const int third = editor.document()->findBlockByNumber(2).position();
     caretAt(editor, third + 2);
     QCOMPARE(editor.caretStyle().paraStyle, ps::Framed);
-    QVERIFY(a.btJustify->isChecked());
+    QVERIFY(a["btJustify"]->isChecked());
     QVERIFY(!spy.isEmpty());
     QCOMPARE(spy.last().at(0).value<CaretStyle>(), editor.caretStyle());
 
@@ -274,11 +259,8 @@ void TestDocumentEditor::toolbarKeysWin()
     QWidget window;
     auto* editor = new DocumentEditor(&m_catalogue, &window);
     fill(*editor, {paragraph(ps::Justify, {{"наклонно", ts::Normal}})});
-    FormatActions a = makeActions();
-    a.btItal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    a.btBold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    window.addActions({a.btItal, a.btBold});
-    editor->bindFormatActions(a);
+    const Toolbar a = bindToolbar(*editor, &window);
+    window.addActions({a["btItal"], a["btBold"]});
     window.show();
     QApplication::setActiveWindow(&window);
     editor->setFocus();
@@ -286,7 +268,7 @@ void TestDocumentEditor::toolbarKeysWin()
     QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(editor->toPlainText(), QStringLiteral("наклонно"));
     QVERIFY(m_catalogue.textStyle(styleAt(*editor, 0)).italic);
-    QVERIFY(a.btItal->isChecked());
+    QVERIFY(a["btItal"]->isChecked());
     QCOMPARE(styleAt(*editor, 5), ts::Normal);
 }
 
@@ -294,36 +276,35 @@ void TestDocumentEditor::subscriptAndAlignment()
 {
     DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"x2 y", ts::Normal}}), paragraph(ps::ProJust, {{"защищен", ts::Normal}})});
-    const FormatActions a = makeActions();
-    editor.bindFormatActions(a);
+    const Toolbar a = bindToolbar(editor);
 
     select(editor, 1, 2);
-    a.btSupers->trigger();
+    a["btSupers"]->trigger();
     QCOMPARE(styleAt(editor, 1), ts::Superscript);
-    QVERIFY(a.btSupers->isChecked());
-    a.btSubs->trigger();
+    QVERIFY(a["btSupers"]->isChecked());
+    a["btSubs"]->trigger();
     QCOMPARE(styleAt(editor, 1), ts::Subscript);
-    QVERIFY(a.btSubs->isChecked());
-    QVERIFY(!a.btSupers->isChecked());
+    QVERIFY(a["btSubs"]->isChecked());
+    QVERIFY(!a["btSupers"]->isChecked());
     // A second click applies the style again rather than taking it away.
-    a.btSubs->trigger();
+    a["btSubs"]->trigger();
     QCOMPARE(styleAt(editor, 1), ts::Subscript);
-    QVERIFY(a.btSubs->isChecked());
+    QVERIFY(a["btSubs"]->isChecked());
 
     // Alignments are paragraph styles; a protected paragraph keeps its own.
     editor.selectAll();
-    a.btRight->trigger();
+    a["btRight"]->trigger();
     QCOMPARE(paraStyleOf(editor.document()->firstBlock().blockFormat()), ps::Right);
     QCOMPARE(paraStyleOf(editor.document()->lastBlock().blockFormat()), ps::ProJust);
     caretAt(editor, 0);
-    QVERIFY(a.btRight->isChecked());
+    QVERIFY(a["btRight"]->isChecked());
     // Clicking the pressed button keeps it pressed.
-    a.btRight->trigger();
-    QVERIFY(a.btRight->isChecked());
-    a.btCenter->trigger();
+    a["btRight"]->trigger();
+    QVERIFY(a["btRight"]->isChecked());
+    a["btCenter"]->trigger();
     QCOMPARE(paraStyleOf(editor.document()->firstBlock().blockFormat()), ps::Centered);
-    QVERIFY(a.btCenter->isChecked());
-    QVERIFY(!a.btRight->isChecked());
+    QVERIFY(a["btCenter"]->isChecked());
+    QVERIFY(!a["btRight"]->isChecked());
 }
 
 void TestDocumentEditor::fontSizeBox_data()
@@ -350,29 +331,28 @@ void TestDocumentEditor::fontSizeBox()
     QFETCH(int, size);
     DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"слово", ts::Normal}})});
-    const FormatActions a = makeActions();
-    editor.bindFormatActions(a);
+    const Toolbar a = bindToolbar(editor);
     select(editor, 0, 5);
-    QLineEdit* box = a.cbFontSize->lineEdit();
+    QLineEdit* box = a.fontSize()->lineEdit();
+    const int offered = a.fontSize()->count();
     box->clear();
     QTest::keyClicks(box, typed);
     QCOMPARE(box->text(), shown);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(m_catalogue.textStyle(styleAt(editor, 0)).size, size);
     QCOMPARE(editor.SelectionFontSize, size);
-    QCOMPARE(a.cbFontSize->count(), 6);
+    QCOMPARE(a.fontSize()->count(), offered); // what is typed is not added to the list
 }
 
 void TestDocumentEditor::fontNameBox()
 {
     DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"слово", ts::Normal}})});
-    const FormatActions a = makeActions();
-    editor.bindFormatActions(a);
+    const Toolbar a = bindToolbar(editor);
     select(editor, 0, 5);
-    QVERIFY(a.cbFontName->count() > 0);
-    const QString family = a.cbFontName->itemText(0);
-    emit a.cbFontName->textActivated(family);
+    QVERIFY(a.fontName()->count() > 0);
+    const QString family = a.fontName()->itemText(0);
+    emit a.fontName()->textActivated(family);
     QCOMPARE(m_catalogue.textStyle(styleAt(editor, 0)).fontName, family);
     QCOMPARE(editor.SelectionFontName, family);
     QCOMPARE(m_catalogue.textStyle(styleAt(editor, 0)).size, 11);
@@ -704,37 +684,6 @@ void TestDocumentEditor::insertPicture()
     }
 }
 
-void TestDocumentEditor::decodeText_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("text");
-    const QString ru = QStringLiteral("Привет, мир №1");
-    QStringEncoder le(QStringEncoder::Utf16LE);
-    QStringEncoder be(QStringEncoder::Utf16BE);
-    const QByteArray utf16le = le(ru);
-    const QByteArray utf16be = be(ru);
-    QTest::newRow("ansi") << toCp1251(ru) << int(InsertFileKind::TextAnsi) << ru;
-    QTest::newRow("oem") << toCp866(QStringLiteral("Привет")) << int(InsertFileKind::TextOem) << "Привет";
-    QTest::newRow("unicode") << utf16le << int(InsertFileKind::TextUnicode) << ru;
-    QTest::newRow("unicode with mark") << QByteArray("\xff\xfe") + utf16le << int(InsertFileKind::TextUnicode) << ru;
-    QTest::newRow("auto ansi") << toCp1251(ru) << int(InsertFileKind::TextAuto) << ru;
-    QTest::newRow("auto utf-16") << utf16le << int(InsertFileKind::TextAuto) << ru;
-    QTest::newRow("auto utf-16 big-endian") << utf16be << int(InsertFileKind::TextAuto) << ru;
-    QTest::newRow("auto utf-8") << ru.toUtf8() << int(InsertFileKind::TextAuto) << ru;
-    QTest::newRow("auto utf-8 with mark")
-        << QByteArray("\xef\xbb\xbf") + ru.toUtf8() << int(InsertFileKind::TextAuto) << ru;
-    QTest::newRow("auto ascii") << QByteArray("plain") << int(InsertFileKind::TextAuto) << "plain";
-}
-
-void TestDocumentEditor::decodeText()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, kind);
-    QFETCH(QString, text);
-    QCOMPARE(decodeTextFile(bytes, static_cast<InsertFileKind>(kind)), text);
-}
-
 void TestDocumentEditor::insertFiles()
 {
     DocumentEditor editor(&m_catalogue);
@@ -864,20 +813,19 @@ void TestDocumentEditor::copyPasteKeepsStyles()
 {
     DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"жирное слово", ts::Normal}})});
-    const FormatActions a = makeActions();
-    editor.bindFormatActions(a);
+    const Toolbar a = bindToolbar(editor);
     select(editor, 0, 6);
-    QVERIFY(a.btCopy->isEnabled());
+    QVERIFY(a["btCopy"]->isEnabled());
     editor.setBold(true);
     QCOMPARE(m_catalogue.textStyleCount(), 26);
-    a.btCopy->trigger();
+    a["btCopy"]->trigger();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime->hasFormat(QStringLiteral("text/rtf")));
     QCOMPARE(mime->text(), QStringLiteral("жирное"));
-    QVERIFY(a.btInsert->isEnabled());
+    QVERIFY(a["btInsert"]->isEnabled());
     editor.moveCursor(QTextCursor::End);
-    QVERIFY(!a.btCopy->isEnabled());
-    a.btInsert->trigger();
+    QVERIFY(!a["btCopy"]->isEnabled());
+    a["btInsert"]->trigger();
     QCOMPARE(editor.toPlainText(), QStringLiteral("жирное словожирное"));
     QCOMPARE(styleAt(editor, 12), 25);
     QCOMPARE(m_catalogue.textStyleCount(), 26);
@@ -894,25 +842,24 @@ void TestDocumentEditor::undoRedoActions()
 {
     DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"текст", ts::Normal}})});
-    const FormatActions a = makeActions();
-    editor.bindFormatActions(a);
-    QVERIFY(!a.btUndo->isEnabled());
-    QVERIFY(!a.btRedo->isEnabled());
-    QVERIFY(a.btFind->isEnabled());
-    QVERIFY(a.cbFontSize->isEnabled());
+    const Toolbar a = bindToolbar(editor);
+    QVERIFY(!a["btUndo"]->isEnabled());
+    QVERIFY(!a["btRedo"]->isEnabled());
+    QVERIFY(a["btFind"]->isEnabled());
+    QVERIFY(a.fontSize()->isEnabled());
     editor.moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor, QStringLiteral("!"));
-    QVERIFY(a.btUndo->isEnabled());
-    a.btUndo->trigger();
+    QVERIFY(a["btUndo"]->isEnabled());
+    a["btUndo"]->trigger();
     QCOMPARE(editor.toPlainText(), QStringLiteral("текст"));
-    QVERIFY(a.btRedo->isEnabled());
-    a.btRedo->trigger();
+    QVERIFY(a["btRedo"]->isEnabled());
+    a["btRedo"]->trigger();
     QCOMPARE(editor.toPlainText(), QStringLiteral("текст!"));
 
     // A document given later gets the editor's settings.
     auto* other = new QTextDocument(&editor);
     editor.setDocument(other);
-    QVERIFY(!a.btUndo->isEnabled());
+    QVERIFY(!a["btUndo"]->isEnabled());
     QCOMPARE(other->documentMargin(), 5 * kPixelsPerPoint);
     QTest::keyClicks(&editor, QStringLiteral("x"));
     QCOMPARE(styleAt(editor, 0), ts::Normal);

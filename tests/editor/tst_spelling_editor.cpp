@@ -8,11 +8,13 @@
 #include "document/spell_document.h"
 #include "document/style_formats.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/format_toolbar.h"
 #include "editor/forms/spell_highlighter.h"
 #include "editor/forms/spelling_dialog.h"
 #include "platform/program_paths.h"
 #include "platform/user_settings.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -314,29 +316,27 @@ void TestSpellingEditor::otherLanguage()
 
 void TestSpellingEditor::switchRemembered()
 {
-    QWidget toolbar;
-    FormatActions actions;
-    actions.btSpelling = new QAction(&toolbar);
-    actions.btSpellUnderline = new QAction(&toolbar);
-    actions.btSpellUnderline->setToolTip(QStringLiteral("Подчеркивать слова с ошибками"));
+    QWidget window;
     {
         DocumentEditor editor(&m_catalogue);
         fill(editor, {QStringLiteral("Одна ошыбка.")});
-        editor.bindFormatActions(actions);
+        auto* toolbar = new FormatToolbar(FormatToolbar::Layout::Report, false, &window);
+        toolbar->bind(&editor);
+        QAction* underline = test::action(*toolbar, "btSpellUnderline");
         // On unless the user turned it off.
-        QVERIFY(actions.btSpellUnderline->isChecked());
+        QVERIFY(underline->isChecked());
         QVERIFY(settled(editor));
         QCOMPARE(underlined(editor), QStringList{QStringLiteral("ошыбка")});
-        actions.btSpellUnderline->trigger();
+        underline->trigger();
         QCOMPARE(underlined(editor), QStringList());
         QVERIFY(!SpellUnderlineOn());
+        delete toolbar;
     }
-    auto* off = new QAction(&toolbar);
-    FormatActions again;
-    again.btSpellUnderline = off;
     DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Одна ошыбка.")});
-    editor.bindFormatActions(again);
+    FormatToolbar toolbar(FormatToolbar::Layout::Report, false, &window);
+    toolbar.bind(&editor);
+    QAction* off = test::action(toolbar, "btSpellUnderline");
     QVERIFY(!off->isChecked());
     QVERIFY(!editor.spellUnderline());
     off->trigger();
@@ -473,8 +473,8 @@ void TestSpellingEditor::mainWindow()
     MainWindow window(run);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QVERIFY(window.btSpellUnderline->isChecked());
-    QCOMPARE(window.btSpelling->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    QVERIFY(test::action(window, "btSpellUnderline")->isChecked());
+    QCOMPARE(test::action(window, "btSpelling")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
     DocumentEditor* editor = window.editor();
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);

@@ -11,6 +11,7 @@
 #include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/demo_cases.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -115,7 +116,7 @@ void TestDesktopIntegration::everyToolbarCommandHasAnIcon()
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QStringList missing;
-        for (QToolBar* bar : {w.tbFormat, w.tbNavigation}) {
+        for (QToolBar* bar : {test::control<QToolBar>(w, "tbFormat"), w.tbNavigation}) {
             for (QAction* a : bar->actions()) {
                 if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) {
                     continue;

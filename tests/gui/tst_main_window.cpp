@@ -6,6 +6,7 @@
 #include "language/forms/dictionary_editor.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -78,15 +79,15 @@ void TestMainWindow::russianWindow()
     QCOMPARE(w.btnNew->text(), QStringLiteral("Новое"));
     QCOMPARE(w.btnNew->toolTip(), QStringLiteral("Начать работу с новым заключением\n(F4)"));
     QCOMPARE(w.btnExit->toolTip(), QStringLiteral("Выход из программы"));
-    QCOMPARE(w.btBold->toolTip(), QStringLiteral("Жирный (Ctrl-b)"));
-    QCOMPARE(w.btTable->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
-    QCOMPARE(w.tbFormat->windowTitle(), QStringLiteral("Форматирование текста"));
+    QCOMPARE(test::action(w, "btBold")->toolTip(), QStringLiteral("Жирный (Ctrl-b)"));
+    QCOMPARE(test::action(w, "btTable")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    QCOMPARE(test::control<QToolBar>(w, "tbFormat")->windowTitle(), QStringLiteral("Форматирование текста"));
     QCOMPARE(w.tbNavigation->windowTitle(), QStringLiteral("Навигация по программе"));
     // Commands of later steps are there but not pretending to work.
     QVERIFY(w.btnNew->isEnabled() && w.btnExit->isEnabled());
     QVERIFY(w.btnSave->isEnabled() && w.btnLoad->isEnabled() && w.btnRaschet->isEnabled());
     QVERIFY(w.btnMetric->isEnabled() && w.btnVvod->isEnabled() && w.btnHeader->isEnabled());
-    QVERIFY(w.btBold->isEnabled()); // the text commands work on the editor
+    QVERIFY(test::action(w, "btBold")->isEnabled()); // the text commands work on the editor
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.editor()->width(), 726);
@@ -176,9 +177,9 @@ void TestMainWindow::toolbarMenu()
     QCOMPARE(w.miTextTools->text(), QStringLiteral("Работа с текстом"));
     QCOMPARE(w.miProgramTools->text(), QStringLiteral("Работа с программой"));
     w.miTextTools->trigger();
-    QVERIFY(!w.tbFormat->isVisible());
+    QVERIFY(!test::control<QToolBar>(w, "tbFormat")->isVisible());
     w.miTextTools->trigger();
-    QVERIFY(w.tbFormat->isVisible());
+    QVERIFY(test::control<QToolBar>(w, "tbFormat")->isVisible());
     w.miProgramTools->trigger();
     QVERIFY(!w.tbNavigation->isVisible());
 }
@@ -242,8 +243,8 @@ void TestMainWindow::ukrainianWindow()
     QCOMPARE(w.btnBullet->toolTip(), QStringLiteral("Дані \"Tarvelin\""));
     QCOMPARE(w.btnOptions->text(), QStringLiteral("Опції"));
     QCOMPARE(w.btnHelp->text(), QStringLiteral("Довідка"));
-    QCOMPARE(w.btBold->toolTip(), QStringLiteral("Жирний (Ctrl-b)"));
-    QCOMPARE(w.btTable->toolTip(), QStringLiteral("Вставити таблицю (дуже просту)(Ctrl+Alt+T)"));
+    QCOMPARE(test::action(w, "btBold")->toolTip(), QStringLiteral("Жирний (Ctrl-b)"));
+    QCOMPARE(test::action(w, "btTable")->toolTip(), QStringLiteral("Вставити таблицю (дуже просту)(Ctrl+Alt+T)"));
     QCOMPARE(w.pmPrint->actions()[0]->text(), QStringLiteral("Друк"));
     QCOMPARE(w.tbNavigation->widgetForAction(w.btnMetric)->font().pointSize(), 7);
     w.show();

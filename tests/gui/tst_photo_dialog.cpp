@@ -6,6 +6,7 @@
 #include "document/document_model.h"
 #include "document/photo_table_model.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/photo_list_view.h"
 #include "editor/forms/photo_table_dialog.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"

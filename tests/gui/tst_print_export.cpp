@@ -9,11 +9,13 @@
 #include "document/style_formats.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_output.h"
+#include "editor/forms/page_view.h"
 #include "editor/forms/print_preview_dialog.h"
 #include "editor/forms/print_dialogs.h"
 #include "platform/case_folder.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/pdf_check.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -409,7 +411,7 @@ void TestPrintExport::emptyDocumentHasNoPages()
             modal->close();
         }
     });
-    m_window->btPreview->trigger();
+    test::action(*m_window, "btPreview")->trigger();
     QVERIFY(!opened);
     // Export still writes it.
     const QString rtf = m_user->filePath(QStringLiteral("empty.rtf"));
@@ -438,7 +440,7 @@ void TestPrintExport::previewZoom()
     QFETCH(QString, text);
     QFETCH(int, zoom);
     loadFixture();
-    withPreview([this] { m_window->btPreview->trigger(); },
+    withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Просмотр перед печатью"));
                     QVERIFY(preview->isMaximized());
@@ -482,7 +484,7 @@ void TestPrintExport::previewZoom()
 void TestPrintExport::previewFittedModesAndRealSize()
 {
     loadFixture();
-    withPreview([this] { m_window->btPreview->trigger(); },
+    withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
                     const QRegularExpression percent(QStringLiteral("^\\d+%$"));
                     QTest::mouseClick(preview->btnPageWidth, Qt::LeftButton);
@@ -514,7 +516,7 @@ void TestPrintExport::previewFittedModesAndRealSize()
 void TestPrintExport::previewKeysAndLabel()
 {
     loadFixture();
-    withPreview([this] { m_window->btPreview->trigger(); },
+    withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
                     QWidget* view = preview->view();
                     QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));
@@ -560,7 +562,7 @@ void TestPrintExport::previewCommands()
     const QString saved = m_user->filePath(QStringLiteral("saved.pdf"));
     answerPrinter(printed);
     answerFiles({saved});
-    withPreview([this] { m_window->btPreview->trigger(); },
+    withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
                     QCOMPARE(preview->btnPrint->text(), QStringLiteral("Печать…"));
                     QCOMPARE(preview->btnSavePdf->text(), QStringLiteral("Сохранить как PDF…"));
@@ -604,7 +606,7 @@ void TestPrintExport::oneSetOfPages()
 
     QList<QImage> previewPages;
     double dpi = 0;
-    withPreview([this] { m_window->btPreview->trigger(); },
+    withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
                     preview->cmbZoom->setEditText(QStringLiteral("100"));
                     QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Return);
@@ -860,7 +862,7 @@ void TestPrintExport::ukrainianTexts()
     if (m_pdfTools) {
         QCOMPARE(pdfHeader(pdf, 2), QStringLiteral("- 2 з 3 -"));
     }
-    withPreview([this] { m_window->btPreview->trigger(); },
+    withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Перегляд перед друком"));
                     QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));

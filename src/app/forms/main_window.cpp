@@ -20,6 +20,7 @@
 #include "document/text_document_sink.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/document_output.h"
+#include "editor/forms/format_toolbar.h"
 #include "editor/forms/letterhead_editor.h"
 #include "editor/forms/photo_table_dialog.h"
 #include "language/ui_text_table.h"
@@ -55,14 +56,11 @@
 #include <QShortcut>
 #include <QTextDocument>
 #include <QApplication>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFontComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
@@ -106,7 +104,9 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     m_programCaption = QStringLiteral("Quorvex - расчет стоимости КТС и УТС (версия %1)").arg(kBulletinIssue);
     resize(1024, 724);
 
-    buildFormatToolbar();
+    m_format = new FormatToolbar(FormatToolbar::Layout::Report, m_run.Settings.Ukr, this);
+    m_format->setWindowTitle(QStringLiteral("Форматирование текста"));
+    addToolBar(Qt::TopToolBarArea, m_format);
     addToolBarBreak();
     buildNavigationToolbar();
 
@@ -140,9 +140,9 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     miProgramTools->setObjectName(QStringLiteral("miProgramTools"));
     miProgramTools->setCheckable(true);
     miProgramTools->setChecked(true);
-    connect(miTextTools, &QAction::toggled, tbFormat, &QToolBar::setVisible);
+    connect(miTextTools, &QAction::toggled, m_format, &QToolBar::setVisible);
     connect(miProgramTools, &QAction::toggled, tbNavigation, &QToolBar::setVisible);
-    connect(tbFormat, &QToolBar::visibilityChanged, miTextTools, &QAction::setChecked);
+    connect(m_format, &QToolBar::visibilityChanged, miTextTools, &QAction::setChecked);
     connect(tbNavigation, &QToolBar::visibilityChanged, miProgramTools, &QAction::setChecked);
     for (QFrame* panel : {m_leftPanel, m_rightPanel}) {
         connect(panel, &QWidget::customContextMenuRequested, this,
@@ -150,34 +150,7 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     }
 
     // The text commands of the formatting toolbar work on the editor.
-    FormatActions actions;
-    actions.cbFontName = cbFontName;
-    actions.cbFontSize = cbFontSize;
-    actions.btBold = btBold;
-    actions.btItal = btItal;
-    actions.btUnderl = btUnderl;
-    actions.btSubs = btSubs;
-    actions.btSupers = btSupers;
-    actions.btLeft = btLeft;
-    actions.btCenter = btCenter;
-    actions.btRight = btRight;
-    actions.btJustify = btJustify;
-    actions.btUndo = btUndo;
-    actions.btRedo = btRedo;
-    actions.btCut = btCut;
-    actions.btCopy = btCopy;
-    actions.btInsert = btInsert;
-    actions.btFind = btFind;
-    actions.btReplace = btReplace;
-    actions.btBreak = btBreak;
-    actions.btPageBreak = btPageBreak;
-    actions.btPicture = btPicture;
-    actions.btFile = btFile;
-    actions.btSymbol = btSymbol;
-    actions.btTable = btTable;
-    actions.btSpelling = btSpelling;
-    actions.btSpellUnderline = btSpellUnderline;
-    m_editor->bindFormatActions(actions);
+    m_format->bind(m_editor);
 
     // The status bar: what a save or an export wrote, the export's folder behind a link.
     lblStatus = new QLabel(statusBar());
@@ -234,13 +207,14 @@ void MainWindow::buildOutputCommands()
     miPrinterSetup = pmPrint->actions().value(1);
     miPrint->setObjectName(QStringLiteral("miPrint"));
     miPrinterSetup->setObjectName(QStringLiteral("miPrinterSetup"));
-    for (QAction* a : {btnPrint, miPrint, miPrinterSetup, btPreview, btnExport}) {
+    QAction* preview = m_format->action(FormatToolbar::Command::Preview);
+    for (QAction* a : {btnPrint, miPrint, miPrinterSetup, preview, btnExport}) {
         a->setEnabled(true);
     }
     connect(btnPrint, &QAction::triggered, m_output, &DocumentOutput::print);
     connect(miPrint, &QAction::triggered, m_output, &DocumentOutput::print);
     connect(miPrinterSetup, &QAction::triggered, m_output, &DocumentOutput::printerSetup);
-    connect(btPreview, &QAction::triggered, m_output, &DocumentOutput::preview);
+    connect(preview, &QAction::triggered, m_output, &DocumentOutput::preview);
 
     // "В Excel" of the system this program replaces is not offered.
     pmExport->clear();
@@ -283,20 +257,6 @@ QString MainWindow::questionTitle() const
     return tr("Вопрос");
 }
 
-QAction* MainWindow::addFormatAction(const QString& name, const QString& text, const QString& hint,
-                                     const QKeySequence& key)
-{
-    auto* action = tbFormat->addAction(text);
-    action->setObjectName(name);
-    action->setToolTip(hint);
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-    }
-    // The text commands come with the document editor.
-    action->setEnabled(false);
-    return action;
-}
-
 QAction* MainWindow::addNavigationAction(const QString& name, const QString& caption, const QString& hint,
                                          const QKeySequence& key)
 {
@@ -312,94 +272,6 @@ QAction* MainWindow::addNavigationAction(const QString& name, const QString& cap
         button->setMinimumWidth(62);
     }
     return action;
-}
-
-void MainWindow::buildFormatToolbar()
-{
-    tbFormat = new QToolBar(QStringLiteral("Форматирование текста"), this);
-    tbFormat->setObjectName(QStringLiteral("tbFormat"));
-    addToolBar(Qt::TopToolBarArea, tbFormat);
-
-    cbFontName = new QFontComboBox(tbFormat);
-    cbFontName->setObjectName(QStringLiteral("cbFontName"));
-    cbFontName->setToolTip(QStringLiteral("Название шрифта"));
-    cbFontName->setSampleTextForSystem(QFontDatabase::Any, QStringLiteral("Abc Абв"));
-    cbFontName->setEnabled(false);
-    tbFormat->addWidget(cbFontName);
-
-    cbFontSize = new QComboBox(tbFormat);
-    cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
-    cbFontSize->setToolTip(QStringLiteral("Размер шрифта (Ctrl+Shift+P)"));
-    cbFontSize->setEditable(true);
-    cbFontSize->setValidator(new QIntValidator(1, 999, cbFontSize));
-    for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 32, 48, 64, 96}) {
-        cbFontSize->addItem(QString::number(size));
-    }
-    cbFontSize->setEnabled(false);
-    tbFormat->addWidget(cbFontSize);
-
-    btBold = addFormatAction(QStringLiteral("btBold"), QStringLiteral("Ж"), QStringLiteral("Жирный (Ctrl-b)"),
-                             QKeySequence(Qt::CTRL | Qt::Key_B));
-    btItal = addFormatAction(QStringLiteral("btItal"), QStringLiteral("К"), QStringLiteral("Наклонный (Ctrl-k)"),
-                             QKeySequence(Qt::CTRL | Qt::Key_K));
-    btUnderl = addFormatAction(QStringLiteral("btUnderl"), QStringLiteral("Ч"), QStringLiteral("Подчеркнутый (Ctrl-u)"),
-                               QKeySequence(Qt::CTRL | Qt::Key_U));
-    for (QAction* a : {btBold, btItal, btUnderl}) {
-        a->setCheckable(true);
-    }
-    btSubs = addFormatAction(QStringLiteral("btSubs"), QStringLiteral("x₂"), QStringLiteral("Нижний индекс"));
-    btSupers = addFormatAction(QStringLiteral("btSupers"), QStringLiteral("x²"), QStringLiteral("Верхний индекс"));
-    btSubs->setCheckable(true);
-    btSupers->setCheckable(true);
-    tbFormat->addSeparator();
-    btLeft = addFormatAction(QStringLiteral("btLeft"), QStringLiteral("⇤"), QStringLiteral("Выровнять влево (Ctrl-L)"),
-                             QKeySequence(Qt::CTRL | Qt::Key_L));
-    btCenter = addFormatAction(QStringLiteral("btCenter"), QStringLiteral("↔"),
-                               QStringLiteral("Выровнять по середине (Ctrl-E)"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    btRight = addFormatAction(QStringLiteral("btRight"), QStringLiteral("⇥"),
-                              QStringLiteral("Выровнять вправо (Ctrl-R)"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    btJustify = addFormatAction(QStringLiteral("btJustify"), QStringLiteral("☰"),
-                                QStringLiteral("Выровнять по ширине (Ctrl-J)"), QKeySequence(Qt::CTRL | Qt::Key_J));
-    for (QAction* a : {btLeft, btCenter, btRight, btJustify}) {
-        a->setCheckable(true);
-    }
-    tbFormat->addSeparator();
-    btUndo = addFormatAction(QStringLiteral("btUndo"), QStringLiteral("↶"), QStringLiteral("Отменить (Alt+Backsp)"),
-                             QKeySequence(Qt::CTRL | Qt::Key_Z));
-    btRedo = addFormatAction(QStringLiteral("btRedo"), QStringLiteral("↷"), QStringLiteral("Откат (Ctrl+Alt+Z)"),
-                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    btCut = addFormatAction(QStringLiteral("btCut"), QStringLiteral("✂"), QStringLiteral("Вырезать (Ctrl+X)"),
-                            QKeySequence(Qt::CTRL | Qt::Key_X));
-    btCopy = addFormatAction(QStringLiteral("btCopy"), QStringLiteral("⎘"), QStringLiteral("Копировать (Ctrl+C)"),
-                             QKeySequence(Qt::CTRL | Qt::Key_C));
-    btInsert = addFormatAction(QStringLiteral("btInsert"), QStringLiteral("⎀"), QStringLiteral("Вставить (Ctrl+V)"),
-                               QKeySequence(Qt::CTRL | Qt::Key_V));
-    tbFormat->addSeparator();
-    btFind = addFormatAction(QStringLiteral("btFind"), QStringLiteral("🔍"), QStringLiteral("Искать (F7)"));
-    btReplace = addFormatAction(QStringLiteral("btReplace"), QStringLiteral("⇄"), QStringLiteral("Заменить (Ctrl+H)"),
-                                QKeySequence(Qt::CTRL | Qt::Key_H));
-    btBreak = addFormatAction(QStringLiteral("btBreak"), QStringLiteral("—"), QStringLiteral("Вставить разделитeль"),
-                              QKeySequence(Qt::CTRL | Qt::Key_Q));
-    btPageBreak =
-        addFormatAction(QStringLiteral("btPageBreak"), QStringLiteral("⤓"), QStringLiteral("Разрыв страницы"));
-    btPreview =
-        addFormatAction(QStringLiteral("btPreview"), QStringLiteral("▭"), QStringLiteral("Предпросмотр перед печатью"));
-    btPicture =
-        addFormatAction(QStringLiteral("btPicture"), QStringLiteral("▣"), QStringLiteral("Вставить картинку из файла"));
-    btFile = addFormatAction(QStringLiteral("btFile"), QStringLiteral("⎙"), QStringLiteral("Вставить из файла"));
-    btSymbol = addFormatAction(QStringLiteral("btSymbol"), QStringLiteral("Ω"), QStringLiteral("Вставить символ"),
-                               QKeySequence(Qt::CTRL | Qt::Key_P));
-    btTable = addFormatAction(QStringLiteral("btTable"), QStringLiteral("▦"),
-                              QStringLiteral("Вставить таблицу (очень простую)"),
-                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
-    tbFormat->addSeparator();
-    btSpelling = addFormatAction(QStringLiteral("btSpelling"), tr("Орфография"), tr("Проверить орфографию (Shift+F7)"),
-                                 QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    btSpellUnderline = addFormatAction(QStringLiteral("btSpellUnderline"), tr("Подчеркивание ошибок"),
-                                       tr("Подчеркивать слова с ошибками"));
-    btCalk = addFormatAction(QStringLiteral("btCalk"), QStringLiteral("Калькулятор"), QStringLiteral("Калькулятор"),
-                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
-    btCalk->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), QKeySequence(Qt::Key_F12)});
 }
 
 void MainWindow::buildNavigationToolbar()
@@ -510,8 +382,9 @@ void MainWindow::buildNavigationToolbar()
     connect(miConclusions, &QAction::triggered, this,
             [this] { showResearchForm(ResearchPartDialog::Start::Conclusions); });
     connect(miNotebook, &QAction::triggered, this, [this] { OpenNotebook(this, m_run.Settings); });
-    connect(btCalk, &QAction::triggered, this, [this] { OpenCalculator(this, m_run.Settings); });
-    btCalk->setEnabled(true);
+    QAction* calculator = m_format->action(FormatToolbar::Command::Calculator);
+    connect(calculator, &QAction::triggered, this, [this] { OpenCalculator(this, m_run.Settings); });
+    calculator->setEnabled(true);
     connect(btnLoad, &QAction::triggered, this, [this] { m_caseFiles->open(); });
     m_archive = new ArchiveCommands(*this);
     connect(btnArchive, &QAction::triggered, m_archive, &ArchiveCommands::showWindow);
@@ -543,7 +416,7 @@ void MainWindow::applyUkrainianTexts()
         {btnSave, 13, nullptr, 14, nullptr, true},
         {btnLoad, -1, "Завантаж.", 16, nullptr, true},
         {btnBullet, 17, nullptr, -1, "Дані \"Tarvelin\"", false},
-        {btCalk, 19, nullptr, 20, nullptr, false},
+        {m_format->action(FormatToolbar::Command::Calculator), 19, nullptr, 20, nullptr, false},
         {btnExit, 21, nullptr, 22, nullptr, false},
         {btnOptions, -1, "Опції", -1, "Опції програми", false},
         {btnHelp, -1, "Довідка", -1, "", false},
@@ -566,40 +439,6 @@ void MainWindow::applyUkrainianTexts()
     }
     pmPrint->actions()[0]->setText(QStringLiteral("Друк"));
     pmPrint->actions()[1]->setText(QStringLiteral("Настроiти"));
-
-    const char* const hints[] = {"Назва шрифту",
-                                 "Розмір шрифту (Ctrl+Shift+P)",
-                                 "Жирний (Ctrl-b)",
-                                 "Нахилений (Ctrl-k)",
-                                 "Підчеркнутий (Ctrl-u)",
-                                 "Нижній индекс",
-                                 "Верхній индекс",
-                                 "Вирівняти вліво (Ctrl-L)",
-                                 "Вирівняти по середині (Ctrl-E)",
-                                 "Вирівняти вправо (Ctrl-R)",
-                                 "Вирівняти по ширині (Ctrl-J)",
-                                 "Відмінити (Alt+Backsp)",
-                                 "Відкат (Ctrl+Alt+Z)",
-                                 "Вирізати (Ctrl+X)",
-                                 "Копіювати (Ctrl+C)",
-                                 "Вставити (Ctrl+V)",
-                                 "Шукати (F7)",
-                                 "Замінити (Ctrl+H)",
-                                 "Вставити разділювач",
-                                 "Розрив сторінки",
-                                 "Попередній перегляд перед друком",
-                                 "Вставити малюнок з файлу",
-                                 "Вставити з файлу",
-                                 "Вставити символ (Ctrl+P)",
-                                 "Вставити таблицю (дуже просту)(Ctrl+Alt+T)"};
-    cbFontName->setToolTip(QString::fromUtf8(hints[0]));
-    cbFontSize->setToolTip(QString::fromUtf8(hints[1]));
-    const QAction* ordered[] = {btBold,    btItal,      btUnderl,  btSubs,    btSupers, btLeft,   btCenter, btRight,
-                                btJustify, btUndo,      btRedo,    btCut,     btCopy,   btInsert, btFind,   btReplace,
-                                btBreak,   btPageBreak, btPreview, btPicture, btFile,   btSymbol, btTable};
-    for (int i = 0; i < int(std::size(ordered)); ++i) {
-        const_cast<QAction*>(ordered[i])->setToolTip(QString::fromUtf8(hints[i + 2]));
-    }
 }
 
 QMenu* MainWindow::createPopupMenu()

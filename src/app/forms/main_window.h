@@ -16,8 +16,6 @@
 #include <memory>
 
 class QAction;
-class QComboBox;
-class QFontComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -32,6 +30,7 @@ class ArchiveCommands;
 class CaseFileCommands;
 class DocumentEditor;
 class DocumentOutput;
+class FormatToolbar;
 class SplashWindow;
 struct ReadCaseResult;
 struct RunState;
@@ -116,37 +115,6 @@ public:
 
     DocumentEditor* editor() const { return m_editor; }
 
-    // Formatting toolbar.
-    QToolBar* tbFormat = nullptr;
-    QFontComboBox* cbFontName = nullptr;
-    QComboBox* cbFontSize = nullptr;
-    QAction* btBold = nullptr;
-    QAction* btItal = nullptr;
-    QAction* btUnderl = nullptr;
-    QAction* btSubs = nullptr;
-    QAction* btSupers = nullptr;
-    QAction* btLeft = nullptr;
-    QAction* btCenter = nullptr;
-    QAction* btRight = nullptr;
-    QAction* btJustify = nullptr;
-    QAction* btUndo = nullptr;
-    QAction* btRedo = nullptr;
-    QAction* btCut = nullptr;
-    QAction* btCopy = nullptr;
-    QAction* btInsert = nullptr;
-    QAction* btFind = nullptr;
-    QAction* btReplace = nullptr;
-    QAction* btBreak = nullptr;
-    QAction* btPageBreak = nullptr;
-    QAction* btPreview = nullptr;
-    QAction* btPicture = nullptr;
-    QAction* btFile = nullptr;
-    QAction* btSymbol = nullptr;
-    QAction* btTable = nullptr;
-    QAction* btCalk = nullptr;
-    QAction* btSpelling = nullptr;       // "Проверить орфографию" (Shift+F7)
-    QAction* btSpellUnderline = nullptr; // the underline of unknown words, on or off
-
     // Navigation toolbar.
     QToolBar* tbNavigation = nullptr;
     QAction* btnNew = nullptr;
@@ -206,11 +174,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* addFormatAction(const QString& name, const QString& text, const QString& hint,
-                             const QKeySequence& key = QKeySequence());
     QAction* addNavigationAction(const QString& name, const QString& caption, const QString& hint,
                                  const QKeySequence& key = QKeySequence());
-    void buildFormatToolbar();
     void buildNavigationToolbar();
     void applyUkrainianTexts();
     void activated();
@@ -248,6 +213,7 @@ private:
     RunState& m_run;
     CaseFileCommands* m_caseFiles = nullptr;
     DocumentEditor* m_editor = nullptr;
+    FormatToolbar* m_format = nullptr;
     DocumentOutput* m_output = nullptr;
     ArchiveCommands* m_archive = nullptr;
     QFrame* m_leftPanel = nullptr;

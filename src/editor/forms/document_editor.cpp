@@ -9,7 +9,8 @@
 #include "document/spell_document.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
-#include "editor/forms/find_replace.h"
+#include "editor/forms/find_dialog.h"
+#include "editor/forms/replace_dialog.h"
 #include "editor/forms/insert_table_dialog.h"
 #include "editor/forms/spell_highlighter.h"
 #include "editor/forms/spelling_dialog.h"
@@ -18,7 +19,7 @@
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "platform/user_settings.h"
-#include "text/codepage.h"
+#include "text/text_file.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 
@@ -27,22 +28,17 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontComboBox>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -106,85 +102,21 @@ void copyPictures(const QTextDocument& from, QTextDocument* to)
     }
 }
 
-bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> prefix)
+// The encoding of a text filter of "Вставить из файла".
+TextFileEncoding encodingOf(InsertFileKind kind)
 {
-    if (bytes.size() < qsizetype(prefix.size())) {
-        return false;
+    switch (kind) {
+    case InsertFileKind::TextAnsi:
+        return TextFileEncoding::Ansi;
+    case InsertFileKind::TextUnicode:
+        return TextFileEncoding::Unicode;
+    case InsertFileKind::TextOem:
+        return TextFileEncoding::Oem;
+    case InsertFileKind::Rtf:
+    case InsertFileKind::TextAuto:
+        break;
     }
-    qsizetype i = 0;
-    for (unsigned char b : prefix) {
-        if (static_cast<unsigned char>(bytes[i++]) != b) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Text with a byte-order mark; false without one.
-bool decodeWithBom(const QByteArray& bytes, QString* text)
-{
-    if (startsWith(bytes, {0xef, 0xbb, 0xbf})) {
-        *text = QString::fromUtf8(bytes.mid(3));
-        return true;
-    }
-    if (startsWith(bytes, {0xff, 0xfe})) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        *text = d(bytes.mid(2));
-        return true;
-    }
-    if (startsWith(bytes, {0xfe, 0xff})) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        *text = d(bytes.mid(2));
-        return true;
-    }
-    return false;
-}
-
-// UTF-16 without a mark: the high bytes of Latin and Cyrillic text are mostly zeros or 0x04. 0: not UTF-16,
-// 1: little-endian, 2: big-endian.
-int utf16Order(const QByteArray& bytes)
-{
-    const qsizetype n = qMin<qsizetype>(bytes.size() & ~qsizetype(1), 8192);
-    if (n < 2) {
-        return 0;
-    }
-    qsizetype highOdd = 0;
-    qsizetype highEven = 0;
-    for (qsizetype i = 0; i < n; i += 2) {
-        const auto even = static_cast<unsigned char>(bytes[i]);
-        const auto odd = static_cast<unsigned char>(bytes[i + 1]);
-        highOdd += (odd == 0 || odd == 4) && even != 0;
-        highEven += (even == 0 || even == 4) && odd != 0;
-    }
-    const qsizetype pairs = n / 2;
-    if (highOdd * 10 >= pairs * 7) {
-        return 1;
-    }
-    if (highEven * 10 >= pairs * 7) {
-        return 2;
-    }
-    return 0;
-}
-
-bool isUtf8WithLetters(const QByteArray& bytes, QString* text)
-{
-    bool high = false;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            high = true;
-            break;
-        }
-    }
-    if (!high) {
-        return false;
-    }
-    QStringDecoder d(QStringDecoder::Utf8);
-    QString s = d(bytes);
-    if (d.hasError()) {
-        return false;
-    }
-    *text = s;
-    return true;
+    return TextFileEncoding::Auto;
 }
 
 } // namespace
@@ -201,44 +133,6 @@ QString firstLineOfSelection(const QString& selectedText)
     return selectedText.left(end);
 }
 
-QString decodeTextFile(const QByteArray& bytes, InsertFileKind kind)
-{
-    QString text;
-    switch (kind) {
-    case InsertFileKind::TextAnsi:
-        return fromCp1251(bytes);
-    case InsertFileKind::TextOem:
-        return fromCp866(bytes);
-    case InsertFileKind::TextUnicode:
-        if (decodeWithBom(bytes, &text)) {
-            return text;
-        }
-        if (utf16Order(bytes) == 2) {
-            return QStringDecoder(QStringDecoder::Utf16BE)(bytes);
-        }
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes);
-    case InsertFileKind::Rtf:
-    case InsertFileKind::TextAuto:
-        break;
-    }
-    // Unicode when the file looks like it (a byte-order mark, UTF-16, or UTF-8 beyond ASCII), else Windows-1251.
-    if (decodeWithBom(bytes, &text)) {
-        return text;
-    }
-    switch (utf16Order(bytes)) {
-    case 1:
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes);
-    case 2:
-        return QStringDecoder(QStringDecoder::Utf16BE)(bytes);
-    default:
-        break;
-    }
-    if (isUtf8WithLetters(bytes, &text)) {
-        return text;
-    }
-    return fromCp1251(bytes);
-}
-
 DocumentEditor::DocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTextEdit(parent), m_catalogue(catalogue)
 {
     Q_ASSERT(catalogue);
@@ -250,8 +144,8 @@ DocumentEditor::DocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTe
     SelectionFontSize = m_catalogue->textStyle(ts::Normal).size;
     m_spellHighlighter = new SpellHighlighter(this);
     adoptDocument();
-    connect(this, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::emitCaretStyle);
-    connect(this, &QTextEdit::currentCharFormatChanged, this, &DocumentEditor::emitCaretStyle);
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { emitCaretStyle(); });
+    connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { emitCaretStyle(); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &DocumentEditor::refreshPaste);
     connect(this, &QTextEdit::selectionChanged, this, &DocumentEditor::refreshPaste);
 }
@@ -275,14 +169,7 @@ void DocumentEditor::adoptDocument()
         d->clearUndoRedoStacks();
         setCurrentCharFormat(charFormat(*m_catalogue, ts::Normal));
     }
-    if (m_bound) {
-        if (m_actions.btUndo) {
-            m_actions.btUndo->setEnabled(d->isUndoAvailable());
-        }
-        if (m_actions.btRedo) {
-            m_actions.btRedo->setEnabled(d->isRedoAvailable());
-        }
-    }
+    emit documentShown();
     emitCaretStyle();
 }
 
@@ -303,10 +190,7 @@ void DocumentEditor::applyCatalogue(const StyleCatalogue* previous)
     restyleDocument(document(), m_catalogue, previous);
     document()->setDefaultFont(charFormat(*m_catalogue, ts::Normal).font());
     document()->clearUndoRedoStacks();
-    emitCaretStyle();
-    if (m_bound) {
-        reflectCaret(caretStyle());
-    }
+    emitCaretStyle(true);
 }
 
 // ---- Protection ----
@@ -528,31 +412,7 @@ bool DocumentEditor::event(QEvent* event)
     if (document() != m_adopted) {
         adoptDocument();
     }
-    if (event->type() == QEvent::ShortcutOverride && m_bound) {
-        // The toolbar's keys (Ctrl+K for italic among them) go to the toolbar, not to the editor's own bindings.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (isBoundShortcut(QKeySequence(key->keyCombination()))) {
-            event->ignore();
-            return true;
-        }
-    }
     return QTextEdit::event(event);
-}
-
-bool DocumentEditor::isBoundShortcut(const QKeySequence& key) const
-{
-    const QAction* actions[] = {m_actions.btBold,    m_actions.btItal,      m_actions.btUnderl,  m_actions.btSubs,
-                                m_actions.btSupers,  m_actions.btLeft,      m_actions.btCenter,  m_actions.btRight,
-                                m_actions.btJustify, m_actions.btUndo,      m_actions.btRedo,    m_actions.btCut,
-                                m_actions.btCopy,    m_actions.btInsert,    m_actions.btFind,    m_actions.btReplace,
-                                m_actions.btBreak,   m_actions.btPageBreak, m_actions.btPicture, m_actions.btFile,
-                                m_actions.btSymbol,  m_actions.btTable,     m_actions.btSpelling};
-    for (const QAction* a : actions) {
-        if (a && a->isEnabled() && a->shortcuts().contains(key)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void DocumentEditor::keyPressEvent(QKeyEvent* event)
@@ -776,11 +636,7 @@ bool DocumentEditor::canPaste() const
 
 void DocumentEditor::refreshPaste()
 {
-    const bool can = canPaste();
-    if (m_bound && m_actions.btInsert) {
-        m_actions.btInsert->setEnabled(can);
-    }
-    emit pasteAvailable(can);
+    emit pasteAvailable(canPaste());
 }
 
 void DocumentEditor::cut()
@@ -855,65 +711,15 @@ CaretStyle DocumentEditor::caretStyle() const
     return s;
 }
 
-void DocumentEditor::emitCaretStyle()
+void DocumentEditor::emitCaretStyle(bool always)
 {
     const CaretStyle s = caretStyle();
-    if (m_caretKnown && s == m_lastCaret) {
+    if (m_caretKnown && s == m_lastCaret && !always) {
         return;
     }
     m_caretKnown = true;
     m_lastCaret = s;
     emit caretStyleChanged(s);
-}
-
-void DocumentEditor::reflectCaret(const CaretStyle& s)
-{
-    if (!m_bound) {
-        return;
-    }
-    m_reflecting = true;
-    const FormatActions& a = m_actions;
-    if (a.cbFontName && !a.cbFontName->hasFocus()) {
-        a.cbFontName->setCurrentFont(QFont(s.fontName));
-        if (a.cbFontName->currentText() != s.fontName) {
-            a.cbFontName->setEditText(s.fontName);
-        }
-    }
-    if (a.cbFontSize && !(a.cbFontSize->lineEdit() && a.cbFontSize->lineEdit()->hasFocus())) {
-        const QString size = QString::number(s.fontSize);
-        const int i = a.cbFontSize->findText(size);
-        if (i >= 0) {
-            a.cbFontSize->setCurrentIndex(i);
-        }
-        a.cbFontSize->setEditText(size);
-    }
-    if (a.btBold) {
-        a.btBold->setChecked(s.bold);
-    }
-    if (a.btItal) {
-        a.btItal->setChecked(s.italic);
-    }
-    if (a.btUnderl) {
-        a.btUnderl->setChecked(s.underline);
-    }
-    if (a.btSubs) {
-        a.btSubs->setChecked(s.textStyle == ts::Subscript);
-    }
-    if (a.btSupers) {
-        a.btSupers->setChecked(s.textStyle == ts::Superscript);
-    }
-    const std::pair<QAction*, int> alignments[] = {
-        {a.btLeft, ps::Left}, {a.btCenter, ps::Centered}, {a.btRight, ps::Right}, {a.btJustify, ps::Justify}};
-    const bool known = std::any_of(std::begin(alignments), std::end(alignments),
-                                   [&](const auto& x) { return x.second == s.paraStyle; });
-    if (known) {
-        for (const auto& [action, style] : alignments) {
-            if (action) {
-                action->setChecked(style == s.paraStyle);
-            }
-        }
-    }
-    m_reflecting = false;
 }
 
 void DocumentEditor::convertSelection(const std::function<int(StyleCatalogue&, int)>& mapping)
@@ -969,8 +775,7 @@ void DocumentEditor::convertSelection(const std::function<int(StyleCatalogue&, i
             QApplication::beep();
         }
     }
-    emitCaretStyle();
-    reflectCaret(caretStyle());
+    emitCaretStyle(true);
 }
 
 void DocumentEditor::setBold(bool on)
@@ -1041,8 +846,7 @@ void DocumentEditor::applyParagraphStyle(int paraStyle)
         }
     }
     applyParaStyle(&cursor, *m_catalogue, paraStyle);
-    emitCaretStyle();
-    reflectCaret(caretStyle());
+    emitCaretStyle(true);
 }
 
 // ---- Items ----
@@ -1223,8 +1027,9 @@ bool DocumentEditor::insertFile(const QString& path, InsertFileKind kind)
         MessageBoxes::error(this, problemTitle(), why);
         return false;
     }
-    const bool ok = kind == InsertFileKind::Rtf ? insertRtfAt(bytes, c, &why)
-                                                : insertTextGuarded(c, withoutControls(decodeTextFile(bytes, kind)));
+    const bool ok = kind == InsertFileKind::Rtf
+                        ? insertRtfAt(bytes, c, &why)
+                        : insertTextGuarded(c, withoutControls(decodeTextFile(bytes, encodingOf(kind))));
     if (!ok) {
         MessageBoxes::error(
             this, problemTitle(),
@@ -1572,148 +1377,6 @@ void DocumentEditor::replace()
         m_replaceDialog = new ReplaceDialog(this);
     }
     m_replaceDialog->start(firstLineOfSelection(textCursor().selectedText()));
-}
-
-// ---- The toolbar ----
-
-void DocumentEditor::bindFormatActions(const FormatActions& actions)
-{
-    m_actions = actions;
-    const FormatActions& a = m_actions;
-    auto command = [this](QAction* action, auto run) {
-        if (!action) {
-            return;
-        }
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, [this, run](bool checked) {
-            if (!m_reflecting) {
-                run(checked);
-                setFocus();
-            }
-        });
-    };
-    command(a.btBold, [this](bool on) { setBold(on); });
-    command(a.btItal, [this](bool on) { setItalic(on); });
-    command(a.btUnderl, [this](bool on) { setUnderline(on); });
-    command(a.btSubs, [this](bool) {
-        if (m_actions.btSupers) {
-            m_actions.btSupers->setChecked(false);
-        }
-        applyTextStyle(ts::Subscript);
-    });
-    command(a.btSupers, [this](bool) {
-        if (m_actions.btSubs) {
-            m_actions.btSubs->setChecked(false);
-        }
-        applyTextStyle(ts::Superscript);
-    });
-    command(a.btLeft, [this](bool) { applyParagraphStyle(ps::Left); });
-    command(a.btCenter, [this](bool) { applyParagraphStyle(ps::Centered); });
-    command(a.btRight, [this](bool) { applyParagraphStyle(ps::Right); });
-    command(a.btJustify, [this](bool) { applyParagraphStyle(ps::Justify); });
-    command(a.btUndo, [this](bool) { undo(); });
-    command(a.btRedo, [this](bool) { redo(); });
-    command(a.btCut, [this](bool) { cut(); });
-    command(a.btCopy, [this](bool) { copy(); });
-    command(a.btInsert, [this](bool) { paste(); });
-    command(a.btFind, [this](bool) { find(); });
-    command(a.btReplace, [this](bool) { replace(); });
-    command(a.btBreak, [this](bool) { insertHorizontalLine(); });
-    command(a.btPageBreak, [this](bool) { togglePageBreak(); });
-    command(a.btPicture, [this](bool) { insertPicture(); });
-    command(a.btFile, [this](bool) { insertFromFile(); });
-    command(a.btSymbol, [this](bool) { insertSymbol(); });
-    command(a.btTable, [this](bool) { insertTableCommand(); });
-    command(a.btSpelling, [this](bool) { checkSpelling(); });
-    if (a.btSpellUnderline) {
-        a.btSpellUnderline->setCheckable(true);
-        a.btSpellUnderline->setEnabled(true);
-        a.btSpellUnderline->setChecked(SpellUnderlineOn());
-        connect(a.btSpellUnderline, &QAction::toggled, this, [this](bool on) {
-            RememberSpellUnderline(on);
-            setSpellUnderline(on);
-        });
-        // Without dictionaries the button stays, its hint says why nothing is underlined.
-        const QString hint = a.btSpellUnderline->toolTip();
-        connect(this, &DocumentEditor::spellingUnavailable, a.btSpellUnderline,
-                [action = a.btSpellUnderline, hint](const QString& message) {
-                    action->setToolTip(hint + QLatin1Char('\n') + message);
-                });
-        setSpellUnderline(a.btSpellUnderline->isChecked());
-    }
-
-    if (a.btUndo) {
-        a.btUndo->setEnabled(document()->isUndoAvailable());
-        connect(this, &QTextEdit::undoAvailable, a.btUndo, &QAction::setEnabled);
-    }
-    if (a.btRedo) {
-        a.btRedo->setEnabled(document()->isRedoAvailable());
-        connect(this, &QTextEdit::redoAvailable, a.btRedo, &QAction::setEnabled);
-    }
-    for (QAction* action : {a.btCut, a.btCopy}) {
-        if (action) {
-            action->setEnabled(textCursor().hasSelection());
-            connect(this, &QTextEdit::copyAvailable, action, &QAction::setEnabled);
-        }
-    }
-    if (a.btInsert) {
-        a.btInsert->setEnabled(canPaste());
-    }
-
-    if (a.cbFontName) {
-        a.cbFontName->setEnabled(true);
-        a.cbFontName->setInsertPolicy(QComboBox::NoInsert);
-        connect(a.cbFontName, &QComboBox::textActivated, this, [this](const QString& name) {
-            if (!m_reflecting) {
-                setFontName(name);
-                setFocus();
-            }
-        });
-    }
-    if (a.cbFontSize) {
-        a.cbFontSize->setEnabled(true);
-        a.cbFontSize->setEditable(true);
-        a.cbFontSize->setInsertPolicy(QComboBox::NoInsert);
-        // The typing rule of the box (digits and control keys) replaces a validator, so that Enter applies
-        // whatever the box holds.
-        a.cbFontSize->setValidator(nullptr);
-        a.cbFontSize->lineEdit()->installEventFilter(this);
-        connect(a.cbFontSize, &QComboBox::activated, this, [this](int index) {
-            if (!m_reflecting) {
-                setFontSizeText(m_actions.cbFontSize->itemText(index));
-                setFocus();
-            }
-        });
-        auto* focusSize = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), a.cbFontSize->window());
-        focusSize->setObjectName(QStringLiteral("scFontSize"));
-        connect(focusSize, &QShortcut::activated, a.cbFontSize, [box = a.cbFontSize] {
-            box->setFocus();
-            box->lineEdit()->selectAll();
-        });
-    }
-
-    m_bound = true;
-    connect(this, &DocumentEditor::caretStyleChanged, this, &DocumentEditor::reflectCaret);
-    reflectCaret(caretStyle());
-}
-
-bool DocumentEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_actions.cbFontSize && watched == m_actions.cbFontSize->lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            setFontSizeText(m_actions.cbFontSize->lineEdit()->text());
-            setFocus();
-            return true;
-        }
-        // Only digits and control characters can be typed.
-        const QString text = key->text();
-        const bool digit = !text.isEmpty() && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
-        if (!text.isEmpty() && text.at(0).isPrint() && !digit) {
-            return true;
-        }
-    }
-    return QTextEdit::eventFilter(watched, event);
 }
 
 // ---- The welcome document ----

@@ -13,9 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QAction;
-class QComboBox;
-class QFontComboBox;
 class QMimeData;
 class QTextBlock;
 class QTextDocument;
@@ -26,38 +23,6 @@ class SpellChecker;
 class FindDialog;
 class ReplaceDialog;
 class SpellHighlighter;
-
-// The controls of the formatting toolbar that the editor drives (named as in the main window); any may be null.
-struct FormatActions {
-    QFontComboBox* cbFontName = nullptr;
-    QComboBox* cbFontSize = nullptr;
-    QAction* btBold = nullptr;
-    QAction* btItal = nullptr;
-    QAction* btUnderl = nullptr;
-    QAction* btSubs = nullptr;
-    QAction* btSupers = nullptr;
-    QAction* btLeft = nullptr;
-    QAction* btCenter = nullptr;
-    QAction* btRight = nullptr;
-    QAction* btJustify = nullptr;
-    QAction* btUndo = nullptr;
-    QAction* btRedo = nullptr;
-    QAction* btCut = nullptr;
-    QAction* btCopy = nullptr;
-    QAction* btInsert = nullptr;
-    QAction* btFind = nullptr;
-    QAction* btReplace = nullptr;
-    QAction* btBreak = nullptr;
-    QAction* btPageBreak = nullptr;
-    QAction* btPicture = nullptr;
-    QAction* btFile = nullptr;
-    QAction* btSymbol = nullptr;
-    QAction* btTable = nullptr;
-    // "Проверить орфографию" (Shift+F7) and the check button that turns the underline of unknown words on and off
-    // (remembered in the user's settings).
-    QAction* btSpelling = nullptr;
-    QAction* btSpellUnderline = nullptr;
-};
 
 // What the caret stands in: its text style with that style's font, and its paragraph style.
 struct CaretStyle {
@@ -106,14 +71,10 @@ public:
     // undo history is dropped.
     void applyCatalogue(const StyleCatalogue* previous = nullptr);
 
-    // Connects the formatting toolbar: its commands run on the editor, its check and enabled states follow the
-    // caret, the selection, the clipboard and the undo history; those updates never run a command.
-    void bindFormatActions(const FormatActions& actions);
-
     // The styles at the caret.
     CaretStyle caretStyle() const;
 
-    // The last font name and size chosen in the toolbar's combo boxes.
+    // The last font name and size chosen in the formatting toolbar's boxes.
     QString SelectionFontName;
     int SelectionFontSize = 10;
 
@@ -193,6 +154,8 @@ signals:
     void caretStyleChanged(const qvx::CaretStyle& style);
     // Whether the clipboard content can be pasted.
     void pasteAvailable(bool available);
+    // The editor shows another document, or emptied its own: the undo history is another.
+    void documentShown();
     // The dictionary was read (the checker is there) or could not be (the message says why).
     void spellingReady();
     void spellingUnavailable(const QString& message);
@@ -207,15 +170,13 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void adoptDocument();
     void convertSelection(const std::function<int(StyleCatalogue&, int)>& mapping);
-    void emitCaretStyle();
-    void reflectCaret(const CaretStyle& style);
+    // Tells the styles at the caret when they changed (always: also when they did not).
+    void emitCaretStyle(bool always = false);
     void refreshPaste();
-    bool isBoundShortcut(const QKeySequence& key) const;
     // The format typing at the cursor gets when the text before it is protected or carries no style.
     bool typingFormat(const QTextCursor& cursor, QTextCharFormat* format) const;
     // Inserts text at the cursor (its selection replaced) with the typing format, after the protection check.
@@ -243,9 +204,6 @@ private:
     StyleCatalogue* m_catalogue;
     bool m_ukr = false;
     QPointer<QTextDocument> m_adopted;
-    FormatActions m_actions;
-    bool m_bound = false;
-    bool m_reflecting = false;
     CaretStyle m_lastCaret;
     bool m_caretKnown = false;
     QPointer<QMenu> m_contextMenu;
@@ -261,9 +219,6 @@ private:
 
 // The text of a selection as the find and replace dialogs are prefilled with: up to its first line break.
 QString firstLineOfSelection(const QString& selectedText);
-
-// Decodes a text file as "Вставить из файла" reads it (not for Rtf).
-QString decodeTextFile(const QByteArray& bytes, InsertFileKind kind);
 
 // Loads the styles of "Data\default.ini" (section "Main") into the catalogue and shows "DATA\invitation.rtf" in the
 // editor (for a Ukrainian editor its twin "DATA\uinvitation.rtf" when there is one): the main window's first

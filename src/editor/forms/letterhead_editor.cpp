@@ -5,6 +5,7 @@
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/format_toolbar.h"
 #include "platform/input_file.h"
 #include "platform/program_paths.h"
 #include "platform/run_settings.h"
@@ -13,17 +14,12 @@
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontComboBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace qvx {
@@ -40,71 +36,12 @@ LetterheadEditor::LetterheadEditor(const QByteArray& letterhead, const RunSettin
     setObjectName(QStringLiteral("frmLetterhead"));
     setWindowTitle(tr("Шапка для отчета"));
 
-    tbFormat = new QToolBar(this);
-    tbFormat->setObjectName(QStringLiteral("tbFormat"));
-    tbFormat->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    cbFontName = new QFontComboBox(tbFormat);
-    cbFontName->setObjectName(QStringLiteral("cbFontName"));
-    cbFontName->setToolTip(tr("Название шрифта"));
-    tbFormat->addWidget(cbFontName);
-    cbFontSize = new QComboBox(tbFormat);
-    cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
-    cbFontSize->setToolTip(tr("Размер шрифта"));
-    cbFontSize->setEditable(true);
-    cbFontSize->setValidator(new QIntValidator(1, 999, cbFontSize));
-    for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 32, 48, 64, 96}) {
-        cbFontSize->addItem(QString::number(size));
-    }
-    tbFormat->addWidget(cbFontSize);
-    const auto action = [this](const char* name, const QString& text, const QString& hint,
-                               const QKeySequence& key = QKeySequence()) {
-        QAction* a = tbFormat->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        return a;
-    };
-    btBold = action("btBold", QStringLiteral("Ж"), tr("Жирный (Ctrl-b)"), QKeySequence(Qt::CTRL | Qt::Key_B));
-    btItal = action("btItal", QStringLiteral("К"), tr("Наклонный (Ctrl-k)"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    btUnderl = action("btUnderl", QStringLiteral("Ч"), tr("Подчеркнутый (Ctrl-u)"), QKeySequence(Qt::CTRL | Qt::Key_U));
-    tbFormat->addSeparator();
-    btLeft = action("btLeft", QStringLiteral("⇤"), tr("Выровнять влево"));
-    btCenter = action("btCenter", QStringLiteral("↔"), tr("Выровнять по середине"));
-    btRight = action("btRight", QStringLiteral("⇥"), tr("Выровнять вправо"));
-    btJustify = action("btJustify", QStringLiteral("☰"), tr("Выровнять по ширине"));
-    for (QAction* a : {btBold, btItal, btUnderl, btLeft, btCenter, btRight, btJustify}) {
-        a->setCheckable(true);
-    }
-    tbFormat->addSeparator();
-    btUndo = action("btUndo", QStringLiteral("↶"), tr("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    btRedo = action("btRedo", QStringLiteral("↷"), tr("Откат"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    tbFormat->addSeparator();
-    btTable = action("btTable", QStringLiteral("▦"), tr("Вставить таблицу"));
-    btPicture = action("btPicture", QStringLiteral("▣"), tr("Вставить картинку из файла"));
-    btLine = action("btLine", QStringLiteral("—"), tr("Вставить разделитель"));
-
+    m_format = new FormatToolbar(FormatToolbar::Layout::Letterhead, m_ukr, this);
+    m_format->setToolButtonStyle(Qt::ToolButtonTextOnly);
     editor = new DocumentEditor(&m_catalogue, this);
     editor->setObjectName(QStringLiteral("editor"));
     editor->setUkrainian(m_ukr);
-    FormatActions actions;
-    actions.cbFontName = cbFontName;
-    actions.cbFontSize = cbFontSize;
-    actions.btBold = btBold;
-    actions.btItal = btItal;
-    actions.btUnderl = btUnderl;
-    actions.btLeft = btLeft;
-    actions.btCenter = btCenter;
-    actions.btRight = btRight;
-    actions.btJustify = btJustify;
-    actions.btUndo = btUndo;
-    actions.btRedo = btRedo;
-    actions.btPicture = btPicture;
-    actions.btTable = btTable;
-    actions.btBreak = btLine;
-    editor->bindFormatActions(actions);
+    m_format->bind(editor);
 
     const auto button = [this](const char* name, const QString& text, const char* icon) {
         auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), text, this);
@@ -124,7 +61,7 @@ LetterheadEditor::LetterheadEditor(const QByteArray& letterhead, const RunSettin
     buttons->addStretch();
     buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tbFormat);
+    layout->addWidget(m_format);
     layout->addWidget(editor, 1);
     layout->addLayout(buttons);
     resize(900, 620);

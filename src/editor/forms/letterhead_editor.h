@@ -9,15 +9,12 @@
 #include <QPointer>
 #include <QTextDocument>
 
-class QAction;
-class QComboBox;
-class QFontComboBox;
 class QPushButton;
-class QToolBar;
 
 namespace qvx {
 
 class DocumentEditor;
+class FormatToolbar;
 struct RunSettings;
 
 class LetterheadEditor : public QDialog {
@@ -40,21 +37,6 @@ public:
     QByteArray rtf() const;
 
     DocumentEditor* editor = nullptr;
-    QToolBar* tbFormat = nullptr;
-    QFontComboBox* cbFontName = nullptr;
-    QComboBox* cbFontSize = nullptr;
-    QAction* btBold = nullptr;
-    QAction* btItal = nullptr;
-    QAction* btUnderl = nullptr;
-    QAction* btLeft = nullptr;
-    QAction* btCenter = nullptr;
-    QAction* btRight = nullptr;
-    QAction* btJustify = nullptr;
-    QAction* btUndo = nullptr;
-    QAction* btRedo = nullptr;
-    QAction* btTable = nullptr;
-    QAction* btPicture = nullptr;
-    QAction* btLine = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnFromFile = nullptr;
     QPushButton* btnToFile = nullptr;
@@ -71,6 +53,7 @@ private:
     StyleCatalogue m_catalogue = StyleCatalogue::defaults();
     QPointer<QTextDocument> m_document;
     const RunSettings& m_settings;
+    FormatToolbar* m_format = nullptr;
     bool m_ukr;
 };
 

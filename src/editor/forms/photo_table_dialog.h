@@ -5,27 +5,14 @@
 #include "case/case_photos.h"
 
 #include <QDialog>
-#include <QListView>
 
 class QLabel;
 class QPushButton;
 
 namespace qvx {
 
+class PhotoListView;
 class PhotoTableModel;
-
-// The list of thumbnails: rows dragged within it are moved in the model, files dropped on it are imported.
-class PhotoListView : public QListView {
-    Q_OBJECT
-
-public:
-    explicit PhotoListView(QWidget* parent = nullptr);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-};
 
 class PhotoTableDialog : public QDialog {
     Q_OBJECT

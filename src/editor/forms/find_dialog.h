@@ -1,4 +1,4 @@
-// The editor's find and replace dialogs: what to look for, how, and the commands that run the search.
+// The editor's dialog "Найти": what to look for, how, and the command that runs the search.
 #pragma once
 
 #include "editor/forms/document_editor.h"
@@ -35,31 +35,6 @@ public:
 
 private:
     void findNext();
-
-    DocumentEditor* m_editor;
-};
-
-// "Заменить": modeless; it searches downwards only.
-class ReplaceDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    explicit ReplaceDialog(DocumentEditor* editor);
-
-    void start(const QString& text);
-    FindOptions options() const;
-
-    QLineEdit* edtFindText = nullptr;
-    QLineEdit* edtReplaceText = nullptr;
-    QCheckBox* chbMatchCase = nullptr;
-    QCheckBox* chbWholeWord = nullptr;
-    QPushButton* btnFindNext = nullptr;
-    QPushButton* btnReplace = nullptr;
-    QPushButton* btnReplaceAll = nullptr;
-    QPushButton* btnCancel = nullptr;
-
-private:
-    void updateButtons();
 
     DocumentEditor* m_editor;
 };
