@@ -1453,30 +1453,6 @@
         <translation>Файли RTF (*.rtf);;Текстові файли — автовизначення (*.txt);;Текстові файли ANSI (*.txt);;Текстові файли Unicode (*.txt);;Текстові файли OEM (*.txt)</translation>
     </message>
     <message>
-        <source>Поиск закончен</source>
-        <translation>Пошук закінчено</translation>
-    </message>
-    <message>
-        <source>Не могу найти!</source>
-        <translation>Не можу знайти!</translation>
-    </message>
-    <message>
-        <source>Поиск и замена</source>
-        <translation>Пошук і заміна</translation>
-    </message>
-    <message>
-        <source>Строка не найдена</source>
-        <translation>Рядок не знайдено</translation>
-    </message>
-    <message>
-        <source>Замена</source>
-        <translation>Заміна</translation>
-    </message>
-    <message>
-        <source>Произведено %1 замен</source>
-        <translation>Виконано замін: %1</translation>
-    </message>
-    <message>
         <source>Нет вариантов</source>
         <translation>Немає варіантів</translation>
     </message>
@@ -2923,6 +2899,33 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Файл заключения &quot;%1&quot; изменен другой программой после того, как был прочитан: изменения не записаны, чтобы не потерять сделанное ею.</source>
         <translation>Файл висновку &quot;%1&quot; змінено іншою програмою після того, як його було прочитано: зміни не записано, щоб не втратити зроблене нею.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::EditorSearch</name>
+    <message>
+        <source>Поиск закончен</source>
+        <translation>Пошук закінчено</translation>
+    </message>
+    <message>
+        <source>Не могу найти!</source>
+        <translation>Не можу знайти!</translation>
+    </message>
+    <message>
+        <source>Поиск и замена</source>
+        <translation>Пошук і заміна</translation>
+    </message>
+    <message>
+        <source>Строка не найдена</source>
+        <translation>Рядок не знайдено</translation>
+    </message>
+    <message>
+        <source>Замена</source>
+        <translation>Заміна</translation>
+    </message>
+    <message>
+        <source>Произведено %1 замен</source>
+        <translation>Виконано замін: %1</translation>
     </message>
 </context>
 </TS>

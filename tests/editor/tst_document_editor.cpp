@@ -5,6 +5,7 @@
 #include "document/style_formats.h"
 #include "document/style_ini.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/editor_search.h"
 #include "editor/forms/find_dialog.h"
 #include "editor/forms/format_toolbar.h"
 #include "editor/forms/replace_dialog.h"
@@ -495,7 +496,7 @@ void TestDocumentEditor::replaceAll()
                   paragraph(ps::Justify, {{"один", ts::NormalPro}})});
     FindOptions options;
     options.matchCase = matchCase;
-    QCOMPARE(editor.replaceAll(text, QStringLiteral("1"), options), count);
+    QCOMPARE(editor.search()->replaceAll(text, QStringLiteral("1"), options), count);
     QCOMPARE(editor.toPlainText().replace(QLatin1Char('\n'), QLatin1Char('|')), result);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QStringLiteral("Замена"));
@@ -511,19 +512,19 @@ void TestDocumentEditor::findAndReplaceMessages()
 {
     DocumentEditor editor(&m_catalogue);
     fill(editor, {paragraph(ps::Justify, {{"раз два раз", ts::Normal}})});
-    QVERIFY(!editor.findNext(QStringLiteral("три"), FindOptions()));
+    QVERIFY(!editor.search()->findNext(QStringLiteral("три"), FindOptions()));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Не могу найти!"));
     QCOMPARE(m_shown[0].title, QStringLiteral("Поиск закончен"));
     QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
 
-    QVERIFY(editor.findNext(QStringLiteral("раз"), FindOptions()));
+    QVERIFY(editor.search()->findNext(QStringLiteral("раз"), FindOptions()));
     QCOMPARE(editor.textCursor().selectionStart(), 0);
     // Replace: the selection goes, the next occurrence is selected; then there is none.
-    QVERIFY(editor.replaceNext(QStringLiteral("раз"), QStringLiteral("1"), FindOptions()));
+    QVERIFY(editor.search()->replaceNext(QStringLiteral("раз"), QStringLiteral("1"), FindOptions()));
     QCOMPARE(editor.toPlainText(), QStringLiteral("1 два раз"));
     QCOMPARE(editor.textCursor().selectedText(), QStringLiteral("раз"));
-    QVERIFY(!editor.replaceNext(QStringLiteral("раз"), QStringLiteral("1"), FindOptions()));
+    QVERIFY(!editor.search()->replaceNext(QStringLiteral("раз"), QStringLiteral("1"), FindOptions()));
     QCOMPARE(editor.toPlainText(), QStringLiteral("1 два 1"));
     QCOMPARE(m_shown.last().text, QStringLiteral("Строка не найдена"));
     QCOMPARE(m_shown.last().title, QStringLiteral("Поиск и замена"));
@@ -532,7 +533,7 @@ void TestDocumentEditor::findAndReplaceMessages()
     editor.moveCursor(QTextCursor::End);
     FindOptions up;
     up.backward = true;
-    QVERIFY(editor.findNext(QStringLiteral("1"), up));
+    QVERIFY(editor.search()->findNext(QStringLiteral("1"), up));
     QCOMPARE(editor.textCursor().selectionStart(), 6);
 }
 
@@ -542,34 +543,35 @@ void TestDocumentEditor::replaceDialog()
     fill(editor, {paragraph(ps::Justify, {{"one two", ts::Normal}}), paragraph(ps::Justify, {{"three", ts::Normal}})});
     // Prefilled with the selection up to its first line break.
     select(editor, 4, 13);
-    editor.replace();
+    editor.search()->replace();
     auto* dialog = editor.findChild<ReplaceDialog*>(QStringLiteral("fmReplace"));
     QVERIFY(dialog);
-    QCOMPARE(dialog->edtFindText->text(), QStringLiteral("two"));
+    auto* findText = test::control<QLineEdit>(dialog, "edtFindText");
+    QCOMPARE(findText->text(), QStringLiteral("two"));
     QCOMPARE(firstLineOfSelection(QStringLiteral("a\u2029b")), QStringLiteral("a"));
 
-    dialog->edtFindText->clear();
-    QTest::keyClicks(dialog->edtFindText, QStringLiteral("none"));
-    QTest::mouseClick(dialog->btnReplaceAll, Qt::LeftButton);
+    findText->clear();
+    QTest::keyClicks(findText, QStringLiteral("none"));
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnReplaceAll"), Qt::LeftButton);
     QCOMPARE(m_shown.last().text, QStringLiteral("Произведено 0 замен"));
-    QTest::mouseClick(dialog->btnFindNext, Qt::LeftButton);
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnFindNext"), Qt::LeftButton);
     QCOMPARE(m_shown.last().text, QStringLiteral("Строка не найдена"));
 
-    dialog->edtFindText->clear();
-    QTest::keyClicks(dialog->edtFindText, QStringLiteral("three"));
-    QTest::keyClicks(dialog->edtReplaceText, QStringLiteral("3"));
+    findText->clear();
+    QTest::keyClicks(findText, QStringLiteral("three"));
+    QTest::keyClicks(test::control<QLineEdit>(dialog, "edtReplaceText"), QStringLiteral("3"));
     editor.moveCursor(QTextCursor::Start);
-    QTest::mouseClick(dialog->btnReplaceAll, Qt::LeftButton);
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnReplaceAll"), Qt::LeftButton);
     QCOMPARE(m_shown.last().text, QStringLiteral("Произведено 1 замен"));
     QCOMPARE(editor.document()->lastBlock().text(), QStringLiteral("3"));
     dialog->close();
 
-    editor.find();
+    editor.search()->find();
     auto* find = editor.findChild<FindDialog*>(QStringLiteral("fmFind"));
     QVERIFY(find);
-    find->edtFindText->setText(QStringLiteral("two"));
+    test::control<QLineEdit>(find, "edtFindText")->setText(QStringLiteral("two"));
     editor.moveCursor(QTextCursor::Start);
-    QTest::mouseClick(find->btnFindNext, Qt::LeftButton);
+    QTest::mouseClick(test::control<QPushButton>(find, "btnFindNext"), Qt::LeftButton);
     QCOMPARE(editor.textCursor().selectedText(), QStringLiteral("two"));
     find->close();
 }
@@ -948,9 +950,9 @@ void TestDocumentEditor::ukrainianMessages()
     const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
     const QString plain = m_dir.filePath(QStringLiteral("plain.png"));
     test::writeFile(plain, "plain text");
-    editor.findNext(QStringLiteral("три"), FindOptions());
-    editor.replaceNext(QStringLiteral("три"), QStringLiteral("3"), FindOptions());
-    editor.replaceAll(QStringLiteral("три"), QStringLiteral("3"), FindOptions());
+    editor.search()->findNext(QStringLiteral("три"), FindOptions());
+    editor.search()->replaceNext(QStringLiteral("три"), QStringLiteral("3"), FindOptions());
+    editor.search()->replaceAll(QStringLiteral("три"), QStringLiteral("3"), FindOptions());
     editor.insertFile(missing, InsertFileKind::TextAuto);
     editor.insertFile(plain, InsertFileKind::Rtf);
     editor.insertPictureFile(m_dir.filePath(QStringLiteral("pic.gif")));

@@ -18,6 +18,7 @@
 #include "case/forms/case_text_dialog.h"
 #include "document/page_painter.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/editor_search.h"
 #include "editor/forms/find_dialog.h"
 #include "editor/forms/replace_dialog.h"
 #include "editor/forms/insert_table_dialog.h"
@@ -326,14 +327,14 @@ const QList<DialogRow>& dialogs()
         {"FindDialog", false,
          [](Env& e) {
              auto editor = std::make_shared<DocumentEditor>(&e.catalogue);
-             auto* d = new FindDialog(editor.get());
+             auto* d = new FindDialog(editor->search(), editor.get());
              d->start(QStringLiteral("стоимость"));
              return Opened{editor, d};
          }},
         {"ReplaceDialog", false,
          [](Env& e) {
              auto editor = std::make_shared<DocumentEditor>(&e.catalogue);
-             auto* d = new ReplaceDialog(editor.get());
+             auto* d = new ReplaceDialog(editor->search(), editor.get());
              d->start(QStringLiteral("стоимость"));
              return Opened{editor, d};
          }},

@@ -9,8 +9,7 @@
 #include "document/spell_document.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
-#include "editor/forms/find_dialog.h"
-#include "editor/forms/replace_dialog.h"
+#include "editor/forms/editor_search.h"
 #include "editor/forms/insert_table_dialog.h"
 #include "editor/forms/spell_highlighter.h"
 #include "editor/forms/spelling_dialog.h"
@@ -121,18 +120,6 @@ TextFileEncoding encodingOf(InsertFileKind kind)
 
 } // namespace
 
-QString firstLineOfSelection(const QString& selectedText)
-{
-    qsizetype end = selectedText.size();
-    for (QChar stop : {QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator), QChar(u'\n'), QChar(u'\r')}) {
-        const qsizetype i = selectedText.indexOf(stop);
-        if (i >= 0) {
-            end = qMin(end, i);
-        }
-    }
-    return selectedText.left(end);
-}
-
 DocumentEditor::DocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTextEdit(parent), m_catalogue(catalogue)
 {
     Q_ASSERT(catalogue);
@@ -142,6 +129,7 @@ DocumentEditor::DocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTe
     setUndoRedoEnabled(true);
     SelectionFontName = m_catalogue->textStyle(ts::Normal).fontName;
     SelectionFontSize = m_catalogue->textStyle(ts::Normal).size;
+    m_search = new EditorSearch(this);
     m_spellHighlighter = new SpellHighlighter(this);
     adoptDocument();
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { emitCaretStyle(); });
@@ -1235,6 +1223,18 @@ QMenu* DocumentEditor::createSpellingMenu(int position, QWidget* parent)
     return menu;
 }
 
+void DocumentEditor::replaceSelection(QTextCursor& cursor, const QString& replacement)
+{
+    QTextCharFormat f = formatOfCharAt(cursor.selectionStart());
+    if (replacement.isEmpty()) {
+        cursor.removeSelectedText();
+    } else if (textStyleOf(f) >= 0 && !f.isImageFormat()) {
+        cursor.insertText(replacement, f);
+    } else {
+        insertTextGuarded(cursor, replacement);
+    }
+}
+
 bool DocumentEditor::replaceWord(int position, int length, const QString& replacement)
 {
     QTextCursor c(document());
@@ -1263,120 +1263,6 @@ void DocumentEditor::checkSpelling()
         dialog.exec();
     }
     m_spellHighlighter->recheck();
-}
-
-// ---- Find and replace ----
-
-QTextCursor DocumentEditor::findFrom(const QTextCursor& from, const QString& text, const FindOptions& options) const
-{
-    if (text.isEmpty()) {
-        return QTextCursor();
-    }
-    QTextDocument::FindFlags flags;
-    if (options.matchCase) {
-        flags |= QTextDocument::FindCaseSensitively;
-    }
-    if (options.wholeWord) {
-        flags |= QTextDocument::FindWholeWords;
-    }
-    if (options.backward) {
-        flags |= QTextDocument::FindBackward;
-    }
-    return document()->find(text, from, flags);
-}
-
-bool DocumentEditor::selectionMatches(const QString& text, const FindOptions& options) const
-{
-    const QString selected = textCursor().selectedText();
-    return !text.isEmpty() && selected.compare(text, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
-}
-
-void DocumentEditor::replaceSelection(QTextCursor& cursor, const QString& replacement)
-{
-    QTextCharFormat f = formatOfCharAt(cursor.selectionStart());
-    if (replacement.isEmpty()) {
-        cursor.removeSelectedText();
-    } else if (textStyleOf(f) >= 0 && !f.isImageFormat()) {
-        cursor.insertText(replacement, f);
-    } else {
-        insertTextGuarded(cursor, replacement);
-    }
-}
-
-bool DocumentEditor::findNext(const QString& text, const FindOptions& options, bool report)
-{
-    const QTextCursor found = findFrom(textCursor(), text, options);
-    if (found.isNull()) {
-        if (report) {
-            MessageBoxes::warning(this, tr("Поиск закончен"), tr("Не могу найти!"));
-        }
-        return false;
-    }
-    setTextCursor(found);
-    ensureCursorVisible();
-    return true;
-}
-
-bool DocumentEditor::replaceNext(const QString& text, const QString& replacement, const FindOptions& options)
-{
-    FindOptions down = options;
-    down.backward = false;
-    if (selectionMatches(text, down)) {
-        QTextCursor c = textCursor();
-        if (canInsertAt(c)) {
-            replaceSelection(c, replacement);
-            setTextCursor(c);
-        } else {
-            QApplication::beep();
-        }
-    }
-    if (!findNext(text, down, false)) {
-        MessageBoxes::information(this, tr("Поиск и замена"), tr("Строка не найдена"));
-        return false;
-    }
-    return true;
-}
-
-int DocumentEditor::replaceAll(const QString& text, const QString& replacement, const FindOptions& options)
-{
-    FindOptions down = options;
-    down.backward = false;
-    int count = 0;
-    QTextCursor c = textCursor();
-    c.beginEditBlock();
-    if (selectionMatches(text, down) && canInsertAt(c)) {
-        replaceSelection(c, replacement);
-        ++count;
-    }
-    for (QTextCursor found = findFrom(c, text, down); !found.isNull(); found = findFrom(found, text, down)) {
-        // An occurrence in protected text stays; the search goes on after it.
-        if (canInsertAt(found)) {
-            replaceSelection(found, replacement);
-            ++count;
-        }
-    }
-    c.endEditBlock();
-    if (count > 0) {
-        setTextCursor(c);
-    }
-    MessageBoxes::information(this, tr("Замена"), tr("Произведено %1 замен").arg(count));
-    return count;
-}
-
-void DocumentEditor::find()
-{
-    if (!m_findDialog) {
-        m_findDialog = new FindDialog(this);
-    }
-    m_findDialog->start(firstLineOfSelection(textCursor().selectedText()));
-}
-
-void DocumentEditor::replace()
-{
-    if (!m_replaceDialog) {
-        m_replaceDialog = new ReplaceDialog(this);
-    }
-    m_replaceDialog->start(firstLineOfSelection(textCursor().selectedText()));
 }
 
 // ---- The welcome document ----

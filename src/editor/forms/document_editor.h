@@ -19,9 +19,8 @@ class QTextDocument;
 
 namespace qvx {
 
+class EditorSearch;
 class SpellChecker;
-class FindDialog;
-class ReplaceDialog;
 class SpellHighlighter;
 
 // What the caret stands in: its text style with that style's font, and its paragraph style.
@@ -35,13 +34,6 @@ struct CaretStyle {
     bool underline = false;
 
     bool operator==(const CaretStyle&) const = default;
-};
-
-// How a search compares and which way it goes.
-struct FindOptions {
-    bool matchCase = false;
-    bool wholeWord = false;
-    bool backward = false;
 };
 
 // How "Вставить из файла" reads a file: the five filters of its dialog, in their order.
@@ -85,17 +77,15 @@ public:
     // Whether the clipboard holds something that can be pasted.
     bool canPaste() const;
 
-    // Search from the selection; false when nothing was found (report: then "Не могу найти!" is shown). The
-    // messages named here are the Russian ones; a Ukrainian editor shows them in Ukrainian.
-    bool findNext(const QString& text, const FindOptions& options, bool report = true);
-    // Replaces the selection when it is the text, then looks for the next occurrence ("Строка не найдена" when
-    // there is none); false when nothing further was found.
-    bool replaceNext(const QString& text, const QString& replacement, const FindOptions& options);
-    // Replaces the selection when it is the text and every occurrence after it; reports "Произведено %d замен".
-    int replaceAll(const QString& text, const QString& replacement, const FindOptions& options);
+    // Replaces the cursor's selection by text in the style of its first character (typing's style where that
+    // is a picture or has no style), without the protection check: the caller made it with canInsertAt().
+    void replaceSelection(QTextCursor& cursor, const QString& replacement);
     // Replaces the text between two positions as a correction of a word (in the word's own style); false, with a
     // beep, when protection forbids it.
     bool replaceWord(int position, int length, const QString& replacement);
+
+    // Find and replace in the editor's document ("Найти", "Заменить").
+    EditorSearch* search() const { return m_search; }
 
     // Inserts at the caret; false (nothing inserted) when protection forbids it or the content cannot be read.
     bool insertTable(int rows, int cols);
@@ -140,8 +130,6 @@ public slots:
     void togglePageBreak();
 
     // The commands with their dialogs.
-    void find();
-    void replace();
     void insertTableCommand();
     void insertPicture();
     void insertFromFile();
@@ -191,9 +179,6 @@ private:
     unsigned protectionOf(const QTextCharFormat& format) const;
     bool paragraphReadOnly(const QTextBlock& block) const;
     QTextCharFormat formatOfCharAt(int position) const;
-    QTextCursor findFrom(const QTextCursor& from, const QString& text, const FindOptions& options) const;
-    bool selectionMatches(const QString& text, const FindOptions& options) const;
-    void replaceSelection(QTextCursor& cursor, const QString& replacement);
     // The right-click menu's entries that are not about spelling.
     void addStandardMenuItems(QMenu* menu);
     void startSpellLoad();
@@ -207,8 +192,7 @@ private:
     CaretStyle m_lastCaret;
     bool m_caretKnown = false;
     QPointer<QMenu> m_contextMenu;
-    QPointer<FindDialog> m_findDialog;
-    QPointer<ReplaceDialog> m_replaceDialog;
+    EditorSearch* m_search = nullptr;
     // Spelling: the dictionary being read, the checker, the underline.
     QFutureWatcher<void>* m_spellLoad = nullptr;
     std::unique_ptr<SpellChecker> m_spellChecker;
@@ -216,9 +200,6 @@ private:
     SpellHighlighter* m_spellHighlighter = nullptr;
     bool m_spellUnderline = false;
 };
-
-// The text of a selection as the find and replace dialogs are prefilled with: up to its first line break.
-QString firstLineOfSelection(const QString& selectedText);
 
 // Loads the styles of "Data\default.ini" (section "Main") into the catalogue and shows "DATA\invitation.rtf" in the
 // editor (for a Ukrainian editor its twin "DATA\uinvitation.rtf" when there is one): the main window's first

@@ -1,7 +1,7 @@
 // The editor's dialog "Найти": what to look for, how, and the command that runs the search.
 #include "editor/forms/find_dialog.h"
 
-#include "editor/forms/document_editor.h"
+#include "editor/forms/editor_search.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,7 +24,7 @@ template <typename W> W* named(W* widget, const char* name)
 
 } // namespace
 
-FindDialog::FindDialog(DocumentEditor* editor) : QDialog(editor), m_editor(editor)
+FindDialog::FindDialog(EditorSearch* search, QWidget* parent) : QDialog(parent), m_search(search)
 {
     setObjectName(QStringLiteral("fmFind"));
     setWindowTitle(tr("Найти"));
@@ -84,7 +84,7 @@ FindOptions FindDialog::options() const
 void FindDialog::findNext()
 {
     if (!edtFindText->text().isEmpty()) {
-        m_editor->findNext(edtFindText->text(), options());
+        m_search->findNext(edtFindText->text(), options());
     }
 }
 

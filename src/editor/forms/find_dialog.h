@@ -1,7 +1,7 @@
 // The editor's dialog "Найти": what to look for, how, and the command that runs the search.
 #pragma once
 
-#include "editor/forms/document_editor.h"
+#include "document/text_search.h"
 
 #include <QDialog>
 
@@ -13,17 +13,24 @@ class QRadioButton;
 
 namespace qvx {
 
+class EditorSearch;
+
 // "Найти": modeless, over the editor it searches.
 class FindDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FindDialog(DocumentEditor* editor);
+    // The dialog of a search, over the editor (its parent) the search works in.
+    FindDialog(EditorSearch* search, QWidget* parent);
 
     // Shows the dialog with the text to look for.
     void start(const QString& text);
     FindOptions options() const;
 
+private:
+    void findNext();
+
+    EditorSearch* m_search;
     QLineEdit* edtFindText = nullptr;
     QCheckBox* chbMatchCase = nullptr;
     QCheckBox* chbWholeWord = nullptr;
@@ -32,11 +39,6 @@ public:
     QRadioButton* rbDown = nullptr;
     QPushButton* btnFindNext = nullptr;
     QPushButton* btnCancel = nullptr;
-
-private:
-    void findNext();
-
-    DocumentEditor* m_editor;
 };
 
 } // namespace qvx

@@ -4,6 +4,7 @@
 
 #include "document/style_catalogue.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/editor_search.h"
 #include "platform/user_settings.h"
 
 #include <QAction>
@@ -215,8 +216,8 @@ void FormatToolbar::bindCommands()
     command(Command::Cut, [e](bool) { e->cut(); });
     command(Command::Copy, [e](bool) { e->copy(); });
     command(Command::Paste, [e](bool) { e->paste(); });
-    command(Command::Find, [e](bool) { e->find(); });
-    command(Command::Replace, [e](bool) { e->replace(); });
+    command(Command::Find, [e](bool) { e->search()->find(); });
+    command(Command::Replace, [e](bool) { e->search()->replace(); });
     command(Command::Line, [e](bool) { e->insertHorizontalLine(); });
     command(Command::PageBreak, [e](bool) { e->togglePageBreak(); });
     command(Command::Picture, [e](bool) { e->insertPicture(); });

@@ -1,7 +1,7 @@
 // The editor's dialog "Заменить": what to look for, what to put in its place, and the commands that run them.
 #include "editor/forms/replace_dialog.h"
 
-#include "editor/forms/document_editor.h"
+#include "editor/forms/editor_search.h"
 #include "widgets/message_box.h"
 
 #include <QCheckBox>
@@ -22,7 +22,7 @@ template <typename W> W* named(W* widget, const char* name)
 
 } // namespace
 
-ReplaceDialog::ReplaceDialog(DocumentEditor* editor) : QDialog(editor), m_editor(editor)
+ReplaceDialog::ReplaceDialog(EditorSearch* search, QWidget* parent) : QDialog(parent), m_search(search)
 {
     setObjectName(QStringLiteral("fmReplace"));
     setWindowTitle(tr("Заменить"));
@@ -56,18 +56,18 @@ ReplaceDialog::ReplaceDialog(DocumentEditor* editor) : QDialog(editor), m_editor
 
     connect(edtFindText, &QLineEdit::textChanged, this, &ReplaceDialog::updateButtons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
-        if (!edtFindText->text().isEmpty() && !m_editor->findNext(edtFindText->text(), options(), false)) {
+        if (!edtFindText->text().isEmpty() && !m_search->findNext(edtFindText->text(), options(), false)) {
             MessageBoxes::information(this, tr("Поиск и замена"), tr("Строка не найдена"));
         }
     });
     connect(btnReplace, &QPushButton::clicked, this, [this] {
         if (!edtFindText->text().isEmpty()) {
-            m_editor->replaceNext(edtFindText->text(), edtReplaceText->text(), options());
+            m_search->replaceNext(edtFindText->text(), edtReplaceText->text(), options());
         }
     });
     connect(btnReplaceAll, &QPushButton::clicked, this, [this] {
         if (!edtFindText->text().isEmpty()) {
-            m_editor->replaceAll(edtFindText->text(), edtReplaceText->text(), options());
+            m_search->replaceAll(edtFindText->text(), edtReplaceText->text(), options());
         }
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
