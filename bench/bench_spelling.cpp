@@ -11,6 +11,7 @@
 #include "document/spell_document.h"
 #include "document/text_document_sink.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/editor_spelling.h"
 #include "editor/forms/spell_highlighter.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -134,7 +135,7 @@ struct ShownEditor {
         editor.setDocument(c.document.clone(&editor));
         editor.resize(726, 640);
         editor.show();
-        editor.setSpellUnderline(spelling);
+        editor.spelling()->setUnderline(spelling);
         settle(spelling);
     }
 
@@ -144,7 +145,7 @@ struct ShownEditor {
         clock.start();
         do {
             QCoreApplication::processEvents();
-        } while (spelling && (!editor.spellChecker(false) || !editor.spellHighlighter()->isIdle()) &&
+        } while (spelling && (!editor.spelling()->checker(false) || !editor.spelling()->highlighter()->isIdle()) &&
                  clock.elapsed() < 120000);
     }
 };

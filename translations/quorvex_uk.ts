@@ -1452,26 +1452,6 @@
         <source>Файлы RTF (*.rtf);;Текстовые файлы — автоопределение (*.txt);;Текстовые файлы ANSI (*.txt);;Текстовые файлы Unicode (*.txt);;Текстовые файлы OEM (*.txt)</source>
         <translation>Файли RTF (*.rtf);;Текстові файли — автовизначення (*.txt);;Текстові файли ANSI (*.txt);;Текстові файли Unicode (*.txt);;Текстові файли OEM (*.txt)</translation>
     </message>
-    <message>
-        <source>Нет вариантов</source>
-        <translation>Немає варіантів</translation>
-    </message>
-    <message>
-        <source>Добавить в словарь</source>
-        <translation>Додати до словника</translation>
-    </message>
-    <message>
-        <source>Пропустить все</source>
-        <translation>Пропустити все</translation>
-    </message>
-    <message>
-        <source>Орфография</source>
-        <translation>Орфографія</translation>
-    </message>
-    <message>
-        <source>Проверка орфографии недоступна. %1</source>
-        <translation>Перевірка орфографії недоступна. %1</translation>
-    </message>
 </context>
 <context>
     <name>qvx::DocumentOutput</name>
@@ -2926,6 +2906,29 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Произведено %1 замен</source>
         <translation>Виконано замін: %1</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::EditorSpelling</name>
+    <message>
+        <source>Орфография</source>
+        <translation>Орфографія</translation>
+    </message>
+    <message>
+        <source>Нет вариантов</source>
+        <translation>Немає варіантів</translation>
+    </message>
+    <message>
+        <source>Добавить в словарь</source>
+        <translation>Додати до словника</translation>
+    </message>
+    <message>
+        <source>Пропустить все</source>
+        <translation>Пропустити все</translation>
+    </message>
+    <message>
+        <source>Проверка орфографии недоступна. %1</source>
+        <translation>Перевірка орфографії недоступна. %1</translation>
     </message>
 </context>
 </TS>

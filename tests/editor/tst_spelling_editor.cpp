@@ -8,6 +8,7 @@
 #include "document/spell_document.h"
 #include "document/style_formats.h"
 #include "editor/forms/document_editor.h"
+#include "editor/forms/editor_spelling.h"
 #include "editor/forms/format_toolbar.h"
 #include "editor/forms/spell_highlighter.h"
 #include "editor/forms/spelling_dialog.h"
@@ -92,10 +93,10 @@ QStringList underlinedWithColour(const DocumentEditor& editor)
 // Waits for the dictionaries and for every word's verdict.
 bool settled(DocumentEditor& editor)
 {
-    return QTest::qWaitFor([&] { return editor.spellChecker(false) != nullptr; }, kLoadTimeoutMs) &&
+    return QTest::qWaitFor([&] { return editor.spelling()->checker(false) != nullptr; }, kLoadTimeoutMs) &&
            QTest::qWaitFor([&] {
                // Pending layout and the underline's slices run while the test waits.
-               return editor.spellHighlighter()->isIdle();
+               return editor.spelling()->highlighter()->isIdle();
            });
 }
 
@@ -191,7 +192,7 @@ void TestSpellingEditor::typingUnderlines()
     QFETCH(QString, after);
     DocumentEditor editor(&m_catalogue);
     editor.setUkrainian(ukr);
-    editor.setSpellUnderline(true);
+    editor.spelling()->setUnderline(true);
     editor.show();
     QVERIFY(settled(editor));
     type(&editor, before + word);
@@ -215,15 +216,15 @@ void TestSpellingEditor::wordMenu()
     defaults.addAction(QStringLiteral("Исследование"));
     editor.setContextMenu(&defaults);
     fill(editor, {QStringLiteral("Здесь ошыбка и ещё ошыбка."), QStringLiteral("Тут вартысть и шумоизоляцыя.")});
-    editor.setSpellUnderline(true);
+    editor.spelling()->setUnderline(true);
     QVERIFY(settled(editor));
     QCOMPARE(underlined(editor), (QStringList{QStringLiteral("ошыбка"), QStringLiteral("ошыбка"),
                                               QStringLiteral("вартысть"), QStringLiteral("шумоизоляцыя")}));
-    QVERIFY(!editor.createSpellingMenu(positionOf(editor, QStringLiteral("Здесь")), &editor));
+    QVERIFY(!editor.spelling()->createMenu(positionOf(editor, QStringLiteral("Здесь")), &editor));
 
     // The corrections first (at most eight), then the two commands, then the editor's own entries.
     const int first = positionOf(editor, QStringLiteral("ошыбка"));
-    std::unique_ptr<QMenu> menu{editor.createSpellingMenu(first + 3, &editor)};
+    std::unique_ptr<QMenu> menu{editor.spelling()->createMenu(first + 3, &editor)};
     QVERIFY(menu);
     const QList<QAction*> items = menu->actions();
     QCOMPARE(items.first()->text(), QStringLiteral("ошибка"));
@@ -242,10 +243,10 @@ void TestSpellingEditor::wordMenu()
     QCOMPARE(underlined(editor).value(0), QStringLiteral("ошыбка"));
 
     // "Пропустить все" for the run; "Добавить в словарь" into the user's file.
-    menu.reset(editor.createSpellingMenu(positionOf(editor, QStringLiteral("ошыбка")), &editor));
+    menu.reset(editor.spelling()->createMenu(positionOf(editor, QStringLiteral("ошыбка")), &editor));
     actionNamed(menu.get(), QStringLiteral("miIgnoreAll"))->trigger();
     QCOMPARE(underlined(editor), (QStringList{QStringLiteral("вартысть"), QStringLiteral("шумоизоляцыя")}));
-    menu.reset(editor.createSpellingMenu(positionOf(editor, QStringLiteral("шумоизоляцыя")), &editor));
+    menu.reset(editor.spelling()->createMenu(positionOf(editor, QStringLiteral("шумоизоляцыя")), &editor));
     actionNamed(menu.get(), QStringLiteral("miAddToDictionary"))->trigger();
     QCOMPARE(underlined(editor), QStringList{QStringLiteral("вартысть")});
     QCOMPARE(test::readFile(userDictionaryPath()), QStringLiteral("шумоизоляцыя\n").toUtf8());
@@ -280,12 +281,12 @@ void TestSpellingEditor::otherLanguage()
     DocumentEditor editor(&m_catalogue);
     editor.setUkrainian(ukr);
     fill(editor, {text});
-    editor.setSpellUnderline(true);
+    editor.spelling()->setUnderline(true);
     QVERIFY(settled(editor));
     QCOMPARE(underlinedWithColour(editor), marked);
 
     const QString other = marked.first().section(u':', 0, 0);
-    std::unique_ptr<QMenu> menu{editor.createSpellingMenu(positionOf(editor, other) + 1, &editor)};
+    std::unique_ptr<QMenu> menu{editor.spelling()->createMenu(positionOf(editor, other) + 1, &editor)};
     QVERIFY(menu);
     QAction* noteItem = actionNamed(menu.get(), QStringLiteral("miOtherLanguage"));
     QVERIFY(noteItem);
@@ -294,11 +295,11 @@ void TestSpellingEditor::otherLanguage()
     QCOMPARE(menu->actions().first(), noteItem);
     // A slip has no note.
     const QString slip = marked.last().section(u':', 0, 0);
-    std::unique_ptr<QMenu> slipMenu{editor.createSpellingMenu(positionOf(editor, slip) + 1, &editor)};
+    std::unique_ptr<QMenu> slipMenu{editor.spelling()->createMenu(positionOf(editor, slip) + 1, &editor)};
     QVERIFY(slipMenu);
     QVERIFY(!actionNamed(slipMenu.get(), QStringLiteral("miOtherLanguage")));
 
-    SpellingDialog dialog(&editor, editor.spellChecker(true));
+    SpellingDialog dialog(&editor, editor.spelling()->checker(true));
     dialog.show();
     dialog.start();
     QVERIFY(dialog.hasWord());
@@ -338,7 +339,7 @@ void TestSpellingEditor::switchRemembered()
     toolbar.bind(&editor);
     QAction* off = test::action(toolbar, "btSpellUnderline");
     QVERIFY(!off->isChecked());
-    QVERIFY(!editor.spellUnderline());
+    QVERIFY(!editor.spelling()->underline());
     off->trigger();
     QVERIFY(SpellUnderlineOn());
     QVERIFY(settled(editor));
@@ -350,7 +351,7 @@ void TestSpellingEditor::spellingDialog()
     DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("В тексте ошыбка и вартысть."),
                   QStringLiteral("Снова ошыбка, ещё автомобыля, шумоизоляцыя и грн.")});
-    SpellChecker* checker = editor.spellChecker(true);
+    SpellChecker* checker = editor.spelling()->checker(true);
     QVERIFY(checker);
     SpellingDialog dialog(&editor, checker);
     dialog.show();
@@ -402,7 +403,7 @@ void TestSpellingEditor::nothingToCorrect()
 {
     DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Рыночная стоимость автомобиля Toyota Camry, VIN JTNBE40K703012345, 1 234,56 грн.")});
-    editor.checkSpelling();
+    editor.spelling()->check();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Слов с ошибками не найдено."));
     QVERIFY(!QApplication::activeModalWidget());
@@ -416,9 +417,9 @@ void TestSpellingEditor::protectedWordStays()
     const int style = m_catalogue.addTextStyle(locked);
     DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Защищённая ошыбка.")}, style);
-    editor.setSpellUnderline(true);
+    editor.spelling()->setUnderline(true);
     QVERIFY(settled(editor));
-    std::unique_ptr<QMenu> menu{editor.createSpellingMenu(positionOf(editor, QStringLiteral("ошыбка")), &editor)};
+    std::unique_ptr<QMenu> menu{editor.spelling()->createMenu(positionOf(editor, QStringLiteral("ошыбка")), &editor)};
     QVERIFY(menu);
     menu->actions().first()->trigger();
     QCOMPARE(editor.document()->toPlainText(), QStringLiteral("Защищённая ошыбка."));
@@ -430,12 +431,12 @@ void TestSpellingEditor::missingDictionaries()
     setSpellDictionaryFolders({empty.path()});
     DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Одна ошыбка.")});
-    QSignalSpy unavailable(&editor, &DocumentEditor::spellingUnavailable);
-    editor.setSpellUnderline(true);
+    QSignalSpy unavailable(editor.spelling(), &EditorSpelling::unavailable);
+    editor.spelling()->setUnderline(true);
     QTRY_COMPARE_WITH_TIMEOUT(unavailable.size(), 1, kLoadTimeoutMs);
     QVERIFY(unavailable[0][0].toString().contains(QStringLiteral("hunspell-ru")));
     QCOMPARE(underlined(editor), QStringList());
-    editor.checkSpelling();
+    editor.spelling()->check();
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.startsWith(QStringLiteral("Проверка орфографии недоступна.")) &&
                  m_shown[0].text.contains(QStringLiteral("ru_RU")),
@@ -454,10 +455,10 @@ void TestSpellingEditor::languageChangedWhileReading()
     setSpellDictionaryFolders({folder.path()});
     DocumentEditor editor(&m_catalogue);
     fill(editor, {QStringLiteral("Ринкова вартысть. Стоимость.")});
-    editor.setSpellUnderline(true);
+    editor.spelling()->setUnderline(true);
     editor.setUkrainian(true);
     QVERIFY(settled(editor));
-    QVERIFY(editor.spellChecker(false)->ukrainian());
+    QVERIFY(editor.spelling()->checker(false)->ukrainian());
     QCOMPARE(underlinedWithColour(editor),
              (QStringList{QStringLiteral("вартысть:red"), QStringLiteral("Стоимость:blue")}));
 }

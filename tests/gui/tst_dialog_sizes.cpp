@@ -19,6 +19,7 @@
 #include "document/page_painter.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/editor_search.h"
+#include "editor/forms/editor_spelling.h"
 #include "editor/forms/find_dialog.h"
 #include "editor/forms/replace_dialog.h"
 #include "editor/forms/insert_table_dialog.h"
@@ -345,7 +346,7 @@ const QList<DialogRow>& dialogs()
              editor->setUkrainian(e.run.Settings.Ukr);
              const QString prose = QStringLiteral("Рыночная стоимость транспортного средства определена. ");
              editor->setPlainText(prose.repeated(6) + QStringLiteral("Автомобыль осмотрен. ") + prose.repeated(6));
-             auto* d = new SpellingDialog(editor.get(), editor->spellChecker(true));
+             auto* d = new SpellingDialog(editor.get(), editor->spelling()->checker(true));
              d->start();
              return Opened{editor, d};
          }},

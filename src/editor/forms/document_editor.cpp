@@ -5,14 +5,12 @@
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
-#include "document/spell_dictionaries.h"
-#include "document/spell_document.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
 #include "editor/forms/editor_search.h"
 #include "editor/forms/insert_table_dialog.h"
+#include "editor/forms/editor_spelling.h"
 #include "editor/forms/spell_highlighter.h"
-#include "editor/forms/spelling_dialog.h"
 #include "editor/forms/symbol_dialog.h"
 #include "platform/input_file.h"
 #include "platform/program_paths.h"
@@ -130,7 +128,7 @@ DocumentEditor::DocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTe
     SelectionFontName = m_catalogue->textStyle(ts::Normal).fontName;
     SelectionFontSize = m_catalogue->textStyle(ts::Normal).size;
     m_search = new EditorSearch(this);
-    m_spellHighlighter = new SpellHighlighter(this);
+    m_spelling = new EditorSpelling(this);
     adoptDocument();
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { emitCaretStyle(); });
     connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { emitCaretStyle(); });
@@ -144,9 +142,6 @@ void DocumentEditor::adoptDocument()
 {
     QTextDocument* d = document();
     m_adopted = d;
-    if (m_spellHighlighter && m_spellHighlighter->document() != d) {
-        m_spellHighlighter->setDocument(d);
-    }
     d->setDocumentMargin(kMarginPoints * kPixelsPerPoint);
     d->setUndoRedoEnabled(true);
     d->setDefaultFont(charFormat(*m_catalogue, ts::Normal).font());
@@ -442,7 +437,7 @@ void DocumentEditor::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-        m_spellHighlighter->noteTyping();
+        m_spelling->highlighter()->noteTyping();
         QTextCharFormat f;
         if (typingFormat(c, &f)) {
             c.insertText(text, f);
@@ -463,7 +458,7 @@ void DocumentEditor::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     if (!event->commitString().isEmpty()) {
-        m_spellHighlighter->noteTyping();
+        m_spelling->highlighter()->noteTyping();
     }
     QTextEdit::inputMethodEvent(event);
 }
@@ -485,7 +480,7 @@ void DocumentEditor::contextMenuEvent(QContextMenuEvent* event)
     // A right click on an underlined word offers its corrections first.
     const int position = event->reason() == QContextMenuEvent::Mouse ? cursorForPosition(event->pos()).position()
                                                                      : textCursor().position();
-    if (std::unique_ptr<QMenu> spelling{createSpellingMenu(position, this)}) {
+    if (std::unique_ptr<QMenu> spelling{m_spelling->createMenu(position, this)}) {
         spelling->exec(event->globalPos());
         return;
     }
@@ -1064,7 +1059,7 @@ void DocumentEditor::insertSymbol()
     }
 }
 
-// ---- Spelling ----
+// ---- Language and corrections ----
 
 void DocumentEditor::setUkrainian(bool ukr)
 {
@@ -1072,155 +1067,7 @@ void DocumentEditor::setUkrainian(bool ukr)
         return;
     }
     m_ukr = ukr;
-    // The checker judges by its own language's dictionary: a new one in the new language.
-    if (m_spellChecker) {
-        m_spellHighlighter->setChecker(nullptr);
-        m_spellChecker.reset();
-        if (SpellDictionaries::shared().isLoaded(m_ukr)) {
-            takeDictionary();
-        } else {
-            startSpellLoad();
-        }
-    }
-}
-
-void DocumentEditor::setSpellUnderline(bool on)
-{
-    m_spellUnderline = on;
-    if (!on) {
-        m_spellHighlighter->setChecker(nullptr);
-        return;
-    }
-    if (m_spellChecker) {
-        m_spellHighlighter->setChecker(m_spellChecker.get());
-    } else {
-        startSpellLoad();
-    }
-}
-
-void DocumentEditor::startSpellLoad()
-{
-    if (m_spellLoad) {
-        return;
-    }
-    // The dictionary is read on a thread of its own, which the program does not wait for when it ends; the
-    // watcher (gone with the editor) tells this thread when it is there.
-    m_spellLoad = new QFutureWatcher<void>(this);
-    connect(m_spellLoad, &QFutureWatcherBase::finished, this, &DocumentEditor::spellLoaded);
-    m_spellLoad->setFuture(SpellDictionaries::shared().loadInBackground(m_ukr));
-}
-
-void DocumentEditor::spellLoaded()
-{
-    if (!m_spellLoad) {
-        return;
-    }
-    m_spellLoad->deleteLater();
-    m_spellLoad = nullptr;
-    if (m_spellChecker) {
-        return;
-    }
-    // The editor's language may have changed while a dictionary was read: the main thread never waits for one.
-    if (!SpellDictionaries::shared().isLoaded(m_ukr) &&
-        !SpellDictionaries::shared().loadInBackground(m_ukr).isFinished()) {
-        startSpellLoad();
-        return;
-    }
-    takeDictionary();
-}
-
-void DocumentEditor::takeDictionary()
-{
-    SpellDictionaries& dictionaries = SpellDictionaries::shared();
-    QString error;
-    if (!dictionaries.load(m_ukr, &error)) {
-        m_spellError = error;
-        emit spellingUnavailable(error);
-        return;
-    }
-    m_spellError.clear();
-    m_spellChecker = std::make_unique<SpellChecker>(dictionaries, m_ukr);
-    if (m_spellUnderline) {
-        m_spellHighlighter->setChecker(m_spellChecker.get());
-    }
-    emit spellingReady();
-    // A word list that cannot be read counts as empty: the user hears why their words are underlined.
-    if (!m_spellChecker->listError().isEmpty()) {
-        MessageBoxes::warning(this, tr("Орфография"), m_spellChecker->listError());
-    }
-}
-
-SpellChecker* DocumentEditor::spellChecker(bool wait)
-{
-    if (m_spellChecker || !wait) {
-        return m_spellChecker.get();
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_spellLoad) {
-        m_spellLoad->deleteLater();
-        m_spellLoad = nullptr;
-    }
-    takeDictionary();
-    QApplication::restoreOverrideCursor();
-    return m_spellChecker.get();
-}
-
-QMenu* DocumentEditor::createSpellingMenu(int position, QWidget* parent)
-{
-    if (!m_spellUnderline || !m_spellChecker) {
-        return nullptr;
-    }
-    const std::optional<UnknownWord> word = m_spellHighlighter->unknownWordAt(position);
-    if (!word) {
-        return nullptr;
-    }
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("pmSpelling"));
-    if (word->verdict == SpellVerdict::OtherLanguage) {
-        QAction* note = menu->addAction(m_spellChecker->otherLanguageNote());
-        note->setObjectName(QStringLiteral("miOtherLanguage"));
-        note->setEnabled(false);
-        menu->addSeparator();
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QStringList corrections = m_spellChecker->suggestions(word->word);
-    QApplication::restoreOverrideCursor();
-    for (const QString& correction : corrections) {
-        QAction* a = menu->addAction(correction);
-        a->setObjectName(QStringLiteral("miCorrection"));
-        QFont bold = a->font();
-        bold.setBold(true);
-        a->setFont(bold);
-        connect(a, &QAction::triggered, this, [this, w = *word, correction] {
-            if (replaceWord(w.position, w.length, correction)) {
-                QTextCursor c = textCursor();
-                c.setPosition(w.position + int(correction.size()));
-                setTextCursor(c);
-            }
-        });
-    }
-    if (corrections.isEmpty()) {
-        menu->addAction(tr("Нет вариантов"))->setEnabled(false);
-    }
-    menu->addSeparator();
-    QAction* add = menu->addAction(tr("Добавить в словарь"));
-    add->setObjectName(QStringLiteral("miAddToDictionary"));
-    connect(add, &QAction::triggered, this, [this, text = word->word] {
-        QString error;
-        if (!m_spellChecker->addToDictionary(text, &error)) {
-            MessageBoxes::error(this, problemTitle(), error);
-        }
-        m_spellHighlighter->recheck();
-    });
-    QAction* ignore = menu->addAction(tr("Пропустить все"));
-    ignore->setObjectName(QStringLiteral("miIgnoreAll"));
-    connect(ignore, &QAction::triggered, this, [this, text = word->word] {
-        m_spellChecker->ignoreAll(text);
-        m_spellHighlighter->recheck();
-    });
-    menu->addSeparator();
-    addStandardMenuItems(menu);
-    return menu;
+    m_spelling->languageChanged();
 }
 
 void DocumentEditor::replaceSelection(QTextCursor& cursor, const QString& replacement)
@@ -1248,21 +1095,6 @@ bool DocumentEditor::replaceWord(int position, int length, const QString& replac
     replaceSelection(c, replacement);
     c.endEditBlock();
     return true;
-}
-
-void DocumentEditor::checkSpelling()
-{
-    SpellChecker* checker = spellChecker(true);
-    if (!checker) {
-        MessageBoxes::warning(this, tr("Орфография"), tr("Проверка орфографии недоступна. %1").arg(m_spellError));
-        return;
-    }
-    SpellingDialog dialog(this, checker);
-    dialog.start();
-    if (dialog.hasWord()) {
-        dialog.exec();
-    }
-    m_spellHighlighter->recheck();
 }
 
 // ---- The welcome document ----

@@ -3,7 +3,6 @@
 
 #include "document/style_catalogue.h"
 
-#include <QFutureWatcher>
 #include <QMenu>
 #include <QPointer>
 #include <QString>
@@ -20,8 +19,7 @@ class QTextDocument;
 namespace qvx {
 
 class EditorSearch;
-class SpellChecker;
-class SpellHighlighter;
+class EditorSpelling;
 
 // What the caret stands in: its text style with that style's font, and its paragraph style.
 struct CaretStyle {
@@ -96,19 +94,12 @@ public:
     // The menu of a right click in the text (the main window's "Исследование", "Вывод", "Наборы заготовок").
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
 
-    // Spelling. The underline of unknown words as the user types, in the editor's language; turning it on
-    // starts reading that language's dictionary in the background (the other's is read when a word needs it).
-    void setSpellUnderline(bool on);
-    bool spellUnderline() const { return m_spellUnderline; }
-    // The checker once the dictionary of the editor's language is read; with `wait` it is read now when it is not
-    // yet. Null when it cannot be read (spellError() says why).
-    SpellChecker* spellChecker(bool wait);
-    QString spellError() const { return m_spellError; }
-    SpellHighlighter* spellHighlighter() const { return m_spellHighlighter; }
-    // The menu of an underlined word at a document position: for a word of the other language its note first,
-    // then up to eight corrections, "Добавить в словарь", "Пропустить все", then the editor's own entries; null
-    // when no underlined word is there.
-    QMenu* createSpellingMenu(int position, QWidget* parent);
+    // The spelling of the document: the underline of unknown words, their menu, "Проверить орфографию".
+    EditorSpelling* spelling() const { return m_spelling; }
+    // The entries of the editor's right-click menu that are not about spelling, added to a menu.
+    void addStandardMenuItems(QMenu* menu);
+    // The title of the editor's error boxes, as the main window's.
+    QString problemTitle() const;
 
 public slots:
     // Text commands of the toolbar, on the selection or, without one, on the style typing goes on with.
@@ -134,8 +125,6 @@ public slots:
     void insertPicture();
     void insertFromFile();
     void insertSymbol();
-    // "Проверить орфографию": the dialog that walks through the unknown words of the document.
-    void checkSpelling();
 
 signals:
     // The text style, the paragraph style or the font at the caret changed.
@@ -144,9 +133,6 @@ signals:
     void pasteAvailable(bool available);
     // The editor shows another document, or emptied its own: the undo history is another.
     void documentShown();
-    // The dictionary was read (the checker is there) or could not be (the message says why).
-    void spellingReady();
-    void spellingUnavailable(const QString& message);
 
 protected:
     bool event(QEvent* event) override;
@@ -170,8 +156,6 @@ private:
     // Inserts text at the cursor (its selection replaced) with the typing format, after the protection check.
     bool insertTextGuarded(QTextCursor& cursor, const QString& text);
     bool insertRtfAt(const QByteArray& rtf, QTextCursor& cursor, QString* error = nullptr);
-    // The title of the editor's error boxes, as the main window's.
-    QString problemTitle() const;
     bool insertImageAt(const QByteArray& bytes, QTextCursor& cursor);
     bool removeRange(int from, int to) const;
     bool handleDeleteKey(QKeyEvent* event);
@@ -179,12 +163,6 @@ private:
     unsigned protectionOf(const QTextCharFormat& format) const;
     bool paragraphReadOnly(const QTextBlock& block) const;
     QTextCharFormat formatOfCharAt(int position) const;
-    // The right-click menu's entries that are not about spelling.
-    void addStandardMenuItems(QMenu* menu);
-    void startSpellLoad();
-    void spellLoaded();
-    // Makes the checker once the dictionary of the editor's language is read, or says why it cannot be.
-    void takeDictionary();
 
     StyleCatalogue* m_catalogue;
     bool m_ukr = false;
@@ -193,12 +171,7 @@ private:
     bool m_caretKnown = false;
     QPointer<QMenu> m_contextMenu;
     EditorSearch* m_search = nullptr;
-    // Spelling: the dictionary being read, the checker, the underline.
-    QFutureWatcher<void>* m_spellLoad = nullptr;
-    std::unique_ptr<SpellChecker> m_spellChecker;
-    QString m_spellError;
-    SpellHighlighter* m_spellHighlighter = nullptr;
-    bool m_spellUnderline = false;
+    EditorSpelling* m_spelling = nullptr;
 };
 
 // Loads the styles of "Data\default.ini" (section "Main") into the catalogue and shows "DATA\invitation.rtf" in the

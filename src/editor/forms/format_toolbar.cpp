@@ -5,6 +5,7 @@
 #include "document/style_catalogue.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/editor_search.h"
+#include "editor/forms/editor_spelling.h"
 #include "platform/user_settings.h"
 
 #include <QAction>
@@ -224,7 +225,7 @@ void FormatToolbar::bindCommands()
     command(Command::File, [e](bool) { e->insertFromFile(); });
     command(Command::Symbol, [e](bool) { e->insertSymbol(); });
     command(Command::Table, [e](bool) { e->insertTableCommand(); });
-    command(Command::Spelling, [e](bool) { e->checkSpelling(); });
+    command(Command::Spelling, [e](bool) { e->spelling()->check(); });
     if (QAction* underline = action(Command::SpellUnderline)) {
         // The underline of unknown words, on or off as the user left it.
         underline->setCheckable(true);
@@ -232,14 +233,14 @@ void FormatToolbar::bindCommands()
         underline->setChecked(SpellUnderlineOn());
         connect(underline, &QAction::toggled, e, [e](bool on) {
             RememberSpellUnderline(on);
-            e->setSpellUnderline(on);
+            e->spelling()->setUnderline(on);
         });
         // Without dictionaries the button stays, its hint says why nothing is underlined.
         const QString hint = underline->toolTip();
-        connect(e, &DocumentEditor::spellingUnavailable, underline, [underline, hint](const QString& message) {
+        connect(e->spelling(), &EditorSpelling::unavailable, underline, [underline, hint](const QString& message) {
             underline->setToolTip(hint + QLatin1Char('\n') + message);
         });
-        e->setSpellUnderline(underline->isChecked());
+        e->spelling()->setUnderline(underline->isChecked());
     }
 }
 
