@@ -341,7 +341,7 @@ void TestDocumentEditor::fontSizeBox()
     QCOMPARE(box->text(), shown);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(m_catalogue.textStyle(styleAt(editor, 0)).size, size);
-    QCOMPARE(editor.SelectionFontSize, size);
+    QCOMPARE(editor.lastFontSize(), size);
     QCOMPARE(a.fontSize()->count(), offered); // what is typed is not added to the list
 }
 
@@ -355,7 +355,7 @@ void TestDocumentEditor::fontNameBox()
     const QString family = a.fontName()->itemText(0);
     emit a.fontName()->textActivated(family);
     QCOMPARE(m_catalogue.textStyle(styleAt(editor, 0)).fontName, family);
-    QCOMPARE(editor.SelectionFontName, family);
+    QCOMPARE(editor.lastFontName(), family);
     QCOMPARE(m_catalogue.textStyle(styleAt(editor, 0)).size, 11);
 }
 

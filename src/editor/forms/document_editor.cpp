@@ -125,8 +125,8 @@ DocumentEditor::DocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTe
     setTabChangesFocus(false);
     setAcceptRichText(true);
     setUndoRedoEnabled(true);
-    SelectionFontName = m_catalogue->textStyle(ts::Normal).fontName;
-    SelectionFontSize = m_catalogue->textStyle(ts::Normal).size;
+    m_lastFontName = m_catalogue->textStyle(ts::Normal).fontName;
+    m_lastFontSize = m_catalogue->textStyle(ts::Normal).size;
     m_search = new EditorSearch(this);
     m_spelling = new EditorSpelling(this);
     adoptDocument();
@@ -781,14 +781,14 @@ void DocumentEditor::setFontName(const QString& fontName)
     if (fontName.trimmed().isEmpty()) {
         return;
     }
-    SelectionFontName = fontName.trimmed();
-    const QString name = SelectionFontName;
+    m_lastFontName = fontName.trimmed();
+    const QString name = m_lastFontName;
     convertSelection([name](StyleCatalogue& c, int s) { return applyFontName(c, s, name); });
 }
 
 void DocumentEditor::setFontSize(int size)
 {
-    SelectionFontSize = size;
+    m_lastFontSize = size;
     convertSelection([size](StyleCatalogue& c, int s) { return applyFontSize(c, s, size); });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/style_catalogue.h"
+#include "editor/forms/caret_style.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -20,19 +21,6 @@ namespace qvx {
 
 class EditorSearch;
 class EditorSpelling;
-
-// What the caret stands in: its text style with that style's font, and its paragraph style.
-struct CaretStyle {
-    int textStyle = 0;
-    int paraStyle = 0;
-    QString fontName;
-    int fontSize = 0; // points
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-
-    bool operator==(const CaretStyle&) const = default;
-};
 
 // How "Вставить из файла" reads a file: the five filters of its dialog, in their order.
 enum class InsertFileKind { Rtf, TextAuto, TextAnsi, TextUnicode, TextOem };
@@ -64,9 +52,9 @@ public:
     // The styles at the caret.
     CaretStyle caretStyle() const;
 
-    // The last font name and size chosen in the formatting toolbar's boxes.
-    QString SelectionFontName;
-    int SelectionFontSize = 10;
+    // The last font name and size chosen in the formatting toolbar's boxes (at first Normal's).
+    QString lastFontName() const { return m_lastFontName; }
+    int lastFontSize() const { return m_lastFontSize; }
 
     // Protection: whether the cursor's selection can be replaced by something inserted at its place, and whether
     // the text between two positions can be removed.
@@ -166,6 +154,8 @@ private:
 
     StyleCatalogue* m_catalogue;
     bool m_ukr = false;
+    QString m_lastFontName;
+    int m_lastFontSize = 10;
     QPointer<QTextDocument> m_adopted;
     CaretStyle m_lastCaret;
     bool m_caretKnown = false;
