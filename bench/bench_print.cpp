@@ -146,7 +146,7 @@ void BM_PreviewFirstPage(benchmark::State& state)
         const PagePainter painter(conclusion().document, conclusion().catalogue, false);
         PrintPreviewDialog form(painter, false);
         form.show();
-        benchmark::DoNotOptimize(form.view()->grab());
+        benchmark::DoNotOptimize(form.findChild<PageView*>(QStringLiteral("pvPages"))->grab());
     }
 }
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->MinTime(3);

@@ -579,21 +579,23 @@ void TestDocumentEditor::replaceDialog()
 void TestDocumentEditor::insertTableDialog()
 {
     InsertTableDialog dialog;
+    auto* cols = test::control<QSpinBox>(dialog, "sedtCols");
+    auto* rows = test::control<QSpinBox>(dialog, "sedtRows");
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Вставка таблицы"));
-    QCOMPARE(dialog.sedtCols->value(), 3);
-    QCOMPARE(dialog.sedtRows->value(), 2);
-    QCOMPARE(dialog.sedtCols->minimum(), 1);
-    QCOMPARE(dialog.sedtCols->maximum(), 15);
-    QCOMPARE(dialog.sedtRows->minimum(), 1);
-    QCOMPARE(dialog.sedtRows->maximum(), 20);
-    QCOMPARE(dialog.lblCols->text(), QStringLiteral("Количество столбцов"));
-    QCOMPARE(dialog.lblRows->text(), QStringLiteral("Количество строк"));
-    QCOMPARE(dialog.btnOk->text(), QStringLiteral("OK"));
-    QCOMPARE(dialog.btnExit->text(), QStringLiteral("Выход"));
-    dialog.sedtCols->selectAll();
-    QTest::keyClicks(dialog.sedtCols, QStringLiteral("40"));
+    QCOMPARE(cols->value(), 3);
+    QCOMPARE(rows->value(), 2);
+    QCOMPARE(cols->minimum(), 1);
+    QCOMPARE(cols->maximum(), 15);
+    QCOMPARE(rows->minimum(), 1);
+    QCOMPARE(rows->maximum(), 20);
+    QCOMPARE(test::control<QLabel>(dialog, "lblCols")->text(), QStringLiteral("Количество столбцов"));
+    QCOMPARE(test::control<QLabel>(dialog, "lblRows")->text(), QStringLiteral("Количество строк"));
+    QCOMPARE(test::control<QPushButton>(dialog, "btnOk")->text(), QStringLiteral("OK"));
+    QCOMPARE(test::control<QPushButton>(dialog, "btnExit")->text(), QStringLiteral("Выход"));
+    cols->selectAll();
+    QTest::keyClicks(cols, QStringLiteral("40"));
     QCOMPARE(dialog.columns(), 4);
-    QTest::mouseClick(dialog.btnExit, Qt::LeftButton);
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnExit"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
@@ -753,14 +755,14 @@ void TestDocumentEditor::symbols()
 
     SymbolDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Вставить символ"));
-    QVERIFY(!dialog.btnInsert->isEnabled());
+    QVERIFY(!test::control<QPushButton>(dialog, "btnInsert")->isEnabled());
     QVERIFY(dialog.selectSymbol(QStringLiteral("№")));
     QCOMPARE(dialog.symbol(), QStringLiteral("№"));
-    QVERIFY(dialog.btnInsert->isEnabled());
+    QVERIFY(test::control<QPushButton>(dialog, "btnInsert")->isEnabled());
     QVERIFY(dialog.selectSymbol(QStringLiteral("³")));
-    QCOMPARE(dialog.lblCode->text(), QStringLiteral("U+00B3"));
+    QCOMPARE(test::control<QLabel>(dialog, "lblCode")->text(), QStringLiteral("U+00B3"));
     QVERIFY(dialog.selectSymbol(QStringLiteral("№")));
-    QCOMPARE(dialog.lblCode->text(), QStringLiteral("U+2116  (0xB9)"));
+    QCOMPARE(test::control<QLabel>(dialog, "lblCode")->text(), QStringLiteral("U+2116  (0xB9)"));
     QVERIFY(!dialog.selectSymbol(QStringLiteral("ж№")));
     QVERIFY(!dialog.selectSymbol(QStringLiteral("\u4e2d")));
 

@@ -7,6 +7,7 @@
 #include "editor/forms/document_editor.h"
 #include "platform/program_paths.h"
 #include "platform/run_settings.h"
+#include "support/controls.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -126,26 +127,36 @@ void TestOption::sectionsShowTheirStyles()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     ReportStylesDialog dialog(m_catalogue, m_editor.get(), m_settings);
+    auto* gbRazdel = test::control<QGroupBox>(dialog, "gbRazdel");
+    auto* lbxRazdel = test::control<QListWidget>(dialog, "lbxRazdel");
+    auto* cbFontSize = test::control<QComboBox>(dialog, "cbFontSize");
+    auto* cbFontName = test::control<QFontComboBox>(dialog, "cbFontName");
+    auto* btnBold = test::control<QPushButton>(dialog, "btnBold");
+    auto* btnItalic = test::control<QPushButton>(dialog, "btnItalic");
+    auto* btnUnderline = test::control<QPushButton>(dialog, "btnUnderline");
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Опции"));
-    QCOMPARE(dialog.gbRazdel->title(), QStringLiteral("Разделы текста"));
+    QCOMPARE(gbRazdel->title(), QStringLiteral("Разделы текста"));
     // The first section is shown when the dialog opens.
-    QCOMPARE(dialog.lbxRazdel->currentRow(), 0);
-    dialog.lbxRazdel->setCurrentRow(row);
-    QCOMPARE(dialog.lbxRazdel->currentItem()->text(), section);
+    QCOMPARE(lbxRazdel->currentRow(), 0);
+    lbxRazdel->setCurrentRow(row);
+    QCOMPARE(lbxRazdel->currentItem()->text(), section);
     QCOMPARE(ReportStylesDialog::sectionStyle(row), style);
-    QCOMPARE(dialog.cbFontSize->currentText(), size);
-    QCOMPARE(dialog.cbFontName->currentText(), QStringLiteral("Times New Roman"));
-    QCOMPARE(dialog.btnBold->isChecked(), bold);
-    QCOMPARE(dialog.btnItalic->isChecked(), italic);
-    QVERIFY(!dialog.btnUnderline->isChecked());
+    QCOMPARE(cbFontSize->currentText(), size);
+    QCOMPARE(cbFontName->currentText(), QStringLiteral("Times New Roman"));
+    QCOMPARE(btnBold->isChecked(), bold);
+    QCOMPARE(btnItalic->isChecked(), italic);
+    QVERIFY(!btnUnderline->isChecked());
     QCOMPARE(m_catalogue, StyleCatalogue::defaults());
 }
 
 void TestOption::sizeChangeAndCancel()
 {
     ReportStylesDialog dialog(m_catalogue, m_editor.get(), m_settings);
-    dialog.lbxRazdel->setCurrentRow(2);
-    QLineEdit* size = dialog.cbFontSize->lineEdit();
+    auto* lbxRazdel = test::control<QListWidget>(dialog, "lbxRazdel");
+    auto* cbFontSize = test::control<QComboBox>(dialog, "cbFontSize");
+    auto* btnCancel = test::control<QPushButton>(dialog, "btnCancel");
+    lbxRazdel->setCurrentRow(2);
+    QLineEdit* size = cbFontSize->lineEdit();
     size->selectAll();
     QTest::keyClicks(size, QStringLiteral("12"));
     QTest::keyClick(size, Qt::Key_Return);
@@ -153,12 +164,12 @@ void TestOption::sizeChangeAndCancel()
     QCOMPARE(m_catalogue.textStyle(ts::Normal).size, 12);
     QCOMPARE(normalSizeInEditor(), 12);
     // Another section shows its own size, the changed one keeps the change.
-    dialog.lbxRazdel->setCurrentRow(0);
-    QCOMPARE(dialog.cbFontSize->currentText(), QStringLiteral("13"));
-    dialog.lbxRazdel->setCurrentRow(2);
-    QCOMPARE(dialog.cbFontSize->currentText(), QStringLiteral("12"));
+    lbxRazdel->setCurrentRow(0);
+    QCOMPARE(cbFontSize->currentText(), QStringLiteral("13"));
+    lbxRazdel->setCurrentRow(2);
+    QCOMPARE(cbFontSize->currentText(), QStringLiteral("12"));
 
-    QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    QTest::mouseClick(btnCancel, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(m_catalogue.textStyle(ts::Normal).size, 11);
     QCOMPARE(normalSizeInEditor(), 11);
@@ -182,22 +193,25 @@ void TestOption::sizeBox()
     QFETCH(bool, choose);
     QFETCH(int, size);
     ReportStylesDialog dialog(m_catalogue, m_editor.get(), m_settings);
-    dialog.lbxRazdel->setCurrentRow(0);
+    auto* lbxRazdel = test::control<QListWidget>(dialog, "lbxRazdel");
+    auto* cbFontSize = test::control<QComboBox>(dialog, "cbFontSize");
+    auto* btnOk = test::control<QPushButton>(dialog, "btnOk");
+    lbxRazdel->setCurrentRow(0);
     if (choose) {
-        const int index = dialog.cbFontSize->findText(typed);
+        const int index = cbFontSize->findText(typed);
         QVERIFY(index >= 0);
-        dialog.cbFontSize->setCurrentIndex(index);
-        emit dialog.cbFontSize->activated(index);
+        cbFontSize->setCurrentIndex(index);
+        emit cbFontSize->activated(index);
     } else {
-        dialog.cbFontSize->lineEdit()->clear();
-        QTest::keyClicks(dialog.cbFontSize->lineEdit(), typed);
-        QTest::keyClick(dialog.cbFontSize->lineEdit(), Qt::Key_Enter);
+        cbFontSize->lineEdit()->clear();
+        QTest::keyClicks(cbFontSize->lineEdit(), typed);
+        QTest::keyClick(cbFontSize->lineEdit(), Qt::Key_Enter);
     }
     QCOMPARE(m_catalogue.textStyle(ts::Heading).size, size);
-    QCOMPARE(dialog.cbFontSize->currentText(), QString::number(size));
+    QCOMPARE(cbFontSize->currentText(), QString::number(size));
     // Only the chosen section changes; OK keeps the change.
     QCOMPARE(m_catalogue.textStyle(ts::Normal).size, 11);
-    QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+    QTest::mouseClick(btnOk, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(m_catalogue.textStyle(ts::Heading).size, size);
 }
@@ -205,21 +219,25 @@ void TestOption::sizeBox()
 void TestOption::flagsAndFontName()
 {
     ReportStylesDialog dialog(m_catalogue, m_editor.get(), m_settings);
-    dialog.lbxRazdel->setCurrentRow(2);
-    QTest::mouseClick(dialog.btnBold, Qt::LeftButton);
+    auto* lbxRazdel = test::control<QListWidget>(dialog, "lbxRazdel");
+    auto* btnBold = test::control<QPushButton>(dialog, "btnBold");
+    auto* btnUnderline = test::control<QPushButton>(dialog, "btnUnderline");
+    auto* cbFontName = test::control<QFontComboBox>(dialog, "cbFontName");
+    lbxRazdel->setCurrentRow(2);
+    QTest::mouseClick(btnBold, Qt::LeftButton);
     QVERIFY(m_catalogue.textStyle(ts::Normal).bold);
-    QTest::mouseClick(dialog.btnUnderline, Qt::LeftButton);
+    QTest::mouseClick(btnUnderline, Qt::LeftButton);
     QVERIFY(m_catalogue.textStyle(ts::Normal).underline);
-    QTest::mouseClick(dialog.btnBold, Qt::LeftButton);
+    QTest::mouseClick(btnBold, Qt::LeftButton);
     QVERIFY(!m_catalogue.textStyle(ts::Normal).bold);
     QTextCursor c(m_editor->document());
     c.setPosition(1);
     QVERIFY(c.charFormat().fontUnderline());
     QVERIFY(c.charFormat().fontWeight() < QFont::Bold);
 
-    dialog.cbFontName->lineEdit()->clear();
-    QTest::keyClicks(dialog.cbFontName->lineEdit(), QStringLiteral("Courier New"));
-    QTest::keyClick(dialog.cbFontName->lineEdit(), Qt::Key_Return);
+    cbFontName->lineEdit()->clear();
+    QTest::keyClicks(cbFontName->lineEdit(), QStringLiteral("Courier New"));
+    QTest::keyClick(cbFontName->lineEdit(), Qt::Key_Return);
     QCOMPARE(m_catalogue.textStyle(ts::Normal).fontName, QStringLiteral("Courier New"));
     QCOMPARE(m_catalogue.textStyleCount(), 25);
     QCOMPARE(dialog.result(), 0);
@@ -228,9 +246,13 @@ void TestOption::flagsAndFontName()
 void TestOption::saveDefault()
 {
     ReportStylesDialog dialog(m_catalogue, m_editor.get(), m_settings);
-    dialog.lbxRazdel->setCurrentRow(4);
-    QTest::mouseClick(dialog.btnItalic, Qt::LeftButton);
-    QTest::mouseClick(dialog.btnSaveDefault, Qt::LeftButton);
+    auto* lbxRazdel = test::control<QListWidget>(dialog, "lbxRazdel");
+    auto* btnItalic = test::control<QPushButton>(dialog, "btnItalic");
+    auto* btnSaveDefault = test::control<QPushButton>(dialog, "btnSaveDefault");
+    auto* btnCancel = test::control<QPushButton>(dialog, "btnCancel");
+    lbxRazdel->setCurrentRow(4);
+    QTest::mouseClick(btnItalic, Qt::LeftButton);
+    QTest::mouseClick(btnSaveDefault, Qt::LeftButton);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Сохранение выполнено удовлетворительно."));
     // The user's copy of the file is written; Cancel now reads it back.
@@ -240,24 +262,28 @@ void TestOption::saveDefault()
                            QStringLiteral("Main"), false, &error));
     QVERIFY(saved.textStyle(ts::CustomTableStyle).italic);
     QVERIFY(ProgramPaths::resolveForRead(QStringLiteral("data\\Default.ini")).startsWith(m_user->path()));
-    QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    QTest::mouseClick(btnCancel, Qt::LeftButton);
     QVERIFY(m_catalogue.textStyle(ts::CustomTableStyle).italic);
 }
 
 void TestOption::saveAndOpenFiles()
 {
     ReportStylesDialog dialog(m_catalogue, m_editor.get(), m_settings);
-    dialog.lbxRazdel->setCurrentRow(2);
-    dialog.cbFontSize->lineEdit()->clear();
-    QTest::keyClicks(dialog.cbFontSize->lineEdit(), QStringLiteral("14"));
-    QTest::keyClick(dialog.cbFontSize->lineEdit(), Qt::Key_Return);
+    auto* lbxRazdel = test::control<QListWidget>(dialog, "lbxRazdel");
+    auto* cbFontSize = test::control<QComboBox>(dialog, "cbFontSize");
+    auto* btnSave = test::control<QPushButton>(dialog, "btnSave");
+    auto* btnOpen = test::control<QPushButton>(dialog, "btnOpen");
+    lbxRazdel->setCurrentRow(2);
+    cbFontSize->lineEdit()->clear();
+    QTest::keyClicks(cbFontSize->lineEdit(), QStringLiteral("14"));
+    QTest::keyClick(cbFontSize->lineEdit(), Qt::Key_Return);
     // Formatting in the editor made a 26th style; a loaded table that lacks it keeps the run's look.
     m_editor->selectAll();
     m_editor->setItalic(true);
     QCOMPARE(m_catalogue.textStyleCount(), 26);
 
     const QString path = answerFile(m_user->filePath(QStringLiteral("fonts.ini")));
-    QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
+    QTest::mouseClick(btnSave, Qt::LeftButton);
     QCOMPARE(m_shown.last().text, QStringLiteral("Сохранение выполнено удовлетворительно."));
     QCOMPARE(m_dialogCaptions.last(), QStringLiteral("Сохранить шрифты программы"));
 
@@ -266,11 +292,11 @@ void TestOption::saveAndOpenFiles()
     normal.size = 9;
     file.setTextStyle(ts::Normal, normal);
     test::writeFile(path, styleTableIni(file));
-    QTest::mouseClick(dialog.btnOpen, Qt::LeftButton);
+    QTest::mouseClick(btnOpen, Qt::LeftButton);
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown.last().text, QStringLiteral("Загрузка выполнена удовлетворительно."));
     QCOMPARE(m_catalogue.textStyle(ts::Normal).size, 9);
-    QCOMPARE(dialog.cbFontSize->currentText(), QStringLiteral("9"));
+    QCOMPARE(cbFontSize->currentText(), QStringLiteral("9"));
     QTextCursor c(m_editor->document());
     c.setPosition(1);
     const TextStyle& run = m_catalogue.textStyle(textStyleOf(c.charFormat()));
@@ -308,11 +334,14 @@ void TestOption::ukrainianCaptions()
                     toCp1251(QStringLiteral("Опции=Опції\r\nРазделы текста=Розділи тексту\r\n"
                                             "Основной текст=Основний текст\r\nЖирный=Жирний\r\n")));
     ReportStylesDialog dialog(m_catalogue, m_editor.get(), m_settings);
+    auto* gbRazdel = test::control<QGroupBox>(dialog, "gbRazdel");
+    auto* lbxRazdel = test::control<QListWidget>(dialog, "lbxRazdel");
+    auto* btnBold = test::control<QPushButton>(dialog, "btnBold");
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Опції"));
-    QCOMPARE(dialog.gbRazdel->title(), QStringLiteral("Розділи тексту"));
-    QCOMPARE(dialog.lbxRazdel->item(2)->text(), QStringLiteral("Основний текст"));
-    QCOMPARE(dialog.btnBold->toolTip(), QStringLiteral("Жирний"));
-    QCOMPARE(dialog.lbxRazdel->currentRow(), 0);
+    QCOMPARE(gbRazdel->title(), QStringLiteral("Розділи тексту"));
+    QCOMPARE(lbxRazdel->item(2)->text(), QStringLiteral("Основний текст"));
+    QCOMPARE(btnBold->toolTip(), QStringLiteral("Жирний"));
+    QCOMPARE(lbxRazdel->currentRow(), 0);
 
     // The file dialogs and the messages speak Ukrainian as well.
     const QString broken = answerFile(m_user->filePath(QStringLiteral("broken.ini")));

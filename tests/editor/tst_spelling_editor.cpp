@@ -305,8 +305,9 @@ void TestSpellingEditor::otherLanguage()
     QVERIFY(dialog.hasWord());
     QCOMPARE(dialog.current()->word, other);
     QCOMPARE(dialog.current()->verdict, SpellVerdict::OtherLanguage);
-    QVERIFY2(dialog.lblNotFound->text().contains(note), qPrintable(dialog.lblNotFound->text()));
-    dialog.btnClose->click();
+    const QString notFound = test::control<QLabel>(dialog, "lblNotFound")->text();
+    QVERIFY2(notFound.contains(note), qPrintable(notFound));
+    test::control<QPushButton>(dialog, "btnClose")->click();
 
     // Added to the dictionary, the word is right from then on.
     actionNamed(menu.get(), QStringLiteral("miAddToDictionary"))->trigger();
@@ -360,20 +361,20 @@ void TestSpellingEditor::spellingDialog()
     QCOMPARE(current(), QStringLiteral("ошыбка"));
     QCOMPARE(dialog.current()->paragraph, 1);
     QCOMPARE(editor.textCursor().selectedText(), QStringLiteral("ошыбка"));
-    QCOMPARE(dialog.edtReplacement->text(), QStringLiteral("ошибка"));
-    QCOMPARE(dialog.lbxSuggestions->item(0)->text(), QStringLiteral("ошибка"));
+    QCOMPARE(test::control<QLineEdit>(dialog, "edtReplacement")->text(), QStringLiteral("ошибка"));
+    QCOMPARE(test::control<QListWidget>(dialog, "lbxSuggestions")->item(0)->text(), QStringLiteral("ошибка"));
 
     // "Заменить все": both, as one step of undo.
-    dialog.btnReplaceAll->click();
+    test::control<QPushButton>(dialog, "btnReplaceAll")->click();
     QCOMPARE(current(), QStringLiteral("вартысть"));
     // A replacement of one's own.
-    dialog.edtReplacement->setText(QStringLiteral("стоимость"));
-    dialog.btnReplace->click();
+    test::control<QLineEdit>(dialog, "edtReplacement")->setText(QStringLiteral("стоимость"));
+    test::control<QPushButton>(dialog, "btnReplace")->click();
     QCOMPARE(current(), QStringLiteral("автомобыля"));
     QCOMPARE(dialog.current()->paragraph, 2);
-    dialog.btnSkip->click();
+    test::control<QPushButton>(dialog, "btnSkip")->click();
     QCOMPARE(current(), QStringLiteral("шумоизоляцыя"));
-    dialog.btnAdd->click();
+    test::control<QPushButton>(dialog, "btnAdd")->click();
     QCOMPARE(test::readFile(userDictionaryPath()), QStringLiteral("шумоизоляцыя\n").toUtf8());
     QVERIFY(!dialog.hasWord());
     QVERIFY(!dialog.isVisible());
@@ -391,11 +392,11 @@ void TestSpellingEditor::spellingDialog()
     second.show();
     second.start();
     QCOMPARE(second.current()->word, QStringLiteral("ошыбка"));
-    second.btnSkipAll->click();
+    test::control<QPushButton>(second, "btnSkipAll")->click();
     QCOMPARE(second.current()->word, QStringLiteral("вартысть"));
-    second.btnSkip->click();
+    test::control<QPushButton>(second, "btnSkip")->click();
     QCOMPARE(second.current()->word, QStringLiteral("автомобыля"));
-    second.btnClose->click();
+    test::control<QPushButton>(second, "btnClose")->click();
     QVERIFY(!second.isVisible());
 }
 
@@ -488,11 +489,11 @@ void TestSpellingEditor::mainWindow()
     script.then("qvx::SpellingDialog", [&](QWidget* w) {
         auto* dialog = static_cast<SpellingDialog*>(w);
         while (dialog->hasWord() && dialog->current()->word != u"ошыбкой") {
-            dialog->btnSkip->click();
+            test::control<QPushButton>(dialog, "btnSkip")->click();
         }
         shownWord = dialog->hasWord() ? dialog->current()->word : QString();
         if (dialog->isVisible()) {
-            dialog->btnClose->click();
+            test::control<QPushButton>(dialog, "btnClose")->click();
         }
     });
     QTest::keyClick(editor, Qt::Key_F7, Qt::ShiftModifier);

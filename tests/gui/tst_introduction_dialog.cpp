@@ -14,6 +14,7 @@
 #include "report/forms/question_dialog.h"
 #include "report/letterhead.h"
 #include "report/literature.h"
+#include "support/controls.h"
 #include "support/step_run.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
@@ -611,7 +612,7 @@ void TestLitRa::letterheadHeadsTheNextBuild()
         LetterheadEditor d(letterhead, m_run->Settings);
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Шапка для отчета"));
-        QTextCursor cursor(d.editor->document());
+        QTextCursor cursor(test::control<DocumentEditor>(d, "editor")->document());
         cursor.insertText(QStringLiteral("НОВАЯ ШАПКА БЮРО "));
         QVERIFY(d.isChanged());
         QVERIFY(d.save());

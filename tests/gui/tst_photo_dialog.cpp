@@ -10,6 +10,7 @@
 #include "editor/forms/photo_table_dialog.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -49,8 +50,9 @@ QByteArray pictureFile(const QSize& size, const QColor& colour, const char* form
 // Types a caption into the in-place editor of the current photograph, as F2 opens it.
 void typeCaption(PhotoTableDialog* d, const QString& text)
 {
-    QTest::keyClick(d->lvPhotos, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(d->lvPhotos->indexWidget(d->lvPhotos->currentIndex()));
+    auto* list = test::control<PhotoListView>(d, "lvPhotos");
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->currentIndex()));
     QVERIFY(editor);
     editor->selectAll();
     // Typed key by key; QTest::keyClicks takes Latin-1 only.
@@ -118,13 +120,13 @@ void TestPhotoDialog::cancelThenOk()
 
     // Both times the same work: two photographs added, the second put first, its caption typed.
     const auto work = [&](PhotoTableDialog* d) {
-        QTest::mouseClick(d->btnAdd, Qt::LeftButton);
+        QTest::mouseClick(test::control<QPushButton>(d, "btnAdd"), Qt::LeftButton);
         QCOMPARE(d->model()->rowCount(), 2);
         QCOMPARE(d->photos()[0].caption, QStringLiteral("front left"));
-        d->lvPhotos->setCurrentIndex(d->model()->index(1));
-        QTest::mouseClick(d->btnUp, Qt::LeftButton);
+        test::control<PhotoListView>(d, "lvPhotos")->setCurrentIndex(d->model()->index(1));
+        QTest::mouseClick(test::control<QPushButton>(d, "btnUp"), Qt::LeftButton);
         QCOMPARE(d->photos()[0].caption, QStringLiteral("odometer"));
-        QCOMPARE(d->lvPhotos->currentIndex().row(), 0);
+        QCOMPARE(test::control<PhotoListView>(d, "lvPhotos")->currentIndex().row(), 0);
         typeCaption(d, QStringLiteral("Показания одометра"));
         QCOMPARE(d->photos()[0].caption, QStringLiteral("Показания одометра"));
         QCOMPARE(d->model()->data(d->model()->index(1), Qt::DisplayRole).toString(),
@@ -135,7 +137,8 @@ void TestPhotoDialog::cancelThenOk()
                                                [&](PhotoTableDialog* d) {
                                                    work(d);
                                                    worked = true;
-                                                   QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+                                                   QTest::mouseClick(test::control<QPushButton>(d, "btnCancel"),
+                                                                     Qt::LeftButton);
                                                }));
     QVERIFY(worked);
     QVERIFY(m_run->Case.state().Photos.isEmpty());
@@ -147,7 +150,8 @@ void TestPhotoDialog::cancelThenOk()
                                                    QCOMPARE(d->model()->rowCount(), 0);
                                                    work(d);
                                                    worked = true;
-                                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                   QTest::mouseClick(test::control<QPushButton>(d, "btnOk"),
+                                                                     Qt::LeftButton);
                                                }));
     QVERIFY(worked);
     QCOMPARE(m_run->Case.state().Photos.size(), 2);
@@ -212,22 +216,23 @@ void TestPhotoDialog::dropsAndUndo()
     QCOMPARE(d.photos()[1].caption, QStringLiteral("front left"));
 
     // Turned, removed, and all of it undone step by step.
-    d.lvPhotos->setCurrentIndex(d.model()->index(1));
-    QTest::mouseClick(d.btnRotateRight, Qt::LeftButton);
+    auto* undo = test::control<QPushButton>(d, "btnUndo");
+    test::control<PhotoListView>(d, "lvPhotos")->setCurrentIndex(d.model()->index(1));
+    QTest::mouseClick(test::control<QPushButton>(d, "btnRotateRight"), Qt::LeftButton);
     QCOMPARE(QSize(d.photos()[1].width, d.photos()[1].height), QSize(300, 400));
-    QTest::mouseClick(d.btnRemove, Qt::LeftButton);
+    QTest::mouseClick(test::control<QPushButton>(d, "btnRemove"), Qt::LeftButton);
     QCOMPARE(d.model()->rowCount(), 1);
-    QTest::mouseClick(d.btnUndo, Qt::LeftButton);
+    QTest::mouseClick(undo, Qt::LeftButton);
     QCOMPARE(d.model()->rowCount(), 2);
-    QTest::mouseClick(d.btnUndo, Qt::LeftButton);
+    QTest::mouseClick(undo, Qt::LeftButton);
     QCOMPARE(QSize(d.photos()[1].width, d.photos()[1].height), QSize(400, 300));
-    QTest::mouseClick(d.btnUndo, Qt::LeftButton);
+    QTest::mouseClick(undo, Qt::LeftButton);
     QCOMPARE(d.photos()[0].caption, QStringLiteral("front left"));
-    QTest::mouseClick(d.btnUndo, Qt::LeftButton);
+    QTest::mouseClick(undo, Qt::LeftButton);
     QCOMPARE(d.model()->rowCount(), 0);
     QVERIFY(!d.changed());
-    QVERIFY(!d.btnUndo->isEnabled());
-    QTest::mouseClick(d.btnRedo, Qt::LeftButton);
+    QVERIFY(!undo->isEnabled());
+    QTest::mouseClick(test::control<QPushButton>(d, "btnRedo"), Qt::LeftButton);
     QCOMPARE(d.model()->rowCount(), 2);
     QVERIFY(d.changed());
 }

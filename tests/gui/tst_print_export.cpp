@@ -442,18 +442,20 @@ void TestPrintExport::previewZoom()
     loadFixture();
     withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
+                    auto* view = test::control<PageView>(preview, "pvPages");
+                    auto* cmbZoom = test::control<QComboBox>(preview, "cmbZoom");
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Просмотр перед печатью"));
                     QVERIFY(preview->isMaximized());
                     // Typed and entered as the keyboard does: through the window to whatever has the focus.
                     QWindow* window = preview->windowHandle();
                     const auto typeZoom = [&](const QString& typed, Qt::Key enter) {
-                        preview->cmbZoom->lineEdit()->setFocus();
+                        cmbZoom->lineEdit()->setFocus();
                         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
                         QTest::keyClick(window, Qt::Key_Backspace);
                         for (const QChar ch : typed) {
                             QTest::keyClick(window, ch.toLatin1());
                         }
-                        QCOMPARE(preview->cmbZoom->currentText(), typed);
+                        QCOMPARE(cmbZoom->currentText(), typed);
                         QTest::keyClick(window, enter);
                     };
                     typeZoom(QStringLiteral("150%"), Qt::Key_Return);
@@ -471,12 +473,12 @@ void TestPrintExport::previewZoom()
                         QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
                         QCOMPARE(preview->zoomPercent(), 150);
                     }
-                    QCOMPARE(preview->cmbZoom->currentText(), QString::number(preview->zoomPercent()) + u'%');
+                    QCOMPARE(cmbZoom->currentText(), QString::number(preview->zoomPercent()) + u'%');
                     // Leaving the box applies it too.
                     m_shown.clear();
-                    preview->cmbZoom->lineEdit()->setFocus();
-                    preview->cmbZoom->setEditText(QStringLiteral("80"));
-                    preview->view()->setFocus();
+                    cmbZoom->lineEdit()->setFocus();
+                    cmbZoom->setEditText(QStringLiteral("80"));
+                    view->setFocus();
                     QCOMPARE(preview->zoomPercent(), 80);
                 });
 }
@@ -486,26 +488,29 @@ void TestPrintExport::previewFittedModesAndRealSize()
     loadFixture();
     withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
+                    auto* view = test::control<PageView>(preview, "pvPages");
+                    auto* btnPageWidth = test::control<QToolButton>(preview, "btnPageWidth");
+                    auto* cmbZoom = test::control<QComboBox>(preview, "cmbZoom");
+                    auto* btnFullPage = test::control<QToolButton>(preview, "btnFullPage");
                     const QRegularExpression percent(QStringLiteral("^\\d+%$"));
-                    QTest::mouseClick(preview->btnPageWidth, Qt::LeftButton);
+                    QTest::mouseClick(btnPageWidth, Qt::LeftButton);
                     QCOMPARE(preview->zoomMode(), PrintPreviewDialog::ZoomMode::PageWidth);
-                    QVERIFY2(percent.match(preview->cmbZoom->currentText()).hasMatch(),
-                             qPrintable(preview->cmbZoom->currentText()));
-                    const QRect page = preview->view()->pageRect(1);
-                    QVERIFY(std::abs(page.width() - (preview->view()->viewport()->width() - 24)) <= 2);
-                    QTest::mouseClick(preview->btnFullPage, Qt::LeftButton);
+                    QVERIFY2(percent.match(cmbZoom->currentText()).hasMatch(), qPrintable(cmbZoom->currentText()));
+                    const QRect page = view->pageRect(1);
+                    QVERIFY(std::abs(page.width() - (view->viewport()->width() - 24)) <= 2);
+                    QTest::mouseClick(btnFullPage, Qt::LeftButton);
                     QCOMPARE(preview->zoomMode(), PrintPreviewDialog::ZoomMode::FullPage);
-                    QVERIFY(percent.match(preview->cmbZoom->currentText()).hasMatch());
-                    QVERIFY(preview->view()->pageRect(1).height() <= preview->view()->viewport()->height());
+                    QVERIFY(percent.match(cmbZoom->currentText()).hasMatch());
+                    QVERIFY(view->pageRect(1).height() <= view->viewport()->height());
                     // Choosing the words from the list gives the same, and the box shows the percentage.
-                    preview->cmbZoom->setCurrentIndex(preview->cmbZoom->findText(QStringLiteral("По ширине")));
-                    emit preview->cmbZoom->activated(preview->cmbZoom->currentIndex());
+                    cmbZoom->setCurrentIndex(cmbZoom->findText(QStringLiteral("По ширине")));
+                    emit cmbZoom->activated(cmbZoom->currentIndex());
                     QCOMPARE(preview->zoomMode(), PrintPreviewDialog::ZoomMode::PageWidth);
-                    QVERIFY(percent.match(preview->cmbZoom->currentText()).hasMatch());
+                    QVERIFY(percent.match(cmbZoom->currentText()).hasMatch());
                     // 100 %: the paper's real size on the screen.
-                    preview->cmbZoom->setEditText(QStringLiteral("100%"));
-                    QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Return);
-                    const double mm = preview->view()->pageRect(1).width() / double(preview->logicalDpiX()) * 25.4;
+                    cmbZoom->setEditText(QStringLiteral("100%"));
+                    QTest::keyClick(cmbZoom->lineEdit(), Qt::Key_Return);
+                    const double mm = view->pageRect(1).width() / double(preview->logicalDpiX()) * 25.4;
                     QVERIFY2(std::abs(mm - 210) < 0.5, qPrintable(QString::number(mm)));
                     QVERIFY(m_shown.isEmpty());
                     // The window as a person sees it.
@@ -518,37 +523,43 @@ void TestPrintExport::previewKeysAndLabel()
     loadFixture();
     withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
-                    QWidget* view = preview->view();
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));
-                    QVERIFY(!preview->btnFirst->isEnabled());
+                    auto* view = test::control<PageView>(preview, "pvPages");
+                    auto* lblPage = test::control<QLabel>(preview, "lblPage");
+                    auto* btnFirst = test::control<QToolButton>(preview, "btnFirst");
+                    auto* btnNext = test::control<QToolButton>(preview, "btnNext");
+                    auto* btnLast = test::control<QToolButton>(preview, "btnLast");
+                    auto* btnPrior = test::control<QToolButton>(preview, "btnPrior");
+                    auto* cmbZoom = test::control<QComboBox>(preview, "cmbZoom");
+                    QCOMPARE(lblPage->text(), QStringLiteral("1 из 3"));
+                    QVERIFY(!btnFirst->isEnabled());
                     QTest::keyClick(view, Qt::Key_PageUp);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));
+                    QCOMPARE(lblPage->text(), QStringLiteral("1 из 3"));
                     QTest::keyClick(view, Qt::Key_PageDown);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("2 из 3"));
+                    QCOMPARE(lblPage->text(), QStringLiteral("2 из 3"));
                     QTest::keyClick(view, Qt::Key_PageDown, Qt::ShiftModifier);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("2 из 3"));
+                    QCOMPARE(lblPage->text(), QStringLiteral("2 из 3"));
                     QTest::keyClick(view, Qt::Key_PageDown, Qt::ControlModifier);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("3 из 3"));
-                    QVERIFY(!preview->btnNext->isEnabled());
+                    QCOMPARE(lblPage->text(), QStringLiteral("3 из 3"));
+                    QVERIFY(!btnNext->isEnabled());
                     QTest::keyClick(view, Qt::Key_PageDown);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("3 из 3"));
+                    QCOMPARE(lblPage->text(), QStringLiteral("3 из 3"));
                     QTest::keyClick(view, Qt::Key_PageUp, Qt::ControlModifier);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));
-                    QTest::mouseClick(preview->btnLast, Qt::LeftButton);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("3 из 3"));
-                    QTest::mouseClick(preview->btnPrior, Qt::LeftButton);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("2 из 3"));
+                    QCOMPARE(lblPage->text(), QStringLiteral("1 из 3"));
+                    QTest::mouseClick(btnLast, Qt::LeftButton);
+                    QCOMPARE(lblPage->text(), QStringLiteral("3 из 3"));
+                    QTest::mouseClick(btnPrior, Qt::LeftButton);
+                    QCOMPARE(lblPage->text(), QStringLiteral("2 из 3"));
                     // The keys work from the zoom box as well.
-                    preview->cmbZoom->lineEdit()->setFocus();
-                    QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_PageDown);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("3 из 3"));
+                    cmbZoom->lineEdit()->setFocus();
+                    QTest::keyClick(cmbZoom->lineEdit(), Qt::Key_PageDown);
+                    QCOMPARE(lblPage->text(), QStringLiteral("3 из 3"));
                     // The label follows scrolling.
                     view->setFocus();
-                    preview->view()->verticalScrollBar()->setValue(0);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));
-                    const QRect second = preview->view()->pageRect(2);
-                    preview->view()->verticalScrollBar()->setValue(second.top() + 40);
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("2 из 3"));
+                    view->verticalScrollBar()->setValue(0);
+                    QCOMPARE(lblPage->text(), QStringLiteral("1 из 3"));
+                    const QRect second = view->pageRect(2);
+                    view->verticalScrollBar()->setValue(second.top() + 40);
+                    QCOMPARE(lblPage->text(), QStringLiteral("2 из 3"));
                     // Esc closes the window.
                     QTest::keyClick(view, Qt::Key_Escape);
                     QTRY_VERIFY(!preview->isVisible());
@@ -564,18 +575,27 @@ void TestPrintExport::previewCommands()
     answerFiles({saved});
     withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
-                    QCOMPARE(preview->btnPrint->text(), QStringLiteral("Печать…"));
-                    QCOMPARE(preview->btnSavePdf->text(), QStringLiteral("Сохранить как PDF…"));
-                    QCOMPARE(preview->btnClose->text(), QStringLiteral("Закрыть"));
-                    QCOMPARE(preview->btnClose->toolTip(), QStringLiteral("Закрыть окно (Esc)"));
-                    QCOMPARE(preview->btnFullPage->toolTip(), QStringLiteral("Страница полностью"));
-                    QCOMPARE(preview->btnPageWidth->toolTip(), QStringLiteral("По ширине страницы"));
-                    QCOMPARE(preview->btnFirst->toolTip(), QStringLiteral("Первая (Ctrl-PgUp)"));
-                    QCOMPARE(preview->btnPrior->toolTip(), QStringLiteral("Предыдущая (PgUp)"));
-                    QCOMPARE(preview->btnNext->toolTip(), QStringLiteral("Следующая (PgDn)"));
-                    QCOMPARE(preview->btnLast->toolTip(), QStringLiteral("Последняя (Ctrl-PgDn)"));
-                    QTest::mouseClick(preview->btnPrint, Qt::LeftButton);
-                    QTest::mouseClick(preview->btnSavePdf, Qt::LeftButton);
+                    auto* btnPrint = test::control<QToolButton>(preview, "btnPrint");
+                    auto* btnSavePdf = test::control<QToolButton>(preview, "btnSavePdf");
+                    auto* btnClose = test::control<QToolButton>(preview, "btnClose");
+                    auto* btnFullPage = test::control<QToolButton>(preview, "btnFullPage");
+                    auto* btnPageWidth = test::control<QToolButton>(preview, "btnPageWidth");
+                    auto* btnFirst = test::control<QToolButton>(preview, "btnFirst");
+                    auto* btnPrior = test::control<QToolButton>(preview, "btnPrior");
+                    auto* btnNext = test::control<QToolButton>(preview, "btnNext");
+                    auto* btnLast = test::control<QToolButton>(preview, "btnLast");
+                    QCOMPARE(btnPrint->text(), QStringLiteral("Печать…"));
+                    QCOMPARE(btnSavePdf->text(), QStringLiteral("Сохранить как PDF…"));
+                    QCOMPARE(btnClose->text(), QStringLiteral("Закрыть"));
+                    QCOMPARE(btnClose->toolTip(), QStringLiteral("Закрыть окно (Esc)"));
+                    QCOMPARE(btnFullPage->toolTip(), QStringLiteral("Страница полностью"));
+                    QCOMPARE(btnPageWidth->toolTip(), QStringLiteral("По ширине страницы"));
+                    QCOMPARE(btnFirst->toolTip(), QStringLiteral("Первая (Ctrl-PgUp)"));
+                    QCOMPARE(btnPrior->toolTip(), QStringLiteral("Предыдущая (PgUp)"));
+                    QCOMPARE(btnNext->toolTip(), QStringLiteral("Следующая (PgDn)"));
+                    QCOMPARE(btnLast->toolTip(), QStringLiteral("Последняя (Ctrl-PgDn)"));
+                    QTest::mouseClick(btnPrint, Qt::LeftButton);
+                    QTest::mouseClick(btnSavePdf, Qt::LeftButton);
                     QVERIFY(preview->isVisible());
                 });
     QVERIFY(QFileInfo::exists(printed));
@@ -608,11 +628,13 @@ void TestPrintExport::oneSetOfPages()
     double dpi = 0;
     withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
-                    preview->cmbZoom->setEditText(QStringLiteral("100"));
-                    QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Return);
-                    dpi = preview->view()->logicalDpiX() * preview->view()->devicePixelRatioF();
+                    auto* view = test::control<PageView>(preview, "pvPages");
+                    auto* cmbZoom = test::control<QComboBox>(preview, "cmbZoom");
+                    cmbZoom->setEditText(QStringLiteral("100"));
+                    QTest::keyClick(cmbZoom->lineEdit(), Qt::Key_Return);
+                    dpi = view->logicalDpiX() * view->devicePixelRatioF();
                     for (int page = 1; page <= preview->pageCount(); ++page) {
-                        previewPages << preview->view()->pageImage(page);
+                        previewPages << view->pageImage(page);
                     }
                 });
     QCOMPARE(previewPages.size(), 3);
@@ -864,17 +886,22 @@ void TestPrintExport::ukrainianTexts()
     }
     withPreview([this] { test::action(*m_window, "btPreview")->trigger(); },
                 [&](PrintPreviewDialog* preview) {
+                    auto* lblPage = test::control<QLabel>(preview, "lblPage");
+                    auto* btnFullPage = test::control<QToolButton>(preview, "btnFullPage");
+                    auto* btnSavePdf = test::control<QToolButton>(preview, "btnSavePdf");
+                    auto* btnClose = test::control<QToolButton>(preview, "btnClose");
+                    auto* cmbZoom = test::control<QComboBox>(preview, "cmbZoom");
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Перегляд перед друком"));
-                    QCOMPARE(preview->lblPage->text(), QStringLiteral("1 из 3"));
-                    QCOMPARE(preview->btnFullPage->toolTip(), QStringLiteral("Сторінка повністю"));
-                    QCOMPARE(preview->btnSavePdf->text(), QStringLiteral("Зберегти як PDF…"));
-                    QCOMPARE(preview->btnClose->text(), QStringLiteral("Закрити"));
-                    preview->cmbZoom->setEditText(QStringLiteral("600"));
-                    QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Return);
+                    QCOMPARE(lblPage->text(), QStringLiteral("1 из 3"));
+                    QCOMPARE(btnFullPage->toolTip(), QStringLiteral("Сторінка повністю"));
+                    QCOMPARE(btnSavePdf->text(), QStringLiteral("Зберегти як PDF…"));
+                    QCOMPARE(btnClose->text(), QStringLiteral("Закрити"));
+                    cmbZoom->setEditText(QStringLiteral("600"));
+                    QTest::keyClick(cmbZoom->lineEdit(), Qt::Key_Return);
                     QCOMPARE(m_shown.size(), 1);
                     QCOMPARE(m_shown[0].text, QStringLiteral("Потрібне значення в інтервалі [10;500]"));
-                    preview->cmbZoom->setEditText(QStringLiteral("Вся сторінка"));
-                    QTest::keyClick(preview->cmbZoom->lineEdit(), Qt::Key_Return);
+                    cmbZoom->setEditText(QStringLiteral("Вся сторінка"));
+                    QTest::keyClick(cmbZoom->lineEdit(), Qt::Key_Return);
                     QCOMPARE(preview->zoomMode(), PrintPreviewDialog::ZoomMode::FullPage);
                     preview->grab().save(m_user->filePath(QStringLiteral("preview-uk.png")));
                 });

@@ -18,6 +18,7 @@ public:
     int columns() const;
     int rows() const;
 
+private:
     QLabel* lblCols = nullptr;
     QSpinBox* sedtCols = nullptr; // 1 to 15, 3 at first
     QLabel* lblRows = nullptr;

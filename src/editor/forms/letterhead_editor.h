@@ -36,13 +36,6 @@ public:
     // The letterhead as it would be saved.
     QByteArray rtf() const;
 
-    DocumentEditor* editor = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnFromFile = nullptr;
-    QPushButton* btnToFile = nullptr;
-    QPushButton* btnOriginal = nullptr;
-    QPushButton* btnExit = nullptr;
-
 public slots:
     // "Выйти" and Esc: asks about a changed letterhead.
     void reject() override;
@@ -55,6 +48,13 @@ private:
     const RunSettings& m_settings;
     FormatToolbar* m_format = nullptr;
     bool m_ukr;
+
+    DocumentEditor* editor = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnFromFile = nullptr;
+    QPushButton* btnToFile = nullptr;
+    QPushButton* btnOriginal = nullptr;
+    QPushButton* btnExit = nullptr;
 };
 
 // "Шапка": reads the letterhead of "data\data.dat" (the user's copy first) and opens the editor; an unreadable

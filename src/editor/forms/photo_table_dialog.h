@@ -30,6 +30,17 @@ public:
     // end); files that are refused are named in one message, the others are added as one step.
     void addFiles(const QStringList& paths, int row = -1);
 
+private:
+    int currentRow() const;
+    void selectRow(int row);
+    void chooseFiles();
+    void move(int by);
+    void rotate(int quarterTurns);
+    void viewEnlarged();
+    void updateButtons();
+
+    PhotoTableModel* m_model;
+
     PhotoListView* lvPhotos = nullptr;
     QLabel* lblHint = nullptr;
     QPushButton* btnAdd = nullptr;
@@ -44,17 +55,6 @@ public:
     QPushButton* btnRedo = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
-
-private:
-    int currentRow() const;
-    void selectRow(int row);
-    void chooseFiles();
-    void move(int by);
-    void rotate(int quarterTurns);
-    void viewEnlarged();
-    void updateButtons();
-
-    PhotoTableModel* m_model;
 };
 
 // Opens the dialog on the case's photographs; true when OK changed them (the case then holds the new ones).

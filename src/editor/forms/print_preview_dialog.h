@@ -36,20 +36,6 @@ public:
     void nextPage();
     void lastPage();
 
-    PageView* view() const { return m_view; }
-
-    QToolButton* btnPageWidth = nullptr;
-    QToolButton* btnFullPage = nullptr;
-    QComboBox* cmbZoom = nullptr;
-    QToolButton* btnFirst = nullptr;
-    QToolButton* btnPrior = nullptr;
-    QLabel* lblPage = nullptr;
-    QToolButton* btnNext = nullptr;
-    QToolButton* btnLast = nullptr;
-    QToolButton* btnPrint = nullptr;
-    QToolButton* btnSavePdf = nullptr;
-    QToolButton* btnClose = nullptr;
-
 signals:
     // "Печать…" and "Сохранить как PDF…": the commands of the main window, run on the document being previewed.
     void printRequested();
@@ -68,6 +54,18 @@ private:
     bool m_ukr;
     PageView* m_view = nullptr;
     ZoomMode m_mode = ZoomMode::Percent;
+
+    QToolButton* btnPageWidth = nullptr;
+    QToolButton* btnFullPage = nullptr;
+    QComboBox* cmbZoom = nullptr;
+    QToolButton* btnFirst = nullptr;
+    QToolButton* btnPrior = nullptr;
+    QLabel* lblPage = nullptr;
+    QToolButton* btnNext = nullptr;
+    QToolButton* btnLast = nullptr;
+    QToolButton* btnPrint = nullptr;
+    QToolButton* btnSavePdf = nullptr;
+    QToolButton* btnClose = nullptr;
 };
 
 } // namespace qvx

@@ -36,19 +36,6 @@ public:
     bool saveToFile();
     bool openFromFile();
 
-    QGroupBox* gbRazdel = nullptr;
-    QListWidget* lbxRazdel = nullptr;
-    QFontComboBox* cbFontName = nullptr;
-    QComboBox* cbFontSize = nullptr;
-    QPushButton* btnBold = nullptr;
-    QPushButton* btnItalic = nullptr;
-    QPushButton* btnUnderline = nullptr;
-    QPushButton* btnSaveDefault = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnOpen = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-
 public slots:
     // Cancel: the style table of "data\Default.ini" again, then close.
     void reject() override;
@@ -67,6 +54,19 @@ private:
     DocumentEditor* m_editor;
     bool m_ukr;
     bool m_showing = false;
+
+    QGroupBox* gbRazdel = nullptr;
+    QListWidget* lbxRazdel = nullptr;
+    QFontComboBox* cbFontName = nullptr;
+    QComboBox* cbFontSize = nullptr;
+    QPushButton* btnBold = nullptr;
+    QPushButton* btnItalic = nullptr;
+    QPushButton* btnUnderline = nullptr;
+    QPushButton* btnSaveDefault = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnOpen = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
 };
 
 // Shows the options dialog; true when it was closed with OK.

@@ -32,19 +32,6 @@ public:
     bool hasWord() const { return m_current.has_value(); }
     const std::optional<UnknownWord>& current() const { return m_current; }
 
-    QLabel* lblNotFound = nullptr;
-    QTextEdit* edtContext = nullptr;
-    QLabel* lblReplacement = nullptr;
-    QLineEdit* edtReplacement = nullptr;
-    QLabel* lblSuggestions = nullptr;
-    QListWidget* lbxSuggestions = nullptr;
-    QPushButton* btnReplace = nullptr;
-    QPushButton* btnReplaceAll = nullptr;
-    QPushButton* btnSkip = nullptr;
-    QPushButton* btnSkipAll = nullptr;
-    QPushButton* btnAdd = nullptr;
-    QPushButton* btnClose = nullptr;
-
 private:
     // Shows the first unknown word at or after the position, or ends the walk.
     void findNext(int from);
@@ -60,6 +47,19 @@ private:
     SpellChecker* m_checker;
     std::optional<UnknownWord> m_current;
     int m_found = 0;
+
+    QLabel* lblNotFound = nullptr;
+    QTextEdit* edtContext = nullptr;
+    QLabel* lblReplacement = nullptr;
+    QLineEdit* edtReplacement = nullptr;
+    QLabel* lblSuggestions = nullptr;
+    QListWidget* lbxSuggestions = nullptr;
+    QPushButton* btnReplace = nullptr;
+    QPushButton* btnReplaceAll = nullptr;
+    QPushButton* btnSkip = nullptr;
+    QPushButton* btnSkipAll = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnClose = nullptr;
 };
 
 } // namespace qvx

@@ -21,14 +21,14 @@ public:
     // Chooses a character of the grid; false when the grid does not hold it.
     bool selectSymbol(const QString& symbol);
 
+private:
+    void showCurrent();
+
     QTableWidget* grdSymbols = nullptr;
     QLabel* lblPreview = nullptr;
     QLabel* lblCode = nullptr;
     QPushButton* btnInsert = nullptr;
     QPushButton* btnClose = nullptr;
-
-private:
-    void showCurrent();
 };
 
 // The printable characters of Windows-1251 in the order of their bytes (blank, letters, digits, signs, "№", "«",
