@@ -10,8 +10,10 @@
 #include "editor/forms/format_toolbar.h"
 #include "editor/forms/replace_dialog.h"
 #include "editor/forms/insert_table_dialog.h"
+#include "editor/forms/letterhead_editor.h"
 #include "editor/forms/symbol_dialog.h"
 #include "platform/program_paths.h"
+#include "platform/run_settings.h"
 #include "support/controls.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -110,6 +112,7 @@ private slots:
     void boldOnHeadingKeepsStyle();
     void caretIsReflected();
     void toolbarKeysWin();
+    void letterheadToolbar();
     void subscriptAndAlignment();
     void fontSizeBox_data();
     void fontSizeBox();
@@ -271,6 +274,38 @@ void TestDocumentEditor::toolbarKeysWin()
     QVERIFY(m_catalogue.textStyle(styleAt(*editor, 0)).italic);
     QVERIFY(a["btItal"]->isChecked());
     QCOMPARE(styleAt(*editor, 5), ts::Normal);
+}
+
+// The letterhead editor has the same toolbar with fewer commands, bound to its own editor.
+void TestDocumentEditor::letterheadToolbar()
+{
+    const RunSettings settings;
+    LetterheadEditor window(QByteArray(), settings);
+    auto* toolbar = test::control<FormatToolbar>(window, "tbFormat");
+    QStringList names;
+    for (QAction* a : toolbar->actions()) {
+        if (!a->isSeparator() && !a->objectName().isEmpty()) {
+            names << a->objectName();
+            // Undo and redo wait for a history.
+            const bool history = a->objectName() == u"btUndo" || a->objectName() == u"btRedo";
+            QVERIFY2(a->isEnabled() != history, qPrintable(a->objectName()));
+        }
+    }
+    QCOMPARE(names, (QStringList{"btBold", "btItal", "btUnderl", "btLeft", "btCenter", "btRight", "btJustify", "btUndo",
+                                 "btRedo", "btTable", "btPicture", "btLine"}));
+    QCOMPARE(test::action(window, "btBold")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QVERIFY(test::action(window, "btLeft")->shortcut().isEmpty());
+    QVERIFY(test::control<QComboBox>(toolbar, "cbFontSize")->isEnabled());
+
+    auto* editor = test::control<DocumentEditor>(window, "editor");
+    editor->moveCursor(QTextCursor::End);
+    test::action(window, "btLine")->trigger();
+    bool rule = false;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+        rule = rule || isHorizontalRule(b.blockFormat());
+    }
+    QVERIFY(rule);
+    QVERIFY(test::action(window, "btUndo")->isEnabled());
 }
 
 void TestDocumentEditor::subscriptAndAlignment()

@@ -1,4 +1,4 @@
-// The report editor: the document in catalogue styles, its protected text and the commands of the formatting toolbar.
+// The report editor: the document in catalogue styles, its protected text, the clipboard and the text commands.
 #include "editor/forms/document_editor.h"
 
 #include "document/document_model.h"

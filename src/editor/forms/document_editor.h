@@ -1,4 +1,4 @@
-// The report editor: the document in catalogue styles, its protected text and the commands of the formatting toolbar.
+// The report editor: the document in catalogue styles, its protected text, the clipboard and the text commands.
 #pragma once
 
 #include "document/style_catalogue.h"
