@@ -580,7 +580,7 @@ void TestBulletinData::packedUkrainianBulletin()
 {
     const test::MessageLanguage ukrainian(true);
     QTemporaryDir user;
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
+    test::useDemoProgram(true, user.path());
     const BulletinGroups groups = LoadBulletin(true, ContainerKeys::key(ContainerKey::Bulletin));
     QVERIFY(groups.Load.Errors.isEmpty());
     QCOMPARE(groups.Load.Unreadable, 0);

@@ -313,7 +313,7 @@ void TestCli::demoDataUkrainian()
 {
     NamedStreams s;
     s.Key = QStringLiteral("52817460395281746039");
-    QVERIFY(s.LoadFromFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/data.dat")));
+    QVERIFY(s.LoadFromFile(test::demoProgramDir(true) + QStringLiteral("/data/data.dat")));
     QCOMPARE(s.GetStream(QStringLiteral("Ukr")), QByteArray(1, '\1'));
     QVERIFY(fromCp1251(s.GetStream(QStringLiteral("ExpM2"))).contains(QStringLiteral("доручено")));
 }
