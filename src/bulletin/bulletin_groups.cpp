@@ -2,6 +2,7 @@
 #include "bulletin/bulletin_groups.h"
 
 #include "bulletin/bulletin_record.h"
+#include "bulletin/bulletin_record_scan.h"
 #include "container/named_streams.h"
 #include "language/language_loader.h"
 #include "language/translation_table.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -158,237 +158,37 @@ void note(QStringList& problems, const QString& text)
     }
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// ReadBulletinWhole on bytes: one to ten digits that make an int.
-bool isWhole(const char* p, qsizetype n)
-{
-    if (n <= 0 || n > 10) {
-        return false;
-    }
-    qint64 v = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!isDigit(p[i])) {
-            return false;
-        }
-        v = v * 10 + (p[i] - '0');
-    }
-    return v <= INT_MAX;
-}
-
-// ReadBulletinDecimal on bytes: a whole number, or one with a point and one digit after it. For the power in
-// kW a comma stands for the point.
-bool isDecimal(const char* p, qsizetype n, bool commaIsPoint)
-{
-    qsizetype point = -1;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == '.' || (commaIsPoint && p[i] == ',')) {
-            point = i;
-            break;
-        }
-    }
-    if (point < 0) {
-        return isWhole(p, n);
-    }
-    return isWhole(p, point) && n == point + 2 && isDigit(p[point + 1]);
-}
-
-struct Field {
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    qsizetype size() const { return end - begin; }
-};
-
-// Where the model list name's parts stand in a record that reads.
+// Where the parts of the model list name stand in a record that reads.
 struct RecordShape {
-    Field f1;
-    Field f7;
+    RecordSpan f1;
+    RecordSpan f7;
 };
 
-// Whether ParseBulletinRecord reads the record (its remark already cut out; `remarkAt` is where it stood, or
-// -1), step for step as it does, without making a field into text.
-bool scanCutRecord(const char* t, qsizetype n, qsizetype remarkAt, RecordShape* shape)
-{
-    constexpr int kSegments = 21;
-    qsizetype segmentEnd[kSegments + 1] = {};
-    Field f[16];
-    Field b[7];
-    qsizetype pos = 0;
-
-    // F1: the "(" that opens it is closed by the ")" that balances it.
-    if (n == 0 || t[0] != '(') {
-        return false;
-    }
-    {
-        int depth = 1;
-        qsizetype i = 1;
-        for (; i < n; ++i) {
-            if (t[i] == '(') {
-                ++depth;
-            } else if (t[i] == ')' && --depth == 0) {
-                break;
-            }
-        }
-        if (i >= n) {
-            return false;
-        }
-        f[1] = {1, i};
-        pos = i + 1;
-    }
-    segmentEnd[1] = pos;
-    const auto readUpTo = [&](char open, char close, Field* out) {
-        if (pos >= n || t[pos] != open) {
-            return false;
-        }
-        ++pos;
-        const void* end = std::memchr(t + pos, close, size_t(n - pos));
-        if (!end) {
-            return false;
-        }
-        const qsizetype e = static_cast<const char*>(end) - t;
-        *out = {pos, e};
-        pos = e + 1;
-        return true;
-    };
-    for (int k = 2; k <= 15; ++k) {
-        if (!readUpTo('(', ')', &f[k])) {
-            return false;
-        }
-        segmentEnd[k] = pos;
-    }
-    for (int k = 1; k <= 6; ++k) {
-        if (!readUpTo('{', '}', &b[k])) {
-            return false;
-        }
-        segmentEnd[15 + k] = pos;
-    }
-    // The remark stands after F7 ... B5.
-    if (remarkAt >= 0) {
-        bool placed = false;
-        for (int k = 7; k <= 20; ++k) {
-            placed = placed || segmentEnd[k] == remarkAt;
-        }
-        if (!placed) {
-            return false;
-        }
-    }
-
-    // The years list, up to "&&&".
-    bool first = true;
-    while (!(n - pos >= 3 && t[pos] == '&' && t[pos + 1] == '&' && t[pos + 2] == '&')) {
-        if (!first) {
-            if (pos >= n || t[pos] == '&') {
-                return false;
-            }
-            ++pos;
-        }
-        first = false;
-        Field year;
-        Field price;
-        if (!readUpTo('(', ')', &year) || !readUpTo('(', ')', &price)) {
-            return false;
-        }
-        if (year.size() != 4 || !isWhole(t + year.begin, 4)) {
-            return false;
-        }
-        if (!isWhole(t + price.begin, price.size())) {
-            return false;
-        }
-        qint64 value = 0;
-        for (qsizetype i = price.begin; i < price.end; ++i) {
-            value = value * 10 + (t[i] - '0');
-        }
-        if (value > kMaxOffersPrice) {
-            return false;
-        }
-    }
-    pos += 3;
-
-    // The modification list, up to the "!" of the reduced new price.
-    const void* bangAt = std::memchr(t + pos, '!', size_t(n - pos));
-    if (!bangAt) {
-        return false;
-    }
-    const qsizetype bang = static_cast<const char*>(bangAt) - t;
-    if (bang > pos) {
-        if (bang - pos < 2 || t[pos] != '(' || t[bang - 1] != ')') {
-            return false;
-        }
-        pos = bang;
-    }
-    // "!(" price ")" and "#(" class ")" close the record.
-    if (n - pos < 2 || t[pos] != '!' || t[pos + 1] != '(') {
-        return false;
-    }
-    pos += 2;
-    if (n - pos < 5 || t[n - 5] != ')' || t[n - 4] != '#' || t[n - 3] != '(' || t[n - 1] != ')') {
-        return false;
-    }
-    const qsizetype priceLength = n - 5 - pos;
-    if (!(priceLength == 1 && t[pos] == '-') && !isWhole(t + pos, priceLength)) {
-        return false;
-    }
-    if (t[n - 2] < '1' || t[n - 2] > '3') {
-        return false;
-    }
-
-    // The numbers among the fields.
-    const auto emptyOrWhole = [&](const Field& x) { return x.size() == 0 || isWhole(t + x.begin, x.size()); };
-    if (!emptyOrWhole(f[4]) || !emptyOrWhole(f[5])) {
-        return false;
-    }
-    if (!isDecimal(t + f[6].begin, f[6].size(), false)) {
-        return false;
-    }
-    if (f[8].size() != 0 && !isDecimal(t + f[8].begin, f[8].size(), false)) {
-        return false;
-    }
-    if (f[9].size() != 0 && !isDecimal(t + f[9].begin, f[9].size(), true)) {
-        return false;
-    }
-    if (!(f[14].size() == 1 && t[f[14].begin] == '0') && !isWhole(t + f[14].begin, f[14].size())) {
-        return false;
-    }
-    shape->f1 = f[1];
-    shape->f7 = f[7];
-    return true;
-}
-
-qsizetype find(const char* p, qsizetype n, const char* two, qsizetype from)
-{
-    for (qsizetype i = from; i + 1 < n; ++i) {
-        if (p[i] == two[0] && p[i + 1] == two[1]) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// Whether ParseBulletinRecord reads the record. The remark segment is cut out first, as it does.
+// Whether ParseBulletinRecord reads the record, by the same scanner, without making a field into text. The parts of
+// the name stand before the remark, where the text with the remark cut out has the record's own bytes.
 bool scanRecord(QByteArrayView record, RecordShape* shape, std::string& scratch)
 {
     const char* p = record.data();
     const qsizetype n = record.size();
-    const qsizetype open = find(p, n, "~(", 0);
-    if (open < 0) {
-        return scanCutRecord(p, n, -1, shape);
-    }
-    const qsizetype close = find(p, n, ")~", open + 2);
-    if (close < 0) {
-        return false;
-    }
-    for (qsizetype i = open + 2; i < close; ++i) {
-        if (p[i] == '}' || p[i] == '#' || p[i] == '!') {
+    const RemarkCut cut = FindRecordRemark(p, n);
+    RecordLayout layout;
+    if (!cut.present) {
+        if (!ScanBulletinRecord(p, n, -1, layout)) {
+            return false;
+        }
+    } else {
+        if (cut.fault != RemarkCut::Fault::None) {
+            return false;
+        }
+        scratch.assign(p, size_t(cut.open));
+        scratch.append(p + cut.close + 2, size_t(n - cut.close - 2));
+        if (!ScanBulletinRecord(scratch.data(), qsizetype(scratch.size()), cut.open, layout)) {
             return false;
         }
     }
-    scratch.assign(p, size_t(open));
-    scratch.append(p + close + 2, size_t(n - close - 2));
-    // The parts of the name stand before the remark, where the cut text has the record's own bytes.
-    return scanCutRecord(scratch.data(), qsizetype(scratch.size()), open, shape);
+    shape->f1 = layout.F[1];
+    shape->f7 = layout.F[7];
+    return true;
 }
 
 // ModelDisplayName on bytes.
@@ -470,7 +270,7 @@ private:
 
 qsizetype withoutLeadingDigits(const Text& text, qsizetype begin, qsizetype end)
 {
-    while (begin < end && isDigit(text.data()[begin])) {
+    while (begin < end && scan::isDigit(text.data()[begin])) {
         ++begin;
     }
     return begin;

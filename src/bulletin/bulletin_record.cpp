@@ -1,6 +1,8 @@
 // One used-vehicle record of the Tarvelin bulletin: its syntax, its code tables and the year rows it yields.
 #include "bulletin/bulletin_record.h"
 
+#include "bulletin/bulletin_record_scan.h"
+
 #include <QCoreApplication>
 
 #include <climits>
@@ -9,104 +11,69 @@ namespace qvx {
 
 namespace {
 
-// Where in the record a step reads, for the message when it fails; made into text only then, since records
-// are read by the ten thousand and nearly all of them read.
-struct Where {
-    const char* text;
-    int number = -1;
+QString spanText(const QString& text, const RecordSpan& span)
+{
+    return text.mid(span.begin, span.size());
+}
 
-    QString str() const
-    {
-        QString s = QString::fromUtf8(text);
-        if (number >= 0) {
-            s += QString::number(number);
+// The message of a record that does not read, with the fields it names.
+QString faultMessage(const RecordLayout& l, const QString& text)
+{
+    const auto at = [&l](const QString& message) { return message + QStringLiteral(" (позиция %1)").arg(l.pos + 1); };
+    const auto what = [&l] {
+        QString s = QString::fromUtf8(l.what);
+        if (l.number >= 0) {
+            s += QString::number(l.number);
         }
         return s;
+    };
+    switch (l.fault) {
+    case RecordFault::None:
+        return QString();
+    case RecordFault::Missing:
+        return at(QStringLiteral("нет «%1» %2").arg(QString::fromUtf8(l.expected), what()));
+    case RecordFault::NotClosed:
+        return at(QStringLiteral("%1 не закрыто «%2»").arg(what(), QString(QChar(l.closing))));
+    case RecordFault::NameNotClosed:
+        return at(QStringLiteral("поле 1 не закрыто «)»"));
+    case RecordFault::RemarkPlace:
+        return QStringLiteral("примечание стоит не между полями 7 ... B6");
+    case RecordFault::YearsNotClosed:
+        return QStringLiteral("список годов не закрыт «&&&»");
+    case RecordFault::BadYear:
+        return QStringLiteral("год «%1» не число из четырех цифр").arg(spanText(text, l.span));
+    case RecordFault::BadPrice:
+        return QStringLiteral("цена «%1» года %2 не число до %3")
+            .arg(spanText(text, l.span), spanText(text, l.yearSpan))
+            .arg(kMaxOffersPrice);
+    case RecordFault::NoReducedPrice:
+        return QStringLiteral("нет «!(» приведенной цены");
+    case RecordFault::ModificationsNotBracketed:
+        return QStringLiteral("перечень модификаций не в скобках");
+    case RecordFault::NoEnd:
+        return QStringLiteral("запись не кончается «)#(класс)»");
+    case RecordFault::BadReducedPrice:
+        return QStringLiteral("приведенная цена «%1» не число").arg(spanText(text, l.span));
+    case RecordFault::BadClass:
+        return QStringLiteral("ценовой класс «%1» не 1, 2 или 3").arg(spanText(text, l.span));
+    case RecordFault::BadMass:
+        return QStringLiteral("масса «%1» / «%2» не число").arg(spanText(text, l.F[4]), spanText(text, l.F[5]));
+    case RecordFault::BadNormMileage:
+        return QStringLiteral("нормативный пробег «%1» не число").arg(spanText(text, l.F[6]));
+    case RecordFault::BadPowerHp:
+        return QStringLiteral("мощность «%1» л.с. не число").arg(spanText(text, l.F[8]));
+    case RecordFault::BadPowerKw:
+        return QStringLiteral("мощность «%1» кВт не число").arg(spanText(text, l.F[9]));
+    case RecordFault::BadComplectation:
+        return QStringLiteral("номер комплектации «%1» не число").arg(spanText(text, l.F[14]));
     }
-};
+    return QString();
+}
 
-// Walks the record (its remark cut out) segment by segment; every step checks that the text is there.
-class RecordReader {
-public:
-    explicit RecordReader(QStringView text) : m_text(text) {}
-
-    qsizetype pos() const { return m_pos; }
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    QString error() const { return m_error; }
-    bool lookingAt(QStringView literal) const { return m_text.mid(m_pos).startsWith(literal); }
-
-    bool fail(const QString& message)
-    {
-        if (m_error.isEmpty()) {
-            m_error = message + QStringLiteral(" (позиция %1)").arg(m_pos + 1);
-        }
-        return false;
-    }
-
-    bool expect(QChar c, const Where& what)
-    {
-        if (m_pos < m_text.size() && m_text[m_pos] == c) {
-            ++m_pos;
-            return true;
-        }
-        return fail(QStringLiteral("нет «%1» %2").arg(QString(c), what.str()));
-    }
-
-    bool expect(QStringView literal, const Where& what)
-    {
-        if (lookingAt(literal)) {
-            m_pos += literal.size();
-            return true;
-        }
-        return fail(QStringLiteral("нет «%1» %2").arg(literal.toString(), what.str()));
-    }
-
-    // The text up to the next `close`, which is passed.
-    bool readUpTo(QChar close, QString* out, const Where& what)
-    {
-        const qsizetype end = m_text.indexOf(close, m_pos);
-        if (end < 0) {
-            return fail(QStringLiteral("%1 не закрыто «%2»").arg(what.str(), QString(close)));
-        }
-        *out = m_text.mid(m_pos, end - m_pos).toString();
-        m_pos = end + 1;
-        return true;
-    }
-
-    // The model name: the "(" that opens it is closed by the ")" that balances it, so that a name may hold a
-    // pair of parentheses of its own.
-    bool readBalanced(QString* out)
-    {
-        if (!expect(u'(', Where{"в начале записи"})) {
-            return false;
-        }
-        int depth = 1;
-        for (qsizetype i = m_pos; i < m_text.size(); ++i) {
-            if (m_text[i] == u'(') {
-                ++depth;
-            } else if (m_text[i] == u')' && --depth == 0) {
-                *out = m_text.mid(m_pos, i - m_pos).toString();
-                m_pos = i + 1;
-                return true;
-            }
-        }
-        return fail(QStringLiteral("поле 1 не закрыто «)»"));
-    }
-
-    QStringView rest() const { return m_text.mid(m_pos); }
-    QStringView text() const { return m_text; }
-    void moveTo(qsizetype pos) { m_pos = pos; }
-
-private:
-    QStringView m_text;
-    qsizetype m_pos = 0;
-    QString m_error;
-};
-
-// The segments in order: F1 ... F15 are 1 ... 15, B1 ... B6 are 16 ... 21. The remark may follow F7 ... B5.
-constexpr int kSegments = 21;
-constexpr int kFirstRemarkSegment = 7;
-constexpr int kLastRemarkSegment = 20;
+const char16_t* chars(QStringView text)
+{
+    return text.utf16();
+}
 
 } // namespace
 
@@ -161,140 +128,73 @@ std::optional<BulletinRecord> ParseBulletinRecord(QStringView record, QString* e
     };
 
     // The remark segment is cut out first; where it stood is checked once the segments are known.
+    const RemarkCut cut = FindRecordRemark(chars(record), record.size());
     QString text;
-    qsizetype remarkAt = -1;
-    const qsizetype remarkOpen = record.indexOf(QStringLiteral("~("));
-    if (remarkOpen >= 0) {
-        const qsizetype remarkClose = record.indexOf(QStringLiteral(")~"), remarkOpen + 2);
-        if (remarkClose < 0) {
+    if (cut.present) {
+        if (cut.fault == RemarkCut::Fault::NotClosed) {
             return failed(QStringLiteral("примечание не закрыто «)~»"));
         }
-        r.HasRemark = true;
-        r.Remark = record.mid(remarkOpen + 2, remarkClose - remarkOpen - 2).toString();
-        for (QChar c : {QChar(u'}'), QChar(u'#'), QChar(u'!')}) {
-            if (r.Remark.contains(c)) {
-                return failed(QStringLiteral("в примечании стоит «%1»").arg(c));
-            }
+        if (cut.fault == RemarkCut::Fault::Holds) {
+            return failed(QStringLiteral("в примечании стоит «%1»").arg(QChar(cut.held)));
         }
-        text = record.left(remarkOpen).toString() + record.mid(remarkClose + 2).toString();
-        remarkAt = remarkOpen;
+        r.HasRemark = true;
+        r.Remark = record.mid(cut.open + 2, cut.close - cut.open - 2).toString();
+        text = record.left(cut.open).toString() + record.mid(cut.close + 2).toString();
     } else {
         text = record.toString();
     }
 
-    RecordReader in(text);
-    std::array<qsizetype, kSegments + 1> segmentEnd{};
-
-    // Fifteen parenthesised fields.
-    if (!in.readBalanced(&r.F[0])) {
-        return failed(in.error());
-    }
-    segmentEnd[1] = in.pos();
-    for (int n = 2; n <= 15; ++n) {
-        if (!in.expect(u'(', Where{"перед полем ", n}) || !in.readUpTo(u')', &r.F[n - 1], Where{"поле ", n})) {
-            return failed(in.error());
-        }
-        segmentEnd[n] = in.pos();
+    RecordLayout l;
+    std::vector<YearSpan> years;
+    if (!ScanBulletinRecord(chars(text), text.size(), cut.present ? cut.open : -1, l, &years)) {
+        return failed(faultMessage(l, text));
     }
 
-    // Six brace fields.
+    // What the scan found, made into text and numbers; every number has been checked to read.
+    for (int n = 1; n <= 15; ++n) {
+        r.F[n - 1] = spanText(text, l.F[n]);
+    }
     for (int n = 1; n <= 6; ++n) {
-        if (!in.expect(u'{', Where{"перед полем B", n}) || !in.readUpTo(u'}', &r.B[n - 1], Where{"поле B", n})) {
-            return failed(in.error());
-        }
-        segmentEnd[15 + n] = in.pos();
+        r.B[n - 1] = spanText(text, l.B[n]);
     }
-
-    if (r.HasRemark) {
-        for (int n = kFirstRemarkSegment; n <= kLastRemarkSegment; ++n) {
-            if (segmentEnd[n] == remarkAt) {
-                r.RemarkAfter = n;
-            }
-        }
-        if (r.RemarkAfter == 0) {
-            return failed(QStringLiteral("примечание стоит не между полями 7 ... B6"));
-        }
-    }
-
-    // The years list: pairs (year)(price), every pair after the first preceded by one separator.
-    while (!in.lookingAt(QStringLiteral("&&&"))) {
+    r.RemarkAfter = l.remarkAfter;
+    for (const YearSpan& y : years) {
         YearPrice pair;
-        if (!r.Years.isEmpty()) {
-            if (in.atEnd() || in.rest()[0] == u'&') {
-                return failed(QStringLiteral("список годов не закрыт «&&&»"));
-            }
-            pair.Separator = in.rest()[0];
-            in.moveTo(in.pos() + 1);
+        if (y.separator >= 0) {
+            pair.Separator = text[y.separator];
         }
-        if (!in.expect(u'(', Where{"перед годом"}) || !in.readUpTo(u')', &pair.YearText, Where{"год"}) ||
-            !in.expect(u'(', Where{"перед ценой"}) || !in.readUpTo(u')', &pair.PriceText, Where{"цена"})) {
-            return failed(in.error());
-        }
-        if (pair.YearText.size() != 4 || !ReadBulletinWhole(pair.YearText, &pair.Year)) {
-            return failed(QStringLiteral("год «%1» не число из четырех цифр").arg(pair.YearText));
-        }
-        if (!ReadBulletinWhole(pair.PriceText, &pair.OffersPrice) || pair.OffersPrice > kMaxOffersPrice) {
-            return failed(QStringLiteral("цена «%1» года %2 не число до %3")
-                              .arg(pair.PriceText, pair.YearText)
-                              .arg(kMaxOffersPrice));
-        }
+        pair.YearText = spanText(text, y.year);
+        pair.PriceText = spanText(text, y.price);
+        ReadBulletinWhole(pair.YearText, &pair.Year);
+        ReadBulletinWhole(pair.PriceText, &pair.OffersPrice);
         r.Years.append(pair);
     }
-    in.moveTo(in.pos() + 3);
-
-    // The modification list, up to the "!" of the reduced new price.
-    const qsizetype bang = text.indexOf(u'!', in.pos());
-    if (bang < 0) {
-        return failed(QStringLiteral("нет «!(» приведенной цены"));
+    r.HasModifications = l.hasModifications;
+    if (l.hasModifications) {
+        r.Modifications = spanText(text, l.modifications);
     }
-    if (bang > in.pos()) {
-        const QStringView part = in.text().mid(in.pos(), bang - in.pos());
-        if (part.size() < 2 || part.front() != u'(' || part.back() != u')') {
-            return failed(QStringLiteral("перечень модификаций не в скобках"));
-        }
-        r.HasModifications = true;
-        r.Modifications = part.mid(1, part.size() - 2).toString();
-        in.moveTo(bang);
+    r.ReducedNewPriceText = spanText(text, l.reducedPrice);
+    if (r.ReducedNewPriceText != QStringLiteral("-")) {
+        ReadBulletinWhole(r.ReducedNewPriceText, &r.ReducedNewPrice);
     }
-
-    // "!(" price ")" and "#(" class ")" close the record.
-    if (!in.expect(QStringLiteral("!("), Where{"приведенной цены"})) {
-        return failed(in.error());
+    r.PriceClass = text[l.priceClass].unicode() - u'0';
+    if (!r.F[3].isEmpty()) {
+        ReadBulletinWhole(r.F[3], &r.CurbMass);
     }
-    const qsizetype n = text.size();
-    if (n - in.pos() < 5 || text[n - 5] != u')' || text[n - 4] != u'#' || text[n - 3] != u'(' || text[n - 1] != u')') {
-        return failed(QStringLiteral("запись не кончается «)#(класс)»"));
+    if (!r.F[4].isEmpty()) {
+        ReadBulletinWhole(r.F[4], &r.GrossMass);
     }
-    r.ReducedNewPriceText = text.mid(in.pos(), n - 5 - in.pos());
-    if (r.ReducedNewPriceText != QStringLiteral("-") && !ReadBulletinWhole(r.ReducedNewPriceText, &r.ReducedNewPrice)) {
-        return failed(QStringLiteral("приведенная цена «%1» не число").arg(r.ReducedNewPriceText));
-    }
-    const QChar priceClass = text[n - 2];
-    if (priceClass < u'1' || priceClass > u'3') {
-        return failed(QStringLiteral("ценовой класс «%1» не 1, 2 или 3").arg(priceClass));
-    }
-    r.PriceClass = priceClass.unicode() - u'0';
-
-    // The numbers among the fields.
-    auto whole = [&](int field, int* value) {
-        return r.F[field - 1].isEmpty() || ReadBulletinWhole(r.F[field - 1], value);
-    };
-    if (!whole(4, &r.CurbMass) || !whole(5, &r.GrossMass)) {
-        return failed(QStringLiteral("масса «%1» / «%2» не число").arg(r.F[3], r.F[4]));
-    }
-    if (!ReadBulletinDecimal(r.F[5], &r.NormMileage)) {
-        return failed(QStringLiteral("нормативный пробег «%1» не число").arg(r.F[5]));
-    }
+    ReadBulletinDecimal(r.F[5], &r.NormMileage);
     r.HasPowerHp = !r.F[7].isEmpty();
-    if (r.HasPowerHp && !ReadBulletinDecimal(r.F[7], &r.PowerHp)) {
-        return failed(QStringLiteral("мощность «%1» л.с. не число").arg(r.F[7]));
+    if (r.HasPowerHp) {
+        ReadBulletinDecimal(r.F[7], &r.PowerHp);
     }
     r.HasPowerKw = !r.F[8].isEmpty();
-    if (r.HasPowerKw && !ReadBulletinDecimal(QString(r.F[8]).replace(u',', u'.'), &r.PowerKw)) {
-        return failed(QStringLiteral("мощность «%1» кВт не число").arg(r.F[8]));
+    if (r.HasPowerKw) {
+        ReadBulletinDecimal(QString(r.F[8]).replace(u',', u'.'), &r.PowerKw);
     }
-    if (r.F[13] != QStringLiteral("0") && !ReadBulletinWhole(r.F[13], &r.ComplectationId)) {
-        return failed(QStringLiteral("номер комплектации «%1» не число").arg(r.F[13]));
+    if (r.F[13] != QStringLiteral("0")) {
+        ReadBulletinWhole(r.F[13], &r.ComplectationId);
     }
     // The mileage category is the one field the bulletin leaves free.
     r.HasMileageCode = ReadBulletinWhole(r.F[14], &r.MileageCode);

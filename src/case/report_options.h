@@ -43,6 +43,20 @@ struct DocumentParameters {
     int photosPerPage = 0; // photographs on a page of the photo table (1, 2 or 4); 0: as they were
 };
 
+// The parameters dialog as it opens over the saved options, before a kind or a template is chosen: closed at once,
+// it leaves them as they are.
+inline DocumentParameters DocumentParametersOf(const ReportOptions& options)
+{
+    DocumentParameters p;
+    p.VatNote = options.VatNote;
+    p.WithoutExplanations = options.WithoutExplanations;
+    p.IntroHeading = options.IntroHeading;
+    p.AtOwnersDeath = options.AtOwnersDeath;
+    p.SecondExpertApproves = options.SecondExpertApproves;
+    p.photosPerPage = options.PhotosPerPage;
+    return p;
+}
+
 // Takes the dialog's choices into the options: VatNote however the dialog was closed; when it was accepted, the
 // photographs per page and, with
 // a template the template and WithoutExplanations, else the other four check boxes and no template. The

@@ -1,4 +1,5 @@
 // quorvex-cli case: the values of a case file, its valuation recomputed, its conclusion.
+#include "case/case_extras.h"
 #include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "container/named_streams.h"
@@ -17,7 +18,8 @@ const QString kCaseHelp = QStringLiteral(
     "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n"
     "       quorvex-cli case photos list|add|remove FILE.exp ...\n\n"
     "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
-    "        the names and sizes of the file's other streams\n"
+    "        the values of its extra stream (\"experts.FirstTitle :...\") and the names and sizes of\n"
+    "        the file's other streams\n"
     "value   the valuation of the case's stored inputs, as the calculation window, the conclusion\n"
     "        and the template report print it: inputs and results as \"name: value\" lines\n"
     "report  builds the conclusion as the program would, with the given document kind, and\n"
@@ -67,6 +69,10 @@ int show(const LoadedCase& c)
     if (c.data.Question.aiVopros.contains(u'\n')) {
         out(QStringLiteral("aiVopros (whole) :") +
             QString(c.data.Question.aiVopros).replace(u'\n', QStringLiteral("\\n")));
+    }
+    // The values the case text has no line for, as the extra stream keeps them.
+    for (const QString& line : CaseExtraLines(c.data)) {
+        out(line);
     }
     for (const QString& name : c.streams.Names()) {
         if (name != QString::fromLatin1(kStreamCaseText)) {

@@ -105,8 +105,9 @@ int runCaseReport(QStringList args, const QString& key)
     }
     c.Question.aiNazvaOtcheta = kind;
 
-    // As "Перестроить" does when the parameters dialog is accepted with this kind.
-    DocumentParameters chosen;
+    // As "Перестроить" does when the parameters dialog, opened over the case's saved options, is accepted with this
+    // kind.
+    DocumentParameters chosen = DocumentParametersOf(c.Options);
     chosen.titleKind = kind;
     AcceptDocumentParameters(c.Options, chosen, true);
     QTextDocument document;

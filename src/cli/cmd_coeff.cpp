@@ -561,6 +561,15 @@ int runDs(QStringList args, bool ukr)
     DsState s;
     LoadTotal(fresh.dss, -1, s);
     ActivateDs(s, fresh.dss, yearMade, origin == 0, year, -1);
+    // The window shows "Уменьшать значение Дз вдвое" only for a vehicle of eight years and older.
+    if (halveOld == 1 && !s.halveOldShown) {
+        return finish(QCoreApplication::translate("CmdCoeff",
+                                                  "Дз уменьшается вдвое только для автомобилей старше 8 лет, а "
+                                                  "автомобилю %1 года выпуска в %2 году меньше 8 лет.")
+                          .arg(yearMade)
+                          .arg(year),
+                      false);
+    }
     if (o.has(QStringLiteral("--up-values")) &&
         !readValues(o.value(QStringLiteral("--up-values")), DsUpFactors(), 0, s.upValues.data(), 5)) {
         return usage(QStringLiteral("coeff"), QStringLiteral("--up-values takes up to 5 numbers as 10;5"));

@@ -149,9 +149,7 @@ void TestBrowserDialogs::cleanup()
 
 void TestBrowserDialogs::load(bool ukr)
 {
-    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
-                               : test::programDir(),
-                           m_user->path());
+    test::useDemoProgram(ukr, m_user->path());
     m_run = std::make_unique<test::StepRun>();
     QString error;
     QVERIFY2(LoadRunSettings(m_run->Settings, &error), qPrintable(error));

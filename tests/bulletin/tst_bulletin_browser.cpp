@@ -460,7 +460,7 @@ void TestBullet::priceSheet()
 void TestBullet::ukrainianCaptions()
 {
     QTemporaryDir user;
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
+    test::useDemoProgram(true, user.path());
     QVERIFY(m_run->Reference.Texts.load(ProgramPaths::resolve(QStringLiteral("data\\02.dat")),
                                         ContainerKeys::key(ContainerKey::Dictionary)));
     m_run->Settings.Ukr = true;

@@ -205,7 +205,7 @@ void TestBulletinCli::russianListsAgree()
 
 QString TestBulletinCli::ukrainianFolder()
 {
-    const QString from = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data");
+    const QString from = test::demoProgramDir(true) + QStringLiteral("/data");
     const QString folder = m_folders->filePath(QStringLiteral("ukr"));
     QDir().mkpath(folder + QStringLiteral("/data"));
     for (const QString& name : QDir(from).entryList(QDir::Files)) {

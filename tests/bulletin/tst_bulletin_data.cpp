@@ -77,64 +77,110 @@ void TestBulletinData::recordSyntax_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("complete") << kRecord << true;
-    QTest::newRow("no years") << replaced(QStringLiteral("(2005)(12345);(2010)(1235)"), QString()) << true;
-    QTest::newRow("no modifications") << replaced(QStringLiteral("(ABS, AC)"), QString()) << true;
-    QTest::newRow("empty modification list") << replaced(QStringLiteral("(ABS, AC)"), QStringLiteral("()")) << true;
+    QTest::newRow("complete") << kRecord << true << QString();
+    QTest::newRow("no years") << replaced(QStringLiteral("(2005)(12345);(2010)(1235)"), QString()) << true << QString();
+    QTest::newRow("no modifications") << replaced(QStringLiteral("(ABS, AC)"), QString()) << true << QString();
+    QTest::newRow("empty modification list")
+        << replaced(QStringLiteral("(ABS, AC)"), QStringLiteral("()")) << true << QString();
     QTest::newRow("nested modifications")
-        << replaced(QStringLiteral("ABS, AC"), QStringLiteral("ABS (ESP), AC")) << true;
-    QTest::newRow("reduced price -") << replaced(QStringLiteral("!(22100)"), QStringLiteral("!(-)")) << true;
-    QTest::newRow("any separator") << replaced(QStringLiteral(";(2010)"), QStringLiteral(" (2010)")) << true;
-    QTest::newRow("NUL separator") << replaced(QStringLiteral(";(2010)"), QChar(0) + QStringLiteral("(2010)")) << true;
-    QTest::newRow("F15 free") << replaced(QStringLiteral("(20)(11)"), QStringLiteral("(20)(-)")) << true;
-    QTest::newRow("empty masses") << replaced(QStringLiteral("(1230)(1760)"), QStringLiteral("()()")) << true;
+        << replaced(QStringLiteral("ABS, AC"), QStringLiteral("ABS (ESP), AC")) << true << QString();
+    QTest::newRow("reduced price -") << replaced(QStringLiteral("!(22100)"), QStringLiteral("!(-)")) << true
+                                     << QString();
+    QTest::newRow("any separator") << replaced(QStringLiteral(";(2010)"), QStringLiteral(" (2010)")) << true
+                                   << QString();
+    QTest::newRow("NUL separator") << replaced(QStringLiteral(";(2010)"), QChar(0) + QStringLiteral("(2010)")) << true
+                                   << QString();
+    QTest::newRow("F15 free") << replaced(QStringLiteral("(20)(11)"), QStringLiteral("(20)(-)")) << true << QString();
+    QTest::newRow("empty masses") << replaced(QStringLiteral("(1230)(1760)"), QStringLiteral("()()")) << true
+                                  << QString();
     QTest::newRow("name with parentheses")
-        << replaced(QStringLiteral("(Corolla 1.6)"), QStringLiteral("(Corolla (E12) 1.6)")) << true;
+        << replaced(QStringLiteral("(Corolla 1.6)"), QStringLiteral("(Corolla (E12) 1.6)")) << true << QString();
 
-    QTest::newRow("empty text") << QString() << false;
-    QTest::newRow("unclosed name") << QStringLiteral("(Corolla") << false;
-    QTest::newRow("field not closed") << kRecord.left(40) << false;
-    QTest::newRow("fourteen fields") << replaced(QStringLiteral("()(20)"), QStringLiteral("(20)")) << false;
-    QTest::newRow("mass not a number") << replaced(QStringLiteral("(1230)"), QStringLiteral("(12З0)")) << false;
-    QTest::newRow("F6 empty") << replaced(QStringLiteral("(1760)(15)"), QStringLiteral("(1760)()")) << false;
-    QTest::newRow("F6 two decimals") << replaced(QStringLiteral("(1760)(15)"), QStringLiteral("(1760)(12.25)"))
-                                     << false;
-    QTest::newRow("F8 not a number") << replaced(QStringLiteral("(110)"), QStringLiteral("(110 hp)")) << false;
-    QTest::newRow("F14 empty") << replaced(QStringLiteral("(20)(11)"), QStringLiteral("()(11)")) << false;
-    QTest::newRow("brace missing") << replaced(QStringLiteral("{ATF}"), QStringLiteral("ATF}")) << false;
-    QTest::newRow("brace not closed") << kRecord.left(kRecord.indexOf(u'}')) << false;
-    QTest::newRow("year not a number") << replaced(QStringLiteral("(2005)"), QStringLiteral("(20O5)")) << false;
-    QTest::newRow("year of two digits") << replaced(QStringLiteral("(2005)"), QStringLiteral("(05)")) << false;
-    QTest::newRow("price not a number") << replaced(QStringLiteral("(12345)"), QStringLiteral("(12 345)")) << false;
-    QTest::newRow("price too wide") << replaced(QStringLiteral("(12345)"), QStringLiteral("(12345678)")) << false;
-    QTest::newRow("separator &") << replaced(QStringLiteral(";(2010)"), QStringLiteral("&(2010)")) << false;
-    QTest::newRow("no &&&") << replaced(QStringLiteral("&&&"), QString()) << false;
-    QTest::newRow("no reduced price") << replaced(QStringLiteral("!(22100)"), QString()) << false;
-    QTest::newRow("reduced price text") << replaced(QStringLiteral("!(22100)"), QStringLiteral("!(n/a)")) << false;
-    QTest::newRow("class 4") << replaced(QStringLiteral("#(1)"), QStringLiteral("#(4)")) << false;
-    QTest::newRow("class missing") << replaced(QStringLiteral("#(1)"), QString()) << false;
-    QTest::newRow("text after class") << kRecord + QStringLiteral(" ") << false;
-    QTest::newRow("modifications unclosed")
-        << replaced(QStringLiteral("(ABS, AC)"), QStringLiteral("(ABS, AC")) << false;
+    QTest::newRow("empty text") << QString() << false << QStringLiteral("нет «(» в начале записи (позиция 1)");
+    QTest::newRow("unclosed name") << QStringLiteral("(Corolla") << false
+                                   << QStringLiteral("поле 1 не закрыто «)» (позиция 2)");
+    QTest::newRow("field not closed") << kRecord.left(40) << false
+                                      << QStringLiteral("поле 7 не закрыто «)» (позиция 41)");
+    QTest::newRow("fourteen fields") << replaced(QStringLiteral("()(20)"), QStringLiteral("(20)")) << false
+                                     << QStringLiteral("нет «(» перед полем 15 (позиция 76)");
+    QTest::newRow("mass not a number") << replaced(QStringLiteral("(1230)"), QStringLiteral("(12З0)")) << false
+                                       << QStringLiteral("масса «12З0» / «1760» не число");
+    QTest::newRow("F6 empty") << replaced(QStringLiteral("(1760)(15)"), QStringLiteral("(1760)()")) << false
+                              << QStringLiteral("нормативный пробег «» не число");
+    QTest::newRow("F6 two decimals") << replaced(QStringLiteral("(1760)(15)"), QStringLiteral("(1760)(12.25)")) << false
+                                     << QStringLiteral("нормативный пробег «12.25» не число");
+    QTest::newRow("F8 not a number") << replaced(QStringLiteral("(110)"), QStringLiteral("(110 hp)")) << false
+                                     << QStringLiteral("мощность «110 hp» л.с. не число");
+    QTest::newRow("kW of two decimals") << replaced(QStringLiteral("(81,5)"), QStringLiteral("(81,55)")) << false
+                                        << QStringLiteral("мощность «81,55» кВт не число");
+    QTest::newRow("F14 empty") << replaced(QStringLiteral("(20)(11)"), QStringLiteral("()(11)")) << false
+                               << QStringLiteral("номер комплектации «» не число");
+    QTest::newRow("brace missing") << replaced(QStringLiteral("{ATF}"), QStringLiteral("ATF}")) << false
+                                   << QStringLiteral("нет «{» перед полем B3 (позиция 93)");
+    QTest::newRow("brace not closed") << kRecord.left(kRecord.indexOf(u'}')) << false
+                                      << QStringLiteral("поле B1 не закрыто «}» (позиция 79)");
+    QTest::newRow("year not a number") << replaced(QStringLiteral("(2005)"), QStringLiteral("(20O5)")) << false
+                                       << QStringLiteral("год «20O5» не число из четырех цифр");
+    QTest::newRow("year of two digits") << replaced(QStringLiteral("(2005)"), QStringLiteral("(05)")) << false
+                                        << QStringLiteral("год «05» не число из четырех цифр");
+    QTest::newRow("price not a number") << replaced(QStringLiteral("(12345)"), QStringLiteral("(12 345)")) << false
+                                        << QStringLiteral("цена «12 345» года 2005 не число до 9999999");
+    QTest::newRow("price too wide") << replaced(QStringLiteral("(12345)"), QStringLiteral("(12345678)")) << false
+                                    << QStringLiteral("цена «12345678» года 2005 не число до 9999999");
+    QTest::newRow("separator &") << replaced(QStringLiteral(";(2010)"), QStringLiteral("&(2010)")) << false
+                                 << QStringLiteral("список годов не закрыт «&&&»");
+    QTest::newRow("no &&&") << replaced(QStringLiteral("&&&"), QString()) << false
+                            << QStringLiteral("нет «(» перед годом (позиция 152)");
+    QTest::newRow("no reduced price") << replaced(QStringLiteral("!(22100)"), QString()) << false
+                                      << QStringLiteral("нет «!(» приведенной цены");
+    QTest::newRow("reduced price text") << replaced(QStringLiteral("!(22100)"), QStringLiteral("!(n/a)")) << false
+                                        << QStringLiteral("приведенная цена «n/a» не число");
+    QTest::newRow("class 4") << replaced(QStringLiteral("#(1)"), QStringLiteral("#(4)")) << false
+                             << QStringLiteral("ценовой класс «4» не 1, 2 или 3");
+    QTest::newRow("class missing") << replaced(QStringLiteral("#(1)"), QString()) << false
+                                   << QStringLiteral("запись не кончается «)#(класс)»");
+    QTest::newRow("text after class") << kRecord + QStringLiteral(" ") << false
+                                      << QStringLiteral("запись не кончается «)#(класс)»");
+    QTest::newRow("modifications unclosed") << replaced(QStringLiteral("(ABS, AC)"), QStringLiteral("(ABS, AC"))
+                                            << false << QStringLiteral("перечень модификаций не в скобках");
     QTest::newRow("remark unterminated") << replaced(QStringLiteral("{5W-30}"), QStringLiteral("~(note{5W-30}"))
-                                         << false;
+                                         << false << QStringLiteral("примечание не закрыто «)~»");
     QTest::newRow("remark before F7") << replaced(QStringLiteral("(15)(ZZE121)"), QStringLiteral("(15)~(x)~(ZZE121)"))
-                                      << false;
-    QTest::newRow("remark inside a field")
-        << replaced(QStringLiteral("(ZZE121)"), QStringLiteral("(ZZE~(x)~121)")) << false;
-    QTest::newRow("remark after B6") << replaced(QStringLiteral("{0.95}"), QStringLiteral("{0.95}~(x)~")) << false;
-    QTest::newRow("remark with !") << replaced(QStringLiteral("{5W-30}"), QStringLiteral("~(hot!)~{5W-30}")) << false;
+                                      << false << QStringLiteral("примечание стоит не между полями 7 ... B6");
+    QTest::newRow("remark inside a field") << replaced(QStringLiteral("(ZZE121)"), QStringLiteral("(ZZE~(x)~121)"))
+                                           << false << QStringLiteral("примечание стоит не между полями 7 ... B6");
+    QTest::newRow("remark after B6") << replaced(QStringLiteral("{0.95}"), QStringLiteral("{0.95}~(x)~")) << false
+                                     << QStringLiteral("примечание стоит не между полями 7 ... B6");
+    QTest::newRow("remark with !") << replaced(QStringLiteral("{5W-30}"), QStringLiteral("~(hot!)~{5W-30}")) << false
+                                   << QStringLiteral("в примечании стоит «!»");
+    QTest::newRow("remark with # and !") << replaced(QStringLiteral("{5W-30}"), QStringLiteral("~(#!)~{5W-30}"))
+                                         << false << QStringLiteral("в примечании стоит «#»");
 }
 
 void TestBulletinData::recordSyntax()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
+    QFETCH(QString, message);
     QString error;
     const auto r = ParseBulletinRecord(text, &error);
     QVERIFY2(r.has_value() == valid, qPrintable(error));
-    QCOMPARE(error.isEmpty(), valid);
+    QCOMPARE(error, message);
+    // The bulletin's reader, which scans the file's bytes, keeps and refuses the same records.
+    if (!text.isEmpty()) {
+        const qsizetype half = text.size() / 2;
+        const UsedVehicleReading groups =
+            ReadUsedVehicleGroups({QStringLiteral("[010Toyota][1]"), text.left(half), text.mid(half)});
+        const PriceGroup kept =
+            valid ? PriceGroup{QStringLiteral("Toyota"), text} : PriceGroup{QStringLiteral("Toyota")};
+        QCOMPARE(groups.Passenger, QList<PriceGroup>{kept});
+        QCOMPARE(groups.Unreadable, valid ? 0 : 1);
+        if (!valid) {
+            QCOMPARE(groups.Problems, QStringList{QStringLiteral("«Toyota», запись 1: ") + message});
+        }
+    }
     if (r) {
         // What was read writes back to the same text.
         QCOMPARE(ComposeBulletinRecord(*r), text);
@@ -580,7 +626,7 @@ void TestBulletinData::packedUkrainianBulletin()
 {
     const test::MessageLanguage ukrainian(true);
     QTemporaryDir user;
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
+    test::useDemoProgram(true, user.path());
     const BulletinGroups groups = LoadBulletin(true, ContainerKeys::key(ContainerKey::Bulletin));
     QVERIFY(groups.Load.Errors.isEmpty());
     QCOMPARE(groups.Load.Unreadable, 0);

@@ -566,8 +566,7 @@ void TestEquipment::demoDataFitsTheBulletin()
 {
     QFETCH(bool, ukr);
     QTemporaryDir user;
-    ProgramPaths::setRoots(
-        ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr") : test::programDir(), user.path());
+    test::useDemoProgram(ukr, user.path());
     const BulletinGroups bulletin = LoadBulletin(ukr, ContainerKeys::key(ContainerKey::Bulletin));
     const EquipmentData equipment = LoadEquipment(ukr, ContainerKeys::key(ContainerKey::Dictionary));
     QCOMPARE(equipment.Error, QString());

@@ -6,6 +6,7 @@
 #include "language/ui_text_table.h"
 #include "platform/container_keys.h"
 #include "support/recording_sink.h"
+#include "support/test_support.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace qvx::test {
 
 QStringList ukrainianDictionary()
 {
-    const QString folder = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/");
+    const QString folder = test::demoProgramDir(true) + QStringLiteral("/data/");
     const QString previous = ContainerKeys::settingsFile();
     ContainerKeys::setSettingsFile(folder + QStringLiteral("keys.ini"));
     const QString key = ContainerKeys::key(ContainerKey::Dictionary);
@@ -27,7 +28,7 @@ QStringList ukrainianDictionary()
 
 CategoryNames ukrainianCategoryNames()
 {
-    const QString folder = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/");
+    const QString folder = test::demoProgramDir(true) + QStringLiteral("/data/");
     const QString previous = ContainerKeys::settingsFile();
     ContainerKeys::setSettingsFile(folder + QStringLiteral("keys.ini"));
     const QString key = ContainerKeys::key(ContainerKey::Dictionary);

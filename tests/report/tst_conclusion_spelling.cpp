@@ -135,7 +135,7 @@ void TestConclusionSpelling::initTestCase()
 {
     // The Ukrainian program folder: the tests' Ukrainian variant, with the sample cases of the Russian folder's
     // manifest packed into its ARC after their own texts went through the table into Ukrainian.
-    const QString built = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr");
+    const QString built = test::demoProgramDir(true);
     QVERIFY(QDir(built).exists());
     QVERIFY(QProcess::execute(QStringLiteral("cp"),
                               {QStringLiteral("-a"), built + QStringLiteral("/."), m_ukrProgram.path()}) == 0);

@@ -269,9 +269,7 @@ void TestNotebook::threeEntryPoints()
     QFETCH(bool, ukr);
     QFETCH(QString, place);
     const test::MessageLanguage language(ukr);
-    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
-                               : test::programDir(),
-                           m_user->path());
+    test::useDemoProgram(ukr, m_user->path());
     QVERIFY(test::LoadProgramData(*m_run));
     QCOMPARE(m_run->Settings.Ukr, ukr);
     const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);

@@ -615,7 +615,7 @@ void TestTemplateReport::demoTemplatesHoldEveryMarker()
     for (const TemplateMarker& m : TemplateMarkers()) {
         known << m.name.toLower();
     }
-    const QString ukr = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/Templates/");
+    const QString ukr = test::demoProgramDir(true) + QStringLiteral("/Templates/");
     const struct {
         QString path;
         bool everyMarker;
@@ -670,7 +670,7 @@ void TestTemplateReport::demoTemplatesFilled()
     QFETCH(QStringList, tables);
     TemplateBuild b(demo, ukrainian);
     if (ukrainian) {
-        ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
+        test::useDemoProgram(true, m_user->path());
     }
     const std::optional<TemplateEntry> entry = FindTemplate(file.chopped(4).toUpper());
     QVERIFY(entry);

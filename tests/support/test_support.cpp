@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include "platform/language_switch.h"
+#include "platform/program_paths.h"
 #include "text/codepage.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,16 @@ QString testDataDir()
 QString programDir()
 {
     return qEnvironmentVariable("QVX_PROGRAM_DIR");
+}
+
+QString demoProgramDir(bool ukrainian)
+{
+    return ukrainian ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr") : programDir();
+}
+
+void useDemoProgram(bool ukrainian, const QString& userDir)
+{
+    ProgramPaths::setRoots(demoProgramDir(ukrainian), userDir);
 }
 
 QString cliPath()

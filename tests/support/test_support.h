@@ -22,6 +22,11 @@ bool restoreEnvironmentNumbers();
 QString testDataDir();
 // The built program folder with its packed data (QVX_PROGRAM_DIR, set by ctest).
 QString programDir();
+// The demo program folder of a language: the built one (Russian), or its Ukrainian copy packed beside the test data.
+QString demoProgramDir(bool ukrainian);
+// Points the program's folders at the demo program of that language, with `userDir` as the user's folder, as a run
+// in that language starts.
+void useDemoProgram(bool ukrainian, const QString& userDir);
 // The built quorvex-cli (QVX_CLI, set by ctest).
 QString cliPath();
 // The sample cases of the program folder's ARC (*.exp), by name; and how many the reference data's manifest packs

@@ -314,7 +314,7 @@ void TestIdentification::inspectionTexts()
 void TestIdentification::inspectionTextsFromProgramData()
 {
     QTemporaryDir user;
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
+    test::useDemoProgram(true, user.path());
     RunSettings settings;
     QString error;
     QVERIFY2(LoadRunSettings(settings, &error), qPrintable(error));

@@ -855,7 +855,7 @@ void TestPrintExport::ukrainianTexts()
     const test::MessageLanguage ukrainian(true);
     m_window.reset();
     m_run = std::make_unique<RunState>();
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
+    test::useDemoProgram(true, m_user->path());
     QVERIFY(LoadProgramData(*m_run, nullptr));
     QVERIFY(m_run->Settings.Ukr);
     m_window = std::make_unique<MainWindow>(*m_run);

@@ -124,9 +124,7 @@ void TestLitRa::cleanup()
 
 void TestLitRa::loadProgram(bool ukr)
 {
-    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
-                               : test::programDir(),
-                           m_user->path());
+    test::useDemoProgram(ukr, m_user->path());
     m_run = std::make_unique<test::StepRun>();
     QVERIFY(test::LoadProgramData(*m_run));
     QCOMPARE(m_run->Settings.Ukr, ukr);

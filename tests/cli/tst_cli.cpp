@@ -1,12 +1,20 @@
 // Tests of quorvex-cli's container commands and of the packed demo data, through the built tool.
+#include "app/startup_data.h"
+#include "bulletin/bulletin_record.h"
+#include "case/case_file.h"
 #include "container/named_streams.h"
+#include "platform/program_paths.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
+#include "valuation/market_value.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -31,6 +39,9 @@ private slots:
     void demoDataUkrainian();
     void sampleCasesInTheUsersLocales();
     void missingKeysFail();
+    void reportKeepsTheSavedOptions();
+    void showPrintsTheExtraValues();
+    void storedConclusionsAreTodaysBuilds();
     void templateReports_data();
     void templateReports();
 
@@ -313,7 +324,7 @@ void TestCli::demoDataUkrainian()
 {
     NamedStreams s;
     s.Key = QStringLiteral("52817460395281746039");
-    QVERIFY(s.LoadFromFile(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/data.dat")));
+    QVERIFY(s.LoadFromFile(test::demoProgramDir(true) + QStringLiteral("/data/data.dat")));
     QCOMPARE(s.GetStream(QStringLiteral("Ukr")), QByteArray(1, '\1'));
     QVERIFY(fromCp1251(s.GetStream(QStringLiteral("ExpM2"))).contains(QStringLiteral("доручено")));
 }
@@ -375,6 +386,85 @@ void TestCli::missingKeysFail()
         QVERIFY2(r.err.contains(settings), qPrintable(r.err));
         QCOMPARE(r.err.count(u'\n'), 1);
     }
+}
+
+// case report builds as "Перестроить" does after the parameters dialog opened over the case's saved options: the VAT
+// line and the introduction's heading the case asks for are there, and a case without them has neither.
+void TestCli::reportKeepsTheSavedOptions()
+{
+    QTemporaryDir user;
+    ProgramPaths::setRoots(test::programDir(), user.path());
+    RunSettings settings;
+    QString error;
+    QVERIFY2(LoadRunSettings(settings, &error), qPrintable(error));
+    CaseState c;
+    QVERIFY2(ReadCase(test::programDir() + QStringLiteral("/ARC/market-value.exp"), settings.Keys.cases, false, c,
+                      nullptr, &error),
+             qPrintable(error));
+    for (const bool options : {false, true}) {
+        c.Options.VatNote = options;
+        c.Options.IntroHeading = options;
+        const QString file = m_work.filePath(QStringLiteral("options-%1.exp").arg(options));
+        QVERIFY2(WriteCase(file, c, StoredResultsOf(c), nullptr, settings.Keys.cases, false, &error),
+                 qPrintable(error));
+        const QString out = m_work.filePath(QStringLiteral("options-%1.txt").arg(options));
+        const test::CliRun r = cli({"case", "report", file, "-o", out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString text = QString::fromUtf8(test::readFile(out));
+        QCOMPARE(text.contains(QStringLiteral("в том числе НДС")), options);
+        QCOMPARE(text.contains(QStringLiteral("ВВОДНАЯ ЧАСТЬ")), options);
+    }
+}
+
+// case show prints the values of the extra stream after the case text's, as the stream keeps them.
+void TestCli::showPrintsTheExtraValues()
+{
+    const test::CliRun r = cli({"case", "show", test::programDir() + QStringLiteral("/ARC/market-value.exp")});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = r.outLines();
+    const qsizetype title = lines.indexOf(QStringLiteral("experts.SecondTitle :Руководитель организации"));
+    QVERIFY2(title > lines.indexOf(QStringLiteral("aiProbeg :96500")), qPrintable(r.out));
+    QVERIFY(lines.contains(QStringLiteral("equipment.PresentOptions :Кондиционер : s (серийно)")));
+    QVERIFY(lines.last().startsWith(QStringLiteral("stream ")));
+
+    // The dump truck keeps the mileage category its bulletin record gives, so that its Гк window can open.
+    const test::CliRun truck = cli({"case", "show", test::programDir() + QStringLiteral("/ARC/dump-truck.exp")});
+    QCOMPARE(truck.code, 0);
+    QVERIFY2(truck.outLines().contains(QStringLiteral("vehicle.BulletinCategory :25")), qPrintable(truck.out));
+    QVERIFY(!MileageCategoryName(25).isEmpty());
+}
+
+// A sample that carries a conclusion carries the one the program builds from it today: the stored text and a fresh
+// build read the same, so that what a new appraiser opens first is what "Перестроить" gives.
+void TestCli::storedConclusionsAreTodaysBuilds()
+{
+    const QStringList samples = test::sampleCases();
+    QCOMPARE(samples.size(), test::packedSampleCaseCount());
+    int stored = 0;
+    for (const QString& name : samples) {
+        const QString file = test::programDir() + QStringLiteral("/ARC/") + name;
+        const QString streams = m_work.filePath(name + QStringLiteral(".streams"));
+        QCOMPARE(cli({"unpack", file, streams}).code, 0);
+        if (!QFileInfo::exists(streams + QStringLiteral("/Rich"))) {
+            continue;
+        }
+        ++stored;
+        QVERIFY(QFile::rename(streams + QStringLiteral("/Rich"), streams + QStringLiteral("/stored.rtf")));
+        const QString storedText = streams + QStringLiteral("/stored.txt");
+        const QString builtText = streams + QStringLiteral("/built.txt");
+        QCOMPARE(cli({"convert", streams + QStringLiteral("/stored.rtf"), storedText}).code, 0);
+        const test::CliRun built = cli({"case", "report", file, "-o", builtText});
+        QVERIFY2(built.code == 0, qPrintable(built.err));
+        const QStringList was = QString::fromUtf8(test::readFile(storedText)).split(u'\n');
+        const QStringList now = QString::fromUtf8(test::readFile(builtText)).split(u'\n');
+        for (qsizetype i = 0; i < std::max(was.size(), now.size()); ++i) {
+            QVERIFY2(was.value(i) == now.value(i), qPrintable(QStringLiteral("%1, line %2:\nstored: %3\nbuilt:  %4")
+                                                                  .arg(name)
+                                                                  .arg(i + 1)
+                                                                  .arg(was.value(i), now.value(i))));
+        }
+    }
+    QVERIFY(stored > 0);
 }
 
 // case report --template: a list entry by name (".rtf" optional, letter case ignored) or any RTF by its path; a

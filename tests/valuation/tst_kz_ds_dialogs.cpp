@@ -463,7 +463,7 @@ void TestKzDsDialogs::formula3AndZeroPrice()
 void TestKzDsDialogs::ukrainianCaptions()
 {
     const test::MessageLanguage ukrainian(true);
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
+    test::useDemoProgram(true, m_user->path());
     QString error;
     QVERIFY2(LoadRunSettings(m_run->Settings, &error), qPrintable(error));
     QVERIFY(LoadReference(*m_run, false).isEmpty());

@@ -33,7 +33,7 @@ void TestIntroCli::commands_data()
     QTest::addColumn<QStringList>("lines"); // lines the output must hold, in this order
     QTest::addColumn<QString>("error");     // a piece of the one line on stderr
     const QString arc = test::programDir() + QStringLiteral("/ARC/");
-    const QString ukr = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr");
+    const QString ukr = test::demoProgramDir(true);
     const QString body = arc + QStringLiteral("body-number.exp");
 
     QTest::newRow("question of the sample, its items")

@@ -228,7 +228,7 @@ void TestMainWindow::damagedReferenceData()
 void TestMainWindow::ukrainianWindow()
 {
     const test::MessageLanguage ukrainian(true);
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), m_user->path());
+    test::useDemoProgram(true, m_user->path());
     QVERIFY(LoadProgramData(*m_run, nullptr));
     QVERIFY(m_run->Settings.Ukr);
     QCOMPARE(m_run->Case.state().ai_Terpila.str(), QStringLiteral("гр. Іванова І.І."));

@@ -77,8 +77,7 @@ void TestReferenceData::russianAndUkrainianData()
     QVERIFY(ref.ExpertTable[0].FullName.isEmpty());
     QCOMPARE(ExpertNames(ref.ExpertTable).size(), 3);
 
-    QCOMPARE(LoadReferenceData(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr/data/data.dat"),
-                               kDataKey, ref, &ukr),
+    QCOMPARE(LoadReferenceData(test::demoProgramDir(true) + QStringLiteral("/data/data.dat"), kDataKey, ref, &ukr),
              ReferenceLoad::Ok);
     QVERIFY(ukr);
     QVERIFY(ref.ExpertTable[2].Paragraph.contains(QStringLiteral("доручено")));
@@ -224,7 +223,7 @@ void TestReferenceData::uiTextTable()
 void TestReferenceData::startupReading()
 {
     const test::MessageLanguage ukrainian(true);
-    const QString ukrFolder = qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr");
+    const QString ukrFolder = test::demoProgramDir(true);
     ProgramPaths::setRoots(ukrFolder, m_dir.filePath(QStringLiteral("user")));
     RunState run;
     QString error;
@@ -268,8 +267,7 @@ void TestReferenceData::equipmentGoesWithTheBulletin()
     QFETCH(int, loading);
     QFETCH(bool, read);
     const test::MessageLanguage ukrainian(true);
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"),
-                           m_dir.filePath(QStringLiteral("user")));
+    test::useDemoProgram(true, m_dir.filePath(QStringLiteral("user")));
     RunState run;
     QString error;
     QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));

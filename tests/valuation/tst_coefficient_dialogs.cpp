@@ -488,7 +488,7 @@ void TestCoefficientDialogs::ukrainianCaptions()
 {
     const test::MessageLanguage ukrainian(true);
     QTemporaryDir user;
-    ProgramPaths::setRoots(qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr"), user.path());
+    test::useDemoProgram(true, user.path());
     QString error;
     QVERIFY2(LoadRunSettings(m_run->Settings, &error), qPrintable(error));
     QVERIFY(LoadReference(*m_run, false).isEmpty());

@@ -226,6 +226,18 @@ void TestCoeffCli::invocations_data()
            "DsSummary: Повреждения обивки салона:&&& &&& \nDsSummary: обивка сидений&&&3&&&  3\n"
            "DamageList: ТС имеет повреждения кузова обивка сидений\n"
         << "";
+    // The box of halving is shown from eight years on: a younger vehicle is refused, one of eight years halved.
+    QTest::newRow("ds halve a car of 7 years")
+        << ds + QStringList{"--year-made", "2004", "--halve-old", "on"} << 1 << ""
+        << "message: Дз уменьшается вдвое только для автомобилей старше 8 лет, а автомобилю 2004 года выпуска в 2011 "
+           "году меньше 8 лет.";
+    QTest::newRow("ds halve a car of 8 years")
+        << ds + QStringList{"--year-made", "2003", "--damage", "21", "--halve-old", "on"} << 0
+        << "Дз: -1.5\nlblTotal: ИТОГО: -1.5 %\nsedtCorrozia: 1.500\naiDsCorrozia: 1.5\nincrease: enabled\n"
+           "DsLines: Факторы повышения стоимости:&&& &&&\nDsLines: Факторы понижения стоимости:&&& &&&\n"
+           "DsSummary: Повреждения обивки салона:&&& &&& \nDsSummary: обивка сидений&&&1.5&&&  3\n"
+           "DamageList: ТС имеет повреждения кузова обивка сидений\n"
+        << "";
     QTest::newRow("ds Ukrainian")
         << ds + QStringList{"--down1", "1", "--lang", "uk"} << 0
         << "Дз: -10\nlblTotal: УСЬОГО: -10 %\nsedtCorrozia: 0.000\naiDsCorrozia: 0\nincrease: enabled\n"

@@ -108,9 +108,7 @@ void TestMetric::cleanup()
 
 void TestMetric::loadProgram(bool ukr)
 {
-    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
-                               : test::programDir(),
-                           m_user->path());
+    test::useDemoProgram(ukr, m_user->path());
     m_run = std::make_unique<test::StepRun>();
     QVERIFY(test::LoadProgramData(*m_run));
     QVERIFY(test::restoreEnvironmentNumbers());

@@ -657,9 +657,7 @@ void TestDialogSizes::fitsLaptopScreen()
     const DialogRow& row = dialogs()[dialog];
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
 
-    ProgramPaths::setRoots(ukr ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr")
-                               : test::programDir(),
-                           m_user->path());
+    test::useDemoProgram(ukr, m_user->path());
     test::StepRun run;
     QString error;
     QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));

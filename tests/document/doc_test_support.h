@@ -26,7 +26,7 @@ void buildRichDocument(QTextDocument* doc, StyleCatalogue* catalogue);
 
 // The refdata/document folder of the source tree.
 QString refdataDocumentDir();
-// This folder's fixtures (tests/doc/data).
+// This folder's fixtures (tests/document/data).
 QString docTestDataDir();
 
 // A small picture with a recognisable pattern, encoded as format ("PNG", "JPEG", "BMP").
