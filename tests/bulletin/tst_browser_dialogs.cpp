@@ -17,6 +17,7 @@
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "report/equipment_items.h"
+#include "support/controls.h"
 #include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -45,6 +46,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QFile>
 #include <QtTest>
 
@@ -439,6 +441,8 @@ void TestBrowserDialogs::newVehicleFromEquipmentDialog()
     whenShown<EquipmentDialog>([](EquipmentDialog* d) {
         d->btnAdd->click();
         whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) {
+            // The list opens its calculator itself, wherever it was opened from.
+            QVERIFY(test::control<QToolButton>(n, "btnKalk")->isEnabled());
             n->lbxMarka->setCurrentRow(0);
             n->lbxModel->setCurrentRow(1);
             n->btnOk->click();

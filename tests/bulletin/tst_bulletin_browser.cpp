@@ -6,10 +6,12 @@
 #include "bulletin/forms/bulletin_list_box.h"
 #include "bulletin/forms/bulletin_wait.h"
 #include "bulletin/forms/price_sheet.h"
+#include "calculator/forms/calculator_dialog.h"
 #include "language/ui_text_table.h"
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/modal_driving.h"
 #include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -361,13 +363,13 @@ void TestBullet::commandsFollowTheirDialogs()
     {
         BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
         w.show();
-        for (QAction* a : {w.btnNewAuto, w.btnModific, w.btnComplect, w.btnIspoln, w.btnKalk}) {
+        for (QAction* a : {w.btnNewAuto, w.btnModific, w.btnComplect, w.btnIspoln}) {
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         }
-        QVERIFY(w.btnPrint->isEnabled());
+        // The calculator and the price sheet are the browser's own.
+        QVERIFY(w.btnPrint->isEnabled() && w.btnKalk->isEnabled());
     }
     int modifications = 0;
-    int calculator = 0;
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
     connect(&w, &BulletinBrowser::modificationsRequested, this, [&](int make, int model) {
         QCOMPARE(make, 0);
@@ -375,14 +377,16 @@ void TestBullet::commandsFollowTheirDialogs()
         ++modifications;
     });
     connect(&w, &BulletinBrowser::equipmentRequested, this, [](const QString&, const QString&, int, int) {});
-    connect(&w, &BulletinBrowser::calculatorRequested, this, [&] { ++calculator; });
     w.show();
     QVERIFY(w.btnModific->isEnabled() && w.btnComplect->isEnabled());
     w.btnModific->trigger();
     QCOMPARE(modifications, 1);
-    QTest::keyClick(&w, Qt::Key_F12);
-    QTest::keyClick(&w, Qt::Key_F12, Qt::ShiftModifier);
-    QCOMPARE(calculator, 1);
+    const auto opensCalculator = [&](Qt::KeyboardModifiers modifiers) {
+        return test::withDialog<CalculatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F12, modifiers); },
+                                                  [](CalculatorDialog* calculator) { calculator->reject(); });
+    };
+    QVERIFY(opensCalculator(Qt::NoModifier));
+    QVERIFY(!opensCalculator(Qt::ShiftModifier));
     // Fabia lists no modifications and no equipment.
     QTest::keyClick(w.lbxModel, Qt::Key_Down);
     QVERIFY(!w.btnModific->isEnabled() && !w.btnComplect->isEnabled());

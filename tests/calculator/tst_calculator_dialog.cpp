@@ -8,11 +8,12 @@
 #include "calculator/forms/calculator_dialog.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "report/forms/introduction_dialog.h"
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/research_part_dialog.h"
 #include "support/controls.h"
-#include "support/step_run.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -73,6 +74,7 @@ private slots:
     void openersOfTheCalculationWindow();
     void openerOfTheBulletinBrowser();
     void openersOfTheVehicleWindow();
+    void openersOfTheIntroduction();
 
 private:
     // Runs `act` (which opens a calculator from a shown window); true when one came up and was closed.
@@ -471,6 +473,25 @@ void TestKalkula::openersOfTheVehicleWindow()
         // The walk ends in the report build, whose parameters are not under test here.
         .then("qvx::DocumentParametersDialog", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
     w.btnMetric->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
+}
+
+// The introduction (F6): "Калькулятор" and F12, and F12 of the question dialog it opens.
+void TestKalkula::openersOfTheIntroduction()
+{
+    QVERIFY(test::LoadProgramData(*m_run));
+    IntroductionDialog d(m_run->Case, m_run->Reference, m_run->Settings);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* calculator = test::control<QPushButton>(d, "btnCalk");
+    QVERIFY(calculator->isEnabled());
+    QVERIFY(opensCalculator([&] { QTest::mouseClick(calculator, Qt::LeftButton); }));
+    QVERIFY(opensCalculator([&] { QTest::keyClick(&d, Qt::Key_F12); }));
+    ModalScript script;
+    script.then("qvx::QuestionDialog", pressF12)
+        .then("qvx::CalculatorDialog", closeCalculator)
+        .then("qvx::QuestionDialog", [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    test::control<QPushButton>(d, "btnQuest1")->click();
     QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
 }
 

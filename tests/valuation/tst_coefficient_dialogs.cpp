@@ -455,7 +455,7 @@ void TestCoefficientDialogs::analogNewPriceAndCurrencies()
     PercentageIndicatorDialog d(m_run->Case, m_run->Reference, m_run->Settings);
     d.show();
     QVERIFY(!d.Bullet->isEnabled());
-    QVERIFY(!d.btnCalk->isEnabled());
+    QVERIFY(d.btnCalk->isEnabled()); // the calculator is the dialog's own
     d.hide();
     int asked = 0;
     connect(&d, &PercentageIndicatorDialog::newVehiclesRequested, &d, [&] {

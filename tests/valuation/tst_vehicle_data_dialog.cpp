@@ -8,6 +8,7 @@
 #include "bulletin/forms/browser_dialogs.h"
 #include "bulletin/forms/bulletin_browser.h"
 #include "bulletin/forms/new_vehicles_dialog.h"
+#include "calculator/forms/calculator_dialog.h"
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -473,17 +474,17 @@ void TestMetric::ownCategory()
 void TestMetric::calculatorKeyLetsShiftThrough()
 {
     VehicleDataDialog m(m_run->Case, m_run->Reference, m_run->Settings);
-    int opened = 0;
-    connect(&m, &VehicleDataDialog::calculatorRequested, this, [&] { ++opened; });
     m.show();
     QVERIFY(QTest::qWaitForWindowActive(&m));
     QVERIFY(m.btnCalc->isEnabled());
-    QTest::keyClick(&m, Qt::Key_F12);
-    QTest::keyClick(&m, Qt::Key_F12, Qt::ShiftModifier);
-    QCOMPARE(opened, 2);
-    QTest::keyClick(&m, Qt::Key_F12, Qt::ControlModifier);
-    QTest::keyClick(&m, Qt::Key_F12, Qt::AltModifier);
-    QCOMPARE(opened, 2);
+    const auto opensCalculator = [&](Qt::KeyboardModifiers modifiers) {
+        return test::withDialog<CalculatorDialog>([&] { QTest::keyClick(&m, Qt::Key_F12, modifiers); },
+                                                  [](CalculatorDialog* calculator) { calculator->reject(); });
+    };
+    QVERIFY(opensCalculator(Qt::NoModifier));
+    QVERIFY(opensCalculator(Qt::ShiftModifier));
+    QVERIFY(!opensCalculator(Qt::ControlModifier));
+    QVERIFY(!opensCalculator(Qt::AltModifier));
 }
 
 void TestMetric::displacementMustBeANumber()

@@ -33,7 +33,6 @@
 #include "report/forms/introduction_dialog.h"
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/report_commands.h"
-#include "report/forms/question_dialog.h"
 #include "report/forms/research_part_dialog.h"
 #include "report/introduction.h"
 #include "text/codepage.h"
@@ -536,23 +535,13 @@ int MainWindow::openWizardStep(WizardStep step, CaseState& work)
     switch (step) {
     case WizardStep::Vehicle: {
         VehicleDataDialog dialog(work, m_run.Reference, m_run.Settings, this);
-        connect(&dialog, &VehicleDataDialog::calculatorRequested, &dialog,
-                [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
         connect(&dialog, &VehicleDataDialog::bulletinOpening, &dialog, [this, &work](BulletinBrowser* browser) {
             ConnectBrowserDialogs(browser, work, m_run.Reference, m_run.Settings);
-            connect(browser, &BulletinBrowser::calculatorRequested, browser,
-                    [this, browser] { OpenCalculator(browser, m_run.Settings); });
         });
         return dialog.exec();
     }
     case WizardStep::Introduction: {
         IntroductionDialog dialog(work, m_run.Reference, m_run.Settings, this);
-        connect(&dialog, &IntroductionDialog::calculatorRequested, &dialog,
-                [this, &dialog] { OpenCalculator(&dialog, m_run.Settings); });
-        connect(&dialog, &IntroductionDialog::questionDialogOpening, &dialog, [this](QuestionDialog* question) {
-            connect(question, &QuestionDialog::calculatorRequested, question,
-                    [this, question] { OpenCalculator(question, m_run.Settings); });
-        });
         return dialog.exec();
     }
     case WizardStep::Calculation: {
@@ -672,8 +661,6 @@ void MainWindow::showResearchForm(ResearchPartDialog::Start start)
     ResearchPartDialog form(start, work, m_run.Reference, m_run.Settings, this);
     connect(&form, &ResearchPartDialog::notebookRequested, &form,
             [this, &form] { OpenNotebook(&form, m_run.Settings); });
-    connect(&form, &ResearchPartDialog::calculatorRequested, &form,
-            [this, &form] { OpenCalculator(&form, m_run.Settings); });
     connect(&form, &ResearchPartDialog::inspectionRequested, &form, [this, &form, &work] {
         InspectionDialog dialog(work, m_run.Reference, m_run.Settings, &form);
         if (dialog.exec() == QDialog::Accepted) {

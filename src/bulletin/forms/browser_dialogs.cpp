@@ -8,7 +8,6 @@
 #include "bulletin/forms/modification_options_dialog.h"
 #include "bulletin/forms/variants_dialog.h"
 #include "bulletin/forms/new_vehicles_dialog.h"
-#include "calculator/forms/calculator_dialog.h"
 #include "case/case_state.h"
 #include "platform/run_settings.h"
 #include "widgets/modal_result.h"
@@ -20,8 +19,6 @@ void ConnectBrowserDialogs(BulletinBrowser* browser, CaseState& c, BulletinRefer
 {
     QObject::connect(browser, &BulletinBrowser::newVehiclesRequested, browser, [browser, &c, &reference, &settings] {
         NewVehiclesDialog list(c, reference, settings, browser);
-        QObject::connect(&list, &NewVehiclesDialog::calculatorRequested, &list,
-                         [&list, &settings] { OpenCalculator(&list, settings); });
         if (list.exec() == kResultBulletinPrice) {
             browser->takeNewVehiclePrice();
         }

@@ -71,7 +71,7 @@ void setTextColor(QWidget* w, const QColor& color)
 
 BulletinBrowser::BulletinBrowser(CaseState& c, const BulletinReference& reference, const RunSettings& settings,
                                  QWidget* parent)
-    : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr),
+    : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr),
       m_data(std::make_unique<BulletinData>(WaitForBulletin(parent, reference.Bulletin, settings.Ukr), settings.Ukr))
 {
     setObjectName(QStringLiteral("frmBullet"));
@@ -168,7 +168,6 @@ void BulletinBrowser::buildToolbar()
     // The commands whose dialogs have a receiver are enabled at activation.
     btnNewAuto->setEnabled(false);
     btnIspoln->setEnabled(false);
-    btnKalk->setEnabled(false);
     btnModific->setEnabled(false);
     btnComplect->setEnabled(false);
 }
@@ -432,7 +431,6 @@ void BulletinBrowser::activate()
     CaseState& c = m_case;
     btnNewAuto->setEnabled(receives(&BulletinBrowser::newVehiclesRequested));
     btnIspoln->setEnabled(receives(&BulletinBrowser::variantsRequested));
-    btnKalk->setEnabled(receives(&BulletinBrowser::calculatorRequested));
     // The saved selection; positions the lists do not have fall back to the first entry.
     m_updating = true;
     cmbKategoria->setCurrentIndex(c.bi00 >= 0 && c.bi00 < cmbKategoria->count() ? c.bi00 : 0);
@@ -813,7 +811,7 @@ void BulletinBrowser::printSheet()
 
 void BulletinBrowser::calculator()
 {
-    emit calculatorRequested();
+    OpenCalculator(this, m_settings);
 }
 
 void BulletinBrowser::bindKeys()
@@ -897,8 +895,6 @@ void OpenBulletinBrowser(QWidget* parent, const CaseState& c, BulletinReference&
     CaseState browsing = c;
     BulletinBrowser browser(browsing, reference, settings, parent);
     ConnectBrowserDialogs(&browser, browsing, reference, settings);
-    QObject::connect(&browser, &BulletinBrowser::calculatorRequested, &browser,
-                     [&browser, &settings] { OpenCalculator(&browser, settings); });
     browser.exec();
 }
 

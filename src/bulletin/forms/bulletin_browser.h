@@ -72,7 +72,6 @@ signals:
     void modificationsRequested(int makeIndex, int modelIndex);
     void equipmentRequested(const QString& make, const QString& model, int price, int year);
     void variantsRequested(const QString& remark);
-    void calculatorRequested();
 
 public:
     // Controls.
@@ -199,6 +198,7 @@ private:
 
     CaseState& m_case;
     const BulletinReference& m_reference;
+    const RunSettings& m_settings;
     bool m_ukr;
     std::unique_ptr<BulletinData> m_data;
     QTimer* m_blink = nullptr;

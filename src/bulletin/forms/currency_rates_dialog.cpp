@@ -3,6 +3,7 @@
 
 #include "bulletin/bulletin_reference.h"
 #include "bulletin/currency_rates.h"
+#include "calculator/forms/calculator_dialog.h"
 #include "case/case_state.h"
 #include "language/ui_text_table.h"
 #include "platform/program_paths.h"
@@ -52,7 +53,7 @@ QString rateText(double rate)
 
 CurrencyRatesDialog::CurrencyRatesDialog(CaseState& c, BulletinReference& reference, const RunSettings& settings,
                                          QWidget* parent)
-    : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
+    : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("fmValuta"));
     const UiTextTable& t = reference.Texts;
@@ -179,7 +180,7 @@ void CurrencyRatesDialog::bindKeys()
     // Esc leaves without setting the rates, F12 opens the calculator; Meta held changes nothing, with Shift, Ctrl
     // or Alt they are other keys.
     bindKey(this, Qt::Key_Escape, Qt::MetaModifier, [this] { done(kExit); });
-    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { emit calculatorRequested(); });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
 }
 
 void CurrencyRatesDialog::keyPressEvent(QKeyEvent* event)

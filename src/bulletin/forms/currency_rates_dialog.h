@@ -32,8 +32,6 @@ public:
 signals:
     // The rates were set (the exit writes the file again).
     void ratesSet();
-    // The calculator (F12).
-    void calculatorRequested();
 
 public:
     QLabel* lblCaption = nullptr;
@@ -58,6 +56,7 @@ private:
 
     CaseState& m_case;
     BulletinReference& m_reference;
+    const RunSettings& m_settings;
     bool m_ukr;
     bool m_checking = false;
 };

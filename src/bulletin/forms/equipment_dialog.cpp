@@ -22,7 +22,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -144,7 +143,7 @@ EquipmentDialog::EquipmentDialog(CaseState& c, BulletinReference& reference, con
         done(kResultBulletinPrice);
     });
     connect(btnExit, &QPushButton::clicked, this, [this] { done(kResultBulletinNothing); });
-    connect(btnKalk, &QToolButton::clicked, this, &EquipmentDialog::calculatorRequested);
+    connect(btnKalk, &QToolButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
     bindKeys();
     if (!m_models.isEmpty()) {
         lbxModels->setCurrentRow(EquipmentModelRow(m_group, m_models, request.ComplectationId));
@@ -152,12 +151,6 @@ EquipmentDialog::EquipmentDialog(CaseState& c, BulletinReference& reference, con
 }
 
 EquipmentDialog::~EquipmentDialog() = default;
-
-void EquipmentDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    btnKalk->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&EquipmentDialog::calculatorRequested)));
-}
 
 QString EquipmentDialog::currentLine() const
 {
@@ -246,15 +239,11 @@ void EquipmentDialog::newVehicles()
 
 void EquipmentDialog::bindKeys()
 {
-    // Esc leaves with nothing chosen, F10 the new vehicles, F12 opens the calculator while its button is enabled;
-    // Meta held changes nothing, with Shift, Ctrl or Alt they are other keys.
+    // Esc leaves with nothing chosen, F10 the new vehicles, F12 opens the calculator; Meta held changes nothing,
+    // with Shift, Ctrl or Alt they are other keys.
     bindKey(this, Qt::Key_Escape, Qt::MetaModifier, [this] { done(kResultBulletinNothing); });
     bindKey(this, Qt::Key_F10, Qt::MetaModifier, [this] { newVehicles(); });
-    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
-        if (btnKalk->isEnabled()) {
-            emit calculatorRequested();
-        }
-    });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
 }
 
 int OpenEquipmentDialog(CaseState& c, BulletinReference& reference, const RunSettings& settings,
@@ -262,8 +251,6 @@ int OpenEquipmentDialog(CaseState& c, BulletinReference& reference, const RunSet
 {
     *newVehicle = false;
     EquipmentDialog dialog(c, reference, settings, request, parent);
-    QObject::connect(&dialog, &EquipmentDialog::calculatorRequested, &dialog,
-                     [&dialog, &settings] { OpenCalculator(&dialog, settings); });
     if (!dialog.hasData()) {
         MessageBoxes::information(parent, QCoreApplication::translate("qvx::EquipmentDialog", "Информация"),
                                   noDataMessage());

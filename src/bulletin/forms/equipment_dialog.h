@@ -61,12 +61,6 @@ public:
     QPushButton* btnExit = nullptr;
     QToolButton* btnKalk = nullptr;
 
-signals:
-    void calculatorRequested();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void bindKeys();
     void modelChanged();

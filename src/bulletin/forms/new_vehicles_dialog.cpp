@@ -3,6 +3,7 @@
 
 #include "bulletin/bulletin_reference.h"
 #include "bulletin/new_vehicles.h"
+#include "calculator/forms/calculator_dialog.h"
 #include "case/case_state.h"
 #include "language/forms/dictionary_editor.h"
 #include "platform/program_info.h"
@@ -20,7 +21,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -113,7 +113,7 @@ NewVehiclesDialog::NewVehiclesDialog(CaseState& c, BulletinReference& reference,
     connect(chbUnderOneYear, &QCheckBox::clicked, this, [this](bool on) { m_case.Vehicle.aiUnderOneYear = on; });
     connect(btnOk, &QPushButton::clicked, this, &NewVehiclesDialog::confirm);
     connect(btnExit, &QPushButton::clicked, this, [this] { done(kResultBulletinNothing); });
-    connect(btnKalk, &QToolButton::clicked, this, &NewVehiclesDialog::calculatorRequested);
+    connect(btnKalk, &QToolButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
     bindKeys();
 }
 
@@ -129,7 +129,6 @@ void NewVehiclesDialog::showEvent(QShowEvent* event)
         return;
     }
     m_activated = true;
-    btnKalk->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&NewVehiclesDialog::calculatorRequested)));
     fillMakes();
     chbUnderOneYear->setChecked(m_case.Vehicle.aiUnderOneYear);
     lbxModel->setFocus();
@@ -254,14 +253,10 @@ void NewVehiclesDialog::retranslate()
 
 void NewVehiclesDialog::bindKeys()
 {
-    // Esc leaves with nothing chosen, F12 opens the calculator while its button is enabled; Meta held changes
-    // nothing, with Shift, Ctrl or Alt they are other keys.
+    // Esc leaves with nothing chosen, F12 opens the calculator; Meta held changes nothing, with Shift, Ctrl or Alt
+    // they are other keys.
     bindKey(this, Qt::Key_Escape, Qt::MetaModifier, [this] { done(kResultBulletinNothing); });
-    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
-        if (btnKalk->isEnabled()) {
-            emit calculatorRequested();
-        }
-    });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
 }
 
 } // namespace qvx

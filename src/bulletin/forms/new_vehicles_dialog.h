@@ -37,9 +37,6 @@ public:
     QPushButton* btnTranslate = nullptr; // "Переклад", Ukrainian mode only
     QToolButton* btnKalk = nullptr;
 
-signals:
-    void calculatorRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
 

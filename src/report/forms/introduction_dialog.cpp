@@ -2,6 +2,7 @@
 // the request came, the expert, question 1 and the literature; and the literature entry editor.
 #include "report/forms/introduction_dialog.h"
 
+#include "calculator/forms/calculator_dialog.h"
 #include "language/ui_text_table.h"
 #include "platform/program_paths.h"
 #include "reference/reference_data.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -385,7 +385,7 @@ void IntroductionDialog::connectControls()
     connect(btnNext, &QPushButton::clicked, this, &IntroductionDialog::next);
     connect(btnPrev, &QPushButton::clicked, this, &IntroductionDialog::back);
     connect(btnExit, &QPushButton::clicked, this, &IntroductionDialog::reject);
-    connect(btnCalk, &QPushButton::clicked, this, &IntroductionDialog::calculatorRequested);
+    connect(btnCalk, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
 }
 
 void IntroductionDialog::applyUkrainianTexts()
@@ -423,7 +423,6 @@ void IntroductionDialog::applyUkrainianTexts()
 void IntroductionDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    btnCalk->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&IntroductionDialog::calculatorRequested)));
     if (!m_opened) {
         m_opened = true;
         openStep();
@@ -780,7 +779,6 @@ void IntroductionDialog::formulateQuestion()
     QuestionItems items;
     std::copy(m_case.Question.aipm.begin(), m_case.Question.aipm.end(), items.begin());
     dialog.setState(m_case.Question.aiN_Vopr, items);
-    emit questionDialogOpening(&dialog);
     if (dialog.exec() == QDialog::Accepted) {
         const QString text = dialog.question();
         LMDMemo1->setPlainText(text);
@@ -829,12 +827,8 @@ void IntroductionDialog::filterTyped(QPlainTextEdit* memo)
 
 void IntroductionDialog::bindKeys()
 {
-    // F12 alone opens the calculator while its button is enabled.
-    bindKey(this, Qt::Key_F12, [this] {
-        if (btnCalk->isEnabled()) {
-            emit calculatorRequested();
-        }
-    });
+    // F12 alone opens the calculator.
+    bindKey(this, Qt::Key_F12, [this] { OpenCalculator(this, m_settings); });
 }
 
 void IntroductionDialog::keyPressEvent(QKeyEvent* event)

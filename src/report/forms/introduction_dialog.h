@@ -29,7 +29,6 @@ namespace qvx {
 struct CaseState;
 struct ReferenceData;
 struct RunSettings;
-class QuestionDialog;
 class ExpertsDialog;
 
 class IntroductionDialog : public QDialog {
@@ -94,12 +93,6 @@ public:
     QLabel* lblPrev = nullptr;
     QPushButton* btnExit = nullptr;
     QPushButton* btnCalk = nullptr;
-
-signals:
-    // F12 and the calculator button; the button is enabled when a receiver is connected as the dialog opens.
-    void calculatorRequested();
-    // The question dialog is about to open: receivers connect its calculator.
-    void questionDialogOpening(qvx::QuestionDialog* dialog);
 
 public slots:
     void reject() override;

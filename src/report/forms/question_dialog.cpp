@@ -2,6 +2,7 @@
 // and a preview of the question.
 #include "report/forms/question_dialog.h"
 
+#include "calculator/forms/calculator_dialog.h"
 #include "reference/reference_data.h"
 #include "reference/run_state.h"
 #include "widgets/function_keys.h"
@@ -43,7 +44,7 @@ const ItemText kItems[] = {
 
 QuestionDialog::QuestionDialog(const CaseState& c, const ReferenceData& reference, const RunSettings& settings,
                                QWidget* parent)
-    : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
+    : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmSetQuest"));
     setWindowTitle(tr("Формулировка вопроса"));
@@ -148,7 +149,7 @@ void QuestionDialog::showEvent(QShowEvent* event)
 void QuestionDialog::bindKeys()
 {
     // F12 alone opens the calculator.
-    bindKey(this, Qt::Key_F12, [this] { emit calculatorRequested(); });
+    bindKey(this, Qt::Key_F12, [this] { OpenCalculator(this, m_settings); });
 }
 
 } // namespace qvx

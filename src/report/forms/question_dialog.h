@@ -50,10 +50,6 @@ public:
     QPushButton* btnSet = nullptr;
     QPushButton* btnExit = nullptr;
 
-signals:
-    // F12.
-    void calculatorRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -62,6 +58,7 @@ private:
 
     const CaseState& m_case;
     const ReferenceData& m_reference;
+    const RunSettings& m_settings;
     bool m_ukr;
     QuestionItems m_items{};
 };

@@ -2,6 +2,7 @@
 // conclusions written into a scratch editor, from which the user copies.
 #include "report/forms/research_part_dialog.h"
 
+#include "calculator/forms/calculator_dialog.h"
 #include "document/text_document_sink.h"
 #include "language/ui_text_table.h"
 #include "reference/run_state.h"
@@ -122,7 +123,7 @@ void ResearchPartDialog::bindKeys()
     // F9 the inspection, F10 the notebook, F12 the calculator, each alone.
     bindKey(this, Qt::Key_F9, [this] { emit inspectionRequested(); });
     bindKey(this, Qt::Key_F10, [this] { emit notebookRequested(); });
-    bindKey(this, Qt::Key_F12, [this] { emit calculatorRequested(); });
+    bindKey(this, Qt::Key_F12, [this] { OpenCalculator(this, m_settings); });
 }
 
 void ResearchPartDialog::researchDefault()

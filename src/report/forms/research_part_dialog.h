@@ -53,11 +53,10 @@ public:
     QCheckBox* chbSpecialist = nullptr;
 
 signals:
-    // The dialogs of other steps the form opens (F9, "Наборы заготовок" / F10, F12); the main window connects
+    // The dialogs of other steps the form opens (F9, "Наборы заготовок" / F10); the main window connects
     // the ones the program has. The inspection's receiver calls inspectionConfirmed() when the user confirms.
     void inspectionRequested();
     void notebookRequested();
-    void calculatorRequested();
 
 private:
     void bindKeys();

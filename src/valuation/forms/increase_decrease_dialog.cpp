@@ -1,6 +1,7 @@
 // The dialog "Дополнительное увеличение / уменьшение  стоимости ТС (Дз)" and its parts-list dialog.
 #include "valuation/forms/increase_decrease_dialog.h"
 
+#include "calculator/forms/calculator_dialog.h"
 #include "language/forms/translate_form.h"
 #include "reference/run_state.h"
 #include "widgets/function_keys.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -97,7 +97,7 @@ void PartsListDialog::done(int result)
 
 IncreaseDecreaseDialog::IncreaseDecreaseDialog(CaseState& c, const ReferenceData& reference,
                                                const RunSettings& settings, QWidget* parent)
-    : QDialog(parent), m_case(c), m_ukr(settings.Ukr), m_dictionary(reference.Dictionary)
+    : QDialog(parent), m_case(c), m_settings(settings), m_ukr(settings.Ukr), m_dictionary(reference.Dictionary)
 {
     setObjectName(QStringLiteral("fmDs"));
     setWindowTitle(QStringLiteral("Дополнительное увеличение / уменьшение  стоимости ТС (Дз)"));
@@ -336,7 +336,7 @@ QHBoxLayout* IncreaseDecreaseDialog::buildButtonRow()
     btnCalk->setAutoDefault(false);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnCalk, &QPushButton::clicked, this, &IncreaseDecreaseDialog::calculatorRequested);
+    connect(btnCalk, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblTotal);
     buttons->addStretch(1);
@@ -485,7 +485,6 @@ void IncreaseDecreaseDialog::done(int result)
 
 void IncreaseDecreaseDialog::showEvent(QShowEvent* event)
 {
-    btnCalk->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&IncreaseDecreaseDialog::calculatorRequested)));
     QDialog::showEvent(event);
     btnOk->setFocus();
     if (!m_missing.isEmpty()) {
@@ -497,12 +496,8 @@ void IncreaseDecreaseDialog::showEvent(QShowEvent* event)
 
 void IncreaseDecreaseDialog::bindKeys()
 {
-    // F12 alone opens the calculator while its button is enabled.
-    bindKey(this, Qt::Key_F12, [this] {
-        if (btnCalk->isEnabled()) {
-            emit calculatorRequested();
-        }
-    });
+    // F12 alone opens the calculator.
+    bindKey(this, Qt::Key_F12, [this] { OpenCalculator(this, m_settings); });
 }
 
 } // namespace qvx

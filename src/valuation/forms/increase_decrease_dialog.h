@@ -61,10 +61,6 @@ public:
     // PartsListDialog and returns the new parts list.
     std::function<QStringList(const QStringList&)> partsAnswerer;
 
-signals:
-    void calculatorRequested();
-
-public:
     QGroupBox* cbUp = nullptr;
     QCheckBox* cbUpItem[5] = {};
     QDoubleSpinBox* sedtUp[5] = {};
@@ -113,6 +109,7 @@ private:
     void confirm();
 
     CaseState& m_case;
+    const RunSettings& m_settings;
     bool m_ukr;
     QStringList m_dictionary;
     DsReference m_reference;

@@ -61,8 +61,6 @@ void ConnectNewVehicleList(Dialog& dialog, const CaseState& c, ReferenceData& re
     QObject::connect(&dialog, &Dialog::newVehiclesRequested, &dialog, [&dialog, &c, &reference, &settings] {
         CaseState browsing = c;
         NewVehiclesDialog list(browsing, reference, settings, &dialog);
-        QObject::connect(&list, &NewVehiclesDialog::calculatorRequested, &list,
-                         [&list, &settings] { OpenCalculator(&list, settings); });
         if (list.exec() == kResultBulletinPrice) {
             dialog.takeNewVehicle(browsing.Handover.NewVehiclePriceText, browsing.Handover.NewVehicleName);
         }
@@ -853,8 +851,6 @@ void MarketValueDialog::openPercentageDialog()
         return;
     }
     PercentageIndicatorDialog dialog(m_case, m_reference, m_settings, this);
-    connect(&dialog, &PercentageIndicatorDialog::calculatorRequested, &dialog,
-            [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     ConnectNewVehicleList(dialog, m_case, m_reference, m_settings);
     if (dialog.exec() != QDialog::Accepted) {
         RefreshCalculation();
@@ -882,8 +878,6 @@ void MarketValueDialog::openMileageDialog()
         return;
     }
     MileageCorrectionDialog dialog(m_case, m_reference, m_settings, this);
-    connect(&dialog, &MileageCorrectionDialog::calculatorRequested, &dialog,
-            [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -905,8 +899,6 @@ void MarketValueDialog::openReductionDialog()
         return;
     }
     ReductionCoefficientDialog dialog(m_case, m_reference, m_settings, this);
-    connect(&dialog, &ReductionCoefficientDialog::calculatorRequested, &dialog,
-            [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (!dialog.isLoaded()) {
         MessageBoxes::error(this, dialog.windowTitle(), dialog.loadError());
         return;
@@ -929,8 +921,6 @@ void MarketValueDialog::openIncreaseDialog()
         return;
     }
     IncreaseDecreaseDialog dialog(m_case, m_reference, m_settings, this);
-    connect(&dialog, &IncreaseDecreaseDialog::calculatorRequested, &dialog,
-            [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -946,8 +936,6 @@ void MarketValueDialog::insertNewPrice()
         return;
     }
     NewVehiclesDialog list(m_case, m_reference, m_settings, this);
-    connect(&list, &NewVehiclesDialog::calculatorRequested, &list,
-            [this, &list] { OpenCalculator(&list, m_settings); });
     if (list.exec() != kResultBulletinPrice) {
         return;
     }
@@ -982,8 +970,6 @@ void MarketValueDialog::openRatesDialog()
     }
     CurrencyRatesDialog dialog(m_case, m_reference, m_settings, this);
     connect(&dialog, &CurrencyRatesDialog::ratesSet, this, &MarketValueDialog::currencyRatesEdited);
-    connect(&dialog, &CurrencyRatesDialog::calculatorRequested, &dialog,
-            [this, &dialog] { OpenCalculator(&dialog, m_settings); });
     if (dialog.exec() == CurrencyRatesDialog::kSet) {
         markDone(btnRates);
         btnRates->setToolTip(RatesSummary(c.CurrencyRates));

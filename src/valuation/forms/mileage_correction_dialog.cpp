@@ -1,6 +1,7 @@
 // The dialog "Расчет значения Гк": the mileage correction by the methodology's appendix or the bulletin's tables.
 #include "valuation/forms/mileage_correction_dialog.h"
 
+#include "calculator/forms/calculator_dialog.h"
 #include "language/ui_text_table.h"
 #include "reference/run_state.h"
 #include "text/float_format.h"
@@ -96,7 +97,7 @@ QString MileageCorrectionDialog::ua(int n, const char* russian) const
 
 MileageCorrectionDialog::MileageCorrectionDialog(CaseState& c, const ReferenceData& reference,
                                                  const RunSettings& settings, QWidget* parent)
-    : QDialog(parent), m_case(c), m_reference(reference), m_ukr(settings.Ukr)
+    : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("frmGk"));
     setWindowTitle(QStringLiteral("Расчет значения Гк"));
@@ -247,7 +248,7 @@ void MileageCorrectionDialog::build()
     connect(btnGk, &QPushButton::clicked, this, [this] { compute(); });
     connect(btnOk, &QPushButton::clicked, this, &MileageCorrectionDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnCalk, &QPushButton::clicked, this, &MileageCorrectionDialog::calculatorRequested);
+    connect(btnCalk, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
 }
 
 void MileageCorrectionDialog::applyUkrainianTexts()
@@ -316,12 +317,6 @@ void MileageCorrectionDialog::loadFromCase()
     busCategoryChanged();
     compute(false);
     kindChanged();
-}
-
-void MileageCorrectionDialog::showEvent(QShowEvent* event)
-{
-    btnCalk->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&MileageCorrectionDialog::calculatorRequested)));
-    QDialog::showEvent(event);
 }
 
 void MileageCorrectionDialog::kindChanged()
@@ -437,14 +432,10 @@ void MileageCorrectionDialog::accept()
 
 void MileageCorrectionDialog::bindKeys()
 {
-    // F9 computes, F12 opens the calculator while its button is enabled; Meta held changes nothing, with Shift,
-    // Ctrl or Alt they are other keys.
+    // F9 computes, F12 opens the calculator; Meta held changes nothing, with Shift, Ctrl or Alt they are other
+    // keys.
     bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { compute(); });
-    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
-        if (btnCalk->isEnabled()) {
-            emit calculatorRequested();
-        }
-    });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
 }
 
 void MileageCorrectionDialog::keyPressEvent(QKeyEvent* event)

@@ -4,7 +4,6 @@
 #include "valuation/mileage_correction.h"
 
 #include <QDialog>
-#include <QMetaMethod>
 
 class QComboBox;
 class QCheckBox;
@@ -44,11 +43,6 @@ public:
     // "Посчитать (F9)": computes Гк into its box; false when the computation stopped without a value.
     bool compute(bool showMessages = true);
 
-signals:
-    // The calculator (F12); disabled while no receiver is connected.
-    void calculatorRequested();
-
-public:
     QGroupBox* gbRules = nullptr;
     QRadioButton* rbPolog = nullptr;
     QRadioButton* rbBullet = nullptr;
@@ -92,7 +86,6 @@ public:
     QPushButton* btnCalk = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,6 +104,7 @@ private:
 
     CaseState& m_case;
     const ReferenceData& m_reference;
+    const RunSettings& m_settings;
     bool m_ukr;
     bool m_loading = false;
     double m_norm = 0; // N, km a year

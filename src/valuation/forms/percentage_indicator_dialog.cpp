@@ -296,7 +296,7 @@ void PercentageIndicatorDialog::connectControls()
     connect(btnGk, &QPushButton::clicked, this, [this] { compute(); });
     connect(btnOk, &QPushButton::clicked, this, &PercentageIndicatorDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnCalk, &QPushButton::clicked, this, &PercentageIndicatorDialog::calculatorRequested);
+    connect(btnCalk, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
 }
 
 void PercentageIndicatorDialog::applyUkrainianTexts()
@@ -365,9 +365,8 @@ void PercentageIndicatorDialog::loadFromCase()
 
 void PercentageIndicatorDialog::showEvent(QShowEvent* event)
 {
-    // The commands of dialogs the program reaches through its main window wait for a receiver.
+    // The new-vehicle list, which the program reaches through its main window, waits for a receiver.
     Bullet->setEnabled(way() != kWayBulletin && receives(&PercentageIndicatorDialog::newVehiclesRequested));
-    btnCalk->setEnabled(receives(&PercentageIndicatorDialog::calculatorRequested));
     QDialog::showEvent(event);
 }
 
@@ -554,8 +553,6 @@ void PercentageIndicatorDialog::insertUsedPrice()
     CaseState browsing = m_case;
     BulletinBrowser browser(browsing, m_reference, m_settings, this);
     ConnectBrowserDialogs(&browser, browsing, m_reference, m_settings);
-    connect(&browser, &BulletinBrowser::calculatorRequested, &browser,
-            [this, &browser] { OpenCalculator(&browser, m_settings); });
     const int result = browser.exec();
     if (result == kResultBulletinPrice) {
         const QString description =
@@ -568,14 +565,10 @@ void PercentageIndicatorDialog::insertUsedPrice()
 
 void PercentageIndicatorDialog::bindKeys()
 {
-    // F9 computes, F12 opens the calculator while its button is enabled; Meta held changes nothing, with Shift,
-    // Ctrl or Alt they are other keys.
+    // F9 computes, F12 opens the calculator; Meta held changes nothing, with Shift, Ctrl or Alt they are other
+    // keys.
     bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { compute(); });
-    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
-        if (btnCalk->isEnabled()) {
-            emit calculatorRequested();
-        }
-    });
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
 }
 
 void PercentageIndicatorDialog::keyPressEvent(QKeyEvent* event)

@@ -61,8 +61,6 @@ public:
 signals:
     // "Вставить  Цна": the new-vehicle list; the button stays disabled while no receiver is connected.
     void newVehiclesRequested();
-    // The calculator (F12); disabled while no receiver is connected.
-    void calculatorRequested();
 
 public:
     QLabel* lblKategoria = nullptr;

@@ -1,6 +1,7 @@
 // The dialog "Коэффициент приведения": Кз and the base model chosen from the sections of "data\pr_koeff.txt".
 #include "valuation/forms/reduction_coefficient_dialog.h"
 
+#include "calculator/forms/calculator_dialog.h"
 #include "language/forms/translate_form.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -23,7 +24,7 @@ namespace qvx {
 
 ReductionCoefficientDialog::ReductionCoefficientDialog(CaseState& c, const ReferenceData&, const RunSettings& settings,
                                                        QWidget* parent)
-    : QDialog(parent), m_case(c), m_ukr(settings.Ukr)
+    : QDialog(parent), m_case(c), m_settings(settings), m_ukr(settings.Ukr)
 {
     setObjectName(QStringLiteral("zForm9"));
     setWindowTitle(QStringLiteral("Коэффициент приведения"));
@@ -118,7 +119,7 @@ void ReductionCoefficientDialog::build()
     connect(lbTS, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { chooseEntry(lbTS->row(item)); });
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnCalk, &QPushButton::clicked, this, &ReductionCoefficientDialog::calculatorRequested);
+    connect(btnCalk, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
 }
 
 void ReductionCoefficientDialog::chooseSection(int section)
@@ -156,20 +157,14 @@ void ReductionCoefficientDialog::chooseEntry(int entry)
 
 void ReductionCoefficientDialog::showEvent(QShowEvent* event)
 {
-    btnCalk->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&ReductionCoefficientDialog::calculatorRequested)));
     QDialog::showEvent(event);
     lbRazdel->setFocus();
 }
 
 void ReductionCoefficientDialog::bindKeys()
 {
-    // F12 opens the calculator while its button is enabled; Meta held changes nothing, with Shift, Ctrl or Alt it
-    // is another key.
-    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] {
-        if (btnCalk->isEnabled()) {
-            emit calculatorRequested();
-        }
-    });
+    // F12 opens the calculator; Meta held changes nothing, with Shift, Ctrl or Alt it is another key.
+    bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
 }
 
 void ReductionCoefficientDialog::keyPressEvent(QKeyEvent* event)

@@ -4,7 +4,6 @@
 #include "valuation/reduction_coefficient.h"
 
 #include <QDialog>
-#include <QMetaMethod>
 
 class QLabel;
 class QListWidget;
@@ -41,11 +40,6 @@ public:
     // previous one; an entry without a base model above it keeps the base model and its label.
     void chooseEntry(int entry);
 
-signals:
-    // The calculator (F12); disabled while no receiver is connected.
-    void calculatorRequested();
-
-public:
     QLabel* lblRazdel = nullptr;
     QListWidget* lbRazdel = nullptr;
     QLabel* lblTS = nullptr;
@@ -66,6 +60,7 @@ private:
     void bindKeys();
 
     CaseState& m_case;
+    const RunSettings& m_settings;
     bool m_ukr;
     bool m_loaded = false;
     QString m_loadError;

@@ -6,7 +6,6 @@
 #include "bulletin/forms/bulletin_browser.h"
 #include "bulletin/new_vehicles.h"
 #include "bulletin/currency_rates.h"
-#include "calculator/forms/calculator_dialog.h"
 #include "reference/run_state.h"
 #include "text/float_format.h"
 #include "valuation/market_value.h"
@@ -233,8 +232,6 @@ void UsedPriceAnalogDialog::chooseRow(int row)
     CaseState browsing = m_case;
     BulletinBrowser browser(browsing, m_reference, m_settings, this);
     ConnectBrowserDialogs(&browser, browsing, m_reference, m_settings);
-    connect(&browser, &BulletinBrowser::calculatorRequested, &browser,
-            [this, &browser] { OpenCalculator(&browser, m_settings); });
     const int result = browser.exec();
     if (result == kResultBulletinPrice) {
         if (takePrice(row, browser.selectedPrice(), 1)) {

@@ -4,6 +4,7 @@
 
 #include "bulletin/bulletin_age.h"
 #include "bulletin/forms/bulletin_browser.h"
+#include "calculator/forms/calculator_dialog.h"
 #include "language/ui_text_table.h"
 #include "reference/reference_data.h"
 #include "reference/run_state.h"
@@ -495,7 +496,7 @@ void VehicleDataDialog::connectFields()
     connect(btnObDv, &QPushButton::clicked, this, &VehicleDataDialog::displacementDialog);
     connect(btnYear, &QPushButton::clicked, this, &VehicleDataDialog::yearDialog);
     connect(btnOsmotr, &QPushButton::clicked, this, &VehicleDataDialog::inspection);
-    connect(btnCalc, &QPushButton::clicked, this, &VehicleDataDialog::calculatorRequested);
+    connect(btnCalc, &QPushButton::clicked, this, [this] { OpenCalculator(this, m_settings); });
     connect(btnNext, &QPushButton::clicked, this, &VehicleDataDialog::next);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -559,7 +560,6 @@ void VehicleDataDialog::showEvent(QShowEvent* event)
     // The first opening after start-up, New or a load sets the case's dates; then the window shows the case.
     RefreshVehicleWindow(m_case);
     showRecord(false);
-    btnCalc->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&VehicleDataDialog::calculatorRequested)));
     cmbKategoria->setFocus();
 }
 
@@ -848,16 +848,12 @@ void VehicleDataDialog::inspection()
 
 void VehicleDataDialog::bindKeys()
 {
-    // F10 takes the bulletin's data, F11 the vehicle's own category, F12 opens the calculator while its button is
-    // enabled; Shift or Meta held changes nothing, with Ctrl or Alt they are other keys.
+    // F10 takes the bulletin's data, F11 the vehicle's own category, F12 opens the calculator; Shift or Meta held
+    // changes nothing, with Ctrl or Alt they are other keys.
     const Qt::KeyboardModifiers alsoWith = Qt::ShiftModifier | Qt::MetaModifier;
     bindKey(this, Qt::Key_F10, alsoWith, [this] { takeFromBulletin(); });
     bindKey(this, Qt::Key_F11, alsoWith, [this] { ownCategory(); });
-    bindKey(this, Qt::Key_F12, alsoWith, [this] {
-        if (btnCalc->isEnabled()) {
-            emit calculatorRequested();
-        }
-    });
+    bindKey(this, Qt::Key_F12, alsoWith, [this] { OpenCalculator(this, m_settings); });
 }
 
 void VehicleDataDialog::keyPressEvent(QKeyEvent* event)

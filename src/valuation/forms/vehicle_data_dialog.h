@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QMetaMethod>
 
 class QButtonGroup;
 class QComboBox;
@@ -113,8 +112,6 @@ public:
 signals:
     // The bulletin browser is about to open: receivers connect the dialogs of other steps it offers.
     void bulletinOpening(BulletinBrowser* browser);
-    // F12; the button is enabled when a receiver is connected as the window opens.
-    void calculatorRequested();
 
 public slots:
     void reject() override;
