@@ -339,6 +339,7 @@ private slots:
     void boundedMemory();
     void sixAtOnceWithinTheirMemory();
     void captionsInUtf8AndBounded();
+    void photosStoredUncompressed();
     void severalOnWorkers();
     void turning();
     void caseFileKeepsPhotos();
@@ -624,6 +625,41 @@ void TestPhotos::captionsInUtf8AndBounded()
     QVERIFY2(fits.code == 0, qPrintable(fits.err));
     QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
     QCOMPARE(read.Photos.last().caption, longest);
+}
+
+void TestPhotos::photosStoredUncompressed()
+{
+    CaseState c;
+    c.ai_AktN = QStringLiteral("21/2026");
+    c.Photos = {photoOf(uprightPattern(), QStringLiteral("a")),
+                photoOf(uprightPattern().mirrored(), QStringLiteral("b"))};
+    const QByteArray file = CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey);
+    // The container's stored layout: a blank for "not compressed", "*" for enciphered; the JPEG data lies in the
+    // enciphered body as it is, so the file is no smaller than the photographs.
+    QCOMPARE(file.left(2), QByteArray(" *"));
+    QVERIFY(file.size() > c.Photos[0].jpeg.size() + c.Photos[1].jpeg.size());
+    // A case without photographs is compressed as ever.
+    CaseState none = c;
+    none.Photos.clear();
+    QCOMPARE(CaseFileBytes(none, StoredResultsOf(none), nullptr, kKey).left(2), QByteArray("&*"));
+
+    // A case with photographs written compressed (as before) opens, and so does the stored one.
+    NamedStreams streams;
+    streams.Key = kKey;
+    QVERIFY(streams.LoadFromBytes(file));
+    streams.Compressed = true;
+    const QString compressed = m_dir.filePath(QStringLiteral("compressed.exp"));
+    const QString stored = m_dir.filePath(QStringLiteral("stored.exp"));
+    test::writeFile(compressed, streams.SaveToBytes());
+    test::writeFile(stored, file);
+    QCOMPARE(test::readFile(compressed).left(2), QByteArray("&*"));
+    for (const QString& path : {compressed, stored}) {
+        CaseState read;
+        QString error;
+        QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
+        QVERIFY(read.Photos == c.Photos);
+        QCOMPARE(read.ai_AktN.str(), QStringLiteral("21/2026"));
+    }
 }
 
 void TestPhotos::severalOnWorkers()
