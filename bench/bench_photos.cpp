@@ -7,6 +7,7 @@
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
 #include "support/demo_cases.h"
+#include "synthetic_photos.h"
 #include "valuation/market_value.h"
 
 #include <QBuffer>
@@ -28,42 +29,6 @@ using namespace qvx;
 namespace {
 
 constexpr int kPhotos = 40;
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
-
-// A camera-like picture: a gradient of its own per photograph with noise, so that JPEG has work to do.
-QImage syntheticPhoto(int n)
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    quint32 seed = 2654435761u * static_cast<quint32>(n + 1);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(seed >> 28) - 8;
-            const int r = (x * 255 / kWidth + n * 17 + noise) & 0xFF;
-            const int g = (y * 255 / kHeight + noise) & 0xFF;
-            const int b = ((x + y) * 127 / (kWidth + kHeight) + n * 5 + noise) & 0xFF;
-            line[x] = qRgb(r, g, b);
-        }
-    }
-    return image;
-}
-
-// The photographs as JPEG files in `folder`, written once and kept for later runs.
-QStringList photoFiles(const QString& folder)
-{
-    QDir().mkpath(folder);
-    QStringList paths;
-    for (int n = 0; n < kPhotos; ++n) {
-        const QString path = QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(n + 1, 2, 10, QChar(u'0')));
-        if (!QFileInfo::exists(path)) {
-            syntheticPhoto(n).save(path, "JPEG", 92);
-        }
-        paths << path;
-    }
-    return paths;
-}
 
 double seconds(const QElapsedTimer& t)
 {
@@ -76,17 +41,16 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString folder = qEnvironmentVariableIsSet("QVX_BENCH_PHOTOS") ? qEnvironmentVariable("QVX_BENCH_PHOTOS")
-                                                                         : QStringLiteral("/tmp/quorvex-bench-photos");
+    const QString folder = bench::photoFolder();
     QElapsedTimer timer;
     timer.start();
-    const QStringList paths = photoFiles(folder);
+    const QStringList paths = bench::photoFiles(folder, kPhotos);
     qint64 sourceBytes = 0;
     for (const QString& p : paths) {
         sourceBytes += QFileInfo(p).size();
     }
-    std::printf("source photographs: %d of %dx%d, %.1f MB in %s (ready in %.1f s)\n", kPhotos, kWidth, kHeight,
-                static_cast<double>(sourceBytes) / 1e6, qPrintable(folder), seconds(timer));
+    std::printf("source photographs: %d of %dx%d, %.1f MB in %s (ready in %.1f s)\n", kPhotos, bench::kPhotoWidth,
+                bench::kPhotoHeight, static_cast<double>(sourceBytes) / 1e6, qPrintable(folder), seconds(timer));
 
     timer.restart();
     const QList<PhotoImport> imported = ImportPhotoFiles(paths);

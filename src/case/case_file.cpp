@@ -442,7 +442,9 @@ QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const
                          const QString& key)
 {
     NamedStreams s;
-    s.Compressed = true;
+    // Photographs are JPEG, which lh5 cannot make smaller: a case that carries them is stored without compression
+    // (the container's other layout, which every reader of case files reads), a case without them as always.
+    s.Compressed = c.Photos.isEmpty();
     s.Encrypted = true;
     s.Sealed = true;
     s.Key = key;

@@ -39,7 +39,8 @@ struct StoredResults {
 // The case text as the file holds it: header, vehicle block, question block, reserve lines.
 QStringList CaseTextLines(const CaseState& c, const StoredResults& results);
 
-// The case file's bytes (a container under the case key) for the case and, when given, the document.
+// The case file's bytes (a container under the case key) for the case and, when given, the document: compressed
+// with lh5, or stored as they are when the case carries photographs (their JPEG data does not compress).
 QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const QByteArray* document,
                          const QString& key);
 

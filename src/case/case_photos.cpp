@@ -5,6 +5,7 @@
 #include "text/codepage.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,11 +15,13 @@ namespace qvx {
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("QVXPHOTOS 1");
+// The key line that says the captions are UTF-8; a stream without it has them in Windows-1251.
+const QByteArray kUtf8Captions = QByteArrayLiteral("charset UTF-8");
 
 QByteArray escapeCaption(const QString& caption)
 {
     QByteArray out;
-    for (const char ch : toCp1251(caption)) {
+    for (const char ch : caption.toUtf8()) {
         if (ch == '\\') {
             out += "\\\\";
         } else if (ch == '\n') {
@@ -32,7 +35,7 @@ QByteArray escapeCaption(const QString& caption)
     return out;
 }
 
-bool unescapeCaption(const QByteArray& text, QString* caption)
+bool unescapeCaption(const QByteArray& text, bool utf8, QString* caption)
 {
     QByteArray out;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -57,8 +60,13 @@ bool unescapeCaption(const QByteArray& text, QString* caption)
             return false;
         }
     }
-    *caption = fromCp1251(out);
-    return true;
+    if (!utf8) {
+        *caption = fromCp1251(out);
+        return true;
+    }
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    *caption = decode(out);
+    return !decode.hasError();
 }
 
 // A whole non-negative decimal number without sign or blanks.
@@ -88,7 +96,7 @@ int ValidPhotosPerPage(int perPage)
 
 QByteArray PhotoStreamBytes(const CasePhotoList& photos)
 {
-    QByteArray out = kHeader + '\n';
+    QByteArray out = kHeader + '\n' + kUtf8Captions + '\n';
     for (const CasePhoto& p : photos) {
         out += QByteArray::number(p.jpeg.size()) + ' ' + QByteArray::number(p.width) + ' ' +
                QByteArray::number(p.height) + ' ' + escapeCaption(p.caption) + '\n';
@@ -122,12 +130,17 @@ bool ReadPhotoStream(const QByteArray& stream, CasePhotoList* photos)
     };
     QList<Entry> entries;
     qint64 total = 0;
-    for (;;) {
+    bool utf8 = false;
+    for (bool first = true;; first = false) {
         if (!nextLine(&line)) {
             return false;
         }
         if (line.isEmpty()) {
             break;
+        }
+        if (first && line == kUtf8Captions) {
+            utf8 = true;
+            continue;
         }
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 4) {
@@ -143,7 +156,7 @@ bool ReadPhotoStream(const QByteArray& stream, CasePhotoList* photos)
         e.photo.width = static_cast<int>(width);
         e.photo.height = static_cast<int>(height);
         const qsizetype captionStart = fields[0].size() + fields[1].size() + fields[2].size() + 3;
-        if (!unescapeCaption(line.mid(captionStart), &e.photo.caption)) {
+        if (!unescapeCaption(line.mid(captionStart), utf8, &e.photo.caption)) {
             return false;
         }
         total += e.size;
@@ -183,7 +196,14 @@ QString PlainCaption(const QString& text)
             ch = u' ';
         }
     }
-    return out.trimmed();
+    out = out.trimmed();
+    // Characters, not UTF-16 units: a pair of surrogates is one.
+    qsizetype units = 0;
+    for (int characters = 0; units < out.size() && characters < kPhotoCaptionMaxLength; ++characters) {
+        units +=
+            out.at(units).isHighSurrogate() && units + 1 < out.size() && out.at(units + 1).isLowSurrogate() ? 2 : 1;
+    }
+    return units < out.size() ? out.left(units).trimmed() : out;
 }
 
 QString ProposedPhotoCaption(const QString& path)

@@ -22,9 +22,11 @@ const QString kPhotosHelp =
                    "        number, width x height in pixels, JPEG bytes and caption, separated by tabs\n"
                    "add     takes JPEG, PNG (WebP, TIFF) pictures into the case after its photographs: turned\n"
                    "        upright by their EXIF orientation, scaled to at most 2000 pixels on the long side,\n"
-                   "        stored as JPEG; each --caption captions one image, in order, and an image without\n"
-                   "        one is captioned by its file name. A file that is not a picture, or is larger than\n"
-                   "        100 megapixels, is refused and the case is left as it was\n"
+                   "        stored as JPEG without the source's metadata; each --caption (500 characters at\n"
+                   "        most) captions one image, in order, and an image without one is captioned by its\n"
+                   "        file name. A file that is not a JPEG, PNG, WebP or TIFF picture by its content, is\n"
+                   "        larger than 100 megapixels or does not decode completely is refused with its name,\n"
+                   "        and the case is left as it was\n"
                    "remove  takes photograph N (from 1) out of the case\n\n"
                    "The case file is written atomically; the conclusion ('case report') ends with the photo table.\n"
                    "While add and remove change it, the case file is locked: a second program that changes it\n"
@@ -76,6 +78,13 @@ int add(const QString& path, QStringList args, const QString& key)
         if (args[i] == u"--caption") {
             if (i + 1 >= args.size()) {
                 return usage(QStringLiteral("case"), QStringLiteral("--caption needs a text"));
+            }
+            const qsizetype length = args[i + 1].trimmed().toUcs4().size();
+            if (length > kPhotoCaptionMaxLength) {
+                return failed(QCoreApplication::translate("CasePhotosCommand",
+                                                          "Подпись фотографии длиннее %1 символов (в ней %2).")
+                                  .arg(kPhotoCaptionMaxLength)
+                                  .arg(length));
             }
             captions.append(PlainCaption(args[i + 1]));
             args.remove(i, 2);

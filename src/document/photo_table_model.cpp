@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
+#include <QPainter>
 #include <QUndoCommand>
 #include <QUrl>
 
@@ -35,6 +36,20 @@ namespace {
 QByteArray digestOf(const QByteArray& jpeg)
 {
     return QCryptographicHash::hash(jpeg, QCryptographicHash::Sha1);
+}
+
+// The thumbnail in the middle of a transparent square of the thumbnail side: a view that sizes every item like its
+// first (uniform item sizes) shows a portrait photograph whole beside a landscape one, and after any turn.
+QImage squareThumbnail(const CasePhoto& photo, int side)
+{
+    const QImage thumbnail = PhotoThumbnail(photo, side);
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    if (!thumbnail.isNull()) {
+        QPainter painter(&square);
+        painter.drawImage((side - thumbnail.width()) / 2, (side - thumbnail.height()) / 2, thumbnail);
+    }
+    return square;
 }
 
 } // namespace
@@ -129,12 +144,14 @@ QVariant PhotoTableModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return p.caption;
     case Qt::ToolTipRole:
-        return QStringLiteral("%1 × %2").arg(p.width).arg(p.height);
+        // The whole caption, which the view may have to cut under the thumbnail.
+        return p.caption.isEmpty() ? QStringLiteral("%1 × %2").arg(p.width).arg(p.height)
+                                   : QStringLiteral("%1\n%2 × %3").arg(p.caption).arg(p.width).arg(p.height);
     case Qt::DecorationRole: {
         const QByteArray key = digestOf(p.jpeg);
         auto it = m_thumbnails.find(key);
         if (it == m_thumbnails.end()) {
-            it = m_thumbnails.insert(key, PhotoThumbnail(p, kThumbnailSide));
+            it = m_thumbnails.insert(key, squareThumbnail(p, kThumbnailSide));
         }
         return *it;
     }

@@ -12,9 +12,10 @@
 
 namespace qvx {
 
-// Rows are the photographs in the order of the table. Display: "Фото N. caption"; edit: the caption; decoration:
-// the thumbnail. Rows are dragged within the view as the model's own MIME type; files dropped on it (URLs) are
-// handed on by filesDropped, for the caller to import.
+// Rows are the photographs in the order of the table. Display: "Фото N. caption"; edit: the caption; tool tip: the
+// whole caption and the size; decoration: the thumbnail, in the middle of a square of kThumbnailSide. Rows are
+// dragged within the view as the model's own MIME type; files dropped on it (URLs) are handed on by filesDropped,
+// for the caller to import.
 class PhotoTableModel : public QAbstractListModel {
     Q_OBJECT
 

@@ -3,11 +3,13 @@
 #include "case/case_file.h"
 #include "valuation/market_value.h"
 #include "container/named_streams.h"
+#include "document/jpeg_codec.h"
 #include "document/photo_import.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
 #include "support/test_support.h"
+#include "text/codepage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +22,11 @@
 #include <QTextDocument>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cstring>
+#include <vector>
+
+#include <zlib.h>
 
 using namespace qvx;
 
@@ -108,14 +115,7 @@ QByteArray withOrientation(const QByteArray& jpeg, int orientation)
 
 quint32 crc32(const QByteArray& data)
 {
-    quint32 crc = 0xFFFFFFFF;
-    for (const char ch : data) {
-        crc ^= static_cast<quint8>(ch);
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
-        }
-    }
-    return ~crc;
+    return quint32(::crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
 }
 
 // A PNG whose header declares width x height (8-bit RGB), with a token of image data and its end.
@@ -167,6 +167,161 @@ CasePhoto photoOf(const QImage& image, const QString& caption)
     return p;
 }
 
+// Whether a JPEG file carries a segment of the kind: APPn (0xE0 + n) or a comment (0xFE), before its picture.
+bool hasSegment(const QByteArray& jpeg, uchar marker)
+{
+    qsizetype pos = 2;
+    while (pos + 4 <= jpeg.size() && uchar(jpeg[pos]) == 0xFF) {
+        const uchar m = uchar(jpeg[pos + 1]);
+        if (m == marker) {
+            return true;
+        }
+        if (m == 0xDA) {
+            return false;
+        }
+        pos += 2 + ((uchar(jpeg[pos + 2]) << 8) | uchar(jpeg[pos + 3]));
+    }
+    return false;
+}
+
+QByteArray segment(uchar marker, const QByteArray& payload)
+{
+    QByteArray s = QByteArrayLiteral("\xFF") + char(marker);
+    s += char((payload.size() + 2) >> 8);
+    s += char((payload.size() + 2) & 0xFF);
+    return s + payload;
+}
+
+// What a camera puts into its file besides the picture: EXIF with the maker and a GPS position, an ICC profile and
+// a comment.
+QByteArray withCameraMetadata(const QByteArray& jpeg)
+{
+    const QByteArray exif = QByteArrayLiteral("Exif\x00\x00MM\x00\x2A\x00\x00\x00\x08\x00\x00") +
+                            QByteArray("CameraMakerX GPS 50.4501N 30.5234E 2026:05:12 10:31:07");
+    return jpeg.left(2) + segment(0xE1, exif) + segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01profile bytes")) +
+           segment(0xFE, QByteArray("owner's secret note")) + jpeg.mid(2);
+}
+
+// A PNG of one colour, its rows deflated as they are made (no picture of that size is ever held).
+QByteArray bigPng(int width, int height, int bitDepth, int colourType, double dataKept = 1.0)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : 1;
+    const qsizetype rowBytes = 1 + qsizetype(width) * channels * bitDepth / 8;
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray idat;
+    std::vector<uchar> row(static_cast<size_t>(rowBytes), 0);
+    std::vector<uchar> chunk(1 << 16);
+    for (int y = 0; y <= height; ++y) {
+        z.next_in = row.data();
+        z.avail_in = y < height ? uInt(rowBytes) : 0;
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = uInt(chunk.size());
+            deflate(&z, y < height ? Z_NO_FLUSH : Z_FINISH);
+            idat.append(reinterpret_cast<const char*>(chunk.data()), qsizetype(chunk.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    const auto pngChunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray out(4, 0);
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        const QByteArray body = type + data;
+        QByteArray crc(4, 0);
+        qToBigEndian<quint32>(crc32(body), crc.data());
+        return out + body + crc;
+    };
+    QByteArray ihdr(13, 0);
+    qToBigEndian<quint32>(quint32(width), ihdr.data());
+    qToBigEndian<quint32>(quint32(height), ihdr.data() + 4);
+    ihdr[8] = char(bitDepth);
+    ihdr[9] = char(colourType);
+    return QByteArrayLiteral("\x89PNG\r\n\x1A\n") + pngChunk("IHDR", ihdr) +
+           pngChunk("IDAT", idat.left(qsizetype(idat.size() * dataKept))) + pngChunk("IEND", QByteArray());
+}
+
+// A TIFF of RGB pixels of one colour in one strip, deflated as it is made.
+QByteArray bigTiff(int width, int height)
+{
+    const qsizetype rowBytes = qsizetype(width) * 3;
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray strip;
+    std::vector<uchar> row(static_cast<size_t>(rowBytes), 0);
+    std::vector<uchar> chunk(1 << 16);
+    for (int y = 0; y <= height; ++y) {
+        z.next_in = row.data();
+        z.avail_in = y < height ? uInt(rowBytes) : 0;
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = uInt(chunk.size());
+            deflate(&z, y < height ? Z_NO_FLUSH : Z_FINISH);
+            strip.append(reinterpret_cast<const char*>(chunk.data()), qsizetype(chunk.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    // Little-endian: the header, the strip, the bits per sample, then the directory.
+    QByteArray out("II\x2A\x00", 4);
+    const auto u16 = [&out](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
+    const auto u32 = [&out](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    const quint32 stripAt = 8;
+    const quint32 bitsAt = stripAt + quint32(strip.size());
+    const quint32 directoryAt = bitsAt + 6;
+    u32(directoryAt);
+    out += strip;
+    u16(8);
+    u16(8);
+    u16(8);
+    const auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        u32(value);
+    };
+    u16(9);
+    entry(256, 4, 1, quint32(width));
+    entry(257, 4, 1, quint32(height));
+    entry(258, 3, 3, bitsAt);
+    entry(259, 3, 1, 8); // deflate
+    entry(262, 3, 1, 2); // RGB
+    entry(273, 4, 1, stripAt);
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, quint32(height));
+    entry(279, 4, 1, quint32(strip.size()));
+    u32(0);
+    return out;
+}
+
+// The process's resident memory now and its peak since the peak was last reset, in bytes (Linux).
+qint64 statusValue(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key)) {
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY(clear.open(QIODevice::WriteOnly));
+    clear.write("5");
+}
+
 } // namespace
 
 class TestPhotos : public QObject {
@@ -179,6 +334,12 @@ private slots:
     void storedForm();
     void refused_data();
     void refused();
+    void metadataLeftOut();
+    void boundedMemory_data();
+    void boundedMemory();
+    void sixAtOnceWithinTheirMemory();
+    void captionsInUtf8AndBounded();
+    void photosStoredUncompressed();
     void severalOnWorkers();
     void turning();
     void caseFileKeepsPhotos();
@@ -215,8 +376,9 @@ void TestPhotos::orientation()
     QCOMPARE(stored.size(), QSize(64, 32));
     checkUpright(stored);
     checkUpright(PhotoThumbnail(r.photo, 48));
-    // Only a picture that needs nothing is kept as it came.
-    QCOMPARE(r.photo.jpeg == file, tag == 1);
+    // Only a picture that needs nothing keeps its coded picture, and even that without the EXIF segment.
+    QVERIFY(!hasSegment(r.photo.jpeg, 0xE1));
+    QCOMPARE(r.photo.jpeg == JpegWithoutMetadata(file), tag == 1);
 }
 
 void TestPhotos::storedForm_data()
@@ -267,6 +429,46 @@ void TestPhotos::refused_data()
                                      << QByteArray("Осмотр автомобиля, 12.05.2026\r\n").repeated(20) << QString();
     QTest::newRow("PNG declaring 30000 x 30000")
         << QStringLiteral("huge.png") << pngHeaderDeclaring(30000, 30000) << QStringLiteral("30000 × 30000");
+    // A file cut short: libjpeg fills the rest with grey and only warns.
+    QImage noise(256, 192, QImage::Format_RGB32);
+    const QByteArray random = test::randomBytes(256 * 192 * 4, 5);
+    std::memcpy(noise.bits(), random.constData(), size_t(random.size()));
+    const QByteArray whole = encode(noise, "jpeg");
+    QTest::newRow("JPEG cut short") << QStringLiteral("cut-short.jpg") << whole.left(whole.size() * 6 / 10)
+                                    << QStringLiteral("повреждено");
+    QTest::newRow("damaged inside its data")
+        << QStringLiteral("flipped.jpg") << QByteArray(whole).replace(whole.size() / 2, 64, QByteArray(64, char(0xFF)))
+        << QStringLiteral("повреждено");
+    // Other formats cut short, and a PNG whose data fails its checksum.
+    for (const char* format : {"png", "tiff", "webp"}) {
+        const QByteArray file = encode(noise, format);
+        QTest::newRow(qPrintable(QStringLiteral("%1 cut short").arg(QLatin1String(format))))
+            << QStringLiteral("cut-short.%1").arg(QLatin1String(format)) << file.left(file.size() * 6 / 10)
+            << QStringLiteral("повреждено");
+    }
+    QTest::newRow("PNG with its data cut short, chunks whole")
+        << QStringLiteral("short-data.png") << bigPng(640, 480, 8, 2, 0.5) << QStringLiteral("повреждено");
+    QByteArray flippedTiff = bigTiff(64, 48);
+    flippedTiff[12] = char(flippedTiff[12] ^ 0x5A);
+    QTest::newRow("TIFF damaged inside its data")
+        << QStringLiteral("flipped.tif") << flippedTiff << QStringLiteral("повреждено");
+    QByteArray flippedPng = encode(noise, "png");
+    flippedPng[flippedPng.size() / 2] = char(flippedPng[flippedPng.size() / 2] ^ 0x10);
+    QTest::newRow("PNG damaged inside its data")
+        << QStringLiteral("flipped.png") << flippedPng << QStringLiteral("повреждено");
+    // Pictures of other formats, whatever they are named.
+    const QString notOurs = QStringLiteral("не является изображением JPEG, PNG, WebP или TIFF");
+    QTest::newRow("SVG named .jpg") << QStringLiteral("drawing.jpg")
+                                    << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='32'>"
+                                                  "<rect width='64' height='32' fill='red'/></svg>")
+                                    << notOurs;
+    QTest::newRow("SVG showing a local picture")
+        << QStringLiteral("link.png")
+        << QByteArray("<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' "
+                      "xmlns:xlink='http://www.w3.org/1999/xlink' width='64' height='32'>"
+                      "<image xlink:href='file:///etc/hostname' width='64' height='32'/></svg>")
+        << notOurs;
+    QTest::newRow("BMP named .jpg") << QStringLiteral("paint.jpg") << encode(uprightPattern(), "bmp") << notOurs;
 }
 
 void TestPhotos::refused()
@@ -295,6 +497,169 @@ void TestPhotos::refused()
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.contains(QDir::toNativeSeparators(path)), qPrintable(run.err));
     QCOMPARE(test::readFile(casePath), before);
+}
+
+void TestPhotos::metadataLeftOut()
+{
+    // A small upright photograph straight from a camera: its coded picture is kept, nothing else of the file.
+    const QByteArray plain = encode(uprightPattern(), "jpeg", 90);
+    const QByteArray camera = withCameraMetadata(plain);
+    const PhotoImport r = ImportPhotoBytes(camera, QStringLiteral("IMG_0002.jpg"));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    for (const uchar marker : {uchar(0xE1), uchar(0xE2), uchar(0xFE)}) {
+        QVERIFY2(!hasSegment(r.photo.jpeg, marker), qPrintable(QString::number(marker, 16)));
+    }
+    QVERIFY(!r.photo.jpeg.contains("CameraMakerX") && !r.photo.jpeg.contains("secret"));
+    QImage stored;
+    QImage source;
+    QVERIFY(stored.loadFromData(r.photo.jpeg, "jpeg") && source.loadFromData(plain, "jpeg"));
+    QCOMPARE(stored, source);
+    // The same in a large photograph, which is encoded anew.
+    QImage big(2600, 1300, QImage::Format_RGB32);
+    big.fill(QColor(90, 120, 30));
+    const PhotoImport scaled = ImportPhotoBytes(withCameraMetadata(encode(big, "jpeg")), QStringLiteral("big.jpg"));
+    QVERIFY2(scaled.ok, qPrintable(scaled.error));
+    QCOMPARE(QSize(scaled.photo.width, scaled.photo.height), QSize(2000, 1000));
+    QVERIFY(!scaled.photo.jpeg.contains("CameraMakerX") && !hasSegment(scaled.photo.jpeg, 0xE1));
+}
+
+// Pictures that would take hundreds of megabytes to decode whole, each read (decoded scaled where its format allows)
+// or refused with the true reason, the memory the import takes measured: under 300 MB for any one file.
+void TestPhotos::boundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size");
+    QImage grey(10000, 10000, QImage::Format_Grayscale8);
+    grey.fill(128);
+    QTest::newRow("JPEG of 100 megapixels") << EncodeJpeg(grey, 85) << QSize(10000, 10000);
+    QTest::newRow("PNG of 100 megapixels, 97 KB") << bigPng(10000, 10000, 8, 0) << QSize(10000, 10000);
+    QTest::newRow("16-bit PNG of 100 megapixels") << bigPng(10000, 10000, 16, 2) << QSize(10000, 10000);
+    QTest::newRow("TIFF of 10 000 x 10 000") << bigTiff(10000, 10000) << QSize(10000, 10000);
+    QTest::newRow("16-bit PNG, small") << bigPng(640, 480, 16, 6) << QSize(640, 480);
+}
+
+void TestPhotos::boundedMemory()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    QVERIFY(file.size() < 3 << 20);
+    resetPeakMemory();
+    const qint64 before = statusValue("VmRSS:");
+    const PhotoImport r = ImportPhotoBytes(file, QStringLiteral("/photos/large.png"));
+    const qint64 peak = statusValue("VmHWM:");
+    QVERIFY(before > 0 && peak > 0);
+    QVERIFY2(peak - before < kPhotoMemoryPerFile, qPrintable(QStringLiteral("%1 MB").arg((peak - before) >> 20)));
+    if (r.ok) {
+        QCOMPARE(QSize(r.photo.width, r.photo.height), size.scaled(2000, 2000, Qt::KeepAspectRatio).boundedTo(size));
+    } else {
+        // Never "damaged" for a picture that is whole: what it would take is said.
+        QVERIFY2(!r.error.contains(QStringLiteral("повреждено")), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QStringLiteral("памяти")), qPrintable(r.error));
+    }
+}
+
+void TestPhotos::sixAtOnceWithinTheirMemory()
+{
+    // Six large pictures on six workers: together under 600 MB, each read or refused as alone.
+    QStringList paths;
+    for (int i = 0; i < 6; ++i) {
+        const QString path = m_dir.filePath(QStringLiteral("large-%1.bin").arg(i));
+        test::writeFile(path, i % 2 == 0 ? bigPng(10000, 10000, 8, 0) : bigTiff(10000, 10000));
+        paths << path;
+    }
+    resetPeakMemory();
+    const qint64 before = statusValue("VmRSS:");
+    const QList<PhotoImport> all = ImportPhotoFiles(paths, {}, 6);
+    const qint64 peak = statusValue("VmHWM:");
+    QVERIFY2(peak - before < kPhotoMemoryAllWorkers, qPrintable(QStringLiteral("%1 MB").arg((peak - before) >> 20)));
+    QCOMPARE(all.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(all[i].ok, ImportPhotoFile(paths[i]).ok);
+    }
+}
+
+void TestPhotos::captionsInUtf8AndBounded()
+{
+    // Letters Windows-1251 lacks: the Ukrainian apostrophe, a Georgian letter, an emoji.
+    const QString caption = QStringLiteral("Пʼятно на капоті ’ ა 🚗");
+    CaseState c;
+    c.Photos = {photoOf(uprightPattern(), caption)};
+    const QString path = m_dir.filePath(QStringLiteral("utf8.exp"));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, false));
+    CaseState read;
+    QString error;
+    QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
+    QCOMPARE(read.Photos.size(), 1);
+    QCOMPARE(read.Photos[0].caption, caption);
+
+    // A stream as written before, its captions in Windows-1251, reads as it always did.
+    const QByteArray jpeg = c.Photos[0].jpeg;
+    const QByteArray older = "QVXPHOTOS 1\n" + QByteArray::number(jpeg.size()) + " 64 32 " +
+                             toCp1251(QStringLiteral("Общий вид \\\\ слева")) + "\n\n" + jpeg;
+    CasePhotoList photos;
+    QVERIFY(ReadPhotoStream(older, &photos));
+    QCOMPARE(photos.size(), 1);
+    QCOMPARE(photos[0].caption, QStringLiteral("Общий вид \\ слева"));
+    // Bytes that are not UTF-8 under the UTF-8 key do not read.
+    const QByteArray broken =
+        "QVXPHOTOS 1\ncharset UTF-8\n" + QByteArray::number(jpeg.size()) + " 64 32 \xC0\xC1\n\n" + jpeg;
+    QVERIFY(!ReadPhotoStream(broken, &photos));
+
+    // 500 characters at most: longer text is cut where it is typed, and the tool refuses it.
+    const QString longest(kPhotoCaptionMaxLength, QChar(u'я'));
+    QCOMPARE(PlainCaption(longest + QStringLiteral("ю")), longest);
+    QCOMPARE(PlainCaption(QString(kPhotoCaptionMaxLength - 1, u'a') + QStringLiteral("🚗🚗")).size(),
+             kPhotoCaptionMaxLength + 1); // a character of two UTF-16 units is one character
+    const QString picture = m_dir.filePath(QStringLiteral("caption.jpg"));
+    test::writeFile(picture, encode(uprightPattern(), "jpeg"));
+    const auto add = [&](const QString& text) {
+        return test::runCli({QStringLiteral("case"), QStringLiteral("photos"), QStringLiteral("add"), path, picture,
+                             QStringLiteral("--caption"), text, QStringLiteral("--key"), kKey});
+    };
+    const QByteArray before = test::readFile(path);
+    const test::CliRun tooLong = add(longest + QStringLiteral("ю"));
+    QCOMPARE(tooLong.code, 1);
+    QVERIFY2(tooLong.err.contains(QStringLiteral("500")), qPrintable(tooLong.err));
+    QCOMPARE(test::readFile(path), before);
+    const test::CliRun fits = add(longest);
+    QVERIFY2(fits.code == 0, qPrintable(fits.err));
+    QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
+    QCOMPARE(read.Photos.last().caption, longest);
+}
+
+void TestPhotos::photosStoredUncompressed()
+{
+    CaseState c;
+    c.ai_AktN = QStringLiteral("21/2026");
+    c.Photos = {photoOf(uprightPattern(), QStringLiteral("a")),
+                photoOf(uprightPattern().mirrored(), QStringLiteral("b"))};
+    const QByteArray file = CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey);
+    // The container's stored layout: a blank for "not compressed", "*" for enciphered; the JPEG data lies in the
+    // enciphered body as it is, so the file is no smaller than the photographs.
+    QCOMPARE(file.left(2), QByteArray(" *"));
+    QVERIFY(file.size() > c.Photos[0].jpeg.size() + c.Photos[1].jpeg.size());
+    // A case without photographs is compressed as ever.
+    CaseState none = c;
+    none.Photos.clear();
+    QCOMPARE(CaseFileBytes(none, StoredResultsOf(none), nullptr, kKey).left(2), QByteArray("&*"));
+
+    // A case with photographs written compressed (as before) opens, and so does the stored one.
+    NamedStreams streams;
+    streams.Key = kKey;
+    QVERIFY(streams.LoadFromBytes(file));
+    streams.Compressed = true;
+    const QString compressed = m_dir.filePath(QStringLiteral("compressed.exp"));
+    const QString stored = m_dir.filePath(QStringLiteral("stored.exp"));
+    test::writeFile(compressed, streams.SaveToBytes());
+    test::writeFile(stored, file);
+    QCOMPARE(test::readFile(compressed).left(2), QByteArray("&*"));
+    for (const QString& path : {compressed, stored}) {
+        CaseState read;
+        QString error;
+        QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
+        QVERIFY(read.Photos == c.Photos);
+        QCOMPARE(read.ai_AktN.str(), QStringLiteral("21/2026"));
+    }
 }
 
 void TestPhotos::severalOnWorkers()

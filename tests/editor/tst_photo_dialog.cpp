@@ -4,6 +4,7 @@
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "document/document_model.h"
+#include "document/photo_import.h"
 #include "document/photo_table_model.h"
 #include "editor/forms/document_editor.h"
 #include "editor/forms/photo_list_view.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -78,6 +80,7 @@ private slots:
     void cleanup();
     void cancelThenOk();
     void dropsAndUndo();
+    void thumbnailsWholeAfterTurns();
 
 private:
     QList<ShownMessage> m_shown;
@@ -235,6 +238,78 @@ void TestPhotoDialog::dropsAndUndo()
     QTest::mouseClick(test::control<QPushButton>(d, "btnRedo"), Qt::LeftButton);
     QCOMPARE(d.model()->rowCount(), 2);
     QVERIFY(d.changed());
+}
+
+// A portrait photograph beside a landscape one, and both after turns: every thumbnail is shown whole, in its own
+// proportions, with room for its caption under it (the list sizes all items like its first).
+void TestPhotoDialog::thumbnailsWholeAfterTurns()
+{
+    // Each picture with a blue band along its bottom edge: a thumbnail cut short loses it.
+    const auto banded = [](const QSize& size, const QColor& colour, const QString& caption) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        for (int y = size.height() * 9 / 10; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                image.setPixel(x, y, qRgb(0, 0, 255));
+            }
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 95);
+        PhotoImport imported = ImportPhotoBytes(bytes, caption + QStringLiteral(".jpg"));
+        return imported.photo;
+    };
+    CasePhotoList photos{banded(QSize(400, 200), Qt::red, QStringLiteral("Общий вид")),
+                         banded(QSize(200, 400), Qt::green, QStringLiteral("Табличка VIN"))};
+    PhotoTableDialog d(photos);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* list = test::control<QListView>(d, "lvPhotos");
+    QVERIFY(list);
+    const int side = PhotoTableModel::kThumbnailSide;
+    // The longest run of blue in the item (along rows, or down columns), against the side of its thumbnail the
+    // band runs along; and the room below the thumbnail for the caption.
+    const auto checkBand = [&](int row, bool downwards, const char* when) {
+        QApplication::processEvents();
+        const QImage shown = list->viewport()->grab().toImage();
+        const CasePhoto& p = d.photos()[row];
+        const QRect item = list->visualRect(d.model()->index(row)).intersected(shown.rect());
+        QVERIFY2(item.height() >= side + list->fontMetrics().height(),
+                 qPrintable(QStringLiteral("%1: item %2 is %3 high").arg(when).arg(row).arg(item.height())));
+        const QSize thumb = QSize(p.width, p.height).scaled(side, side, Qt::KeepAspectRatio);
+        const auto blue = [&](int x, int y) {
+            const QRgb c = shown.pixel(x, y);
+            return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80;
+        };
+        int longest = 0;
+        for (int a = 0; a < (downwards ? item.width() : item.height()); ++a) {
+            int run = 0;
+            for (int b = 0; b < (downwards ? item.height() : item.width()); ++b) {
+                const bool on =
+                    downwards ? blue(item.left() + a, item.top() + b) : blue(item.left() + b, item.top() + a);
+                run = on ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        const int expected = downwards ? thumb.height() : thumb.width();
+        QVERIFY2(std::abs(longest - expected) <= 3, qPrintable(QStringLiteral("%1: item %2 shows a band %3 long of %4")
+                                                                   .arg(when)
+                                                                   .arg(row)
+                                                                   .arg(longest)
+                                                                   .arg(expected)));
+    };
+    checkBand(0, false, "landscape");
+    checkBand(1, false, "portrait beside a landscape");
+    // The first turned a quarter clockwise: its band now runs down its left edge, the other is as it was.
+    list->setCurrentIndex(d.model()->index(0));
+    QTest::mouseClick(test::control<QPushButton>(d, "btnRotateRight"), Qt::LeftButton);
+    QCOMPARE(QSize(d.photos()[0].width, d.photos()[0].height), QSize(200, 400));
+    checkBand(0, true, "turned");
+    checkBand(1, false, "beside a turned one");
+    // The whole caption in the tool tip, where the list has to cut it.
+    QCOMPARE(d.model()->data(d.model()->index(1), Qt::ToolTipRole).toString(),
+             QStringLiteral("Табличка VIN\n200 × 400"));
 }
 
 QTEST_MAIN(TestPhotoDialog)
