@@ -570,7 +570,7 @@ void TestBullet::bulletinThatFailsWhileTheBrowserWaits()
         const test::MessageLanguage language(ukr);
         m_shown.clear();
         const QString key = QStringLiteral("any key: the files are not there");
-        const QString expected = BulletinLoadMessage(LoadBulletinFiles(files, ukr, key).Load, ukr);
+        const QString expected = BulletinLoadMessage(LoadBulletinFiles(files, ukr, key).Load);
         QVERIFY(expected.startsWith(ukr ? QStringLiteral("Бюлетень прочитаний не повністю:")
                                         : QStringLiteral("Бюллетень прочитан не полностью:")));
         m_run->Settings.Ukr = ukr;

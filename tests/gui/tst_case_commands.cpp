@@ -267,7 +267,7 @@ void TestCaseCommands::saveAsWritesANewFile()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_folder, folder);
-    QCOMPARE(m_proposed, QDir(folder).filePath(ProposedCaseFileName(m_run->Case.state(), false)));
+    QCOMPARE(m_proposed, QDir(folder).filePath(ProposedCaseFileName(m_run->Case.state())));
     QVERIFY(documentText(copy).endsWith(QStringLiteral("Дополнено")));
     QCOMPARE(test::readFile(path), before);
     QCOMPARE(w.caseFile(), copy);

@@ -181,9 +181,8 @@ const QList<DialogRow>& dialogs()
         {"ManufactureYearDialog", false,
          [](Env& e) { return own(new ManufactureYearDialog(e.run.Case.Vehicle, e.run.Reference, e.run.Settings)); }},
         {"YearByRegistrationDialog", false,
-         [](Env& e) { return own(new YearByRegistrationDialog(e.run.Case.Vehicle, e.run.Settings)); }},
-        {"YearByProgramDialog", false,
-         [](Env& e) { return own(new YearByProgramDialog(e.run.Case.Vehicle, e.run.Settings)); }},
+         [](Env& e) { return own(new YearByRegistrationDialog(e.run.Case.Vehicle)); }},
+        {"YearByProgramDialog", false, [](Env& e) { return own(new YearByProgramDialog(e.run.Case.Vehicle)); }},
         {"YearByDocumentDialog", false,
          [](Env& e) { return own(new YearByDocumentDialog(e.run.Case.Vehicle, e.run.Settings)); }},
         {"DisplacementDialog", false,
@@ -256,7 +255,7 @@ const QList<DialogRow>& dialogs()
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
              return own(new IncreaseDecreaseDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"PartsListDialog", false, [](Env& e) { return own(new PartsListDialog({}, e.run.Settings.Ukr)); }},
+        {"PartsListDialog", false, [](Env&) { return own(new PartsListDialog({})); }},
         {"UsedPriceAnalogDialog", false,
          [](Env& e) { return own(new UsedPriceAnalogDialog(e.run.Case, e.run.Reference, e.run.Settings)); }},
         {"NewPriceAnalogDialog", false,
@@ -283,11 +282,11 @@ const QList<DialogRow>& dialogs()
              return own(d);
          }},
         {"PresentOptionsDialog", false,
-         [](Env& e) {
+         [](Env&) {
              static QStringList options;
              options = {QStringLiteral("Кондиционер :   288 (нов. 650)"),
                         QStringLiteral("Окраска эмалью \"металлик\" :250  (5% от 5000)")};
-             return own(new PresentOptionsDialog(options, e.run.Settings.Ukr, 100));
+             return own(new PresentOptionsDialog(options, 100));
          }},
         {"ModificationOptionsDialog", true,
          [](Env& e) {

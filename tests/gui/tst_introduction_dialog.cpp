@@ -181,7 +181,7 @@ void TestLitRa::proposalsOfANewCase()
         QCOMPARE(d.result(), int(kResultNext));
         QCOMPARE(c.ai_AktN.str(), QStringLiteral("77/1"));
         QCOMPARE(c.Question.aiK_zakl.str(), QStringLiteral("77/1"));
-        NewCase(c, ukr);
+        NewCase(c);
     }
 }
 

@@ -658,7 +658,7 @@ void TestPrintExport::exportItems()
     QVERIFY(m_window->btnExport->isEnabled());
     const QString folder = m_user->filePath(QStringLiteral("out"));
     QDir().mkpath(folder);
-    const QString proposed = ProposedCaseFileName(m_run->Case.state(), false);
+    const QString proposed = ProposedCaseFileName(m_run->Case.state());
     const struct {
         QAction* item;
         const char* extension;

@@ -116,7 +116,7 @@ void TestMetric::loadProgram(bool ukr)
     QVERIFY(test::LoadProgramData(*m_run));
     QVERIFY(test::restoreEnvironmentNumbers());
     QCOMPARE(m_run->Settings.Ukr, ukr);
-    NewCase(m_run->Case, ukr);
+    NewCase(m_run->Case);
 }
 
 // F5 in the main window: fields typed, an own category, the inspection's persons, Next; the introduction closed

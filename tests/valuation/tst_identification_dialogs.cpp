@@ -633,7 +633,7 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
 void TestIdentificationDialogs::inspectionFirstOpening()
 {
     CaseState& c = m_run->Case;
-    NewCase(c, false);
+    NewCase(c);
     QVERIFY(c.Pending.InspectionDate);
     c.Question.aiP_Ot = dateOf(2011, 3, 10);
     c.Question.dateOsmotr = dateOf(2011, 1, 5);
@@ -780,9 +780,9 @@ void TestIdentificationDialogs::ukrainianCaptions()
     if (dialog == u"ManufactureYearDialog") {
         d = std::make_unique<ManufactureYearDialog>(v, m_run->Reference, s);
     } else if (dialog == u"YearByRegistrationDialog") {
-        d = std::make_unique<YearByRegistrationDialog>(v, s);
+        d = std::make_unique<YearByRegistrationDialog>(v);
     } else if (dialog == u"YearByProgramDialog") {
-        d = std::make_unique<YearByProgramDialog>(v, s);
+        d = std::make_unique<YearByProgramDialog>(v);
         QCOMPARE(static_cast<YearByProgramDialog*>(d.get())->edtYearProgram->text(), v.aiYearBasis);
     } else if (dialog == u"YearByDocumentDialog") {
         v.aiYearBasisIndex = kOtherDocument;

@@ -15,7 +15,7 @@ class PresentOptionsDialog : public QDialog {
 
 public:
     // Edits `options` in place ("Удалить" removes the selected items).
-    PresentOptionsDialog(QStringList& options, bool ukr, int extraWidth, QWidget* parent = nullptr);
+    PresentOptionsDialog(QStringList& options, int extraWidth, QWidget* parent = nullptr);
 
     QLabel* lblOptions = nullptr;
     QListWidget* lbxOptions = nullptr;

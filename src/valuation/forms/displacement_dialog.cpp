@@ -69,14 +69,14 @@ DisplacementByModelDialog::DisplacementByModelDialog(VehicleRecord& vehicle, con
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, m_ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         std::array<QString, 7> boxes;
         for (int i = 0; i < 7; ++i) {
             boxes[i] = edtObDvText[i]->text();
         }
         if (!ApplyDisplacementModel(m_vehicle, boxes)) {
-            MessageBoxes::warning(this, windowTitle(), DisplacementWriteErrorText(m_ukr));
+            MessageBoxes::warning(this, windowTitle(), DisplacementWriteErrorText());
             edtObDvText[2]->setFocus();
             return;
         }
@@ -137,7 +137,7 @@ DisplacementByBoreDialog::DisplacementByBoreDialog(VehicleRecord& vehicle, const
     btnCalc = new QPushButton(QStringLiteral("Посчитать"), this);
     btnCalc->setObjectName(QStringLiteral("btnCalc"));
     btnCalc->setAutoDefault(false);
-    QHBoxLayout* buttons = OkCancelRow(this, &btnOk, &btnCancel, m_ukr);
+    QHBoxLayout* buttons = OkCancelRow(this, &btnOk, &btnCancel);
     buttons->insertWidget(0, btnCalc);
 
     auto* layout = new QVBoxLayout(this);
@@ -147,7 +147,7 @@ DisplacementByBoreDialog::DisplacementByBoreDialog(VehicleRecord& vehicle, const
     connect(btnCalc, &QPushButton::clicked, this, &DisplacementByBoreDialog::calculate);
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (!ApplyDisplacementBore(m_vehicle, edtV->text(), edtD->text(), edtS->text(), edtI->text())) {
-            MessageBoxes::warning(this, windowTitle(), DisplacementWriteErrorText(m_ukr));
+            MessageBoxes::warning(this, windowTitle(), DisplacementWriteErrorText());
             edtD->setFocus();
             return;
         }
@@ -166,7 +166,7 @@ bool DisplacementByBoreDialog::calculate()
 {
     const std::optional<int> v = DisplacementFromBore(edtD->text(), edtS->text(), edtI->text());
     if (!v) {
-        MessageBoxes::warning(this, windowTitle(), DisplacementInputErrorText(m_ukr));
+        MessageBoxes::warning(this, windowTitle(), DisplacementInputErrorText());
         edtD->setFocus();
         return false;
     }
@@ -188,7 +188,7 @@ DisplacementByMeasurementDialog::DisplacementByMeasurementDialog(VehicleRecord& 
                              {QStringLiteral("Масла"), QStringLiteral("Воздуха")}, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgZamer);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         m_vehicle.aiObDvText[6] = QString::number(rgZamer->itemIndex());
         accept();
@@ -213,7 +213,7 @@ DisplacementDocumentDialog::DisplacementDocumentDialog(VehicleRecord& vehicle, c
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgObDvOther);
     layout->addWidget(edtObDvOtherParam);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         const int index = rgObDvOther->itemIndex();
         ApplyDisplacementOther(m_vehicle, index, rgObDvOther->itemText(index), edtObDvOtherParam->text());
@@ -257,11 +257,11 @@ DisplacementDialog::DisplacementDialog(VehicleRecord& vehicle, const RunSettings
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgObDv);
     layout->addLayout(field);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(rgObDv, &RadioGroup::itemClicked, this, &DisplacementDialog::chooseMethod);
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (!ApplyDisplacementDialog(m_vehicle, rgObDv->itemIndex(), edtObDv->text())) {
-            MessageBoxes::warning(this, windowTitle(), DisplacementWriteErrorText(m_settings.Ukr));
+            MessageBoxes::warning(this, windowTitle(), DisplacementWriteErrorText());
             edtObDv->setFocus();
             return;
         }

@@ -55,7 +55,7 @@ const char* const kHint = "(При сроке эксплуатации не ме
 
 } // namespace
 
-PartsListDialog::PartsListDialog(const QStringList& parts, bool /*ukr*/, QWidget* parent) : QDialog(parent)
+PartsListDialog::PartsListDialog(const QStringList& parts, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FmDetali"));
     setWindowTitle(tr("Укажите наименование деталей"));
@@ -405,22 +405,22 @@ void IncreaseDecreaseDialog::recompute(bool messages)
     const DsTotal t = ComputeDsTotal(m_state, m_reference.lines);
     m_total = t.total;
     showState();
-    lblTotal->setText(DsTotalLabel(m_total, m_ukr));
+    lblTotal->setText(DsTotalLabel(m_total));
     if (!messages) {
         return;
     }
     if (t.damageCapped) {
-        MessageBoxes::warning(this, windowTitle(), DsDamageCapMessage(m_ukr));
+        MessageBoxes::warning(this, windowTitle(), DsDamageCapMessage());
     }
     if (t.beyondLimit) {
-        MessageBoxes::warning(this, windowTitle(), DsBeyondLimitMessage(m_ukr));
+        MessageBoxes::warning(this, windowTitle(), DsBeyondLimitMessage());
     }
 }
 
 void IncreaseDecreaseDialog::damageChanged(bool capped)
 {
     if (capped) {
-        MessageBoxes::warning(this, windowTitle(), DsDamageCapMessage(m_ukr));
+        MessageBoxes::warning(this, windowTitle(), DsDamageCapMessage());
     }
     recompute();
 }
@@ -449,7 +449,7 @@ void IncreaseDecreaseDialog::down2Changed()
         if (partsAnswerer) {
             m_parts = partsAnswerer(m_parts);
         } else {
-            PartsListDialog parts(m_parts, m_ukr, this);
+            PartsListDialog parts(m_parts, this);
             parts.exec();
             m_parts = parts.parts();
         }

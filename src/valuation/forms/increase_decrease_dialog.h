@@ -32,7 +32,7 @@ class PartsListDialog : public QDialog {
     Q_OBJECT
 
 public:
-    PartsListDialog(const QStringList& parts, bool ukr, QWidget* parent = nullptr);
+    PartsListDialog(const QStringList& parts, QWidget* parent = nullptr);
     QStringList parts() const;
     void done(int result) override;
 

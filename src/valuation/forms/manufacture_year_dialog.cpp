@@ -23,7 +23,7 @@ namespace qvx {
 
 // ---- YearByRegistrationDialog ----
 
-YearByRegistrationDialog::YearByRegistrationDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent)
+YearByRegistrationDialog::YearByRegistrationDialog(VehicleRecord& vehicle, QWidget* parent)
     : QDialog(parent), m_vehicle(vehicle)
 {
     setObjectName(QStringLiteral("fmYearDateReg"));
@@ -36,7 +36,7 @@ YearByRegistrationDialog::YearByRegistrationDialog(VehicleRecord& vehicle, const
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DateReg);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         ApplyRegistrationDate(m_vehicle, DaysFromDate(DateReg->date()));
         accept();
@@ -47,8 +47,7 @@ YearByRegistrationDialog::YearByRegistrationDialog(VehicleRecord& vehicle, const
 
 // ---- YearByProgramDialog ----
 
-YearByProgramDialog::YearByProgramDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent)
-    : QDialog(parent), m_vehicle(vehicle)
+YearByProgramDialog::YearByProgramDialog(VehicleRecord& vehicle, QWidget* parent) : QDialog(parent), m_vehicle(vehicle)
 {
     setObjectName(QStringLiteral("fmYearProgram"));
     setWindowTitle(tr("Введите название программного продукта"));
@@ -57,7 +56,7 @@ YearByProgramDialog::YearByProgramDialog(VehicleRecord& vehicle, const RunSettin
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edtYearProgram);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         m_vehicle.aiYearBasis = edtYearProgram->text();
         accept();
@@ -81,7 +80,7 @@ YearByDocumentDialog::YearByDocumentDialog(VehicleRecord& vehicle, const RunSett
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgYearOther);
     layout->addWidget(edtObDvOtherParam);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         store();
         accept();
@@ -140,7 +139,7 @@ ManufactureYearDialog::ManufactureYearDialog(VehicleRecord& vehicle, const Refer
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgYear);
     layout->addLayout(fields);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         store();
         accept();
@@ -163,12 +162,12 @@ void ManufactureYearDialog::chooseMethod(int method)
         if (const std::optional<int> year = ChooseYearByVin(m_vehicle, m_reference.VinYears, edtVin->text())) {
             edtYear->setValue(*year);
         } else {
-            MessageBoxes::warning(this, windowTitle(), VinYearErrorText(m_settings.Ukr));
+            MessageBoxes::warning(this, windowTitle(), VinYearErrorText());
             rgYear->setItemIndex(kYearNoDetail);
         }
         break;
     case kYearByProgram: {
-        YearByProgramDialog d(m_vehicle, m_settings, this);
+        YearByProgramDialog d(m_vehicle, this);
         if (d.exec() != QDialog::Accepted) {
             rgYear->setItemIndex(kYearNoDetail);
         }
@@ -176,7 +175,7 @@ void ManufactureYearDialog::chooseMethod(int method)
     }
     case kYearByRegistration: {
         m_vehicle.aiYearRegDate = FirstOfJanuary(m_vehicle.aiGodVyp);
-        YearByRegistrationDialog d(m_vehicle, m_settings, this);
+        YearByRegistrationDialog d(m_vehicle, this);
         if (d.exec() == QDialog::Accepted) {
             edtYear->setValue(m_vehicle.aiGodVyp);
         } else {

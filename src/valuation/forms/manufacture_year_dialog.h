@@ -22,7 +22,7 @@ class YearByRegistrationDialog : public QDialog {
     Q_OBJECT
 
 public:
-    YearByRegistrationDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
+    YearByRegistrationDialog(VehicleRecord& vehicle, QWidget* parent = nullptr);
 
     QDateEdit* DateReg = nullptr;
     QPushButton* btnOk = nullptr;
@@ -37,7 +37,7 @@ class YearByProgramDialog : public QDialog {
     Q_OBJECT
 
 public:
-    YearByProgramDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
+    YearByProgramDialog(VehicleRecord& vehicle, QWidget* parent = nullptr);
 
     QLineEdit* edtYearProgram = nullptr;
     QPushButton* btnOk = nullptr;

@@ -153,7 +153,7 @@ bool AnalogDerivationForm::calculate(bool showMessages)
     for (int r = 0; r < 3; ++r) {
         prices[r] = {rowPrice[r]->value(), rowValuta[r]->currentIndex()};
     }
-    const AnalogDerivation d = DeriveAnalogPrice(prices, m_case.CurrencyRates, m_newPrice, m_ukr);
+    const AnalogDerivation d = DeriveAnalogPrice(prices, m_case.CurrencyRates, m_newPrice);
     if (!d.result) {
         if (showMessages) {
             MessageBoxes::warning(this, windowTitle(), d.message);
