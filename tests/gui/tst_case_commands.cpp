@@ -13,6 +13,7 @@
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/temporary_documents.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -777,7 +778,7 @@ void TestCaseCommands::debugView()
     CaseTextDialog form;
     form.showCase(CaseTextLines(m_run->Case.state(), StoredResultsOf(m_run->Case.state())));
     QCOMPARE(form.windowTitle(), QStringLiteral("Отладочная информация"));
-    const QStringList lines = form.memCaseText->toPlainText().split(u'\n');
+    const QStringList lines = test::control<QPlainTextEdit>(form, "memCaseText")->toPlainText().split(u'\n');
     QCOMPARE(lines[0], QStringLiteral("aiVERSION :3.0"));
     QCOMPARE(lines[2], QStringLiteral("ai_AktN :5/10"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("deb.stm")));

@@ -7,8 +7,9 @@
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -428,11 +429,11 @@ void TestCoefficientDialogs::analogFromTheBulletinLeavesTheCase()
     QString price;
     QVERIFY(withDialog<BulletinBrowser>([&] { QTest::mouseClick(d.LMDShapeLabelButton1, Qt::LeftButton); },
                                         [&](BulletinBrowser* b) {
-                                            b->lbxMarka->setCurrentRow(1);
-                                            b->lbxYear->setCurrentRow(0);
-                                            b->rbPr1->setChecked(true);
+                                            test::control<BulletinListBox>(b, "lbxMarka")->setCurrentRow(1);
+                                            test::control<BulletinListBox>(b, "lbxYear")->setCurrentRow(0);
+                                            test::control<QRadioButton>(b, "rbPr1")->setChecked(true);
                                             price = b->selectedPrice();
-                                            QTest::mouseClick(b->btnOk, Qt::LeftButton);
+                                            QTest::mouseClick(test::control<QPushButton>(b, "btnOk"), Qt::LeftButton);
                                         }));
     QVERIFY(!price.isEmpty());
     QCOMPARE(d.edt1Price->value(), price.toDouble());

@@ -33,6 +33,7 @@
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/question_dialog.h"
 #include "report/forms/research_part_dialog.h"
+#include "support/controls.h"
 #include "support/step_run.h"
 #include "valuation/market_value.h"
 #include "support/demo_cases.h"
@@ -219,7 +220,7 @@ const QList<DialogRow>& dialogs()
         {"CalculatorDialog", false,
          [](Env& e) {
              auto* d = new CalculatorDialog(e.run.Settings);
-             d->edtLine->setText(QStringLiteral("ARSINH(NEG1E10)*(2+3)^2"));
+             test::control<QLineEdit>(d, "edtLine")->setText(QStringLiteral("ARSINH(NEG1E10)*(2+3)^2"));
              d->calculate();
              return own(d);
          }},
@@ -278,7 +279,7 @@ const QList<DialogRow>& dialogs()
              e.run.Case.Sources.PresentOptions = {QStringLiteral("Кондиционер :   288 (нов. 650)")};
              const EquipmentRequest request{QStringLiteral("ВАЗ"), QStringLiteral("2111"), 5000, 2010, 3};
              auto* d = new EquipmentDialog(e.run.Case, e.run.Reference, e.run.Settings, request);
-             d->lbxOptions->setCurrentRow(1);
+             test::control<QListWidget>(d, "lbxOptions")->setCurrentRow(1);
              return own(d);
          }},
         {"PresentOptionsDialog", false,
@@ -377,9 +378,9 @@ const QList<DialogRow>& dialogs()
          [](Env&) {
              auto* w =
                  new ArchiveLocationDialog(QStringLiteral("postgresql://expert@archive.bureau.example:5432/archive"));
-             w->lblOutcome->setText(
-                 QStringLiteral("Не удается открыть архив «postgresql://expert@archive.bureau.example:"
-                                "5432/archive»: could not translate host name to address"));
+             test::control<QLabel>(w, "lblOutcome")
+                 ->setText(QStringLiteral("Не удается открыть архив «postgresql://expert@archive.bureau.example:"
+                                          "5432/archive»: could not translate host name to address"));
              return own(w);
          }},
         {"InsertTableDialog", false, [](Env&) { return own(new InsertTableDialog); }},

@@ -8,8 +8,9 @@
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -307,6 +308,8 @@ void TestKzDsDialogs::ratesAndSv2()
     QVERIFY(withDialog<CurrencyRatesDialog>(
         [&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
         [&](CurrencyRatesDialog* d) {
+            auto* edtUSD = test::control<QLineEdit>(d, "edtUSD");
+            auto* edtEURO = test::control<QLineEdit>(d, "edtEURO");
             // A failed check must not leave the dialog waiting.
             const std::unique_ptr<CurrencyRatesDialog, void (*)(CurrencyRatesDialog*)> closer(
                 d, [](CurrencyRatesDialog* v) {
@@ -314,15 +317,15 @@ void TestKzDsDialogs::ratesAndSv2()
                         v->done(CurrencyRatesDialog::kExit);
                     }
                 });
-            QCOMPARE(d->edtUSD->text(), QStringLiteral("40"));
-            d->edtUSD->setText(QStringLiteral("42"));
-            d->edtEURO->setText(QStringLiteral("5x"));
+            QCOMPARE(edtUSD->text(), QStringLiteral("40"));
+            edtUSD->setText(QStringLiteral("42"));
+            edtEURO->setText(QStringLiteral("5x"));
             d->setRates();
             QCOMPARE(m_shown.size(), 1);
             QCOMPARE(m_shown[0].text, QStringLiteral("Введенное значение не является числом!"));
             QVERIFY(d->isVisible());
             QCOMPARE(QFileInfo::exists(written) ? test::readFile(written) : QByteArray(), file);
-            d->edtEURO->setText(QStringLiteral("50,5"));
+            edtEURO->setText(QStringLiteral("50,5"));
             d->setRates();
         }));
     CaseState& c = m_run->Case;
@@ -357,7 +360,7 @@ void TestKzDsDialogs::ratesFirstWhenNoDollar()
         if (auto* d = qobject_cast<CurrencyRatesDialog*>(QApplication::activeModalWidget())) {
             poll.stop();
             opened = true;
-            d->edtUSD->setText(QStringLiteral("8"));
+            test::control<QLineEdit>(d, "edtUSD")->setText(QStringLiteral("8"));
             d->setRates();
         }
     });

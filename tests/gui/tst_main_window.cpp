@@ -6,6 +6,7 @@
 #include "language/forms/dictionary_editor.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -277,15 +278,17 @@ void TestMainWindow::vocabularyDialog()
     ProgramPaths::setRoots(program.path(), m_user->path());
     m_run->Settings.Ukr = true;
     DictionaryEditor dialog(QStringLiteral("data\\newcars.lng"), m_run->Settings);
+    auto* btnCancel = test::control<QPushButton>(dialog, "btnCancel");
+    auto* memVocabulary = test::control<QPlainTextEdit>(dialog, "memVocabulary");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Словник для перекладу українською"));
-    QCOMPARE(dialog.btnCancel->text(), QStringLiteral("Скасувати"));
-    QCOMPARE(dialog.btnCancel->objectName(), QStringLiteral("btnCancel")); // names are never translated
-    QCOMPARE(dialog.memVocabulary->toPlainText(), QStringLiteral("легковой=легковий\n"));
+    QCOMPARE(btnCancel->text(), QStringLiteral("Скасувати"));
+    QCOMPARE(btnCancel->objectName(), QStringLiteral("btnCancel")); // names are never translated
+    QCOMPARE(memVocabulary->toPlainText(), QStringLiteral("легковой=легковий\n"));
 
-    dialog.memVocabulary->setPlainText(QStringLiteral("легковой=легковий\nгрузовой=вантажний\n"));
-    QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+    memVocabulary->setPlainText(QStringLiteral("легковой=легковий\nгрузовой=вантажний\n"));
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(test::readFile(dialog.savePath()), toCp1251(u"легковой=легковий\r\nгрузовой=вантажний\r\n"));
     QVERIFY(dialog.savePath().startsWith(m_user->path())); // the shipped file stays as it was

@@ -12,8 +12,9 @@
 #include "container/named_streams.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -375,7 +376,7 @@ void TestValuationTruth::ratesStayWithTheirCase()
     // "Курсы валют" in the calculation window: the dollar at 9.5.
     ModalDriver driver([&](QWidget* modal) {
         if (auto* rates = qobject_cast<CurrencyRatesDialog*>(modal)) {
-            rates->edtUSD->setText(QStringLiteral("9.5"));
+            test::control<QLineEdit>(rates, "edtUSD")->setText(QStringLiteral("9.5"));
             rates->setRates();
             return true;
         }

@@ -15,8 +15,9 @@
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/introduction_dialog.h"
 #include "report/forms/research_part_dialog.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -229,20 +230,22 @@ void TestMetric::takesADemoRecord()
     QString price;
     ModalDriver driver([&](QWidget* modal) {
         auto* b = qobject_cast<BulletinBrowser*>(modal);
+        auto* lbxYear = test::control<BulletinListBox>(b, "lbxYear");
         if (!b) {
             return false;
         }
-        b->cmbKategoria->setCurrentIndex(1);
-        b->lbxMarka->setCurrentRow(b->data().MarkaList.indexOf(QStringLiteral("КамАЗ")));
-        b->lbxModel->setCurrentRow(2);
-        for (int i = 0; i < b->lbxYear->count(); ++i) {
-            if (b->lbxYear->text(i).startsWith(QStringLiteral("2005"))) {
-                b->lbxYear->setCurrentRow(i);
+        test::control<QComboBox>(b, "cmbKategoria")->setCurrentIndex(1);
+        test::control<BulletinListBox>(b, "lbxMarka")
+            ->setCurrentRow(b->data().MarkaList.indexOf(QStringLiteral("КамАЗ")));
+        test::control<BulletinListBox>(b, "lbxModel")->setCurrentRow(2);
+        for (int i = 0; i < lbxYear->count(); ++i) {
+            if (lbxYear->text(i).startsWith(QStringLiteral("2005"))) {
+                lbxYear->setCurrentRow(i);
             }
         }
-        b->rbpr2->setChecked(true);
+        test::control<QRadioButton>(b, "rbpr2")->setChecked(true);
         price = b->selectedPrice();
-        b->btnOk->click();
+        test::control<QPushButton>(b, "btnOk")->click();
         return true;
     });
     QTest::keyClick(&m, Qt::Key_F10);
@@ -286,8 +289,9 @@ void TestMetric::browserClosedTakesNothing()
         if (!b) {
             return false;
         }
-        b->cmbKategoria->setCurrentIndex(1); // a record is shown, then left without a choice
-        b->btnExit->click();
+        test::control<QComboBox>(b, "cmbKategoria")
+            ->setCurrentIndex(1); // a record is shown, then left without a choice
+        test::control<QPushButton>(b, "btnExit")->click();
         return true;
     });
     m.btnBullet->click();
@@ -314,26 +318,28 @@ void TestMetric::newVehicleAfterAUsedRecord()
     ModalDriver driver([&](QWidget* modal) {
         if (auto* list = qobject_cast<NewVehiclesDialog*>(modal)) {
             listSeen = true;
-            list->lbxMarka->setCurrentRow(2);
-            list->lbxModel->setCurrentRow(4); // Skoda Kodiaq, 32500 euro
-            list->btnOk->click();
+            test::control<QListWidget>(list, "lbxMarka")->setCurrentRow(2);
+            test::control<QListWidget>(list, "lbxModel")->setCurrentRow(4); // Skoda Kodiaq, 32500 euro
+            test::control<QPushButton>(list, "btnOk")->click();
             return true;
         }
         auto* b = qobject_cast<BulletinBrowser*>(modal);
+        auto* lbxYear = test::control<BulletinListBox>(b, "lbxYear");
+        auto* btnNewAuto = test::control<QAction>(b, "btnNewAuto");
         if (!b) {
             return false;
         }
         // A domestic used record first: ВАЗ, its first model, its last year.
-        b->cmbKategoria->setCurrentIndex(0);
-        b->lbxMarka->setCurrentRow(0);
-        b->lbxModel->setCurrentRow(0);
-        b->lbxYear->setCurrentRow(b->lbxYear->count() - 1);
+        test::control<QComboBox>(b, "cmbKategoria")->setCurrentIndex(0);
+        test::control<BulletinListBox>(b, "lbxMarka")->setCurrentRow(0);
+        test::control<BulletinListBox>(b, "lbxModel")->setCurrentRow(0);
+        lbxYear->setCurrentRow(lbxYear->count() - 1);
         used = b->data().Details;
-        if (!b->btnNewAuto->isEnabled()) {
+        if (!btnNewAuto->isEnabled()) {
             b->reject(); // no list of new vehicles to pick from: fails below
             return true;
         }
-        b->btnNewAuto->trigger();
+        btnNewAuto->trigger();
         return true;
     });
     QTest::keyClick(&m, Qt::Key_F10);

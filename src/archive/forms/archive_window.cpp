@@ -270,6 +270,9 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     actRegisterPreview = registerMenu->addAction(tr("Просмотр…"));
     actRegisterPrint = registerMenu->addAction(tr("Печать…"));
     actRegisterFile = registerMenu->addAction(tr("Сохранить в файл…"));
+    actRegisterPreview->setObjectName(QStringLiteral("actRegisterPreview"));
+    actRegisterPrint->setObjectName(QStringLiteral("actRegisterPrint"));
+    actRegisterFile->setObjectName(QStringLiteral("actRegisterFile"));
     btnRegister->setMenu(registerMenu);
     const std::pair<QAction*, RegisterOutput> outputs[] = {{actRegisterPreview, RegisterOutput::Preview},
                                                            {actRegisterPrint, RegisterOutput::Print},
@@ -372,6 +375,17 @@ const ArchiveEntry* ArchiveWindow::currentEntry() const
 {
     const QModelIndex index = m_proxy->mapToSource(tblCases->currentIndex());
     return index.isValid() ? &m_model->entries()[index.row()] : nullptr;
+}
+
+void ArchiveWindow::focusSearch()
+{
+    edtSearch->setFocus();
+    edtSearch->selectAll();
+}
+
+QPoint ArchiveWindow::foldersMenuPosition() const
+{
+    return btnFolders->mapToGlobal(QPoint(0, btnFolders->height()));
 }
 
 void ArchiveWindow::openCurrent()

@@ -71,7 +71,27 @@ public:
     QList<ArchiveEntry> shownEntries() const;
     // The entry of the current row; null when none.
     const ArchiveEntry* currentEntry() const;
+    // The caret in the search box, its text selected (the window brought up again).
+    void focusSearch();
+    // Where the menu of "Папки архива…" opens: under its button, in global coordinates.
+    QPoint foldersMenuPosition() const;
 
+signals:
+    // Enter, a double click or "Открыть" on a readable case.
+    void openRequested(const QString& path);
+    // "Обновить архив" or the context menu's "Переиндексировать".
+    void reindexRequested();
+    // "Папки архива…".
+    void foldersRequested();
+    // "Где хранится архив…".
+    void databaseRequested();
+    // "Журнал регистрации…" with the rows shown: to preview, to print or to write to a file.
+    void registerRequested(const QList<qvx::ArchiveEntry>& entries, qvx::ArchiveWindow::RegisterOutput output);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLineEdit* edtSearch = nullptr;
     QCheckBox* chbFrom = nullptr;
     QDateEdit* edtFrom = nullptr;
@@ -92,22 +112,6 @@ public:
     QAction* actRegisterPrint = nullptr;
     QAction* actRegisterFile = nullptr;
 
-signals:
-    // Enter, a double click or "Открыть" on a readable case.
-    void openRequested(const QString& path);
-    // "Обновить архив" or the context menu's "Переиндексировать".
-    void reindexRequested();
-    // "Папки архива…".
-    void foldersRequested();
-    // "Где хранится архив…".
-    void databaseRequested();
-    // "Журнал регистрации…" with the rows shown: to preview, to print or to write to a file.
-    void registerRequested(const QList<qvx::ArchiveEntry>& entries, qvx::ArchiveWindow::RegisterOutput output);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void search();
     void openCurrent();
     void showContextMenu(const QPoint& pos);
