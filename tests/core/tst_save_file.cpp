@@ -217,12 +217,12 @@ void TestSaveFile::realSystemCalls()
     QVERIFY(packed.LoadFromFile(target));
     QCOMPARE(packed.GetStream(QStringLiteral("stream")), test::randomBytes(100000, 5));
 
-    // "PID call(FD<path>..." with the descriptor's path as -y shows it.
-    static const QRegularExpression call(QStringLiteral("^\\d+ (\\w+)\\((\\d+<[^>]*>)?(.*)\\) += (-?\\d+)"));
+    // "PID call(FD<path>..." with the descriptor's path as -y shows it; strace pads a shorter PID with blanks.
+    static const QRegularExpression call(QStringLiteral("^\\d+ +(\\w+)\\((\\d+<[^>]*>)?(.*)\\) += (-?\\d+)"));
     static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
     // A call another thread's call interrupts is split ("<unfinished ...>", then "<... write resumed>"): joined.
-    static const QRegularExpression unfinished(QStringLiteral("^(\\d+) (.*) <unfinished \\.\\.\\.>$"));
-    static const QRegularExpression resumed(QStringLiteral("^(\\d+) <\\.\\.\\. \\w+ resumed>(.*)$"));
+    static const QRegularExpression unfinished(QStringLiteral("^(\\d+) +(.*) <unfinished \\.\\.\\.>$"));
+    static const QRegularExpression resumed(QStringLiteral("^(\\d+) +<\\.\\.\\. \\w+ resumed>(.*)$"));
     QStringList lines;
     QHash<QString, QString> pending;
     for (const QString& line : QString::fromUtf8(test::readFile(log)).split(u'\n')) {
