@@ -595,6 +595,7 @@ void TestBrowserDialogs::throughTheVehicleWindow()
 {
     CaseState& c = m_run->Case;
     VehicleDataDialog metric(c, m_run->Reference, m_run->Settings);
+    auto* btnBullet = test::control<QPushButton>(metric, "btnBullet");
     QObject::connect(&metric, &VehicleDataDialog::bulletinOpening, &metric, [this](BulletinBrowser* b) {
         ConnectBrowserDialogs(b, m_run->Case, m_run->Reference, m_run->Settings);
     });
@@ -623,7 +624,7 @@ void TestBrowserDialogs::throughTheVehicleWindow()
         test::control<QAction>(b, "btnIspoln")->trigger();
         test::control<QPushButton>(b, "btnOk")->click();
     });
-    metric.btnBullet->click();
+    btnBullet->click();
     const int options = OptionValue(QStringLiteral("4500"), year);
     QVERIFY(options > 0);
     QCOMPARE(c.Vehicle.aiPriceBu,
@@ -639,7 +640,7 @@ void TestBrowserDialogs::throughTheVehicleWindow()
         });
         test::control<QAction>(b, "btnNewAuto")->trigger();
     });
-    metric.btnBullet->click();
+    btnBullet->click();
     QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
     QCOMPARE(c.Question.aiValuta, 2);
     QCOMPARE(c.Vehicle.aiPriceBu, 32500);
@@ -665,10 +666,10 @@ void TestBrowserDialogs::newVehicleForAnAnalog()
             b->reject();
         }
     });
-    analogs.rowButton[0]->click();
+    test::control<QPushButton>(analogs, "btnRow1")->click();
     QVERIFY(listed);
-    QCOMPARE(analogs.rowPrice[0]->value(), 32500.0);
-    QCOMPARE(analogs.rowValuta[0]->currentIndex(), 2);
+    QCOMPARE(test::control<QDoubleSpinBox>(analogs, "edt1Price")->value(), 32500.0);
+    QCOMPARE(test::control<QComboBox>(analogs, "cb1Valuta")->currentIndex(), 2);
 }
 
 // "Выбор Цна" of the Цн derivation, opened from the calculation window: the new-vehicle list fills row 1 and the
@@ -682,6 +683,7 @@ void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
     bool derivation = false;
     bool listed = false;
     whenShown<NewPriceAnalogDialog>([&](NewPriceAnalogDialog* d) {
+        auto* CdA1 = test::control<QLineEdit>(d, "CdA1");
         derivation = true;
         whenShown<NewVehiclesDialog>(
             [](NewVehiclesDialog* n) {
@@ -690,15 +692,15 @@ void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
                 test::control<QPushButton>(n, "btnOk")->click();
             },
             &listed);
-        QVERIFY(d->rowButton[0]->isEnabled());
-        d->rowButton[0]->click();
-        QCOMPARE(d->rowPrice[0]->value(), 32500.0);
-        QCOMPARE(d->rowValuta[0]->currentIndex(), 2);
-        QVERIFY2(d->CdA1->text().contains(QStringLiteral("Kodiaq")), qPrintable(d->CdA1->text()));
+        QVERIFY(test::control<QPushButton>(d, "btnRow1")->isEnabled());
+        test::control<QPushButton>(d, "btnRow1")->click();
+        QCOMPARE(test::control<QDoubleSpinBox>(d, "edt1Price")->value(), 32500.0);
+        QCOMPARE(test::control<QComboBox>(d, "cb1Valuta")->currentIndex(), 2);
+        QVERIFY2(CdA1->text().contains(QStringLiteral("Kodiaq")), qPrintable(CdA1->text()));
         d->reject();
     });
-    QVERIFY(w.rbFormula[kFormulaAnalogNew]->isEnabled());
-    w.rbFormula[kFormulaAnalogNew]->click();
+    QVERIFY(test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaAnalogNew))->isEnabled());
+    test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaAnalogNew))->click();
     QVERIFY(derivation);
     QVERIFY(listed);
     QCOMPARE(m_run->Case.Handover.NewVehiclePriceText, before);
@@ -708,9 +710,11 @@ void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
 void TestBrowserDialogs::insertNewPrice()
 {
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnInsertNewPrice = test::control<QPushButton>(w, "btnInsertNewPrice");
+    auto* edtBazM = test::control<QLineEdit>(w, "edtBazM");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.btnInsertNewPrice->isEnabled());
+    QVERIFY(btnInsertNewPrice->isEnabled());
     bool listed = false;
     whenShown<NewVehiclesDialog>(
         [](NewVehiclesDialog* n) {
@@ -719,20 +723,20 @@ void TestBrowserDialogs::insertNewPrice()
             test::control<QPushButton>(n, "btnOk")->click();
         },
         &listed);
-    QTest::mouseClick(w.btnInsertNewPrice, Qt::LeftButton);
+    QTest::mouseClick(btnInsertNewPrice, Qt::LeftButton);
     QVERIFY(listed);
-    QCOMPARE(w.edtNewPrice->value(), 32500.0);
-    QCOMPARE(w.cbValuta2->currentIndex(), 2);
+    QCOMPARE(test::control<QDoubleSpinBox>(w, "edtNewPrice")->value(), 32500.0);
+    QCOMPARE(test::control<QComboBox>(w, "cbValuta2")->currentIndex(), 2);
     QCOMPARE(m_run->Case.Vehicle.aiNewPrice, 32500.0);
     QCOMPARE(m_run->Case.Question.aiValuta2, 2);
-    QVERIFY2(w.edtBazM->text().contains(QStringLiteral("Kodiaq")), qPrintable(w.edtBazM->text()));
-    QCOMPARE(m_run->Case.Question.aiBaz, w.edtBazM->text());
+    QVERIFY2(edtBazM->text().contains(QStringLiteral("Kodiaq")), qPrintable(edtBazM->text()));
+    QCOMPARE(m_run->Case.Question.aiBaz, edtBazM->text());
 
     // Closed without a choice: nothing changes.
     whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) { test::control<QPushButton>(n, "btnExit")->click(); });
-    w.edtBazM->setText(QStringLiteral("своя"));
+    edtBazM->setText(QStringLiteral("своя"));
     m_run->Case.Question.aiBaz = QStringLiteral("своя");
-    QTest::mouseClick(w.btnInsertNewPrice, Qt::LeftButton);
+    QTest::mouseClick(btnInsertNewPrice, Qt::LeftButton);
     QCOMPARE(m_run->Case.Question.aiBaz, QStringLiteral("своя"));
     QCOMPARE(m_run->Case.Vehicle.aiNewPrice, 32500.0);
 }

@@ -379,10 +379,11 @@ void TestKalkula::openersOfTheCalculationWindow()
 {
     usedCar();
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnCalc = test::control<QPushButton>(w, "btnCalc");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.btnCalc->isEnabled());
-    QVERIFY(opensCalculator([&] { QTest::mouseClick(w.btnCalc, Qt::LeftButton); }));
+    QVERIFY(btnCalc->isEnabled());
+    QVERIFY(opensCalculator([&] { QTest::mouseClick(btnCalc, Qt::LeftButton); }));
     QVERIFY(opensCalculator([&] { QTest::keyClick(&w, Qt::Key_F12); }));
 
     const auto clickCalk = [](QWidget* d) {
@@ -412,8 +413,9 @@ void TestKalkula::openersOfTheCalculationWindow()
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
     // Кз and Дз by their button and F12, the rates dialog by F12.
-    for (const auto& [dialog, button] : {std::pair{"qvx::ReductionCoefficientDialog", w.btnSetKz},
-                                         std::pair{"qvx::IncreaseDecreaseDialog", w.btnSetDs}}) {
+    for (const auto& [dialog, button] :
+         {std::pair{"qvx::ReductionCoefficientDialog", test::control<QPushButton>(w, "btnSetKz")},
+          std::pair{"qvx::IncreaseDecreaseDialog", test::control<QPushButton>(w, "btnSetDs")}}) {
         ModalScript script;
         script.then(dialog, clickCalk)
             .then("qvx::CalculatorDialog", closeCalculator)
@@ -428,7 +430,7 @@ void TestKalkula::openersOfTheCalculationWindow()
         script.then("qvx::CurrencyRatesDialog", pressF12)
             .then("qvx::CalculatorDialog", closeCalculator)
             .then("qvx::CurrencyRatesDialog", reject);
-        QTest::mouseClick(w.btnRates, Qt::LeftButton);
+        QTest::mouseClick(test::control<QPushButton>(w, "btnRates"), Qt::LeftButton);
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
 }
@@ -479,8 +481,9 @@ void TestKalkula::openersOfTheVehicleWindow()
         .then("qvx::VehicleDataDialog",
               [](QWidget* d) {
                   auto* metric = qobject_cast<VehicleDataDialog*>(d);
-                  QVERIFY(metric->btnCalc->isEnabled());
-                  QTest::mouseClick(metric->btnCalc, Qt::LeftButton);
+                  auto* btnCalc = test::control<QPushButton>(metric, "btnCalc");
+                  QVERIFY(btnCalc->isEnabled());
+                  QTest::mouseClick(btnCalc, Qt::LeftButton);
               })
         .then("qvx::CalculatorDialog", closeCalculator)
         .then("qvx::VehicleDataDialog", pressF12)

@@ -152,10 +152,10 @@ const QList<DialogRow>& dialogs()
              while (d->rowCount() < ReplacedPartsDialog::kMaxRows) {
                  d->addRow();
              }
-             for (int i = 0; i < d->rowCount(); ++i) {
-                 d->row(i).edtPrice->setText(QStringLiteral("123456.78"));
-                 d->row(i).edtUsed->setText(QStringLiteral("9876.5"));
-                 d->row(i).edtNew->setText(QStringLiteral("12345.6"));
+             for (int n = 1; n <= d->rowCount(); ++n) {
+                 test::control<QLineEdit>(d, QStringLiteral("edtPrice%1").arg(n))->setText(QStringLiteral("123456.78"));
+                 test::control<QLineEdit>(d, QStringLiteral("edtUsed%1").arg(n))->setText(QStringLiteral("9876.5"));
+                 test::control<QLineEdit>(d, QStringLiteral("edtNew%1").arg(n))->setText(QStringLiteral("12345.6"));
              }
              d->recount();
              return own(d);
@@ -197,9 +197,9 @@ const QList<DialogRow>& dialogs()
         {"DisplacementByBoreDialog", false,
          [](Env& e) {
              auto* d = new DisplacementByBoreDialog(e.run.Case.Vehicle, e.run.Settings);
-             d->edtD->setText(QStringLiteral("76"));
-             d->edtS->setText(QStringLiteral("88"));
-             d->edtI->setText(QStringLiteral("4"));
+             test::control<QLineEdit>(d, "edtD")->setText(QStringLiteral("76"));
+             test::control<QLineEdit>(d, "edtS")->setText(QStringLiteral("88"));
+             test::control<QLineEdit>(d, "edtI")->setText(QStringLiteral("4"));
              d->calculate();
              return own(d);
          }},

@@ -14,8 +14,9 @@
 #include "report/forms/question_dialog.h"
 #include "report/letterhead.h"
 #include "report/literature.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -569,7 +570,7 @@ void TestLitRa::wizardReachesTheConclusion()
         }
         if (auto* r = qobject_cast<MarketValueDialog*>(modal)) {
             steps << QStringLiteral("calculation");
-            r->btnBack->click();
+            test::control<QPushButton>(r, "btnBack")->click();
             return true;
         }
         if (auto* p = qobject_cast<DocumentParametersDialog*>(modal)) {

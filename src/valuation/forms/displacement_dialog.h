@@ -25,11 +25,11 @@ class DisplacementByModelDialog : public QDialog {
 public:
     DisplacementByModelDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
 
+private:
     std::array<QLineEdit*, 7> edtObDvText{}; // edtObDvText1 ... edtObDvText7
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     VehicleRecord& m_vehicle;
     bool m_ukr;
 };
@@ -46,6 +46,7 @@ public:
     // i is not a whole number above 0.
     bool calculate();
 
+private:
     QLabel* lblVdv = nullptr;
     QLineEdit* edtV = nullptr;
     QLineEdit* edtD = nullptr;
@@ -55,7 +56,6 @@ public:
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     VehicleRecord& m_vehicle;
     bool m_ukr;
 };
@@ -67,11 +67,11 @@ class DisplacementByMeasurementDialog : public QDialog {
 public:
     DisplacementByMeasurementDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
 
+private:
     RadioGroup* rgZamer = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     VehicleRecord& m_vehicle;
 };
 
@@ -83,12 +83,12 @@ class DisplacementDocumentDialog : public QDialog {
 public:
     DisplacementDocumentDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
 
+private:
     RadioGroup* rgObDvOther = nullptr;
     QLineEdit* edtObDvOtherParam = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     VehicleRecord& m_vehicle;
 };
 
@@ -101,12 +101,12 @@ class DisplacementDialog : public QDialog {
 public:
     DisplacementDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
 
+private:
     RadioGroup* rgObDv = nullptr;
     QLineEdit* edtObDv = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     void chooseMethod(int method);
 
     VehicleRecord& m_vehicle;

@@ -36,6 +36,7 @@ public:
     QStringList parts() const;
     void done(int result) override;
 
+private:
     QPlainTextEdit* memDetali = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
@@ -61,6 +62,11 @@ public:
     // PartsListDialog and returns the new parts list.
     std::function<QStringList(const QStringList&)> partsAnswerer;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
     QGroupBox* cbUp = nullptr;
     QCheckBox* cbUpItem[5] = {};
     QDoubleSpinBox* sedtUp[5] = {};
@@ -84,11 +90,6 @@ public:
     QPushButton* btnExit = nullptr;
     QPushButton* btnCalk = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
-private:
     void build();
     // The parts of build(), one per group box or panel, each creating its controls in their tab order.
     void buildUpBox();

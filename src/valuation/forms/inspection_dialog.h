@@ -44,6 +44,10 @@ public:
 
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* lblLead = nullptr;
     LongDateEdit* dtOsmotr = nullptr;
     QLabel* lblPreposition = nullptr;
@@ -59,10 +63,6 @@ public:
     QPushButton* btnSet = nullptr;
     QPushButton* btnExit = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void storeDate();
     void storeTexts();
     void storeInsert();

@@ -24,11 +24,11 @@ class YearByRegistrationDialog : public QDialog {
 public:
     YearByRegistrationDialog(VehicleRecord& vehicle, QWidget* parent = nullptr);
 
+private:
     QDateEdit* DateReg = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     VehicleRecord& m_vehicle;
 };
 
@@ -39,11 +39,11 @@ class YearByProgramDialog : public QDialog {
 public:
     YearByProgramDialog(VehicleRecord& vehicle, QWidget* parent = nullptr);
 
+private:
     QLineEdit* edtYearProgram = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     VehicleRecord& m_vehicle;
 };
 
@@ -55,12 +55,12 @@ class YearByDocumentDialog : public QDialog {
 public:
     YearByDocumentDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
 
+private:
     RadioGroup* rgYearOther = nullptr;
     QLineEdit* edtObDvOtherParam = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     void store();
 
     VehicleRecord& m_vehicle;
@@ -76,13 +76,13 @@ public:
     ManufactureYearDialog(VehicleRecord& vehicle, const ReferenceData& reference, const RunSettings& settings,
                           QWidget* parent = nullptr);
 
+private:
     RadioGroup* rgYear = nullptr;
     IntegerSpinBox* edtYear = nullptr;
     QLineEdit* edtVin = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     void chooseMethod(int method);
     void store();
 

@@ -33,19 +33,6 @@ public:
     // The derived price as it stands (the chosen price in hryvnias after a row button, R after "Посчитать").
     double derivedPrice() const { return m_derived; }
 
-    // The row's controls (0 ... 2): button, text box, price box, currency list.
-    QPushButton* rowButton[3] = {};
-    QLineEdit* rowText[3] = {};
-    QDoubleSpinBox* rowPrice[3] = {};
-    QComboBox* rowValuta[3] = {};
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* lblCD = nullptr;
-    QDoubleSpinBox* sedCD = nullptr;
-    QPushButton* btnCalc = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnExit = nullptr;
-
 protected:
     AnalogDerivationForm(CaseState& c, ReferenceData& reference, const RunSettings& settings, bool newPrice,
                          QWidget* parent);
@@ -69,6 +56,19 @@ protected:
     const bool m_ukr;
     const bool m_newPrice;
     double m_derived = 0;
+
+    // The row's controls (0 ... 2): button, text box, price box, currency list.
+    QPushButton* rowButton[3] = {};
+    QLineEdit* rowText[3] = {};
+    QDoubleSpinBox* rowPrice[3] = {};
+    QComboBox* rowValuta[3] = {};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblCD = nullptr;
+    QDoubleSpinBox* sedCD = nullptr;
+    QPushButton* btnCalc = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnExit = nullptr;
 };
 
 class UsedPriceAnalogDialog : public AnalogDerivationForm {
@@ -85,6 +85,7 @@ public:
     // "Посчитать".
     void chooseRow(int row);
 
+private:
     QLineEdit* CdA1 = nullptr;
     QLineEdit* Cda2 = nullptr;
     QLineEdit* Cda3 = nullptr;
