@@ -176,9 +176,9 @@ void TestArchiveWindow::damagedFileIsGreyedWithItsReason()
 void TestArchiveWindow::registerTakesTheRowsShown()
 {
     auto* btnRegister = test::control<QPushButton>(*m_window, "btnRegister");
-    auto* actRegisterPreview = test::control<QAction>(*m_window, "actRegisterPreview");
-    auto* actRegisterPrint = test::control<QAction>(*m_window, "actRegisterPrint");
-    auto* actRegisterFile = test::control<QAction>(*m_window, "actRegisterFile");
+    auto* actRegisterPreview = test::action(*m_window, "actRegisterPreview");
+    auto* actRegisterPrint = test::action(*m_window, "actRegisterPrint");
+    auto* actRegisterFile = test::action(*m_window, "actRegisterFile");
     typeText(test::control<QLineEdit>(*m_window, "edtSearch"), QStringLiteral("12345"));
     QTRY_COMPARE(shownNumbers().size(), 2);
     QSignalSpy asked(m_window.get(), &ArchiveWindow::registerRequested);
@@ -258,6 +258,7 @@ void TestArchiveWindow::inTheMainWindow()
     QVERIFY2(LoadProgramData(run, nullptr), qPrintable(shown.isEmpty() ? QString() : shown.first().text));
     {
         MainWindow w(run);
+        auto* btnArchive = test::action(w, "btnArchive");
         QSignalSpy indexed(w.archive()->indexer(), &ArchiveIndexer::finished);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -266,8 +267,8 @@ void TestArchiveWindow::inTheMainWindow()
         QVERIFY(indexed.first().at(0).toBool());
         QCOMPARE(indexed.first().at(1).value<IndexStats>().indexed, 10);
 
-        QCOMPARE(w.btnArchive->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
-        w.btnArchive->trigger();
+        QCOMPARE(btnArchive->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+        btnArchive->trigger();
         ArchiveWindow* archive = w.archive()->window();
         auto* edtSearch = test::control<QLineEdit>(archive, "edtSearch");
         QVERIFY(archive && archive->isVisible());
@@ -299,7 +300,7 @@ void TestArchiveWindow::inTheMainWindow()
             previewed = preview->pageCount() == 1;
             preview->reject();
         });
-        test::control<QAction>(archive, "actRegisterPreview")->trigger();
+        test::action(archive, "actRegisterPreview")->trigger();
         QVERIFY(previewed);
         const QString pdf = user.filePath(QStringLiteral("register.pdf"));
         PrintDialogs::setPrintersAnswerer([] { return true; });
@@ -308,7 +309,7 @@ void TestArchiveWindow::inTheMainWindow()
             printer->setOutputFileName(pdf);
             return true;
         });
-        test::control<QAction>(archive, "actRegisterPrint")->trigger();
+        test::action(archive, "actRegisterPrint")->trigger();
         QVERIFY(QFileInfo(pdf).size() > 0);
         if (test::missingPdfTool().isEmpty()) {
             const QString text = test::pdfPageText(pdf, 1);

@@ -185,7 +185,7 @@ void TestBrowserDialogs::equipmentCorrection()
 {
     CaseState& c = m_run->Case;
     auto w = browser(0, 1);
-    auto* btnComplect = test::control<QAction>(*w, "btnComplect");
+    auto* btnComplect = test::action(*w, "btnComplect");
     auto* edtAddComplectation = test::control<QLineEdit>(*w, "edtAddComplectation");
     QVERIFY(btnComplect->isEnabled());
     const int year = YearRowYear(w->selectedYearRow()).toInt();
@@ -348,7 +348,7 @@ void TestBrowserDialogs::variants()
     CaseState& c = m_run->Case;
     {
         auto w = browser(1, 0);
-        auto* btnIspoln = test::control<QAction>(*w, "btnIspoln");
+        auto* btnIspoln = test::action(*w, "btnIspoln");
         QVERIFY(btnIspoln->isEnabled());
         whenShown<VariantsDialog>([](VariantsDialog* d) {
             auto* grdVariants = test::control<QTableWidget>(d, "grdVariants");
@@ -372,11 +372,11 @@ void TestBrowserDialogs::variants()
         QCOMPARE(test::control<QTableWidget>(d, "grdVariants")->currentRow(), 2);
         test::control<QPushButton>(d, "btnExit")->click();
     });
-    test::control<QAction>(*w, "btnIspoln")->trigger();
+    test::action(*w, "btnIspoln")->trigger();
     QCOMPARE(w->pendingVariantPercent(), 0.0);
     // A model without variants says so.
     auto plain = browser(1, 1);
-    test::control<QAction>(*plain, "btnIspoln")->trigger();
+    test::action(*plain, "btnIspoln")->trigger();
     QCOMPARE(m_shown.last().text, QStringLiteral("У данного КТС не существует альтернативных вариантов исполнения!"));
 }
 
@@ -401,7 +401,7 @@ void TestBrowserDialogs::newVehicleList()
     CaseState& c = m_run->Case;
     c.Vehicle.aiUnderOneYear = true;
     auto w = browser(0, 0);
-    auto* btnNewAuto = test::control<QAction>(*w, "btnNewAuto");
+    auto* btnNewAuto = test::action(*w, "btnNewAuto");
     QVERIFY(btnNewAuto->isEnabled());
     whenShown<NewVehiclesDialog>([&c](NewVehiclesDialog* d) {
         auto* lbxMarka = test::control<QListWidget>(d, "lbxMarka");
@@ -447,7 +447,7 @@ void TestBrowserDialogs::newVehicleList()
         test::control<QPushButton>(d, "btnOk")->click();
         QCOMPARE(d->result(), int(kResultBulletinNothing));
     });
-    test::control<QAction>(*again, "btnNewAuto")->trigger();
+    test::action(*again, "btnNewAuto")->trigger();
     QVERIFY(again->isVisible());
     QCOMPARE(c.Handover.NewVehiclePriceText, QStringLiteral("32500 euro"));
 }
@@ -468,7 +468,7 @@ void TestBrowserDialogs::newVehicleFromEquipmentDialog()
         });
         QTest::keyClick(d, Qt::Key_F10);
     });
-    test::control<QAction>(*w, "btnComplect")->trigger();
+    test::action(*w, "btnComplect")->trigger();
     QCOMPARE(w->result(), int(kResultBulletinNewPrice));
     QCOMPARE(c.Handover.NewVehiclePriceText, QStringLiteral("96500 грн"));
     QCOMPARE(c.Sources.PresentOptions, QStringList{QStringLiteral("Люк :   399 (нов. 900)")});
@@ -478,7 +478,7 @@ void TestBrowserDialogs::modifications()
 {
     // Volkswagen Scirocco: the repaired list without its excluded texts.
     auto w = browser(5, 1);
-    auto* btnModific = test::control<QAction>(*w, "btnModific");
+    auto* btnModific = test::action(*w, "btnModific");
     QVERIFY(btnModific->isEnabled());
     whenShown<ModificationOptionsDialog>([](ModificationOptionsDialog* d) {
         auto* grdOptions = test::control<QTableWidget>(d, "grdOptions");
@@ -491,8 +491,8 @@ void TestBrowserDialogs::modifications()
     btnModific->trigger();
     // Toyota MR2 lists excluded texts only.
     auto mr2 = browser(4, 4);
-    QVERIFY(test::control<QAction>(*mr2, "btnModific")->isEnabled());
-    test::control<QAction>(*mr2, "btnModific")->trigger();
+    QVERIFY(test::action(*mr2, "btnModific")->isEnabled());
+    test::action(*mr2, "btnModific")->trigger();
     QCOMPARE(m_shown.last().text, QStringLiteral("Перечень опций модификации не приводится"));
 }
 
@@ -516,7 +516,7 @@ void TestBrowserDialogs::ukrainianTexts()
         btnAdd->click();
         test::control<QPushButton>(d, "btnExit")->click();
     });
-    test::control<QAction>(*w, "btnComplect")->trigger();
+    test::action(*w, "btnComplect")->trigger();
     QCOMPARE(m_shown.last().text, QStringLiteral("Ця опція вже є у списку."));
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 
@@ -529,7 +529,7 @@ void TestBrowserDialogs::ukrainianTexts()
         QCOMPARE(btnExit->text(), QStringLiteral("Вийти"));
         btnExit->click();
     });
-    test::control<QAction>(*sens, "btnIspoln")->trigger();
+    test::action(*sens, "btnIspoln")->trigger();
 
     whenShown<NewVehiclesDialog>([](NewVehiclesDialog* d) {
         QVERIFY2(d->windowTitle().startsWith(QStringLiteral("Tarvelin. Випуск №60. Нові автомобілі")),
@@ -541,7 +541,7 @@ void TestBrowserDialogs::ukrainianTexts()
         QCOMPARE(test::control<QListWidget>(d, "lbxMarka")->item(3)->text(), QStringLiteral("Інші марки"));
         test::control<QPushButton>(d, "btnExit")->click();
     });
-    test::control<QAction>(*sens, "btnNewAuto")->trigger();
+    test::action(*sens, "btnNewAuto")->trigger();
 
     auto vw = browser(5, 1);
     whenShown<ModificationOptionsDialog>([](ModificationOptionsDialog* d) {
@@ -553,7 +553,7 @@ void TestBrowserDialogs::ukrainianTexts()
         QCOMPARE(btnExit->text(), QStringLiteral("Вийти"));
         btnExit->click();
     });
-    test::control<QAction>(*vw, "btnModific")->trigger();
+    test::action(*vw, "btnModific")->trigger();
 }
 
 // "Переклад": the user's edit of the translation table is saved to the user's folder and the lists are
@@ -616,12 +616,12 @@ void TestBrowserDialogs::throughTheVehicleWindow()
             test::control<QPushButton>(d, "btnAdd")->click();
             test::control<QPushButton>(d, "btnOk")->click();
         });
-        test::control<QAction>(b, "btnComplect")->trigger();
+        test::action(b, "btnComplect")->trigger();
         whenShown<VariantsDialog>([](VariantsDialog* d) {
             test::control<QTableWidget>(d, "grdVariants")->setCurrentCell(1, 0); // -5 %
             test::control<QPushButton>(d, "btnOk")->click();
         });
-        test::control<QAction>(b, "btnIspoln")->trigger();
+        test::action(b, "btnIspoln")->trigger();
         test::control<QPushButton>(b, "btnOk")->click();
     });
     btnBullet->click();
@@ -638,7 +638,7 @@ void TestBrowserDialogs::throughTheVehicleWindow()
             test::control<QListWidget>(n, "lbxModel")->setCurrentRow(4);
             test::control<QPushButton>(n, "btnOk")->click();
         });
-        test::control<QAction>(b, "btnNewAuto")->trigger();
+        test::action(b, "btnNewAuto")->trigger();
     });
     btnBullet->click();
     QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
@@ -661,7 +661,7 @@ void TestBrowserDialogs::newVehicleForAnAnalog()
                 test::control<QPushButton>(n, "btnOk")->click();
             },
             &listed);
-        test::control<QAction>(b, "btnNewAuto")->trigger();
+        test::action(b, "btnNewAuto")->trigger();
         if (!listed) {
             b->reject();
         }

@@ -234,7 +234,7 @@ void TestBullet::variantStaysWithItsModel()
         BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
         connect(&w, &BulletinBrowser::variantsRequested, this, [&w] { w.takeVariantPercent(3.5); });
         w.show();
-        test::control<QAction>(w, "btnIspoln")->trigger();
+        test::action(w, "btnIspoln")->trigger();
         test::control<QPushButton>(w, "btnOk")->click();
         QVERIFY(m_shown.isEmpty());
         QCOMPARE(m_run->Case.Handover.VariantPercent, 3.5);
@@ -243,7 +243,7 @@ void TestBullet::variantStaysWithItsModel()
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
     connect(&w, &BulletinBrowser::variantsRequested, this, [&w] { w.takeVariantPercent(3.5); });
     w.show();
-    test::control<QAction>(w, "btnIspoln")->trigger();
+    test::action(w, "btnIspoln")->trigger();
     QTest::keyClick(test::control<BulletinListBox>(w, "lbxMarka"), Qt::Key_Down);
     QCOMPARE(w.selectedModel(), QStringLiteral("Corolla(1Z3)"));
     test::control<QPushButton>(w, "btnOk")->click();
@@ -371,18 +371,17 @@ void TestBullet::commandsFollowTheirDialogs()
     {
         BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
         w.show();
-        for (QAction* a : {test::control<QAction>(w, "btnNewAuto"), test::control<QAction>(w, "btnModific"),
-                           test::control<QAction>(w, "btnComplect"), test::control<QAction>(w, "btnIspoln")}) {
+        for (QAction* a : {test::action(w, "btnNewAuto"), test::action(w, "btnModific"), test::action(w, "btnComplect"),
+                           test::action(w, "btnIspoln")}) {
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         }
         // The calculator and the price sheet are the browser's own.
-        QVERIFY(test::control<QAction>(w, "btnPrint")->isEnabled() &&
-                test::control<QAction>(w, "btnKalk")->isEnabled());
+        QVERIFY(test::action(w, "btnPrint")->isEnabled() && test::action(w, "btnKalk")->isEnabled());
     }
     int modifications = 0;
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
-    auto* btnModific = test::control<QAction>(w, "btnModific");
-    auto* btnComplect = test::control<QAction>(w, "btnComplect");
+    auto* btnModific = test::action(w, "btnModific");
+    auto* btnComplect = test::action(w, "btnComplect");
     connect(&w, &BulletinBrowser::modificationsRequested, this, [&](int make, int model) {
         QCOMPARE(make, 0);
         QCOMPARE(model, 0);
@@ -456,7 +455,7 @@ void TestBullet::priceSheet()
     QVERIFY(title.isEmpty());
 
     test::answerWith(QMessageBox::Yes, &m_shown);
-    test::control<QAction>(w, "btnPrint")->trigger();
+    test::action(w, "btnPrint")->trigger();
     QCOMPARE(title, QStringLiteral("Skoda"));
     const QStringList lines = text.split(u'\n');
     QVERIFY(lines[0].startsWith(QStringLiteral("\tTarvelin. Выпуск №60. ")));
@@ -491,7 +490,7 @@ void TestBullet::ukrainianCaptions()
     QCOMPARE(test::control<QRadioButton>(w, "rbPr1")->text(), QStringLiteral("Пропозиції"));
     QCOMPARE(test::control<QPushButton>(w, "btnOk")->text(), QStringLiteral("Установити"));
     QCOMPARE(test::control<QPushButton>(w, "btnExit")->text(), QStringLiteral("Вийти"));
-    QCOMPARE(test::control<QAction>(w, "btnPrint")->text(), QStringLiteral("Друк"));
+    QCOMPARE(test::action(w, "btnPrint")->text(), QStringLiteral("Друк"));
     QCOMPARE(test::control<QPushButton>(w, "b_Rem")->text(), QStringLiteral("Примiтка"));
     QCOMPARE(test::control<QLabel>(w, "lblProbegCapt")->text(), QStringLiteral("Пробіг КТЗ за бюлетенем:"));
     QCOMPARE(test::control<QLabel>(w, "lblDvsHp")->text(), QStringLiteral("102 к.с."));

@@ -361,7 +361,7 @@ void TestKalkula::openersOfTheMainWindow()
         script.then("qvx::ResearchPartDialog", pressF12)
             .then("qvx::CalculatorDialog", closeCalculator)
             .then("qvx::ResearchPartDialog", [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-        w.miResearch->trigger();
+        test::action(w, "miResearch")->trigger();
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
     {
@@ -369,7 +369,7 @@ void TestKalkula::openersOfTheMainWindow()
         script.then("qvx::SnippetNotebookDialog", pressF12)
             .then("qvx::CalculatorDialog", closeCalculator)
             .then("qvx::SnippetNotebookDialog", [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-        w.miNotebook->trigger();
+        test::action(w, "miNotebook")->trigger();
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
 }
@@ -443,7 +443,7 @@ void TestKalkula::openerOfTheBulletinBrowser()
         .then("qvx::BulletinBrowser",
               [](QWidget* d) {
                   auto* browser = qobject_cast<BulletinBrowser*>(d);
-                  auto* btnKalk = test::control<QAction>(browser, "btnKalk");
+                  auto* btnKalk = test::action(browser, "btnKalk");
                   QVERIFY(btnKalk->isEnabled());
                   btnKalk->trigger();
               })
@@ -491,7 +491,7 @@ void TestKalkula::openersOfTheVehicleWindow()
         .then("qvx::VehicleDataDialog", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); })
         // The walk ends in the report build, whose parameters are not under test here.
         .then("qvx::DocumentParametersDialog", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
-    w.btnMetric->trigger();
+    test::action(w, "btnMetric")->trigger();
     QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
 }
 

@@ -181,7 +181,7 @@ void TestCaseCommands::saveNewLoad()
     QVERIFY(m_proposed.contains(QStringLiteral("12-3-4_ВАЗ 2107_")));
     QVERIFY(!w.isModified());
     QCOMPARE(w.caseFile(), path);
-    QVERIFY(w.lblStatus->text().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(test::control<QLabel>(w, "lblStatus")->text().contains(QDir::toNativeSeparators(path)));
 
     answerBoxes({QMessageBox::Yes});
     QTest::keyClick(&w, Qt::Key_F4); // nothing changed since the save: only New's own question
@@ -244,7 +244,7 @@ void TestCaseCommands::saveWritesTheOpenedFile()
     QVERIFY(!w.isModified());
     QVERIFY(!w.isWindowModified());
     QCOMPARE(w.caseFile(), path);
-    QVERIFY(w.lblStatus->text().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(test::control<QLabel>(w, "lblStatus")->text().contains(QDir::toNativeSeparators(path)));
 }
 
 // "Сохранить как…": a new name proposed in the folder of the case's file; the new file is written, the old one
@@ -252,11 +252,13 @@ void TestCaseCommands::saveWritesTheOpenedFile()
 void TestCaseCommands::saveAsWritesANewFile()
 {
     MainWindow w(*m_run);
+    auto* pmSave = test::control<QMenu>(w, "pmSave");
+    auto* miSaveAs = test::action(w, "miSaveAs");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.btnSave->menu(), w.pmSave);
-    QCOMPARE(w.pmSave->actions(), (QList<QAction*>{w.miSave, w.miSaveAs}));
-    QCOMPARE(w.miSaveAs->text(), QStringLiteral("Сохранить как…"));
+    QCOMPARE(test::action(w, "btnSave")->menu(), pmSave);
+    QCOMPARE(pmSave->actions(), (QList<QAction*>{test::action(w, "miSave"), miSaveAs}));
+    QCOMPARE(miSaveAs->text(), QStringLiteral("Сохранить как…"));
     const QString path = openedCopy(w);
     QVERIFY(!path.isEmpty());
     const QByteArray before = test::readFile(path);
@@ -755,7 +757,7 @@ void TestCaseCommands::changesAreNotLostWithoutAQuestion()
     QVERIFY(w.isModified());
     // Exit: the confirmation, then the question about the changes; Cancel keeps the window.
     answerBoxes({QMessageBox::Ok, QMessageBox::Cancel});
-    w.btnExit->trigger();
+    test::action(w, "btnExit")->trigger();
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown[1].text, QStringLiteral("Сохранить изменения?"));
     QVERIFY(w.isVisible());

@@ -106,7 +106,7 @@ void TestReportEndToEnd::calculationToConclusion()
             calc->goToReport();
         } else if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             parametersSeen = true;
-            params->btnOk->click();
+            test::control<QPushButton>(params, "btnOk")->click();
             return;
         }
         QTimer::singleShot(20, drive);
@@ -135,7 +135,7 @@ void TestReportEndToEnd::calculationToConclusion()
     const QString edited = w.editor()->toPlainText();
     parametersSeen = false;
     QTimer::singleShot(50, drive);
-    w.btnRebuild->trigger();
+    test::action(w, "btnRebuild")->trigger();
     QVERIFY(parametersSeen);
     const QString rebuilt = w.editor()->toPlainText();
     QVERIFY(!rebuilt.contains(QStringLiteral("Правка эксперта.")));
@@ -179,7 +179,7 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
             return true;
         }
         if (auto* intro = qobject_cast<IntroductionDialog*>(modal)) {
-            intro->btnNext->click();
+            test::control<QPushButton>(intro, "btnNext")->click();
             return true;
         }
         if (auto* calc = qobject_cast<MarketValueDialog*>(modal)) {
@@ -192,9 +192,9 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
         if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             ++parametersSeen;
             if (parametersAnswer == QDialog::Accepted) {
-                params->btnOk->click();
+                test::control<QPushButton>(params, "btnOk")->click();
             } else {
-                QTest::mouseClick(params->btnCancel, Qt::LeftButton);
+                QTest::mouseClick(test::control<QPushButton>(params, "btnCancel"), Qt::LeftButton);
             }
             return true;
         }
@@ -295,7 +295,7 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
         }
         if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             windows << QStringLiteral("parameters");
-            params->btnOk->click();
+            test::control<QPushButton>(params, "btnOk")->click();
             return true;
         }
         return false;

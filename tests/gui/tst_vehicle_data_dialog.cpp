@@ -130,7 +130,7 @@ void TestMetric::typedFieldsReachTheConclusion()
     MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.btnMetric->isEnabled());
+    QVERIFY(test::action(w, "btnMetric")->isEnabled());
 
     bool metricSeen = false;
     bool parametersSeen = false;
@@ -173,12 +173,12 @@ void TestMetric::typedFieldsReachTheConclusion()
         }
         if (auto* intro = qobject_cast<IntroductionDialog*>(modal)) {
             introductionSeen = true;
-            intro->btnExit->click();
+            test::control<QPushButton>(intro, "btnExit")->click();
             return true;
         }
         if (auto* p = qobject_cast<DocumentParametersDialog*>(modal)) {
             parametersSeen = true;
-            p->btnOk->click();
+            test::control<QPushButton>(p, "btnOk")->click();
             return true;
         }
         return false;
@@ -329,7 +329,7 @@ void TestMetric::newVehicleAfterAUsedRecord()
         }
         auto* b = qobject_cast<BulletinBrowser*>(modal);
         auto* lbxYear = test::control<BulletinListBox>(b, "lbxYear");
-        auto* btnNewAuto = test::control<QAction>(b, "btnNewAuto");
+        auto* btnNewAuto = test::action(b, "btnNewAuto");
         if (!b) {
             return false;
         }
@@ -648,13 +648,13 @@ void TestMetric::inspectionFromResearchForm()
                 QTest::keyClick(v, Qt::Key_F9);
                 return false; // seen again once the inspection dialog is closed
             }
-            research = v->reScratch->toPlainText();
+            research = test::control<QTextEdit>(v, "reScratch")->toPlainText();
             v->reject();
             return true;
         }
         return false;
     });
-    w.miResearch->trigger();
+    test::action(w, "miResearch")->trigger();
     driver.stop();
     QVERIFY(inspectionSeen);
     QCOMPARE(whole->Case.state().prisut.str(), QStringLiteral("гр. Сидоренко С.С."));

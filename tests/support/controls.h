@@ -39,6 +39,11 @@ template <typename T> T* control(const QObject& window, const char* name)
 }
 
 // A window's action (toolbar button, menu item) by its object name.
+inline QAction* action(const QObject* window, const char* name)
+{
+    return control<QAction>(window, name);
+}
+
 inline QAction* action(const QObject& window, const char* name)
 {
     return control<QAction>(&window, name);

@@ -147,6 +147,22 @@ public:
     QAction* btSpelling = nullptr;       // "Проверить орфографию" (Shift+F7)
     QAction* btSpellUnderline = nullptr; // the underline of unknown words, on or off
 
+    // Printing, the preview and the export of the document.
+    DocumentOutput* output() const { return m_output; }
+    // The case archive: its window, its indexing, the register.
+    ArchiveCommands* archive() const { return m_archive; }
+
+signals:
+    // A case file was written by "Сохранить".
+    void caseSaved(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Navigation toolbar.
     QToolBar* tbNavigation = nullptr;
     QAction* btnNew = nullptr;
@@ -179,11 +195,6 @@ public:
     QAction* miExportRtf = nullptr;
     QAction* miExportPdf = nullptr;
 
-    // Printing, the preview and the export of the document.
-    DocumentOutput* output() const { return m_output; }
-    // The case archive: its window, its indexing, the register.
-    ArchiveCommands* archive() const { return m_archive; }
-
     // "Сохранить" and "Сохранить как…" in the drop-down of the "Сохранить" button.
     QMenu* pmSave = nullptr;
     QAction* miSave = nullptr;
@@ -195,17 +206,6 @@ public:
     QAction* miTextTools = nullptr;
     QAction* miProgramTools = nullptr;
 
-signals:
-    // A case file was written by "Сохранить".
-    void caseSaved(const QString& path);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    QMenu* createPopupMenu() override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     QAction* addFormatAction(const QString& name, const QString& text, const QString& hint,
                              const QKeySequence& key = QKeySequence());
     QAction* addNavigationAction(const QString& name, const QString& caption, const QString& hint,

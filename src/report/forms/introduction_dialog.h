@@ -59,6 +59,15 @@ public:
     // Stores every field into the case (as leaving the dialog does).
     void storeAll();
 
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLabel* lblAktN = nullptr;
     QLineEdit* edtAktN = nullptr;
     QLabel* lblSostav = nullptr;
@@ -94,15 +103,6 @@ public:
     QPushButton* btnExit = nullptr;
     QPushButton* btnCalk = nullptr;
 
-public slots:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void build();
     // The parts of build(), one per group box or panel, each creating its controls in their tab order; then the
     // handlers.
@@ -160,15 +160,16 @@ public:
     QString shortName() const;
     QString fullText() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLabel* lblShort = nullptr;
     QLineEdit* edtShort = nullptr;
     QLabel* lblFull = nullptr;
     QPlainTextEdit* memFull = nullptr;
     QPushButton* btnSet = nullptr;
     QPushButton* btnExit = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace qvx
