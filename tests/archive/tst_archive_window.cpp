@@ -1,6 +1,7 @@
 // The archive window: search as the user types, the filters, sorting, the damaged file greyed with its reason,
 // Enter opening the case, the register of the rows shown; in the main window: Ctrl+Shift+F, the indexing at
 // start-up, a case opened from the archive, the row of a case saved.
+#include "archive/forms/archive_model.h"
 #include "archive/forms/archive_window.h"
 
 #include "app/forms/archive_commands.h"

@@ -1,6 +1,12 @@
 // Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
 // real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
 #include "app/forms/main_window.h"
+#include "report/forms/literature_item_dialog.h"
+#include "valuation/forms/displacement_by_bore_dialog.h"
+#include "valuation/forms/displacement_by_measurement_dialog.h"
+#include "valuation/forms/displacement_by_model_dialog.h"
+#include "valuation/forms/displacement_document_dialog.h"
+#include "valuation/forms/parts_list_dialog.h"
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "editor/forms/report_styles_dialog.h"
 #include "app/forms/splash_window.h"
@@ -35,6 +41,9 @@
 #include "report/forms/research_part_dialog.h"
 #include "support/controls.h"
 #include "support/step_run.h"
+#include "valuation/forms/year_by_document_dialog.h"
+#include "valuation/forms/year_by_program_dialog.h"
+#include "valuation/forms/year_by_registration_dialog.h"
 #include "valuation/market_value.h"
 #include "support/demo_cases.h"
 #include "support/test_seams.h"

@@ -11,6 +11,7 @@
 #include "report/forms/experts_dialog.h"
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/introduction_dialog.h"
+#include "report/forms/literature_item_dialog.h"
 #include "report/forms/question_dialog.h"
 #include "report/letterhead.h"
 #include "report/literature.h"

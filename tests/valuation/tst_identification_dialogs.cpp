@@ -2,6 +2,14 @@
 // and their small dialogs, what is kept after OK and Cancel, the inspection's storing rules and first opening,
 // the own category's names, and the Ukrainian captions from the translation files and the text table.
 #include "app/startup_data.h"
+#include "valuation/forms/displacement_by_bore_dialog.h"
+#include "valuation/forms/displacement_by_measurement_dialog.h"
+#include "valuation/forms/displacement_by_model_dialog.h"
+#include "valuation/forms/displacement_document_dialog.h"
+#include "valuation/forms/long_date_edit.h"
+#include "valuation/forms/year_by_document_dialog.h"
+#include "valuation/forms/year_by_program_dialog.h"
+#include "valuation/forms/year_by_registration_dialog.h"
 #include "valuation/market_value.h"
 #include "case/case_file.h"
 #include "platform/program_paths.h"

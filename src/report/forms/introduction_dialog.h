@@ -1,5 +1,5 @@
 // The introduction "Формулировка вопросов" (the second step of the work, F6): conclusion number and dates, how
-// the request came, the expert, question 1 and the literature; and the literature entry editor.
+// the request came, the expert, question 1 and the literature.
 #pragma once
 
 #include <QDate>
@@ -145,31 +145,6 @@ private:
     bool m_opened = false;
     bool m_filling = false;
     bool m_closing = false;
-};
-
-// The literature entry editor "Корректировка элемента списка литературы": the short name (at most 33
-// characters) and the full citation without line breaks; Enter is OK, Esc cancel.
-class LiteratureItemDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    LiteratureItemDialog(const QString& caption, const ReferenceData& reference, const RunSettings& settings,
-                         QWidget* parent = nullptr);
-
-    void setTexts(const QString& shortName, const QString& full);
-    QString shortName() const;
-    QString fullText() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QLabel* lblShort = nullptr;
-    QLineEdit* edtShort = nullptr;
-    QLabel* lblFull = nullptr;
-    QPlainTextEdit* memFull = nullptr;
-    QPushButton* btnSet = nullptr;
-    QPushButton* btnExit = nullptr;
 };
 
 } // namespace qvx

@@ -1,4 +1,4 @@
-// The dialog "Дополнительное увеличение / уменьшение  стоимости ТС (Дз)" and its parts-list dialog.
+// The dialog "Дополнительное увеличение / уменьшение  стоимости ТС (Дз)": Дз from its four groups of factors.
 #pragma once
 
 #include "valuation/increase_decrease.h"
@@ -15,7 +15,6 @@ class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -25,22 +24,6 @@ namespace qvx {
 struct CaseState;
 struct ReferenceData;
 struct RunSettings;
-
-// "Укажите наименование деталей": the names of the restored body parts, one a line. OK keeps the text, Cancel
-// empties it.
-class PartsListDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    PartsListDialog(const QStringList& parts, QWidget* parent = nullptr);
-    QStringList parts() const;
-    void done(int result) override;
-
-private:
-    QPlainTextEdit* memDetali = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-};
 
 // Дз from its four groups of factors. The dialog works on the settings of the case and gives them back, with Дз,
 // the body-damage percentage and the report's rows, only on "Установить"; "Выйти" and Esc leave the case as it

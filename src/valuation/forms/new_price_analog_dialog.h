@@ -1,7 +1,7 @@
 // The dialog "Расчет Цн": Цн = Цна x Цн' / Цна' from the price of an analogous new vehicle.
 #pragma once
 
-#include "valuation/forms/used_price_analog_dialog.h"
+#include "valuation/forms/analog_derivation_form.h"
 
 namespace qvx {
 
