@@ -183,7 +183,7 @@ void TestCoefficientDialogs::percentageByF8()
         [](PercentageIndicatorDialog* d) {
             // Formula 5 for a used car, computed once on opening.
             QVERIFY(test::control<QCheckBox>(d, "cbFormula5")->isChecked());
-            QCOMPARE(test::control<QDoubleSpinBox>(d, "sedtG")->value(), 80.0);
+            QCOMPARE(d->result(), 80.0);
             QCOMPARE(test::control<QLabel>(d, "lblFormula5")->text(), QStringLiteral("=160000*100/200000=80"));
             QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
         });
@@ -290,14 +290,13 @@ void TestCoefficientDialogs::mileageByF9()
         [&] { QTest::keyClick(&w, Qt::Key_F9); },
         [](MileageCorrectionDialog* d) {
             auto* NorSSProbeg = test::control<QLineEdit>(d, "NorSSProbeg");
-            auto* sedtGk = test::control<QDoubleSpinBox>(d, "sedtGk");
             auto* sedtFact = test::control<QDoubleSpinBox>(d, "sedtFact");
             // Not from the bulletin: the appendix, which sets N for a 3 t
             // domestic truck.
             QVERIFY(test::control<QRadioButton>(d, "rbPolog")->isChecked());
             QCOMPARE(test::control<QDoubleSpinBox>(d, "dopmassa")->value(), 3.0);
             QCOMPARE(NorSSProbeg->text(), QStringLiteral("22000"));
-            QCOMPARE(sedtGk->value(), -1.5);
+            QCOMPARE(d->result(), -1.5);
             QCOMPARE(test::control<QLineEdit>(d, "probegSRyear")->text(), QStringLiteral("27000"));
             QCOMPARE(test::control<QLineEdit>(d, "SrPereprobeg")->text(), QStringLiteral("5000"));
             // A mileage whose deviation lies in band 13 (D = -2001); leaving
@@ -306,7 +305,7 @@ void TestCoefficientDialogs::mileageByF9()
             sedtFact->setFocus(Qt::TabFocusReason);
             sedtFact->setValue(99995);
             NorSSProbeg->setFocus(Qt::TabFocusReason);
-            QCOMPARE(sedtGk->value(), 1.0);
+            QCOMPARE(d->result(), 1.0);
             QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
         }));
     const CaseState& c = m_run->Case;
@@ -360,7 +359,7 @@ void TestCoefficientDialogs::firstYearOnlyAtZeroYears()
         QVERIFY(!test::control<QDoubleSpinBox>(d, "sedtMonth")->isVisible());
         d.setWay(kWayBulletin);
         QVERIFY(d.compute());
-        QCOMPARE(test::control<QDoubleSpinBox>(d, "sedtG")->value(), 70.0); // the bulletin's 3 years
+        QCOMPARE(d.result(), 70.0); // the bulletin's 3 years
     }
     c.aiFullYear = 0;
     c.aiFullMonth = 5.3;
@@ -374,8 +373,7 @@ void TestCoefficientDialogs::firstYearOnlyAtZeroYears()
     QVERIFY(test::control<QDoubleSpinBox>(d, "sedtMonth")->isVisible());
     QVERIFY(!test::control<QCheckBox>(d, "cbT19")->isEnabled());
     QVERIFY(!test::control<QGroupBox>(d, "gbMoto")->isEnabled());
-    QCOMPARE(test::control<QDoubleSpinBox>(d, "sedtG")->value(),
-             97.0); // 99 at 5 months, less 2 for a vehicle of the year before
+    QCOMPARE(d.result(), 97.0); // 99 at 5 months, less 2 for a vehicle of the year before
     // Way 1 is still open, and the analog controls with it; way 2 closes them.
     QVERIFY(!CNA->isEnabled());
     d.setWay(kWayFormula5);
@@ -396,14 +394,13 @@ void TestCoefficientDialogs::openingShowsNoMessage()
     c.Question.aiGodn = 55;
     c.Vehicle.aiKategoria = kKindTrailer;
     PercentageIndicatorDialog g(c, m_run->Reference, m_run->Settings);
-    auto* sedtG = test::control<QDoubleSpinBox>(g, "sedtG");
-    QCOMPARE(sedtG->value(), 55.0);
+    QCOMPARE(g.result(), 55.0);
     MileageCorrectionDialog k(c, m_run->Reference, m_run->Settings);
     QVERIFY(m_shown.isEmpty());
     // Asked for, the same computations speak.
     QVERIFY(!g.compute());
     QCOMPARE(m_shown.value(0).text, QStringLiteral("Не установлено значение Цна"));
-    QCOMPARE(sedtG->value(), 55.0);
+    QCOMPARE(g.result(), 55.0);
     // "Установить" without a value keeps the dialog open.
     g.show();
     g.accept();
@@ -473,7 +470,6 @@ void TestCoefficientDialogs::analogNewPriceAndCurrencies()
     auto* Bullet = test::control<QPushButton>(d, "Bullet");
     auto* edtNew1Price = test::control<QDoubleSpinBox>(d, "edtNew1Price");
     auto* CNA = test::control<QLineEdit>(d, "CNA");
-    auto* sedtG = test::control<QDoubleSpinBox>(d, "sedtG");
     d.show();
     QVERIFY(!Bullet->isEnabled());
     QVERIFY(test::control<QPushButton>(d, "btnCalk")->isEnabled()); // the calculator is the dialog's own
@@ -491,12 +487,12 @@ void TestCoefficientDialogs::analogNewPriceAndCurrencies()
     QCOMPARE(test::control<QComboBox>(d, "cb1Valuta2")->currentIndex(), 2);
     QCOMPARE(CNA->text(), QStringLiteral("Toyota Camry 2.4 Elegance"));
     QVERIFY(d.compute());
-    QCOMPARE(sedtG->value(), 64.0); // 4000 $ x 40 / (5000 EUR x 50)
+    QCOMPARE(d.result(), 64.0); // 4000 $ x 40 / (5000 EUR x 50)
     // The used price typed in hryvnias: the list says so, and so the computation takes it.
     test::control<QComboBox>(d, "cb1Valuta")->setCurrentIndex(0);
     test::control<QDoubleSpinBox>(d, "edt1Price")->setValue(50000);
     QVERIFY(d.compute());
-    QCOMPARE(sedtG->value(), 20.0);
+    QCOMPARE(d.result(), 20.0);
     QCOMPARE(test::control<QLabel>(d, "lblFormula5")->text(), QStringLiteral("=50000*100/250000=20"));
     // A label without a price changes nothing.
     d.takeNewVehicle(QStringLiteral("по запросу"), QStringLiteral("Lexus"));
@@ -580,7 +576,7 @@ void TestCoefficientDialogs::dialogsAndToolAgree()
         test::runCli({"coeff", "gk", "--rules", "bulletin", "--years", "5", "--months", "7.5", "--mileage", "212345",
                       "--norm", "30000", "--kind", "1", "--mileage-category", "27"});
     QCOMPARE(gk.code, 0);
-    QCOMPARE(line(gk.out, QStringLiteral("Гк")), FormatReal(test::control<QDoubleSpinBox>(k, "sedtGk")->value()));
+    QCOMPARE(line(gk.out, QStringLiteral("Гк")), FormatReal(k.result()));
     QCOMPARE(line(gk.out, QStringLiteral("probegSRyear")), test::control<QLineEdit>(k, "probegSRyear")->text());
     QCOMPARE(line(gk.out, QStringLiteral("SrPereprobeg")), test::control<QLineEdit>(k, "SrPereprobeg")->text());
 
@@ -595,7 +591,7 @@ void TestCoefficientDialogs::dialogsAndToolAgree()
     const test::CliRun pct = test::runCli({"coeff", "g", "--way", "appendix5", "--years", "5", "--button", "rb13",
                                            "--dopmassa", "0.75", "--origin", "foreign"});
     QCOMPARE(pct.code, 0);
-    QCOMPARE(line(pct.out, QStringLiteral("Г")), FormatReal(test::control<QDoubleSpinBox>(g, "sedtG")->value()));
+    QCOMPARE(line(pct.out, QStringLiteral("Г")), FormatReal(g.result()));
 }
 
 // A case valued through the two dialogs, saved, shows through quorvex-cli the С the window showed.
