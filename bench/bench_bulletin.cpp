@@ -3,6 +3,7 @@
 #include "bulletin/bulletin_data.h"
 #include "bulletin/bulletin_groups.h"
 #include "bulletin/forms/bulletin_browser.h"
+#include "bulletin/forms/bulletin_list_box.h"
 #include "container/named_streams.h"
 #include "language/translation_table.h"
 #include "platform/container_keys.h"
@@ -388,26 +389,28 @@ void browserSwitch(benchmark::State& state)
     qvx::BulletinBrowser w(c, run.Reference, run.Settings);
     w.show();
     QApplication::processEvents();
-    const int makes = w.lbxMarka->count();
+    auto* makeList = w.findChild<qvx::BulletinListBox*>(QStringLiteral("lbxMarka"));
+    auto* modelList = w.findChild<qvx::BulletinListBox*>(QStringLiteral("lbxModel"));
+    const int makes = makeList->count();
     const int largest = largestMake();
     const int mode = static_cast<int>(state.range(0));
     if (mode == 2) {
-        w.lbxMarka->setCurrentRow(largest);
+        makeList->setCurrentRow(largest);
     }
-    const int models = w.lbxModel->count();
+    const int models = modelList->count();
     int next = 1;
     for (auto _ : state) {
         if (mode == 0) {
-            w.lbxMarka->setCurrentRow(next++ % makes);
+            makeList->setCurrentRow(next++ % makes);
         } else if (mode == 1) {
             state.PauseTiming();
-            w.lbxMarka->setCurrentRow(0);
+            makeList->setCurrentRow(0);
             state.ResumeTiming();
-            w.lbxMarka->setCurrentRow(largest);
+            makeList->setCurrentRow(largest);
         } else {
-            w.lbxModel->setCurrentRow(next++ % models);
+            modelList->setCurrentRow(next++ % models);
         }
-        benchmark::DoNotOptimize(w.lbxModel->count());
+        benchmark::DoNotOptimize(modelList->count());
     }
     static const char* const labels[] = {"make, every one in turn", "make, the largest", "model of the largest make"};
     state.SetLabel(labels[mode]);
@@ -428,9 +431,11 @@ void browserFirstSwitch(benchmark::State& state)
         auto w = std::make_unique<qvx::BulletinBrowser>(c, run.Reference, run.Settings);
         w->show();
         QApplication::processEvents();
+        auto* makeList = w->findChild<qvx::BulletinListBox*>(QStringLiteral("lbxMarka"));
+        auto* modelList = w->findChild<qvx::BulletinListBox*>(QStringLiteral("lbxModel"));
         state.ResumeTiming();
-        w->lbxMarka->setCurrentRow(largest);
-        benchmark::DoNotOptimize(w->lbxModel->count());
+        makeList->setCurrentRow(largest);
+        benchmark::DoNotOptimize(modelList->count());
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString line = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const qvx::CalcResult r = qvx::EvaluateCalculatorLine(line);
     if (!r.ok()) {
-        if (qvx::CalculatorMessage(r, false).isEmpty() || qvx::CalculatorMessage(r, true).isEmpty()) {
+        if (qvx::CalculatorMessage(r).isEmpty()) {
             fail("a refusal without a message");
         }
         return 0;

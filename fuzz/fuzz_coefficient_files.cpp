@@ -31,7 +31,7 @@ void reductionFile(const QByteArray& bytes)
             check(s.entries[e].size() <= 255);
             const QString shown = qvx::ReductionEntryLine(s.entries[e]);
             check(shown.size() >= 25 && shown[24] == u' ');
-            const qvx::ReductionChoice c = qvx::ChooseReductionEntry(s, e, false);
+            const qvx::ReductionChoice c = qvx::ChooseReductionEntry(s, e);
             check(c.read == c.message.isEmpty());
             check(c.baseModel.size() <= 24);
             check(!c.read || std::isfinite(c.coefficient));

@@ -108,7 +108,7 @@ QList<StartupMessage> LoadReference(RunState& run, BulletinLoading bulletin, con
         tell(StartupMessage::Kind::Error, LiteratureMessageTitle(), LiteratureMissingMessage(ukr));
         break;
     case LiteratureRead::Unreadable:
-        tell(StartupMessage::Kind::Error, problem, CannotReadFileText(literaturePath, QFileDevice::OpenError, ukr));
+        tell(StartupMessage::Kind::Error, problem, CannotReadFileText(literaturePath, QFileDevice::OpenError));
         break;
     case LiteratureRead::Ok:
         break;

@@ -146,7 +146,7 @@ void BulletinData::ShowRecordDetails(int makeIndex, int modelIndex, int yearRow)
     } else {
         d.PowerKwCylinders = r.F[9] + QStringLiteral(" цил.");
     }
-    d.Drive = DriveName(r.F[11], m_ukr);
+    d.Drive = DriveName(r.F[11]);
 
     int year = 0;
     ReadBulletinWhole(YearRowYear(YearList[yearRow]), &year);

@@ -583,13 +583,12 @@ NewVehicleReading ReadNewVehicleGroups(const QStringList& lines, const Translati
 namespace {
 
 // The bytes of the one stream of a bulletin file; false with a message when the file cannot be read.
-bool readBulletinFile(const QString& path, const QString& stream, const QString& key, bool ukr, QByteArray* text,
-                      QString* error)
+bool readBulletinFile(const QString& path, const QString& stream, const QString& key, QByteArray* text, QString* error)
 {
     NamedStreams file;
     file.Key = key;
     if (!file.LoadFromFile(path, InputKind::Bulletin)) {
-        *error = file.userMessage(ukr);
+        *error = file.userMessage();
         return false;
     }
     *text = file.GetStream(stream);
@@ -638,7 +637,7 @@ BulletinGroups LoadBulletinFiles(const BulletinFiles& files, bool ukr, const QSt
     QByteArray text;
     QString error;
     UsedVehicleReading used;
-    if (readBulletinFile(files.usedVehicles, BulletinIssueStream(), key, ukr, &text, &error)) {
+    if (readBulletinFile(files.usedVehicles, BulletinIssueStream(), key, &text, &error)) {
         tell(kOpened);
         const auto translator = translatorFor(files.oldCarsTable);
         used =
@@ -656,7 +655,7 @@ BulletinGroups LoadBulletinFiles(const BulletinFiles& files, bool ukr, const QSt
     tell(kRead);
 
     NewVehicleReading fresh;
-    if (readBulletinFile(files.newVehicles, NewVehicleStream(), key, ukr, &text, &error)) {
+    if (readBulletinFile(files.newVehicles, NewVehicleStream(), key, &text, &error)) {
         if (ukr) {
             // The file's own lines stay for a later translation with an edited table ("Переклад" of the
             // new-vehicle list); the file is small, so it is read a second time untranslated.
@@ -679,7 +678,7 @@ BulletinGroups LoadBulletin(bool ukr, const QString& key)
     return LoadBulletinFiles(BulletinFiles::ofProgram(ukr), ukr, key);
 }
 
-QString BulletinLoadMessage(const BulletinLoadReport& report, bool /*ukr*/)
+QString BulletinLoadMessage(const BulletinLoadReport& report)
 {
     QStringList parts;
     if (!report.Errors.isEmpty()) {

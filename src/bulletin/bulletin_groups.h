@@ -198,6 +198,6 @@ BulletinGroups LoadBulletinFiles(const BulletinFiles& files, bool ukr, const QSt
 BulletinGroups LoadBulletin(bool ukr, const QString& key);
 
 // A message for the user about a load, in the run's language; empty when there is nothing to say.
-QString BulletinLoadMessage(const BulletinLoadReport& report, bool ukr);
+QString BulletinLoadMessage(const BulletinLoadReport& report);
 
 } // namespace qvx

@@ -394,7 +394,7 @@ QString MileageCategoryName(int code)
     }
 }
 
-QString DriveName(const QString& code, bool /*ukr*/)
+QString DriveName(const QString& code)
 {
     // The Ukrainian words are written with the Latin letter i (so is their translation).
     if (code == QStringLiteral("З") || code == QStringLiteral("з")) {

@@ -91,7 +91,7 @@ QString BodyTypeName(const QString& code, bool ukr);
 // The methodology's mileage category of an F15 code ("A1,A2" ... "B11"); empty when unknown.
 QString MileageCategoryName(int code);
 // The drive of an F12 code: rear, front or full; empty otherwise.
-QString DriveName(const QString& code, bool ukr);
+QString DriveName(const QString& code);
 // The fuel of an F2 code: "бензин" for "1", "дизель" for "2", empty otherwise.
 QString FuelName(const QString& code);
 

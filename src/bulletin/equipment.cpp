@@ -211,7 +211,7 @@ EquipmentData LoadEquipment(bool ukr, const QString& key)
     NamedStreams file;
     file.Key = key;
     if (!file.LoadFromFile(path, InputKind::Table)) {
-        data.Error = file.userMessage(ukr);
+        data.Error = file.userMessage();
         return data;
     }
     data.Groups = ReadEquipmentGroups(SplitBulletinLines(file.GetStream(EquipmentStream(ukr))));

@@ -337,7 +337,7 @@ CalcResult EvaluateCalculatorLine(const QString& line)
     return result;
 }
 
-QString CalculatorMessage(const CalcResult& result, bool /*ukr*/)
+QString CalculatorMessage(const CalcResult& result)
 {
     switch (result.error) {
     case CalcError::None:

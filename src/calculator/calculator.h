@@ -37,6 +37,6 @@ struct CalcResult {
 CalcResult EvaluateCalculatorLine(const QString& line);
 
 // The message for a refused line, in the run's language (SetLanguage); empty for a result.
-QString CalculatorMessage(const CalcResult& result, bool ukr);
+QString CalculatorMessage(const CalcResult& result);
 
 } // namespace qvx

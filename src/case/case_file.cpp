@@ -826,7 +826,7 @@ bool ReadCase(const QString& path, const QString& key, bool ukr, CaseState& into
     return ReadCaseBytes(bytes, key, ukr, into, result, error, damage);
 }
 
-QString ProposedCaseFileName(const CaseState& c, bool /*ukr*/)
+QString ProposedCaseFileName(const CaseState& c)
 {
     QString act = c.ai_AktN;
     act.replace(u'/', u'-').replace(u'\\', u'-').replace(u',', u'-');

@@ -82,8 +82,8 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
 bool ReadCaseText(const QStringList& lines, CaseState& into, QString* error, bool salvage = false);
 
 // The file name the save dialog proposes (without the extension); a name that comes out empty is
-// "заключение" / "висновок" by `ukr`.
-QString ProposedCaseFileName(const CaseState& c, bool ukr);
+// "заключение" / "висновок" in the run's language.
+QString ProposedCaseFileName(const CaseState& c);
 
 // The pending defaults and working values after a successful load (the calculation's mileage mark set); a case
 // with its dates gives the report its registration date as text. The first signer is ai_Expert, the contract mark

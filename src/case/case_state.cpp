@@ -102,7 +102,7 @@ CaseState::CaseState()
     ai_Postup = Today();
 }
 
-void NewCase(CaseState& c, bool /*ukr*/)
+void NewCase(CaseState& c)
 {
     c.Question.Reset();
     c.Question.aiTag = 1;
@@ -147,7 +147,7 @@ CaseState FreshCase(bool ukr)
         c.prisut = QStringLiteral("гр. Іванова І.І.");
         c.kat0r = QStringLiteral("автомобіля");
     }
-    NewCase(c, ukr);
+    NewCase(c);
     return c;
 }
 

@@ -289,10 +289,10 @@ int ValuationYear(const CaseState& c);
 // bulletin category code), so that nothing of the previous vehicle reaches
 // the next conclusion. What the case model keeps across New stays: the inspection texts and date, the
 // literature lists, the bulletin selection, the service life and the normative mileages (the vehicle dialog sets
-// them anew). The currency rates are left for the caller, which gives the new case the user's rates. `ukr` chooses the
-// wording of ai_Zayava. The conclusion number is emptied and the introduction proposes number, dates, request, sample
-// person and literature selection again.
-void NewCase(CaseState& c, bool ukr);
+// them anew). The currency rates are left for the caller, which gives the new case the user's rates. ai_Zayava is
+// worded in the run's language. The conclusion number is emptied and the introduction proposes number, dates,
+// request, sample person and literature selection again.
+void NewCase(CaseState& c);
 
 // The case a run starts with and every load starts from: the start-up values in the run's language (the
 // inspection's wording among them), then New.

@@ -21,7 +21,7 @@ QString RecoveryFilePath()
     return QDir(ProgramPaths::userDataDir()).filePath(QStringLiteral("recovery.exp"));
 }
 
-QString RecoveryQuestion(const QDateTime& written, bool /*ukr*/)
+QString RecoveryQuestion(const QDateTime& written)
 {
     const QString when = written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     return QCoreApplication::translate("RecoveryFile", "Восстановить несохраненное заключение от %1?").arg(when);

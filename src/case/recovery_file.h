@@ -19,7 +19,7 @@ namespace qvx {
 QString RecoveryFilePath();
 
 // "Восстановить несохраненное заключение от dd.mm.yyyy hh:mm?" (in the run's language), `written` in local time.
-QString RecoveryQuestion(const QDateTime& written, bool ukr);
+QString RecoveryQuestion(const QDateTime& written);
 
 class RecoveryStore {
 public:

@@ -61,7 +61,7 @@ int runCalc(QStringList args)
     if (!result.ok()) {
         const bool ukrainian = ukr ? *ukr : programLanguage();
         SetLanguage(ukrainian);
-        err(CalculatorMessage(result, ukrainian));
+        err(CalculatorMessage(result));
         return kFailed;
     }
     out(result.text);

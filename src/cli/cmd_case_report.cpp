@@ -117,7 +117,7 @@ int runCaseReport(QStringList args, const QString& key)
     if (templateName.isEmpty()) {
         const ReportOutcome outcome = BuildReport(sink, c, ProgramReportInputs(run.Reference, run.Settings, kind));
         if (outcome.letterheadMissing) {
-            err(QStringLiteral("quorvex-cli: ") + LetterheadMissingMessage(run.Settings.Ukr));
+            err(QStringLiteral("quorvex-cli: ") + LetterheadMissingMessage());
         }
     } else {
         // A path (with "/") is "another template"; a name is an entry of the template list.

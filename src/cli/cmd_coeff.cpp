@@ -210,7 +210,7 @@ int finish(const QString& message, bool hasValue)
     return kOk;
 }
 
-int runG(const QStringList& args, bool ukr)
+int runG(const QStringList& args)
 {
     Options o;
     QString message;
@@ -271,7 +271,7 @@ int runG(const QStringList& args, bool ukr)
         return usage(QStringLiteral("coeff"), r.error());
     }
 
-    const PercentageResult result = ComputePercentageIndicator(in, ukr);
+    const PercentageResult result = ComputePercentageIndicator(in);
     if (result.g) {
         out(QStringLiteral("Г: ") + FormatReal(PercentageBoxValue(*result.g)));
         out(QStringLiteral("table6: ") + (result.fromTable6 ? number(result.table6) : QStringLiteral("no")));
@@ -283,7 +283,7 @@ int runG(const QStringList& args, bool ukr)
     return finish(result.message, result.g.has_value());
 }
 
-int runGk(const QStringList& args, bool ukr)
+int runGk(const QStringList& args)
 {
     Options o;
     QString message;
@@ -324,7 +324,7 @@ int runGk(const QStringList& args, bool ukr)
         in.model = o.value(QStringLiteral("--model"));
     }
 
-    const MileageResult result = ComputeMileageCorrection(in, ukr);
+    const MileageResult result = ComputeMileageCorrection(in);
     if (result.gk) {
         out(QStringLiteral("Гк: ") + FormatReal(MileageBoxValue(*result.gk)));
         out(QStringLiteral("N: ") + number(result.norm));
@@ -390,7 +390,7 @@ bool readPlace(const QString& text, int* section, int* entry)
     return parts.size() == 2 && readWhole(parts[0], 1, 1000000, section) && readWhole(parts[1], 1, 1000000, entry);
 }
 
-int runKz(QStringList args, bool ukr)
+int runKz(QStringList args)
 {
     QString message;
     const QStringList choices = takeRepeated(args, QStringLiteral("--choose"), &message);
@@ -406,7 +406,7 @@ int runKz(QStringList args, bool ukr)
                              ? o.value(QStringLiteral("--file"))
                              : ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile));
     ReductionSections sections;
-    if (!LoadReductionSections(path, ukr, &sections, &message)) {
+    if (!LoadReductionSections(path, &sections, &message)) {
         return finish(message, false);
     }
     if (o.has(QStringLiteral("--list"))) {
@@ -426,7 +426,7 @@ int runKz(QStringList args, bool ukr)
     QString label = QStringLiteral("Базовая модель:");
     QStringList messages;
     auto choose = [&](int s, int e) {
-        const ReductionChoice c = ChooseReductionEntry(sections[s], e, ukr);
+        const ReductionChoice c = ChooseReductionEntry(sections[s], e);
         if (!c.read) {
             messages << c.message;
             return;
@@ -613,17 +613,17 @@ int runDs(QStringList args, bool ukr)
     }
     const DsTotal total = ComputeDsTotal(s, reference.lines);
     if (capped || total.damageCapped) {
-        messages << DsDamageCapMessage(ukr);
+        messages << DsDamageCapMessage();
     }
     if (total.beyondLimit) {
-        messages << DsBeyondLimitMessage(ukr);
+        messages << DsBeyondLimitMessage();
     }
     const DsRows rows = BuildDsRows(s, reference.lines, reference.texts, partsList, ukr, dictionary);
     for (const QString& m : messages) {
         out(QStringLiteral("message: ") + m);
     }
     out(QStringLiteral("Дз: ") + number(total.total));
-    out(QStringLiteral("lblTotal: ") + DsTotalLabel(total.total, ukr));
+    out(QStringLiteral("lblTotal: ") + DsTotalLabel(total.total));
     out(QStringLiteral("sedtCorrozia: ") + FormatFixed(s.corroziaValue, 3));
     out(QStringLiteral("aiDsCorrozia: ") + FormatReal(total.damage));
     out(QStringLiteral("increase: ") + (s.upEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled")));
@@ -636,7 +636,7 @@ int runDs(QStringList args, bool ukr)
     return kOk;
 }
 
-int runDerive(const QStringList& args, bool ukr)
+int runDerive(const QStringList& args)
 {
     Options o;
     QString message;
@@ -664,7 +664,7 @@ int runDerive(const QStringList& args, bool ukr)
     for (AnalogPrice& p : prices) {
         p.price = SpinBoxValue(p.price, 2, 0, 9999999);
     }
-    const AnalogDerivation d = DeriveAnalogPrice(prices, rates, o.has(QStringLiteral("--new")), ukr);
+    const AnalogDerivation d = DeriveAnalogPrice(prices, rates, o.has(QStringLiteral("--new")));
     if (d.result) {
         out(QStringLiteral("R: ") + number(*d.result));
         out(QStringLiteral("Label2: ") + d.label);
@@ -697,22 +697,22 @@ int runCoeff(QStringList args)
     }
     SetLanguage(ukr);
     if (what == u"g") {
-        return runG(args, ukr);
+        return runG(args);
     }
     if (what == u"gk") {
-        return runGk(args, ukr);
+        return runGk(args);
     }
     if (what == u"mileage-norm") {
         return runMileageNorm(args);
     }
     if (what == u"kz") {
-        return runKz(args, ukr);
+        return runKz(args);
     }
     if (what == u"ds") {
         return runDs(args, ukr);
     }
     if (what == u"derive") {
-        return runDerive(args, ukr);
+        return runDerive(args);
     }
     return usage(QStringLiteral("coeff"), QStringLiteral("unknown coefficient '%1'").arg(what));
 }

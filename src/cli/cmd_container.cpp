@@ -70,11 +70,11 @@ bool openContainer(const QString& path, const KeyOptions& keys, NamedStreams& st
         }
         // The key opened it, but the streams are not those written: no other key will do better.
         if (streams.error() != NamedStreams::Error::Corrupt) {
-            *message = streams.userMessage(false, path);
+            *message = streams.userMessage(path);
             return false;
         }
     }
-    *message = streams.userMessage(false, path);
+    *message = streams.userMessage(path);
     if (!keys.key && candidates.size() > 1) {
         *message += u' ' + QCoreApplication::translate("Cli", "Ни один из ключей программы его не открывает.");
     }
@@ -148,7 +148,7 @@ int runPack(QStringList args)
         streams.AddStream(name, bytes);
     }
     if (!streams.SaveToFile(args[1])) {
-        return failed(streams.userMessage(false));
+        return failed(streams.userMessage());
     }
     return kOk;
 }

@@ -191,7 +191,7 @@ int runExperts(QStringList args)
     }
     selection.FirstExpert = firstRecord - 1;
     selection.SecondExpert = secondRecord;
-    QString paragraph = ExpertsParagraph(table, selection, run.Settings.Ukr);
+    QString paragraph = ExpertsParagraph(table, selection);
     paragraph.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     paragraph.replace(u'\r', u'\n');
     out(paragraph);

@@ -91,7 +91,7 @@ int vin(QStringList args)
     VehicleRecord vehicle;
     const std::optional<int> year = ChooseYearByVin(vehicle, table, args[0]);
     if (!year) {
-        return failed(VinYearErrorText(false));
+        return failed(VinYearErrorText());
     }
     out(QStringLiteral("aiYearBasis :") + vehicle.aiYearBasis);
     out(QStringLiteral("aiGodVyp :%1").arg(*year));
@@ -106,7 +106,7 @@ int displacement(const QStringList& args)
     }
     const std::optional<int> v = DisplacementFromBore(args[0], args[1], args[2]);
     if (!v) {
-        return failed(DisplacementInputErrorText(false));
+        return failed(DisplacementInputErrorText());
     }
     out(QStringLiteral("aiV_dv :%1").arg(*v));
     return kOk;
@@ -234,7 +234,7 @@ int take(const QStringList& args)
     c.Handover.ComplectationSumApplies = o.complectationGiven;
     const BulletinHandOver h = HandOverOfBrowser(1, data, make, o.model, data.YearList[row], o.offers, c.Handover);
     QList<TakenValue> taken;
-    if (!TakeOverBulletinChoice(h, c.CurrencyRates.USD, ValuationYear(c), run.Settings.Ukr, c, &taken, &message)) {
+    if (!TakeOverBulletinChoice(h, c.CurrencyRates.USD, ValuationYear(c), c, &taken, &message)) {
         return failed(message);
     }
     for (const TakenValue& v : taken) {

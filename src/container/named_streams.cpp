@@ -304,7 +304,7 @@ bool NamedStreams::failFile(const QString& path, QFileDevice::FileError fileErro
     return false;
 }
 
-QString NamedStreams::userMessage(bool ukr, const QString& path) const
+QString NamedStreams::userMessage(const QString& path) const
 {
     const QString filePath = path.isEmpty() ? m_path : path;
     const QString file = QDir::toNativeSeparators(filePath);
@@ -333,9 +333,9 @@ QString NamedStreams::userMessage(bool ukr, const QString& path) const
         }
         if (m_writing) {
             return QCoreApplication::translate("NamedStreams", "Не удается записать файл \"%1\". %2")
-                .arg(file, qvx::FileErrorText(m_fileError, ukr));
+                .arg(file, qvx::FileErrorText(m_fileError));
         }
-        return qvx::CannotReadFileText(filePath, m_fileError, ukr);
+        return qvx::CannotReadFileText(filePath, m_fileError);
     }
     return {};
 }

@@ -84,9 +84,9 @@ public:
 
     Error error() const { return m_error; }
     QString errorString() const { return m_errorString; }
-    // The failure of the last read or write as the program tells it to the user: in Russian, or in Ukrainian
-    // with `ukr`, naming the file (`path` for a read from bytes that came from a file).
-    QString userMessage(bool ukr, const QString& path = QString()) const;
+    // The failure of the last read or write as the program tells it to the user, in the run's language, naming
+    // the file (`path` for a read from bytes that came from a file).
+    QString userMessage(const QString& path = QString()) const;
     // What exactly was wrong with a corrupt file, for diagnostics; never shown instead of errorString.
     QString corruptDetail() const { return m_corruptDetail; }
 

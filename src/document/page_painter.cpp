@@ -173,7 +173,7 @@ bool documentHasPrintableContent(const QTextDocument& document)
     return false;
 }
 
-QString pageHeaderText(int page, int pageCount, bool /*ukr*/)
+QString pageHeaderText(int page, int pageCount)
 {
     return QCoreApplication::translate("PagePainter", "- %1 из %2 -").arg(page).arg(pageCount);
 }
@@ -386,7 +386,7 @@ QRectF PagePainter::headerBox(int page, double dpi, const QPaintDevice* device, 
     const double points = style.size > 0 ? style.size : 10;
     f.setPointSizeF(points * dpi / device->logicalDpiY());
     const QFontMetricsF metrics(f, device);
-    const QString text = pageHeaderText(page, m_pageCount, m_ukr);
+    const QString text = pageHeaderText(page, m_pageCount);
     const QRectF area = printArea(dpi);
     const double width = metrics.horizontalAdvance(text);
     // Centred over the print area (whole device units, toward zero), its bottom edge the gap above it.
@@ -423,7 +423,7 @@ void PagePainter::paintHeader(QPainter* painter, int page, double dpi) const
     painter->setFont(font);
     painter->setPen(QColor::fromRgb(m_catalogue.textStyle(ts::Normal).color));
     painter->setBackgroundMode(Qt::TransparentMode);
-    painter->drawText(QPointF(box.left(), box.top() + ascent), pageHeaderText(page, m_pageCount, m_ukr));
+    painter->drawText(QPointF(box.left(), box.top() + ascent), pageHeaderText(page, m_pageCount));
 }
 
 void PagePainter::paintPage(QPainter* painter, int page, double dpi, PageDecor decor) const

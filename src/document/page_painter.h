@@ -26,8 +26,8 @@ inline constexpr double kHeaderGapInches = 10.0 / 600.0;
 // paragraphs and page breaks alone make no page.
 bool documentHasPrintableContent(const QTextDocument& document);
 
-// "- n из N -" (Russian) or "- n з N -" (Ukrainian).
-QString pageHeaderText(int page, int pageCount, bool ukr);
+// "- n из N -" (Russian) or "- n з N -" (Ukrainian), in the run's language.
+QString pageHeaderText(int page, int pageCount);
 
 // The border of one bordered paragraph, or of consecutive paragraphs of one style in one frame (the body or a
 // table cell), which share it as word processors show them.

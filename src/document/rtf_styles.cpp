@@ -38,7 +38,7 @@ void Reader::ourStylesWord(Kw kw)
 void Reader::endOurStyles()
 {
     StyleCatalogue file;
-    if (readStyleTable(m_qvxText.split(u'\n', Qt::SkipEmptyParts), &file, false, nullptr)) {
+    if (readStyleTable(m_qvxText.split(u'\n', Qt::SkipEmptyParts), &file, nullptr)) {
         if (m_styles == RtfStyles::Replace && !m_anythingWritten) {
             *m_catalogue = file;
         }

@@ -46,7 +46,7 @@ bool findDictionary(const DictionaryName& dictionary, const QStringList& folders
         for (const QString& path : {a, d}) {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
-                *error = CannotReadFileText(path, file.error(), false);
+                *error = CannotReadFileText(path, file.error());
                 return false;
             }
         }

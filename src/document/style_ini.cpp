@@ -383,7 +383,7 @@ QStringList styleTableLines(const StyleCatalogue& catalogue)
     return lines;
 }
 
-bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool /*ukr*/, QString* error)
+bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, QString* error)
 {
     Values v(lines);
     auto fail = [error](const QString& message) {
@@ -509,7 +509,8 @@ bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const 
     return saveFileAtomically(path, toCp1251(text), ukr, error);
 }
 
-bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, bool ukr, QString* error)
+bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, bool /*ukr*/,
+                    QString* error)
 {
     QByteArray bytes;
     if (!ReadInputFile(path, InputKind::Table, &bytes, error)) {
@@ -524,7 +525,7 @@ bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QStrin
         return false;
     }
     QString why;
-    if (!readStyleTable(lines, catalogue, ukr, &why)) {
+    if (!readStyleTable(lines, catalogue, &why)) {
         if (error) {
             *error =
                 QCoreApplication::translate("StyleIni", "Таблица стилей в файле \"%1\" (раздел [%2]) не читается. %3")

@@ -14,8 +14,8 @@ namespace qvx {
 QStringList styleTableLines(const StyleCatalogue& catalogue);
 // Reads the lines written by styleTableLines (keys in any letter case, in any order). A missing property keeps
 // its default; a missing count or a value that does not read is an error, and *catalogue is left as it was.
-// Errors (*error when given) are sentences for the user, in Russian or, with `ukr`, in Ukrainian.
-bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, bool ukr, QString* error);
+// Errors (*error when given) are sentences for the user, in the run's language.
+bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, QString* error);
 
 // A whole INI file holding only the style table in the section, Windows-1251 with CR LF.
 QByteArray styleTableIni(const StyleCatalogue& catalogue, const QString& section = QStringLiteral("Main"));

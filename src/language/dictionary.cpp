@@ -15,7 +15,7 @@ bool LoadDictionary(const QString& path, const QString& key, QStringList* lines,
     streams.Key = key;
     if (!streams.LoadFromFile(path, InputKind::Table)) {
         if (error) {
-            *error = streams.userMessage(false);
+            *error = streams.userMessage();
         }
         return false;
     }

@@ -30,7 +30,7 @@ bool UiTextTable::load(const QString& path, const QString& key, QString* error)
     streams.Key = key;
     if (!streams.LoadFromFile(path, InputKind::Table)) {
         if (error) {
-            *error = streams.userMessage(false);
+            *error = streams.userMessage();
         }
         return false;
     }

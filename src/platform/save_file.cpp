@@ -71,7 +71,7 @@ void setSaveFaults(SaveFaults f)
     faults() = std::move(f);
 }
 
-QString FileErrorText(QFileDevice::FileError error, bool /*ukr*/)
+QString FileErrorText(QFileDevice::FileError error)
 {
     switch (error) {
     case QFileDevice::NoError:
@@ -100,10 +100,10 @@ QString SystemErrorText(int errnum, QFileDevice::FileError fallback)
     switch (errnum) {
     case ENOSPC:
     case EDQUOT:
-        return FileErrorText(QFileDevice::ResourceError, false);
+        return FileErrorText(QFileDevice::ResourceError);
     case EACCES:
     case EPERM:
-        return FileErrorText(QFileDevice::PermissionsError, false);
+        return FileErrorText(QFileDevice::PermissionsError);
     case EROFS:
         return QCoreApplication::translate("SaveFile", "Диск доступен только для чтения.");
     case ENOENT:
@@ -126,18 +126,18 @@ QString SystemErrorText(int errnum, QFileDevice::FileError fallback)
     default:
         break;
     }
-    const QString text = FileErrorText(fallback, false);
+    const QString text = FileErrorText(fallback);
     if (!text.isEmpty()) {
         return text;
     }
-    return FileErrorText(QFileDevice::UnspecifiedError, false);
+    return FileErrorText(QFileDevice::UnspecifiedError);
 }
 
-QString CannotReadFileText(const QString& path, QFileDevice::FileError error, bool ukr)
+QString CannotReadFileText(const QString& path, QFileDevice::FileError error)
 {
-    const QString why = FileErrorText(error, ukr);
+    const QString why = FileErrorText(error);
     return QCoreApplication::translate("SaveFile", "Не удается прочитать файл \"%1\". %2")
-        .arg(QDir::toNativeSeparators(path), why.isEmpty() ? FileErrorText(QFileDevice::ReadError, ukr) : why);
+        .arg(QDir::toNativeSeparators(path), why.isEmpty() ? FileErrorText(QFileDevice::ReadError) : why);
 }
 
 bool saveFileAtomically(const QString& path, const QByteArray& bytes, bool /*ukr*/, QString* error)

@@ -27,12 +27,12 @@ using SaveFaults = std::function<int(SaveStep step, const QString& path)>;
 void setSaveFaults(SaveFaults faults);
 
 // Why a file could not be read or written, as a sentence for the user (in the run's language).
-QString FileErrorText(QFileDevice::FileError error, bool ukr);
+QString FileErrorText(QFileDevice::FileError error);
 // The same for a system error number (errno), never empty: a number the program has no sentence for falls back to
 // the sentence of `fallback`, else to a general one.
 QString SystemErrorText(int errnum, QFileDevice::FileError fallback = QFileDevice::UnspecifiedError);
 // "Не удается прочитать файл \"path\". <why>" / "Не вдається прочитати файл ..." for a file that did not open
 // or read.
-QString CannotReadFileText(const QString& path, QFileDevice::FileError error, bool ukr);
+QString CannotReadFileText(const QString& path, QFileDevice::FileError error);
 
 } // namespace qvx

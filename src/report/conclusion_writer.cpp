@@ -267,7 +267,7 @@ void ConclusionWriter::question(bool appendix)
     justify(T("На исследование поставлен вопрос:"));
     justify(QStringLiteral("1. ") + m_q.aiVopros);
     if (!appendix) {
-        para(CommissionText(m_in.experts, m_case.Signers, m_in.ukrainian), ts::NormalPro, ps::ProJust);
+        para(CommissionText(m_in.experts, m_case.Signers), ts::NormalPro, ps::ProJust);
     }
     if (m_o.CriminalWarning) {
         justify(T("Об уголовной ответственности по ст. 384, 385 УК Украины эксперт предупрежден:"));

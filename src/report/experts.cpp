@@ -44,7 +44,7 @@ const Expert& ExpertRecord(const ExpertRecords& table, int record)
     return record >= 1 && record < static_cast<int>(table.size()) ? table[static_cast<size_t>(record)] : empty;
 }
 
-QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& selection, bool /*ukrainian*/)
+QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& selection)
 {
     QString first = ExpertRecord(table, selection.FirstExpert + 1).Paragraph;
     while (!first.isEmpty() && !keptAtEnd(first.back())) {

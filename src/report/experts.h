@@ -17,6 +17,6 @@ const Expert& ExpertRecord(const ExpertRecords& table, int record);
 // (А ... я and Ё ё Є є І і Ї ї Ґ ґ); with a second, different expert it loses its final " ", "!", "." and ";" and
 // is joined by " и " (" та ") to the second paragraph from after the word "поручено" ("доручено") and the
 // character following it, or from its first capital Cyrillic letter (А ... Я, Ё, Є, І, Ї, Ґ).
-QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& selection, bool ukrainian);
+QString ExpertsParagraph(const ExpertRecords& table, const ExpertSelection& selection);
 
 } // namespace qvx

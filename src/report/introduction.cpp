@@ -106,13 +106,13 @@ QString FirstParagraph(const QString& paragraph)
     return kept.join(u' ');
 }
 
-QString CommissionText(const ExpertRecords& table, const ExpertSelection& selection, bool ukrainian)
+QString CommissionText(const ExpertRecords& table, const ExpertSelection& selection)
 {
     ExpertRecords firstParagraphs = table;
     for (Expert& e : firstParagraphs) {
         e.Paragraph = FirstParagraph(e.Paragraph);
     }
-    QString text = ExpertsParagraph(firstParagraphs, selection, ukrainian);
+    QString text = ExpertsParagraph(firstParagraphs, selection);
     static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
     const qsizetype cut = text.indexOf(lineBreak);
     if (cut >= 0) {

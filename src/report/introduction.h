@@ -68,7 +68,7 @@ QString ProposedConclusionNumber(const QDate& today);
 // The commission text of the conclusion: the paragraph about the expert or experts made from the first
 // paragraph of each record (its lines up to the first empty one, joined with a blank), cut before its first
 // line break.
-QString CommissionText(const ExpertRecords& table, const ExpertSelection& selection, bool ukrainian);
+QString CommissionText(const ExpertRecords& table, const ExpertSelection& selection);
 
 // A record's first paragraph: its lines up to the first empty line, each without its outer blanks, joined
 // with one blank.

@@ -20,12 +20,12 @@ void prepare(NamedStreams& s, const QString& key)
 
 } // namespace
 
-bool ReadLetterheadFile(const QString& path, const QString& key, bool ukr, QByteArray* letterhead, QString* error)
+bool ReadLetterheadFile(const QString& path, const QString& key, bool /*ukr*/, QByteArray* letterhead, QString* error)
 {
     NamedStreams s;
     prepare(s, key);
     if (!s.LoadFromFile(path, InputKind::Table)) {
-        *error = s.userMessage(ukr);
+        *error = s.userMessage();
         return false;
     }
     const QString name = QString::fromLatin1(kLetterheadStream);
@@ -39,7 +39,7 @@ bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const 
     NamedStreams s;
     prepare(s, key);
     if (!s.LoadFromFile(readPath, InputKind::Table)) {
-        *error = s.userMessage(ukr);
+        *error = s.userMessage();
         return false;
     }
     const QString name = QString::fromLatin1(kLetterheadStream);

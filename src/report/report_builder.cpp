@@ -72,7 +72,7 @@ ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettin
     return in;
 }
 
-QString LetterheadMissingMessage(bool /*ukrainian*/)
+QString LetterheadMissingMessage()
 {
     return QCoreApplication::translate("ReportBuilder",
                                        "Не удалось прочитать бланк заключения из файла data\\data.dat. "

@@ -77,7 +77,7 @@ TemplateOutcome BuildTemplateReport(DocumentSink& sink, const CaseState& c, cons
                                     const QString& templatePath);
 
 // "Не удалось прочитать шаблон «name»: why" (Ukrainian "Не вдалося прочитати шаблон «name»: why").
-QString TemplateUnreadableMessage(const QString& path, const QString& why, bool ukrainian);
+QString TemplateUnreadableMessage(const QString& path, const QString& why);
 
 // The research-part blocks on their own, for the research-part form's scratch editor.
 void WriteInspectionBlock(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);
@@ -93,6 +93,6 @@ std::optional<QByteArray> ReadLetterhead(const QString& containerPath, const QSt
 ReportInputs ProgramReportInputs(const ReferenceData& reference, const RunSettings& settings, int titleKind);
 
 // The message the user sees once when the letterhead could not be read.
-QString LetterheadMissingMessage(bool ukrainian);
+QString LetterheadMissingMessage();
 
 } // namespace qvx

@@ -96,7 +96,7 @@ QList<TemplateMarker> TemplateMarkers()
     return markers;
 }
 
-QString TemplateUnreadableMessage(const QString& path, const QString& why, bool /*ukrainian*/)
+QString TemplateUnreadableMessage(const QString& path, const QString& why)
 {
     const QString name = QFileInfo(path).fileName();
     return QCoreApplication::translate("TemplateReport", "Не удалось прочитать шаблон «%1»: %2").arg(name, why);
@@ -135,7 +135,7 @@ QString TemplateFiller::templatePriceText() const
 // paragraph with its years of experience, the second expert joined on), never cut at a line break.
 QString TemplateFiller::commissionText() const
 {
-    return CommissionText(m_in.experts, m_case.Signers, m_in.ukrainian);
+    return CommissionText(m_in.experts, m_case.Signers);
 }
 
 // Step 3: the title by the kind chosen, in three lines.
@@ -663,18 +663,18 @@ TemplateOutcome BuildTemplateReport(DocumentSink& sink, const CaseState& c, cons
     QString why;
     if (templatePath.isEmpty() || !ReadInputFile(templatePath, InputKind::Document, &bytes, nullptr, &why)) {
         outcome.error = templatePath.isEmpty() ? QCoreApplication::translate("TemplateReport", "файл не выбран") : why;
-        outcome.error = TemplateUnreadableMessage(templatePath, outcome.error, inputs.ukrainian);
+        outcome.error = TemplateUnreadableMessage(templatePath, outcome.error);
         return outcome;
     }
     if (!looksLikeRtf(bytes.left(64))) {
-        outcome.error = TemplateUnreadableMessage(
-            templatePath, QCoreApplication::translate("TemplateReport", "это не документ RTF"), inputs.ukrainian);
+        outcome.error = TemplateUnreadableMessage(templatePath,
+                                                  QCoreApplication::translate("TemplateReport", "это не документ RTF"));
         return outcome;
     }
     TemplateFiller filler(sink, c, inputs);
     outcome = filler.fill(templatePath);
     if (!outcome.loaded) {
-        outcome.error = TemplateUnreadableMessage(templatePath, outcome.error, inputs.ukrainian);
+        outcome.error = TemplateUnreadableMessage(templatePath, outcome.error);
     }
     return outcome;
 }

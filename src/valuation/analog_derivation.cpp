@@ -10,8 +10,7 @@
 
 namespace qvx {
 
-AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, const CurrencyTable& rates, bool newPrice,
-                                   bool /*ukr*/)
+AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, const CurrencyTable& rates, bool newPrice)
 {
     AnalogDerivation d;
     for (std::size_t i = 0; i < prices.size(); ++i) {

@@ -26,7 +26,6 @@ struct AnalogDerivation {
 
 // The proportion of the derivation dialog of Сд (`newPrice` false) or Цн (true). A third price of 0 gives no
 // result and the message "Не установлено значение Сда'" (Цна'; Ukrainian "Не встановлено значення ...").
-AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, const CurrencyTable& rates, bool newPrice,
-                                   bool ukr);
+AnalogDerivation DeriveAnalogPrice(const std::array<AnalogPrice, 3>& prices, const CurrencyTable& rates, bool newPrice);
 
 } // namespace qvx

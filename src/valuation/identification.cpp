@@ -52,7 +52,7 @@ std::optional<int> ChooseYearByVin(VehicleRecord& v, const VinYearTable& table, 
     return found.year;
 }
 
-QString VinYearErrorText(bool /*ukr*/)
+QString VinYearErrorText()
 {
     return QCoreApplication::translate("Identification", "Ошибка при обработке Vin-кода.");
 }
@@ -106,12 +106,12 @@ QString DisplacementLabel(int v)
     return QString::number(v) + QStringLiteral("(куб. см.)");
 }
 
-QString DisplacementInputErrorText(bool /*ukr*/)
+QString DisplacementInputErrorText()
 {
     return QCoreApplication::translate("Identification", "Ошибка при вводе параметров. Проверьте правильность ввода.");
 }
 
-QString DisplacementWriteErrorText(bool /*ukr*/)
+QString DisplacementWriteErrorText()
 {
     return QCoreApplication::translate("Identification", "Ошибка при записи объема двигателя");
 }

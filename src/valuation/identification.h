@@ -33,7 +33,7 @@ inline constexpr int kOtherDocument = 5;
 // year is not a whole number.
 std::optional<int> ChooseYearByVin(VehicleRecord& v, const VinYearTable& table, const QString& vin);
 // The message of that failure: "Ошибка при обработке Vin-кода.".
-QString VinYearErrorText(bool ukr);
+QString VinYearErrorText();
 
 // Method 2 confirmed: the registration date and its year.
 void ApplyRegistrationDate(VehicleRecord& v, double date);
@@ -52,9 +52,9 @@ std::optional<int> DisplacementFromBore(const QString& d, const QString& s, cons
 // The result label: V and "(куб. см.)" without a blank ("1597(куб. см.)").
 QString DisplacementLabel(int v);
 // "Ошибка при вводе параметров. Проверьте правильность ввода." (bore, stroke or cylinders that do not read).
-QString DisplacementInputErrorText(bool ukr);
+QString DisplacementInputErrorText();
 // "Ошибка при записи объема двигателя" (a displacement that is not a whole number).
-QString DisplacementWriteErrorText(bool ukr);
+QString DisplacementWriteErrorText();
 
 // Before the model dialog: aiObDvText3 := aiV_dv, aiObDvText4 := aiEngineText.
 void PrepareDisplacementModel(VehicleRecord& v);

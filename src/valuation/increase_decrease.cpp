@@ -312,18 +312,18 @@ DsTotal ComputeDsTotal(DsState& state, const BodyDamageLines& lines)
     return r;
 }
 
-QString DsTotalLabel(Extended total, bool /*ukr*/)
+QString DsTotalLabel(Extended total)
 {
     return QCoreApplication::translate("IncreaseDecrease", "ИТОГО: ") + FormatReal(total) + QStringLiteral(" %");
 }
 
-QString DsBeyondLimitMessage(bool /*ukr*/)
+QString DsBeyondLimitMessage()
 {
     return QCoreApplication::translate(
         "IncreaseDecrease", "Величина Дс слишком большая. Советуем произвести калькуляцию дополнительного ремонта.");
 }
 
-QString DsDamageCapMessage(bool /*ukr*/)
+QString DsDamageCapMessage()
 {
     return QCoreApplication::translate(
         "IncreaseDecrease", "Величина уменьшения стоимости от коррозионных повреждений не может быть больше 30%.");

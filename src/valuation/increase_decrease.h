@@ -131,10 +131,10 @@ struct DsTotal {
 DsTotal ComputeDsTotal(DsState& state, const BodyDamageLines& lines);
 
 // The dialog's total label: "ИТОГО: " (Ukrainian "УСЬОГО: ") + Дз + " %".
-QString DsTotalLabel(Extended total, bool ukr);
+QString DsTotalLabel(Extended total);
 // The warnings of the dialog, Russian or Ukrainian.
-QString DsBeyondLimitMessage(bool ukr);
-QString DsDamageCapMessage(bool ukr);
+QString DsBeyondLimitMessage();
+QString DsDamageCapMessage();
 
 // cbCorrozia changes: when it is now unchecked every line and the damage box are cleared; while increase item 1
 // is checked, lines 1 ... 20 are cleared.

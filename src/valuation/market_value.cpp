@@ -339,7 +339,7 @@ StoredResults StoredResultsOf(const CaseState& c)
     return r;
 }
 
-QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r, bool /*ukrainian*/)
+QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r)
 {
     const QString head = QCoreApplication::translate("MarketValue", "Таким образом, УТС = (С + Свр)·Х/100 = (");
     return head + Fixed2(in.c) + QStringLiteral(" + ") + Fixed2(in.svr) + QStringLiteral(")·") + Fixed2(r.x) +

@@ -142,7 +142,7 @@ Extended VatIncluded(Extended amount);
 // The results the case file keeps beside their inputs, as the valuation computes them now.
 StoredResults StoredResultsOf(const CaseState& c);
 // "Таким образом, УТС = (С + Свр)·Х/100 = (...)" (Ukrainian: "Таким чином, ВТВ = ...").
-QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r, bool ukrainian);
+QString LossOfValueLabel(const LossOfValueInputs& in, const LossOfValueResult& r);
 // A or B as the window shows it: the ratio (value / 100) with three decimals.
 QString RatioText(Extended percent);
 

@@ -520,12 +520,12 @@ QString BusCategoryText(int category)
     return QString::fromUtf8(texts[std::clamp(category, 1, 5) - 1]);
 }
 
-QString MileageErrorCaption(bool /*ukrainian*/)
+QString MileageErrorCaption()
 {
     return QCoreApplication::translate("MileageCorrection", "Ошибка вычисления");
 }
 
-MileageResult ComputeMileageCorrection(const MileageInputs& in, bool /*ukrainian*/)
+MileageResult ComputeMileageCorrection(const MileageInputs& in)
 {
     MileageResult r;
     r.norm = in.norm;

@@ -124,13 +124,13 @@ struct MileageResult {
 };
 
 // The caption of the calculation error box ("Ошибка вычисления").
-QString MileageErrorCaption(bool ukrainian);
+QString MileageErrorCaption();
 
 // Computes Гк as the dialog does. Y = Round((years * 12 + months) / 12 * 1000) / 1000; with Y = 0 there is no
 // yearly mileage: Гк 0 and "Не установлен нормативный или фактический пробег.". A vehicle past its first year
 // without a normative mileage (N of 0 with the bulletin's tables) gets no Гк and a message naming the normative
-// mileage. Messages in Ukrainian when `ukrainian`.
-MileageResult ComputeMileageCorrection(const MileageInputs& in, bool ukrainian);
+// mileage. Messages in the run's language.
+MileageResult ComputeMileageCorrection(const MileageInputs& in);
 
 // Гк as the dialog's box (two decimals) holds it and hands it to the calculation window.
 double MileageBoxValue(Extended gk);

@@ -386,7 +386,7 @@ std::optional<Extended> Formula5G(Extended usedHryvnias, Extended newHryvnias)
     return g;
 }
 
-PercentageResult ComputePercentageIndicator(const PercentageInputs& in, bool /*ukrainian*/)
+PercentageResult ComputePercentageIndicator(const PercentageInputs& in)
 {
     PercentageResult r;
     if (in.way == kWayFormula5) {

@@ -130,8 +130,8 @@ struct PercentageResult {
 // Computes Г as the dialog does: way 1 by formula 5 (no floor, no table 6; with Цна = 0 the message "Не
 // установлено значение Цна" and no value); ways 2 and 3 by their tables, at least 4, and for a vehicle of 0
 // whole years table 6 with its 2-point reduction. Way 2 for kinds without a bulletin table gives a message and
-// no value. Messages in Ukrainian when `ukrainian`.
-PercentageResult ComputePercentageIndicator(const PercentageInputs& in, bool ukrainian);
+// no value. Messages in the run's language.
+PercentageResult ComputePercentageIndicator(const PercentageInputs& in);
 
 // Г as the dialog's box (one decimal, 0 to 100) holds it and hands it to the calculation window.
 double PercentageBoxValue(Extended g);

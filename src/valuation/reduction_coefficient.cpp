@@ -71,7 +71,7 @@ ReductionSections ReadReductionSections(const QByteArray& fileBytes)
     return sections;
 }
 
-bool LoadReductionSections(const QString& path, bool /*ukr*/, ReductionSections* sections, QString* error)
+bool LoadReductionSections(const QString& path, ReductionSections* sections, QString* error)
 {
     QByteArray bytes;
     if (!ReadInputText(path, InputKind::Table, &bytes, error)) {
@@ -97,7 +97,7 @@ QString ReductionEntryLine(const QString& entry)
     return name.leftJustified(kNameWidth + 1, u' ') + (tilde < 0 ? QString() : entry.mid(tilde + 1));
 }
 
-ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry, bool /*ukr*/)
+ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry)
 {
     ReductionChoice choice;
     if (entry < 0 || entry >= section.entries.size()) {

@@ -25,8 +25,8 @@ using ReductionSections = QList<ReductionSection>;
 // A section without entries (a header as the last line among them) is not listed.
 ReductionSections ReadReductionSections(const QByteArray& fileBytes);
 
-// Reads the file; false with *error naming it (Russian, or Ukrainian with `ukr`) when it cannot be read.
-bool LoadReductionSections(const QString& path, bool ukr, ReductionSections* sections, QString* error);
+// Reads the file; false with *error naming it (in the run's language) when it cannot be read.
+bool LoadReductionSections(const QString& path, ReductionSections* sections, QString* error);
 
 // An entry as the list shows it: the name before the first "~" cut to 24 characters and padded to 25, then the
 // text after the "~" (the coefficient starts at the 26th character).
@@ -46,6 +46,6 @@ struct ReductionChoice {
 
 // Chooses entry `entry` (from 0) of the section. The coefficient is read from the shown line from its 26th
 // character; the base model is searched from the entry upwards within the section only.
-ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry, bool ukr);
+ReductionChoice ChooseReductionEntry(const ReductionSection& section, int entry);
 
 } // namespace qvx

@@ -212,7 +212,7 @@ BulletinHandOver HandOverOfBrowser(int closeCode, const BulletinData& data, int 
     return h;
 }
 
-bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, bool /*ukr*/, CaseState& c,
+bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, CaseState& c,
                             QList<TakenValue>* taken, QString* error)
 {
     if (h.closeCode != 1 && h.closeCode != 111) {

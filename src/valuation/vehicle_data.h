@@ -101,7 +101,7 @@ struct TakenValue {
 // that is not a number (an empty mileage reads as 0, an empty coefficient as 1) gives *error naming the field, in
 // Russian or Ukrainian, and the case is left as it was. Any other close code takes nothing. The values set, in
 // the order set, go to *taken.
-bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, bool ukr, CaseState& c,
+bool TakeOverBulletinChoice(const BulletinHandOver& h, double usd, int currentYear, CaseState& c,
                             QList<TakenValue>* taken, QString* error);
 
 } // namespace qvx

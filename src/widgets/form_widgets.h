@@ -4,6 +4,7 @@
 #include "widgets/number_box.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace qvx::forms {
@@ -12,6 +13,22 @@ inline QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// A line edit with its object name.
+inline QLineEdit* namedEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+// The caption of a box: a label whose mnemonic focuses the box.
+inline QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
     return l;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/temporary_documents.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -180,7 +181,7 @@ void TestCaseCommands::saveNewLoad()
     QVERIFY(m_proposed.contains(QStringLiteral("12-3-4_ВАЗ 2107_")));
     QVERIFY(!w.isModified());
     QCOMPARE(w.caseFile(), path);
-    QVERIFY(w.lblStatus->text().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(test::control<QLabel>(w, "lblStatus")->text().contains(QDir::toNativeSeparators(path)));
 
     answerBoxes({QMessageBox::Yes});
     QTest::keyClick(&w, Qt::Key_F4); // nothing changed since the save: only New's own question
@@ -243,7 +244,7 @@ void TestCaseCommands::saveWritesTheOpenedFile()
     QVERIFY(!w.isModified());
     QVERIFY(!w.isWindowModified());
     QCOMPARE(w.caseFile(), path);
-    QVERIFY(w.lblStatus->text().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(test::control<QLabel>(w, "lblStatus")->text().contains(QDir::toNativeSeparators(path)));
 }
 
 // "Сохранить как…": a new name proposed in the folder of the case's file; the new file is written, the old one
@@ -251,11 +252,13 @@ void TestCaseCommands::saveWritesTheOpenedFile()
 void TestCaseCommands::saveAsWritesANewFile()
 {
     MainWindow w(*m_run);
+    auto* pmSave = test::control<QMenu>(w, "pmSave");
+    auto* miSaveAs = test::action(w, "miSaveAs");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.btnSave->menu(), w.pmSave);
-    QCOMPARE(w.pmSave->actions(), (QList<QAction*>{w.miSave, w.miSaveAs}));
-    QCOMPARE(w.miSaveAs->text(), QStringLiteral("Сохранить как…"));
+    QCOMPARE(test::action(w, "btnSave")->menu(), pmSave);
+    QCOMPARE(pmSave->actions(), (QList<QAction*>{test::action(w, "miSave"), miSaveAs}));
+    QCOMPARE(miSaveAs->text(), QStringLiteral("Сохранить как…"));
     const QString path = openedCopy(w);
     QVERIFY(!path.isEmpty());
     const QByteArray before = test::readFile(path);
@@ -267,7 +270,7 @@ void TestCaseCommands::saveAsWritesANewFile()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_folder, folder);
-    QCOMPARE(m_proposed, QDir(folder).filePath(ProposedCaseFileName(m_run->Case.state(), false)));
+    QCOMPARE(m_proposed, QDir(folder).filePath(ProposedCaseFileName(m_run->Case.state())));
     QVERIFY(documentText(copy).endsWith(QStringLiteral("Дополнено")));
     QCOMPARE(test::readFile(path), before);
     QCOMPARE(w.caseFile(), copy);
@@ -754,7 +757,7 @@ void TestCaseCommands::changesAreNotLostWithoutAQuestion()
     QVERIFY(w.isModified());
     // Exit: the confirmation, then the question about the changes; Cancel keeps the window.
     answerBoxes({QMessageBox::Ok, QMessageBox::Cancel});
-    w.btnExit->trigger();
+    test::action(w, "btnExit")->trigger();
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown[1].text, QStringLiteral("Сохранить изменения?"));
     QVERIFY(w.isVisible());
@@ -777,7 +780,7 @@ void TestCaseCommands::debugView()
     CaseTextDialog form;
     form.showCase(CaseTextLines(m_run->Case.state(), StoredResultsOf(m_run->Case.state())));
     QCOMPARE(form.windowTitle(), QStringLiteral("Отладочная информация"));
-    const QStringList lines = form.memCaseText->toPlainText().split(u'\n');
+    const QStringList lines = test::control<QPlainTextEdit>(form, "memCaseText")->toPlainText().split(u'\n');
     QCOMPARE(lines[0], QStringLiteral("aiVERSION :3.0"));
     QCOMPARE(lines[2], QStringLiteral("ai_AktN :5/10"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("deb.stm")));

@@ -116,7 +116,7 @@ void TestDesktopIntegration::everyToolbarCommandHasAnIcon()
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QStringList missing;
-        for (QToolBar* bar : {test::control<QToolBar>(w, "tbFormat"), w.tbNavigation}) {
+        for (QToolBar* bar : {test::control<QToolBar>(w, "tbFormat"), test::control<QToolBar>(w, "tbNavigation")}) {
             for (QAction* a : bar->actions()) {
                 if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) {
                     continue;
@@ -132,7 +132,7 @@ void TestDesktopIntegration::everyToolbarCommandHasAnIcon()
                         missing << a->objectName() + QStringLiteral("/") + item->text();
                     }
                 }
-                QVERIFY2(!a->toolTip().isEmpty() || a == w.btnHelp, qPrintable(a->objectName()));
+                QVERIFY2(!a->toolTip().isEmpty() || a == test::action(w, "btnHelp"), qPrintable(a->objectName()));
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
@@ -473,7 +473,7 @@ void TestDesktopIntegration::helpTellsVersionAndDataFolder()
     auto run = freshRun();
     QVERIFY(run);
     MainWindow w(*run);
-    w.btnHelp->trigger();
+    test::action(w, "btnHelp")->trigger();
     QCOMPARE(m_shown.size(), 1);
     const QString text = m_shown[0].text;
     QVERIFY2(text.startsWith(QStringLiteral("Для просмотра данного файла необходимо установить Adobe Acrobat")),

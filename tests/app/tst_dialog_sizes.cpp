@@ -1,6 +1,12 @@
 // Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
 // real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
 #include "app/forms/main_window.h"
+#include "report/forms/literature_item_dialog.h"
+#include "valuation/forms/displacement_by_bore_dialog.h"
+#include "valuation/forms/displacement_by_measurement_dialog.h"
+#include "valuation/forms/displacement_by_model_dialog.h"
+#include "valuation/forms/displacement_document_dialog.h"
+#include "valuation/forms/parts_list_dialog.h"
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "editor/forms/report_styles_dialog.h"
 #include "app/forms/splash_window.h"
@@ -36,7 +42,11 @@
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/question_dialog.h"
 #include "report/forms/research_part_dialog.h"
+#include "support/controls.h"
 #include "support/step_run.h"
+#include "valuation/forms/year_by_document_dialog.h"
+#include "valuation/forms/year_by_program_dialog.h"
+#include "valuation/forms/year_by_registration_dialog.h"
 #include "valuation/market_value.h"
 #include "support/demo_cases.h"
 #include "support/test_seams.h"
@@ -154,10 +164,10 @@ const QList<DialogRow>& dialogs()
              while (d->rowCount() < ReplacedPartsDialog::kMaxRows) {
                  d->addRow();
              }
-             for (int i = 0; i < d->rowCount(); ++i) {
-                 d->row(i).edtPrice->setText(QStringLiteral("123456.78"));
-                 d->row(i).edtUsed->setText(QStringLiteral("9876.5"));
-                 d->row(i).edtNew->setText(QStringLiteral("12345.6"));
+             for (int n = 1; n <= d->rowCount(); ++n) {
+                 test::control<QLineEdit>(d, QStringLiteral("edtPrice%1").arg(n))->setText(QStringLiteral("123456.78"));
+                 test::control<QLineEdit>(d, QStringLiteral("edtUsed%1").arg(n))->setText(QStringLiteral("9876.5"));
+                 test::control<QLineEdit>(d, QStringLiteral("edtNew%1").arg(n))->setText(QStringLiteral("12345.6"));
              }
              d->recount();
              return own(d);
@@ -184,9 +194,8 @@ const QList<DialogRow>& dialogs()
         {"ManufactureYearDialog", false,
          [](Env& e) { return own(new ManufactureYearDialog(e.run.Case.Vehicle, e.run.Reference, e.run.Settings)); }},
         {"YearByRegistrationDialog", false,
-         [](Env& e) { return own(new YearByRegistrationDialog(e.run.Case.Vehicle, e.run.Settings)); }},
-        {"YearByProgramDialog", false,
-         [](Env& e) { return own(new YearByProgramDialog(e.run.Case.Vehicle, e.run.Settings)); }},
+         [](Env& e) { return own(new YearByRegistrationDialog(e.run.Case.Vehicle)); }},
+        {"YearByProgramDialog", false, [](Env& e) { return own(new YearByProgramDialog(e.run.Case.Vehicle)); }},
         {"YearByDocumentDialog", false,
          [](Env& e) { return own(new YearByDocumentDialog(e.run.Case.Vehicle, e.run.Settings)); }},
         {"DisplacementDialog", false,
@@ -200,9 +209,9 @@ const QList<DialogRow>& dialogs()
         {"DisplacementByBoreDialog", false,
          [](Env& e) {
              auto* d = new DisplacementByBoreDialog(e.run.Case.Vehicle, e.run.Settings);
-             d->edtD->setText(QStringLiteral("76"));
-             d->edtS->setText(QStringLiteral("88"));
-             d->edtI->setText(QStringLiteral("4"));
+             test::control<QLineEdit>(d, "edtD")->setText(QStringLiteral("76"));
+             test::control<QLineEdit>(d, "edtS")->setText(QStringLiteral("88"));
+             test::control<QLineEdit>(d, "edtI")->setText(QStringLiteral("4"));
              d->calculate();
              return own(d);
          }},
@@ -223,7 +232,7 @@ const QList<DialogRow>& dialogs()
         {"CalculatorDialog", false,
          [](Env& e) {
              auto* d = new CalculatorDialog(e.run.Settings);
-             d->edtLine->setText(QStringLiteral("ARSINH(NEG1E10)*(2+3)^2"));
+             test::control<QLineEdit>(d, "edtLine")->setText(QStringLiteral("ARSINH(NEG1E10)*(2+3)^2"));
              d->calculate();
              return own(d);
          }},
@@ -259,7 +268,7 @@ const QList<DialogRow>& dialogs()
              e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
              return own(new IncreaseDecreaseDialog(e.run.Case, e.run.Reference, e.run.Settings));
          }},
-        {"PartsListDialog", false, [](Env& e) { return own(new PartsListDialog({}, e.run.Settings.Ukr)); }},
+        {"PartsListDialog", false, [](Env&) { return own(new PartsListDialog({})); }},
         {"UsedPriceAnalogDialog", false,
          [](Env& e) { return own(new UsedPriceAnalogDialog(e.run.Case, e.run.Reference, e.run.Settings)); }},
         {"NewPriceAnalogDialog", false,
@@ -282,15 +291,15 @@ const QList<DialogRow>& dialogs()
              e.run.Case.Sources.PresentOptions = {QStringLiteral("Кондиционер :   288 (нов. 650)")};
              const EquipmentRequest request{QStringLiteral("ВАЗ"), QStringLiteral("2111"), 5000, 2010, 3};
              auto* d = new EquipmentDialog(e.run.Case, e.run.Reference, e.run.Settings, request);
-             d->lbxOptions->setCurrentRow(1);
+             test::control<QListWidget>(d, "lbxOptions")->setCurrentRow(1);
              return own(d);
          }},
         {"PresentOptionsDialog", false,
-         [](Env& e) {
+         [](Env&) {
              static QStringList options;
              options = {QStringLiteral("Кондиционер :   288 (нов. 650)"),
                         QStringLiteral("Окраска эмалью \"металлик\" :250  (5% от 5000)")};
-             return own(new PresentOptionsDialog(options, e.run.Settings.Ukr, 100));
+             return own(new PresentOptionsDialog(options, 100));
          }},
         {"ModificationOptionsDialog", true,
          [](Env& e) {
@@ -381,9 +390,9 @@ const QList<DialogRow>& dialogs()
          [](Env&) {
              auto* w =
                  new ArchiveLocationDialog(QStringLiteral("postgresql://expert@archive.bureau.example:5432/archive"));
-             w->lblOutcome->setText(
-                 QStringLiteral("Не удается открыть архив «postgresql://expert@archive.bureau.example:"
-                                "5432/archive»: could not translate host name to address"));
+             test::control<QLabel>(w, "lblOutcome")
+                 ->setText(QStringLiteral("Не удается открыть архив «postgresql://expert@archive.bureau.example:"
+                                          "5432/archive»: could not translate host name to address"));
              return own(w);
          }},
         {"InsertTableDialog", false, [](Env&) { return own(new InsertTableDialog); }},

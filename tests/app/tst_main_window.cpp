@@ -73,20 +73,24 @@ void TestMainWindow::russianWindow()
     QCOMPARE(m_run->Reference.ExpertTable[2].ShortName.str(), QStringLiteral("О.В. Мельник"));
     QVERIFY(m_run->Case.state().CurrencyRates.USD > 7);
     MainWindow w(*m_run);
+    auto* btnNew = test::action(w, "btnNew");
+    auto* btnExit = test::action(w, "btnExit");
     // The case's name (a new case has none yet), the modified mark's place, the program's caption.
     QCOMPARE(w.windowTitle(), QStringLiteral("Новое заключение[*] - Quorvex - расчет стоимости КТС и УТС (версия 60)"));
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Quorvex-60"));
-    QCOMPARE(w.btnNew->text(), QStringLiteral("Новое"));
-    QCOMPARE(w.btnNew->toolTip(), QStringLiteral("Начать работу с новым заключением\n(F4)"));
-    QCOMPARE(w.btnExit->toolTip(), QStringLiteral("Выход из программы"));
+    QCOMPARE(btnNew->text(), QStringLiteral("Новое"));
+    QCOMPARE(btnNew->toolTip(), QStringLiteral("Начать работу с новым заключением\n(F4)"));
+    QCOMPARE(btnExit->toolTip(), QStringLiteral("Выход из программы"));
     QCOMPARE(test::action(w, "btBold")->toolTip(), QStringLiteral("Жирный (Ctrl-b)"));
     QCOMPARE(test::action(w, "btTable")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
     QCOMPARE(test::control<QToolBar>(w, "tbFormat")->windowTitle(), QStringLiteral("Форматирование текста"));
-    QCOMPARE(w.tbNavigation->windowTitle(), QStringLiteral("Навигация по программе"));
+    QCOMPARE(test::control<QToolBar>(w, "tbNavigation")->windowTitle(), QStringLiteral("Навигация по программе"));
     // Commands of later steps are there but not pretending to work.
-    QVERIFY(w.btnNew->isEnabled() && w.btnExit->isEnabled());
-    QVERIFY(w.btnSave->isEnabled() && w.btnLoad->isEnabled() && w.btnRaschet->isEnabled());
-    QVERIFY(w.btnMetric->isEnabled() && w.btnVvod->isEnabled() && w.btnHeader->isEnabled());
+    QVERIFY(btnNew->isEnabled() && btnExit->isEnabled());
+    QVERIFY(test::action(w, "btnSave")->isEnabled() && test::action(w, "btnLoad")->isEnabled() &&
+            test::action(w, "btnRaschet")->isEnabled());
+    QVERIFY(test::action(w, "btnMetric")->isEnabled() && test::action(w, "btnVvod")->isEnabled() &&
+            test::action(w, "btnHeader")->isEnabled());
     QVERIFY(test::action(w, "btBold")->isEnabled()); // the text commands work on the editor
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -146,7 +150,7 @@ void TestMainWindow::newCaseYesAndNo()
     QVERIFY(!w.isModified());
     m_shown.clear();
     test::answerWith(QMessageBox::Ok, &m_shown);
-    w.btnExit->trigger();
+    test::action(w, "btnExit")->trigger();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Вы действительно хотите закрыть программу ?"));
     QVERIFY(!w.isVisible());
@@ -156,15 +160,16 @@ void TestMainWindow::exitAsksFirst()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
     MainWindow w(*m_run);
+    auto* btnExit = test::action(w, "btnExit");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     test::answerWith(QMessageBox::Cancel, &m_shown);
-    w.btnExit->trigger();
+    btnExit->trigger();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Вы действительно хотите закрыть программу ?"));
     QVERIFY(w.isVisible());
     test::answerWith(QMessageBox::Ok, &m_shown);
-    w.btnExit->trigger();
+    btnExit->trigger();
     QVERIFY(!w.isVisible());
 }
 
@@ -172,16 +177,18 @@ void TestMainWindow::toolbarMenu()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
     MainWindow w(*m_run);
+    auto* miTextTools = test::action(w, "miTextTools");
+    auto* miProgramTools = test::action(w, "miProgramTools");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.miTextTools->text(), QStringLiteral("Работа с текстом"));
-    QCOMPARE(w.miProgramTools->text(), QStringLiteral("Работа с программой"));
-    w.miTextTools->trigger();
+    QCOMPARE(miTextTools->text(), QStringLiteral("Работа с текстом"));
+    QCOMPARE(miProgramTools->text(), QStringLiteral("Работа с программой"));
+    miTextTools->trigger();
     QVERIFY(!test::control<QToolBar>(w, "tbFormat")->isVisible());
-    w.miTextTools->trigger();
+    miTextTools->trigger();
     QVERIFY(test::control<QToolBar>(w, "tbFormat")->isVisible());
-    w.miProgramTools->trigger();
-    QVERIFY(!w.tbNavigation->isVisible());
+    miProgramTools->trigger();
+    QVERIFY(!test::control<QToolBar>(w, "tbNavigation")->isVisible());
 }
 
 void TestMainWindow::damagedReferenceData()
@@ -235,18 +242,21 @@ void TestMainWindow::ukrainianWindow()
     QCOMPARE(Translate(QStringLiteral("Рыночная стоимость"), true, m_run->Reference.Dictionary),
              QStringLiteral("Ринкова вартість"));
     MainWindow w(*m_run);
+    auto* btnRaschet = test::action(w, "btnRaschet");
     QCOMPARE(w.windowTitle(),
              QStringLiteral("Новий висновок[*] - Quorvex - розрахунок вартості КТЗ та ВТВ (версія 60)"));
-    QCOMPARE(w.btnNew->text(), QStringLiteral("Нове"));
-    QCOMPARE(w.btnRaschet->text(), QStringLiteral("Розрах."));
-    QCOMPARE(w.btnRaschet->toolTip(), QStringLiteral("Виконання розрахунків згідно з поставленими питаннями (F7)"));
-    QCOMPARE(w.btnBullet->toolTip(), QStringLiteral("Дані \"Tarvelin\""));
-    QCOMPARE(w.btnOptions->text(), QStringLiteral("Опції"));
-    QCOMPARE(w.btnHelp->text(), QStringLiteral("Довідка"));
+    QCOMPARE(test::action(w, "btnNew")->text(), QStringLiteral("Нове"));
+    QCOMPARE(btnRaschet->text(), QStringLiteral("Розрах."));
+    QCOMPARE(btnRaschet->toolTip(), QStringLiteral("Виконання розрахунків згідно з поставленими питаннями (F7)"));
+    QCOMPARE(test::action(w, "btnBullet")->toolTip(), QStringLiteral("Дані \"Tarvelin\""));
+    QCOMPARE(test::action(w, "btnOptions")->text(), QStringLiteral("Опції"));
+    QCOMPARE(test::action(w, "btnHelp")->text(), QStringLiteral("Довідка"));
     QCOMPARE(test::action(w, "btBold")->toolTip(), QStringLiteral("Жирний (Ctrl-b)"));
     QCOMPARE(test::action(w, "btTable")->toolTip(), QStringLiteral("Вставити таблицю (дуже просту)(Ctrl+Alt+T)"));
-    QCOMPARE(w.pmPrint->actions()[0]->text(), QStringLiteral("Друк"));
-    QCOMPARE(w.tbNavigation->widgetForAction(w.btnMetric)->font().pointSize(), 7);
+    QCOMPARE(test::control<QMenu>(w, "pmPrint")->actions()[0]->text(), QStringLiteral("Друк"));
+    QCOMPARE(
+        test::control<QToolBar>(w, "tbNavigation")->widgetForAction(test::action(w, "btnMetric"))->font().pointSize(),
+        7);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const CaseState& c = m_run->Case.state();
@@ -278,15 +288,17 @@ void TestMainWindow::vocabularyDialog()
     ProgramPaths::setRoots(program.path(), m_user->path());
     m_run->Settings.Ukr = true;
     DictionaryEditor dialog(QStringLiteral("data\\newcars.lng"), m_run->Settings);
+    auto* btnCancel = test::control<QPushButton>(dialog, "btnCancel");
+    auto* memVocabulary = test::control<QPlainTextEdit>(dialog, "memVocabulary");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Словник для перекладу українською"));
-    QCOMPARE(dialog.btnCancel->text(), QStringLiteral("Скасувати"));
-    QCOMPARE(dialog.btnCancel->objectName(), QStringLiteral("btnCancel")); // names are never translated
-    QCOMPARE(dialog.memVocabulary->toPlainText(), QStringLiteral("легковой=легковий\n"));
+    QCOMPARE(btnCancel->text(), QStringLiteral("Скасувати"));
+    QCOMPARE(btnCancel->objectName(), QStringLiteral("btnCancel")); // names are never translated
+    QCOMPARE(memVocabulary->toPlainText(), QStringLiteral("легковой=легковий\n"));
 
-    dialog.memVocabulary->setPlainText(QStringLiteral("легковой=легковий\nгрузовой=вантажний\n"));
-    QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+    memVocabulary->setPlainText(QStringLiteral("легковой=легковий\nгрузовой=вантажний\n"));
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(test::readFile(dialog.savePath()), toCp1251(u"легковой=легковий\r\nгрузовой=вантажний\r\n"));
     QVERIFY(dialog.savePath().startsWith(m_user->path())); // the shipped file stays as it was

@@ -1,6 +1,7 @@
 // The archive window: search as the user types, the filters, sorting, the damaged file greyed with its reason,
 // Enter opening the case, the register of the rows shown; in the main window: Ctrl+Shift+F, the indexing at
 // start-up, a case opened from the archive, the row of a case saved.
+#include "archive/forms/archive_model.h"
 #include "archive/forms/archive_window.h"
 
 #include "app/forms/archive_commands.h"
@@ -14,9 +15,10 @@
 #include "platform/program_paths.h"
 #include "platform/user_settings.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/pdf_check.h"
-#include "support/test_seams.h"
 #include "support/temporary_documents.h"
+#include "support/test_seams.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -105,79 +107,88 @@ QStringList TestArchiveWindow::shownNumbers() const
 
 void TestArchiveWindow::typingFilters()
 {
+    auto* edtSearch = test::control<QLineEdit>(*m_window, "edtSearch");
+    auto* tblCases = test::control<QTableView>(*m_window, "tblCases");
     QCOMPARE(shownNumbers(), (QStringList{"2/11", "01/08", "17", "damaged"}));
-    m_window->edtSearch->setFocus();
-    typeText(m_window->edtSearch, QStringLiteral("СЕМЕН"));
+    edtSearch->setFocus();
+    typeText(edtSearch, QStringLiteral("СЕМЕН"));
     QTRY_COMPARE(shownNumbers(), QStringList{"01/08"});
     QSignalSpy opened(m_window.get(), &ArchiveWindow::openRequested);
-    QTest::keyClick(m_window->edtSearch, Qt::Key_Return);
+    QTest::keyClick(edtSearch, Qt::Key_Return);
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened.first().first().toString().endsWith(QStringLiteral("/01-08.exp")));
 
     // Enter right after typing searches first: the case opened is the one the text finds.
-    m_window->edtSearch->clear();
-    typeText(m_window->edtSearch, QStringLiteral("ґудзь"));
-    QTest::keyClick(m_window->edtSearch, Qt::Key_Enter);
+    edtSearch->clear();
+    typeText(edtSearch, QStringLiteral("ґудзь"));
+    QTest::keyClick(edtSearch, Qt::Key_Enter);
     QCOMPARE(opened.size(), 2);
     QVERIFY(opened.last().first().toString().endsWith(QStringLiteral("/2012/02.exp")));
 
     // A double click on a row opens it too.
-    m_window->edtSearch->clear();
+    edtSearch->clear();
     QTRY_COMPARE(shownNumbers().size(), 4);
-    const QRect third = m_window->tblCases->visualRect(m_window->tblCases->model()->index(2, 0));
-    QTest::mouseClick(m_window->tblCases->viewport(), Qt::LeftButton, {}, third.center());
-    QTest::mouseDClick(m_window->tblCases->viewport(), Qt::LeftButton, {}, third.center());
+    const QRect third = tblCases->visualRect(tblCases->model()->index(2, 0));
+    QTest::mouseClick(tblCases->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseDClick(tblCases->viewport(), Qt::LeftButton, {}, third.center());
     QCOMPARE(opened.size(), 3);
     QVERIFY(opened.last().first().toString().endsWith(QStringLiteral("/03.EXP")));
 }
 
 void TestArchiveWindow::filtersAndSorting()
 {
-    m_window->cmbKind->setCurrentIndex(2); // the loss of value
+    auto* cmbKind = test::control<QComboBox>(*m_window, "cmbKind");
+    auto* chbFrom = test::control<QCheckBox>(*m_window, "chbFrom");
+    auto* tblCases = test::control<QTableView>(*m_window, "tblCases");
+    cmbKind->setCurrentIndex(2); // the loss of value
     QCOMPARE(shownNumbers(), QStringList{"2/11"});
-    m_window->cmbKind->setCurrentIndex(0);
-    m_window->edtFrom->setDate(QDate(2011, 1, 1));
-    m_window->chbFrom->setChecked(true);
+    cmbKind->setCurrentIndex(0);
+    test::control<QDateEdit>(*m_window, "edtFrom")->setDate(QDate(2011, 1, 1));
+    chbFrom->setChecked(true);
     QCOMPARE(shownNumbers(), (QStringList{"2/11", "01/08"}));
-    m_window->chbFrom->setChecked(false);
+    chbFrom->setChecked(false);
 
     // The date and С sort as values, not as their texts; a damaged file has no date.
-    m_window->tblCases->sortByColumn(ArchiveModel::Date, Qt::AscendingOrder);
+    tblCases->sortByColumn(ArchiveModel::Date, Qt::AscendingOrder);
     QCOMPARE(shownNumbers(), (QStringList{"damaged", "17", "01/08", "2/11"}));
-    m_window->tblCases->sortByColumn(ArchiveModel::Value, Qt::DescendingOrder);
+    tblCases->sortByColumn(ArchiveModel::Value, Qt::DescendingOrder);
     QCOMPARE(shownNumbers().mid(0, 2), (QStringList{"01/08", "17"}));
     // The sort stays while the text changes.
-    typeText(m_window->edtSearch, QStringLiteral("а"));
+    typeText(test::control<QLineEdit>(*m_window, "edtSearch"), QStringLiteral("а"));
     QTRY_COMPARE(shownNumbers(), (QStringList{"01/08", "17", "2/11"}));
 }
 
 void TestArchiveWindow::damagedFileIsGreyedWithItsReason()
 {
-    typeText(m_window->edtSearch, QStringLiteral("broken"));
+    auto* edtSearch = test::control<QLineEdit>(*m_window, "edtSearch");
+    typeText(edtSearch, QStringLiteral("broken"));
     QTRY_COMPARE(shownNumbers(), QStringList{"damaged"});
-    const QAbstractItemModel* model = m_window->tblCases->model();
+    const QAbstractItemModel* model = test::control<QTableView>(*m_window, "tblCases")->model();
     const QModelIndex owner = model->index(0, ArchiveModel::Owner);
     QCOMPARE(model->data(owner, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     QVERIFY(model->data(owner).toString().startsWith(QStringLiteral("поврежден: ")));
     QVERIFY(model->data(owner, Qt::ToolTipRole).toString().size() > QStringLiteral("Файл не читается: ").size());
     // A damaged case is not opened.
     QSignalSpy opened(m_window.get(), &ArchiveWindow::openRequested);
-    QTest::keyClick(m_window->edtSearch, Qt::Key_Return);
+    QTest::keyClick(edtSearch, Qt::Key_Return);
     QCOMPARE(opened.size(), 0);
 }
 
 void TestArchiveWindow::registerTakesTheRowsShown()
 {
-    typeText(m_window->edtSearch, QStringLiteral("12345"));
+    auto* btnRegister = test::control<QPushButton>(*m_window, "btnRegister");
+    auto* actRegisterPreview = test::action(*m_window, "actRegisterPreview");
+    auto* actRegisterPrint = test::action(*m_window, "actRegisterPrint");
+    auto* actRegisterFile = test::action(*m_window, "actRegisterFile");
+    typeText(test::control<QLineEdit>(*m_window, "edtSearch"), QStringLiteral("12345"));
     QTRY_COMPARE(shownNumbers().size(), 2);
     QSignalSpy asked(m_window.get(), &ArchiveWindow::registerRequested);
     // The button's menu: to preview, to print, to a file.
-    QVERIFY(m_window->btnRegister->menu());
-    QCOMPARE(m_window->btnRegister->menu()->actions(),
-             (QList<QAction*>{m_window->actRegisterPreview, m_window->actRegisterPrint, m_window->actRegisterFile}));
-    m_window->actRegisterPreview->trigger();
-    m_window->actRegisterPrint->trigger();
-    m_window->actRegisterFile->trigger();
+    QVERIFY(btnRegister->menu());
+    QCOMPARE(btnRegister->menu()->actions(), (QList<QAction*>{actRegisterPreview, actRegisterPrint, actRegisterFile}));
+    actRegisterPreview->trigger();
+    actRegisterPrint->trigger();
+    actRegisterFile->trigger();
     QCOMPARE(asked.size(), 3);
     using Output = ArchiveWindow::RegisterOutput;
     const Output outputs[] = {Output::Preview, Output::Print, Output::File};
@@ -193,17 +204,17 @@ void TestArchiveWindow::databaseDialog()
     // The user's own archive: no address to type.
     {
         ArchiveLocationDialog local{QString()};
-        QVERIFY(local.rbLocal->isChecked());
-        QVERIFY(!local.edtUri->isEnabled());
+        QVERIFY(test::control<QRadioButton>(local, "rbLocal")->isChecked());
+        QVERIFY(!test::control<QLineEdit>(local, "edtUri")->isEnabled());
         QVERIFY(local.uri().isEmpty());
     }
     // An address with a password never reaches the setting.
     {
         answerWith(QMessageBox::Ok, &shown);
         ArchiveLocationDialog dialog(QStringLiteral("postgresql://expert:secret@server/archive"));
-        QVERIFY(dialog.rbShared->isChecked());
+        QVERIFY(test::control<QRadioButton>(dialog, "rbShared")->isChecked());
         dialog.show();
-        QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+        QTest::mouseClick(test::control<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(dialog.isVisible());
         QCOMPARE(shown.size(), 1);
@@ -215,21 +226,23 @@ void TestArchiveWindow::databaseDialog()
         shown.clear();
         answerWith(answer, &shown);
         ArchiveLocationDialog dialog{QString()};
+        auto* edtUri = test::control<QLineEdit>(dialog, "edtUri");
+        auto* lblOutcome = test::control<QLabel>(dialog, "lblOutcome");
         dialog.show();
-        dialog.rbShared->setChecked(true);
-        QVERIFY(dialog.edtUri->isEnabled());
-        QTest::keyClicks(dialog.edtUri, noServer);
-        QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+        test::control<QRadioButton>(dialog, "rbShared")->setChecked(true);
+        QVERIFY(edtUri->isEnabled());
+        QTest::keyClicks(edtUri, noServer);
+        QTest::mouseClick(test::control<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
         QCOMPARE(shown.size(), 1);
-        QVERIFY(!dialog.lblOutcome->text().isEmpty());
-        QVERIFY2(shown[0].text.startsWith(dialog.lblOutcome->text()), qPrintable(shown[0].text));
+        QVERIFY(!lblOutcome->text().isEmpty());
+        QVERIFY2(shown[0].text.startsWith(lblOutcome->text()), qPrintable(shown[0].text));
         QCOMPARE(dialog.result(), int(answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(dialog.uri(), noServer);
     }
     // An archive that opens.
     ArchiveLocationDialog dialog(m_dir->filePath(QStringLiteral("other.sqlite")));
-    QTest::mouseClick(dialog.btnCheck, Qt::LeftButton);
-    QCOMPARE(dialog.lblOutcome->text(), QStringLiteral("Соединение установлено."));
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnCheck"), Qt::LeftButton);
+    QCOMPARE(test::control<QLabel>(dialog, "lblOutcome")->text(), QStringLiteral("Соединение установлено."));
 }
 
 void TestArchiveWindow::inTheMainWindow()
@@ -246,6 +259,7 @@ void TestArchiveWindow::inTheMainWindow()
     QVERIFY2(LoadProgramData(run, nullptr), qPrintable(shown.isEmpty() ? QString() : shown.first().text));
     {
         MainWindow w(run);
+        auto* btnArchive = test::action(w, "btnArchive");
         QSignalSpy indexed(w.archive()->indexer(), &ArchiveIndexer::finished);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -254,21 +268,22 @@ void TestArchiveWindow::inTheMainWindow()
         QVERIFY(indexed.first().at(0).toBool());
         QCOMPARE(indexed.first().at(1).value<IndexStats>().indexed, 10);
 
-        QCOMPARE(w.btnArchive->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
-        w.btnArchive->trigger();
+        QCOMPARE(btnArchive->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+        btnArchive->trigger();
         ArchiveWindow* archive = w.archive()->window();
+        auto* edtSearch = test::control<QLineEdit>(archive, "edtSearch");
         QVERIFY(archive && archive->isVisible());
-        typeText(archive->edtSearch, QStringLiteral("сидоренко ольга"));
+        typeText(edtSearch, QStringLiteral("сидоренко ольга"));
         QTRY_COMPARE(archive->shownEntries().size(), 1);
         const QString openedPath = archive->shownEntries().first().path;
-        QTest::keyClick(archive->edtSearch, Qt::Key_Return);
+        QTest::keyClick(edtSearch, Qt::Key_Return);
         QCOMPARE(run.Case.state().Vehicle.aiVladel.str(), QStringLiteral("Сидоренко Ольга Ивановна"));
 
         // Saved in place with another owner: the row follows at once.
         run.Case.modify([&](CaseState& c) { c.Vehicle.aiVladel = QStringLiteral("Шевчук Тарас"); });
         QVERIFY(w.saveCase());
-        archive->edtSearch->clear();
-        typeText(archive->edtSearch, QStringLiteral("шевчук"));
+        edtSearch->clear();
+        typeText(edtSearch, QStringLiteral("шевчук"));
         const auto paths = [archive] {
             QStringList all;
             for (const ArchiveEntry& e : archive->shownEntries()) {
@@ -286,7 +301,7 @@ void TestArchiveWindow::inTheMainWindow()
             previewed = preview->pageCount() == 1;
             preview->reject();
         });
-        archive->actRegisterPreview->trigger();
+        test::action(archive, "actRegisterPreview")->trigger();
         QVERIFY(previewed);
         const QString pdf = user.filePath(QStringLiteral("register.pdf"));
         PrintDialogs::setPrintersAnswerer([] { return true; });
@@ -295,7 +310,7 @@ void TestArchiveWindow::inTheMainWindow()
             printer->setOutputFileName(pdf);
             return true;
         });
-        archive->actRegisterPrint->trigger();
+        test::action(archive, "actRegisterPrint")->trigger();
         QVERIFY(QFileInfo(pdf).size() > 0);
         if (test::missingPdfTool().isEmpty()) {
             const QString text = test::pdfPageText(pdf, 1);
@@ -309,8 +324,8 @@ void TestArchiveWindow::inTheMainWindow()
         QVERIFY(reindexed.wait(120000));
         QCOMPARE(ArchiveDatabase(), other);
         QVERIFY(QFileInfo::exists(other));
-        archive->edtSearch->clear();
-        typeText(archive->edtSearch, QStringLiteral("шевчук"));
+        edtSearch->clear();
+        typeText(edtSearch, QStringLiteral("шевчук"));
         QTRY_COMPARE(paths(), QStringList{openedPath});
         // An address in the settings that does not read: said once, and the local archive serves.
         shown.clear();

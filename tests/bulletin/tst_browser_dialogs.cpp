@@ -170,9 +170,10 @@ std::unique_ptr<BulletinBrowser> TestBrowserDialogs::browser(int make, int model
     c.bi03 = 1000;
     c.bi04 = offers;
     auto w = std::make_unique<BulletinBrowser>(c, m_run->Reference, m_run->Settings);
+    auto* lbxYear = test::control<BulletinListBox>(*w, "lbxYear");
     ConnectBrowserDialogs(w.get(), c, m_run->Reference, m_run->Settings);
     w->show();
-    w->lbxYear->setCurrentRow(w->lbxYear->count() - 1);
+    lbxYear->setCurrentRow(lbxYear->count() - 1);
     return w;
 }
 
@@ -182,26 +183,30 @@ void TestBrowserDialogs::equipmentCorrection()
 {
     CaseState& c = m_run->Case;
     auto w = browser(0, 1);
-    QVERIFY(w->btnComplect->isEnabled());
+    auto* btnComplect = test::action(*w, "btnComplect");
+    auto* edtAddComplectation = test::control<QLineEdit>(*w, "edtAddComplectation");
+    QVERIFY(btnComplect->isEnabled());
     const int year = YearRowYear(w->selectedYearRow()).toInt();
     int price = 0;
     QVERIFY(ReadBulletinWhole(w->selectedPrice(), &price));
     bool seen = false;
     whenShown<EquipmentDialog>(
         [](EquipmentDialog* d) {
-            QCOMPARE(d->lbxModels->currentItem()->text(), QStringLiteral("2111"));
-            QCOMPARE(d->lbxExplanations->count(), 2);
-            d->lbxOptions->setCurrentRow(0); // AC for all
-            d->btnAdd->click();
-            d->lbxOptions->setCurrentRow(row(d->lbxOptions, QStringLiteral("Окраска")));
-            QVERIFY(d->lbxPrices->currentItem());
-            d->btnAdd->click();
-            d->btnAdd->click(); // the same item a second time
+            auto* lbxOptions = test::control<QListWidget>(d, "lbxOptions");
+            auto* btnAdd = test::control<QPushButton>(d, "btnAdd");
+            QCOMPARE(test::control<QListWidget>(d, "lbxModels")->currentItem()->text(), QStringLiteral("2111"));
+            QCOMPARE(test::control<QListWidget>(d, "lbxExplanations")->count(), 2);
+            lbxOptions->setCurrentRow(0); // AC for all
+            btnAdd->click();
+            lbxOptions->setCurrentRow(row(lbxOptions, QStringLiteral("Окраска")));
+            QVERIFY(test::control<QListWidget>(d, "lbxPrices")->currentItem());
+            btnAdd->click();
+            btnAdd->click(); // the same item a second time
             QCOMPARE(d->options().size(), 2);
-            d->btnOk->click();
+            test::control<QPushButton>(d, "btnOk")->click();
         },
         &seen);
-    w->btnComplect->trigger();
+    btnComplect->trigger();
     QVERIFY(seen);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Эта опция уже есть в списке."));
@@ -214,20 +219,20 @@ void TestBrowserDialogs::equipmentCorrection()
     QCOMPARE(c.Sources.PresentOptions[1], QStringLiteral("Окраска эмалью \"металлик\" : %1 (5% от %2)")
                                               .arg(PercentOptionValue(price, 5, PercentRounding::PriceList))
                                               .arg(price));
-    QCOMPARE(w->edtAddComplectation->text(), QString::number(value + percent));
+    QCOMPARE(edtAddComplectation->text(), QString::number(value + percent));
     QCOMPARE(c.Handover.ComplectationSum, value + percent);
-    QVERIFY(w->cb_Complect->isChecked());
+    QVERIFY(test::control<QCheckBox>(*w, "cb_Complect")->isChecked());
 
     // The other price column: the sum follows, the case's items wait for the confirmation.
     const QStringList before = c.Sources.PresentOptions;
-    w->rbPr1->click();
+    test::control<QRadioButton>(*w, "rbPr1")->click();
     int offers = 0;
     QVERIFY(ReadBulletinWhole(w->selectedPrice(), &offers));
     QVERIFY(offers != price);
     const int offersPercent = static_cast<int>(PercentOptionValue(offers, 5, PercentRounding::PresentOptions));
-    QCOMPARE(w->edtAddComplectation->text(), QString::number(value + offersPercent));
+    QCOMPARE(edtAddComplectation->text(), QString::number(value + offersPercent));
     QCOMPARE(c.Sources.PresentOptions, before);
-    w->btnOk->click();
+    test::control<QPushButton>(*w, "btnOk")->click();
     QCOMPARE(w->result(), int(kResultBulletinPrice));
     QCOMPARE(c.Sources.PresentOptions[1],
              QStringLiteral("Окраска эмалью \"металлик\" :%1  (5% от %2)").arg(offersPercent).arg(offers));
@@ -241,13 +246,14 @@ void TestBrowserDialogs::equipmentFollowsTheConfirmedYear()
     CaseState& c = m_run->Case;
     c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)")};
     auto w = browser(0, 1);
-    QVERIFY(w->lbxYear->count() > 1);
-    w->lbxYear->setCurrentRow(0);
+    auto* lbxYear = test::control<BulletinListBox>(*w, "lbxYear");
+    QVERIFY(lbxYear->count() > 1);
+    lbxYear->setCurrentRow(0);
     const int year = YearRowYear(w->selectedYearRow()).toInt();
     const int value = OptionValue(QStringLiteral("900"), year);
     QVERIFY(value != 399);
-    QCOMPARE(w->edtAddComplectation->text(), QString::number(value));
-    w->btnOk->click();
+    QCOMPARE(test::control<QLineEdit>(*w, "edtAddComplectation")->text(), QString::number(value));
+    test::control<QPushButton>(*w, "btnOk")->click();
     QCOMPARE(w->result(), int(kResultBulletinPrice));
     QCOMPARE(c.Handover.ComplectationSum, value);
     QCOMPARE(c.Sources.PresentOptions,
@@ -270,10 +276,10 @@ void TestBrowserDialogs::leavingKeepsTheLists()
     auto w = browser(0, 1);
     int code = -1;
     whenShown<EquipmentDialog>([way](EquipmentDialog* d) {
-        d->btnAdd->click();
+        test::control<QPushButton>(d, "btnAdd")->click();
         QCOMPARE(d->options().size(), 2);
         if (way == 0) {
-            d->btnExit->click();
+            test::control<QPushButton>(d, "btnExit")->click();
         } else {
             QTest::keyClick(d, Qt::Key_Escape);
         }
@@ -293,29 +299,31 @@ void TestBrowserDialogs::clearAndView()
                                 QStringLiteral("Кондиционер :   s (нов. s)")};
     const EquipmentRequest request{QStringLiteral("ВАЗ"), QStringLiteral("2111"), 5000, 2010, 3};
     EquipmentDialog d(c, m_run->Reference, m_run->Settings, request);
+    auto* btnClear = test::control<QPushButton>(d, "btnClear");
     d.show();
     // "Просмотр": the two selected items go, "Изменить цену" stays off.
     whenShown<PresentOptionsDialog>([](PresentOptionsDialog* v) {
-        QVERIFY(!v->btnPrice->isEnabled());
-        QCOMPARE(v->lbxOptions->count(), 3);
-        v->lbxOptions->item(0)->setSelected(true);
-        v->lbxOptions->item(2)->setSelected(true);
-        v->btnDelete->click();
-        QCOMPARE(v->lbxOptions->count(), 1);
-        v->btnOk->click();
+        auto* lbxOptions = test::control<QListWidget>(v, "lbxOptions");
+        QVERIFY(!test::control<QPushButton>(v, "btnPrice")->isEnabled());
+        QCOMPARE(lbxOptions->count(), 3);
+        lbxOptions->item(0)->setSelected(true);
+        lbxOptions->item(2)->setSelected(true);
+        test::control<QPushButton>(v, "btnDelete")->click();
+        QCOMPARE(lbxOptions->count(), 1);
+        test::control<QPushButton>(v, "btnOk")->click();
     });
-    d.btnView->click();
+    test::control<QPushButton>(d, "btnView")->click();
     QCOMPARE(d.options(), QStringList{QStringLiteral("ABS :   - (нов. -)")});
     m_answer = QMessageBox::No;
-    d.btnClear->click();
+    btnClear->click();
     QCOMPARE(m_shown.last().text, QStringLiteral("Вы уверены, что хотите удалить списки опций?"));
     QCOMPARE(d.options().size(), 1);
     m_answer = QMessageBox::Yes;
-    d.btnClear->click();
+    btnClear->click();
     QVERIFY(d.options().isEmpty());
     // Nothing reached the case before "Установить".
     QCOMPARE(c.Sources.PresentOptions.size(), 3);
-    d.btnOk->click();
+    test::control<QPushButton>(d, "btnOk")->click();
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 }
 
@@ -338,33 +346,35 @@ void TestBrowserDialogs::variants()
     CaseState& c = m_run->Case;
     {
         auto w = browser(1, 0);
-        QVERIFY(w->btnIspoln->isEnabled());
+        auto* btnIspoln = test::action(*w, "btnIspoln");
+        QVERIFY(btnIspoln->isEnabled());
         whenShown<VariantsDialog>([](VariantsDialog* d) {
+            auto* grdVariants = test::control<QTableWidget>(d, "grdVariants");
             QCOMPARE(d->windowTitle(), QStringLiteral("Варианты исполнения КТС"));
-            QCOMPARE(d->grdVariants->rowCount(), 3);
-            QCOMPARE(d->grdVariants->item(2, 1)->text(), QStringLiteral("+3.5%"));
+            QCOMPARE(grdVariants->rowCount(), 3);
+            QCOMPARE(grdVariants->item(2, 1)->text(), QStringLiteral("+3.5%"));
             QCOMPARE(d->size(), QSize(595, 300));
-            QCOMPARE(d->grdVariants->columnWidth(0), 595 - 77);
-            QCOMPARE(d->grdVariants->currentRow(), 0);
-            d->grdVariants->setCurrentCell(2, 0);
-            d->btnOk->click();
+            QCOMPARE(grdVariants->columnWidth(0), 595 - 77);
+            QCOMPARE(grdVariants->currentRow(), 0);
+            grdVariants->setCurrentCell(2, 0);
+            test::control<QPushButton>(d, "btnOk")->click();
         });
-        w->btnIspoln->trigger();
+        btnIspoln->trigger();
         QCOMPARE(w->pendingVariantPercent(), 3.5);
-        w->btnOk->click();
+        test::control<QPushButton>(*w, "btnOk")->click();
         QVERIFY(m_shown.isEmpty()); // chosen: no question
         QCOMPARE(c.Handover.VariantPercent, 3.5);
     }
     auto w = browser(1, 0);
     whenShown<VariantsDialog>([](VariantsDialog* d) {
-        QCOMPARE(d->grdVariants->currentRow(), 2);
-        d->btnExit->click();
+        QCOMPARE(test::control<QTableWidget>(d, "grdVariants")->currentRow(), 2);
+        test::control<QPushButton>(d, "btnExit")->click();
     });
-    w->btnIspoln->trigger();
+    test::action(*w, "btnIspoln")->trigger();
     QCOMPARE(w->pendingVariantPercent(), 0.0);
     // A model without variants says so.
     auto plain = browser(1, 1);
-    plain->btnIspoln->trigger();
+    test::action(*plain, "btnIspoln")->trigger();
     QCOMPARE(m_shown.last().text, QStringLiteral("У данного КТС не существует альтернативных вариантов исполнения!"));
 }
 
@@ -374,10 +384,10 @@ void TestBrowserDialogs::variantQuestionOfConfirm()
     auto w = browser(1, 0);
     m_answer = QMessageBox::Yes;
     whenShown<VariantsDialog>([](VariantsDialog* d) {
-        d->grdVariants->setCurrentCell(1, 0);
-        d->btnOk->click();
+        test::control<QTableWidget>(d, "grdVariants")->setCurrentCell(1, 0);
+        test::control<QPushButton>(d, "btnOk")->click();
     });
-    w->btnOk->click();
+    test::control<QPushButton>(*w, "btnOk")->click();
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown[0].text.startsWith(QStringLiteral("У выбранного ТС существует несколько вариантов исполнения.")));
     QCOMPARE(w->result(), int(kResultBulletinPrice));
@@ -389,46 +399,53 @@ void TestBrowserDialogs::newVehicleList()
     CaseState& c = m_run->Case;
     c.Vehicle.aiUnderOneYear = true;
     auto w = browser(0, 0);
-    QVERIFY(w->btnNewAuto->isEnabled());
+    auto* btnNewAuto = test::action(*w, "btnNewAuto");
+    QVERIFY(btnNewAuto->isEnabled());
     whenShown<NewVehiclesDialog>([&c](NewVehiclesDialog* d) {
+        auto* lbxMarka = test::control<QListWidget>(d, "lbxMarka");
+        auto* chbUnderOneYear = test::control<QCheckBox>(d, "chbUnderOneYear");
+        auto* lblSupplier = test::control<QLabel>(d, "lblSupplier");
+        auto* lbxModel = test::control<QListWidget>(d, "lbxModel");
+        auto* btnOk = test::control<QPushButton>(d, "btnOk");
         QCOMPARE(d->windowTitle(), QStringLiteral("Tarvelin. Выпуск №60. Новые автомобили "));
-        QCOMPARE(d->lbxMarka->count(), 4);
-        QCOMPARE(d->lbxMarka->item(3)->text(), QStringLiteral("Прочие марки"));
-        QVERIFY(d->chbUnderOneYear->isChecked());
-        d->chbUnderOneYear->click();
+        QCOMPARE(lbxMarka->count(), 4);
+        QCOMPARE(lbxMarka->item(3)->text(), QStringLiteral("Прочие марки"));
+        QVERIFY(chbUnderOneYear->isChecked());
+        chbUnderOneYear->click();
         QVERIFY(!c.Vehicle.aiUnderOneYear);
         // A caption row: nothing chosen, the window closes with 2 and the browser stays.
-        d->lbxMarka->setCurrentRow(3);
-        QCOMPARE(d->lblSupplier->text(), QStringLiteral("Поставщик информации:"));
-        d->lbxModel->setCurrentRow(1); // Priora, supplier 98
-        QCOMPARE(d->lblPrice->text(), QStringLiteral("289000 р.р"));
-        QCOMPARE(d->lblSupplier->text(), QStringLiteral("Поставщик информации: "));
-        d->lbxModel->setCurrentRow(3); // a price that is no number: the window stays open
-        d->btnOk->click();
+        lbxMarka->setCurrentRow(3);
+        QCOMPARE(lblSupplier->text(), QStringLiteral("Поставщик информации:"));
+        lbxModel->setCurrentRow(1); // Priora, supplier 98
+        QCOMPARE(test::control<QLabel>(d, "lblPrice")->text(), QStringLiteral("289000 р.р"));
+        QCOMPARE(lblSupplier->text(), QStringLiteral("Поставщик информации: "));
+        lbxModel->setCurrentRow(3); // a price that is no number: the window stays open
+        btnOk->click();
         QVERIFY(d->isVisible());
-        d->lbxMarka->setCurrentRow(2);
-        d->lbxModel->setCurrentRow(4); // Kodiaq, euro, supplier 1
-        QVERIFY(d->lblSupplier->text().startsWith(QStringLiteral("Поставщик информации: ")));
-        QVERIFY(d->lblSupplier->text().size() > QStringLiteral("Поставщик информации: ").size());
-        d->btnOk->click();
+        lbxMarka->setCurrentRow(2);
+        lbxModel->setCurrentRow(4); // Kodiaq, euro, supplier 1
+        QVERIFY(lblSupplier->text().startsWith(QStringLiteral("Поставщик информации: ")));
+        QVERIFY(lblSupplier->text().size() > QStringLiteral("Поставщик информации: ").size());
+        btnOk->click();
     });
-    w->btnNewAuto->trigger();
+    btnNewAuto->trigger();
     QCOMPARE(m_shown.last().text, QStringLiteral("Цена этой модели не указана числом."));
     QCOMPARE(w->result(), int(kResultBulletinNewPrice));
     QCOMPARE(c.Handover.NewVehicleName, QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
     QCOMPARE(c.Handover.NewVehiclePriceText, QStringLiteral("32500 euro"));
-    QCOMPARE(w->lblKoef->text(), QStringLiteral("1"));
+    QCOMPARE(test::control<QLabel>(*w, "lblKoef")->text(), QStringLiteral("1"));
 
     // The next opening selects the chosen row; a caption row closes with 2.
     auto again = browser(0, 0);
     whenShown<NewVehiclesDialog>([](NewVehiclesDialog* d) {
-        QCOMPARE(d->lbxMarka->currentRow(), 2);
-        QCOMPARE(d->lbxModel->currentRow(), 4);
-        d->lbxModel->setCurrentRow(0);
-        d->btnOk->click();
+        auto* lbxModel = test::control<QListWidget>(d, "lbxModel");
+        QCOMPARE(test::control<QListWidget>(d, "lbxMarka")->currentRow(), 2);
+        QCOMPARE(lbxModel->currentRow(), 4);
+        lbxModel->setCurrentRow(0);
+        test::control<QPushButton>(d, "btnOk")->click();
         QCOMPARE(d->result(), int(kResultBulletinNothing));
     });
-    again->btnNewAuto->trigger();
+    test::action(*again, "btnNewAuto")->trigger();
     QVERIFY(again->isVisible());
     QCOMPARE(c.Handover.NewVehiclePriceText, QStringLiteral("32500 euro"));
 }
@@ -439,17 +456,17 @@ void TestBrowserDialogs::newVehicleFromEquipmentDialog()
     c.Sources.PresentOptions = {QStringLiteral("Люк :   399 (нов. 900)")};
     auto w = browser(0, 1);
     whenShown<EquipmentDialog>([](EquipmentDialog* d) {
-        d->btnAdd->click();
+        test::control<QPushButton>(d, "btnAdd")->click();
         whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) {
             // The list opens its calculator itself, wherever it was opened from.
             QVERIFY(test::control<QToolButton>(n, "btnKalk")->isEnabled());
-            n->lbxMarka->setCurrentRow(0);
-            n->lbxModel->setCurrentRow(1);
-            n->btnOk->click();
+            test::control<QListWidget>(n, "lbxMarka")->setCurrentRow(0);
+            test::control<QListWidget>(n, "lbxModel")->setCurrentRow(1);
+            test::control<QPushButton>(n, "btnOk")->click();
         });
         QTest::keyClick(d, Qt::Key_F10);
     });
-    w->btnComplect->trigger();
+    test::action(*w, "btnComplect")->trigger();
     QCOMPARE(w->result(), int(kResultBulletinNewPrice));
     QCOMPARE(c.Handover.NewVehiclePriceText, QStringLiteral("96500 грн"));
     QCOMPARE(c.Sources.PresentOptions, QStringList{QStringLiteral("Люк :   399 (нов. 900)")});
@@ -459,19 +476,21 @@ void TestBrowserDialogs::modifications()
 {
     // Volkswagen Scirocco: the repaired list without its excluded texts.
     auto w = browser(5, 1);
-    QVERIFY(w->btnModific->isEnabled());
+    auto* btnModific = test::action(*w, "btnModific");
+    QVERIFY(btnModific->isEnabled());
     whenShown<ModificationOptionsDialog>([](ModificationOptionsDialog* d) {
-        QCOMPARE(d->grdOptions->rowCount(), 7);
-        QCOMPARE(d->grdOptions->item(3, 0)->text(), QStringLiteral("АС"));
-        QCOMPARE(d->grdOptions->item(3, 1)->text(), QStringLiteral("Кондиционер"));
-        QCOMPARE(d->grdOptions->horizontalHeaderItem(1)->text(), QStringLiteral(" Наименование оборудования"));
-        d->btnExit->click();
+        auto* grdOptions = test::control<QTableWidget>(d, "grdOptions");
+        QCOMPARE(grdOptions->rowCount(), 7);
+        QCOMPARE(grdOptions->item(3, 0)->text(), QStringLiteral("АС"));
+        QCOMPARE(grdOptions->item(3, 1)->text(), QStringLiteral("Кондиционер"));
+        QCOMPARE(grdOptions->horizontalHeaderItem(1)->text(), QStringLiteral(" Наименование оборудования"));
+        test::control<QPushButton>(d, "btnExit")->click();
     });
-    w->btnModific->trigger();
+    btnModific->trigger();
     // Toyota MR2 lists excluded texts only.
     auto mr2 = browser(4, 4);
-    QVERIFY(mr2->btnModific->isEnabled());
-    mr2->btnModific->trigger();
+    QVERIFY(test::action(*mr2, "btnModific")->isEnabled());
+    test::action(*mr2, "btnModific")->trigger();
     QCOMPARE(m_shown.last().text, QStringLiteral("Перечень опций модификации не приводится"));
 }
 
@@ -482,52 +501,57 @@ void TestBrowserDialogs::ukrainianTexts()
     CaseState& c = m_run->Case;
     auto w = browser(0, 1);
     whenShown<EquipmentDialog>([](EquipmentDialog* d) {
+        auto* btnAdd = test::control<QPushButton>(d, "btnAdd");
+        auto* lbxPrices = test::control<QListWidget>(d, "lbxPrices");
         QCOMPARE(d->windowTitle(),
                  QStringLiteral("Tarvelin. Випуск №60. Коригування вартості по комплектності або модификацii"));
-        QCOMPARE(d->lblModels->text(), QStringLiteral(" Моделі"));
-        QCOMPARE(d->btnAdd->text(), QStringLiteral("Додати"));
-        QCOMPARE(d->btnOk->text(), QStringLiteral("Установити"));
-        QCOMPARE(d->lbxOptions->item(0)->text(), QStringLiteral("Кондиціонер"));
-        QVERIFY2(d->lbxPrices->item(0)->text().startsWith(QStringLiteral("Всі ")),
-                 qPrintable(d->lbxPrices->item(0)->text()));
-        d->btnAdd->click();
-        d->btnAdd->click();
-        d->btnExit->click();
+        QCOMPARE(test::control<QLabel>(d, "lblModels")->text(), QStringLiteral(" Моделі"));
+        QCOMPARE(btnAdd->text(), QStringLiteral("Додати"));
+        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Установити"));
+        QCOMPARE(test::control<QListWidget>(d, "lbxOptions")->item(0)->text(), QStringLiteral("Кондиціонер"));
+        QVERIFY2(lbxPrices->item(0)->text().startsWith(QStringLiteral("Всі ")), qPrintable(lbxPrices->item(0)->text()));
+        btnAdd->click();
+        btnAdd->click();
+        test::control<QPushButton>(d, "btnExit")->click();
     });
-    w->btnComplect->trigger();
+    test::action(*w, "btnComplect")->trigger();
     QCOMPARE(m_shown.last().text, QStringLiteral("Ця опція вже є у списку."));
     QVERIFY(c.Sources.PresentOptions.isEmpty());
 
     auto sens = browser(1, 0);
     whenShown<VariantsDialog>([](VariantsDialog* d) {
+        auto* btnExit = test::control<QPushButton>(d, "btnExit");
         // The title keeps its Latin "i".
         QCOMPARE(d->windowTitle(), QStringLiteral("Вар") + QChar(u'i') + QStringLiteral("анти виконання"));
-        QCOMPARE(d->btnOk->text(), QStringLiteral("Установити"));
-        QCOMPARE(d->btnExit->text(), QStringLiteral("Вийти"));
-        d->btnExit->click();
+        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Установити"));
+        QCOMPARE(btnExit->text(), QStringLiteral("Вийти"));
+        btnExit->click();
     });
-    sens->btnIspoln->trigger();
+    test::action(*sens, "btnIspoln")->trigger();
 
     whenShown<NewVehiclesDialog>([](NewVehiclesDialog* d) {
         QVERIFY2(d->windowTitle().startsWith(QStringLiteral("Tarvelin. Випуск №60. Нові автомобілі")),
                  qPrintable(d->windowTitle()));
-        QCOMPARE(d->btnOk->text(), QStringLiteral("Установити"));
-        QCOMPARE(d->chbUnderOneYear->text(), QStringLiteral("Строк експлуатації менше 1 року"));
-        QVERIFY(d->btnTranslate);
-        QCOMPARE(d->lbxMarka->item(3)->text(), QStringLiteral("Інші марки"));
-        d->btnExit->click();
+        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Установити"));
+        QCOMPARE(test::control<QCheckBox>(d, "chbUnderOneYear")->text(),
+                 QStringLiteral("Строк експлуатації менше 1 року"));
+        QVERIFY(test::control<QPushButton>(d, "btnTranslate"));
+        QCOMPARE(test::control<QListWidget>(d, "lbxMarka")->item(3)->text(), QStringLiteral("Інші марки"));
+        test::control<QPushButton>(d, "btnExit")->click();
     });
-    sens->btnNewAuto->trigger();
+    test::action(*sens, "btnNewAuto")->trigger();
 
     auto vw = browser(5, 1);
     whenShown<ModificationOptionsDialog>([](ModificationOptionsDialog* d) {
+        auto* grdOptions = test::control<QTableWidget>(d, "grdOptions");
+        auto* btnExit = test::control<QPushButton>(d, "btnExit");
         QVERIFY2(d->windowTitle().endsWith(QStringLiteral(". Опції модификацiiї")), qPrintable(d->windowTitle()));
-        QCOMPARE(d->grdOptions->horizontalHeaderItem(1)->text(), QStringLiteral(" Найменування обладнання"));
-        QCOMPARE(d->grdOptions->item(3, 1)->text(), QStringLiteral("Кондиціонер"));
-        QCOMPARE(d->btnExit->text(), QStringLiteral("Вийти"));
-        d->btnExit->click();
+        QCOMPARE(grdOptions->horizontalHeaderItem(1)->text(), QStringLiteral(" Найменування обладнання"));
+        QCOMPARE(grdOptions->item(3, 1)->text(), QStringLiteral("Кондиціонер"));
+        QCOMPARE(btnExit->text(), QStringLiteral("Вийти"));
+        btnExit->click();
     });
-    vw->btnModific->trigger();
+    test::action(*vw, "btnModific")->trigger();
 }
 
 // "Переклад": the user's edit of the translation table is saved to the user's folder and the lists are
@@ -537,21 +561,24 @@ void TestBrowserDialogs::translationOfNewVehicles()
     const test::MessageLanguage ukrainian(true);
     load(true);
     NewVehiclesDialog list(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* lbxMarka = test::control<QListWidget>(list, "lbxMarka");
+    auto* lbxModel = test::control<QListWidget>(list, "lbxModel");
     list.show();
-    list.lbxMarka->setCurrentRow(3);
-    list.lbxModel->setCurrentRow(2);
-    QCOMPARE(list.lbxMarka->item(3)->text(), QStringLiteral("Інші марки"));
+    lbxMarka->setCurrentRow(3);
+    lbxModel->setCurrentRow(2);
+    QCOMPARE(lbxMarka->item(3)->text(), QStringLiteral("Інші марки"));
     whenShown<DictionaryEditor>([](DictionaryEditor* v) {
-        QString text = v->memVocabulary->toPlainText();
+        auto* memVocabulary = test::control<QPlainTextEdit>(v, "memVocabulary");
+        QString text = memVocabulary->toPlainText();
         QVERIFY(text.contains(QStringLiteral("Прочие марки=Інші марки")));
         text.replace(QStringLiteral("Прочие марки=Інші марки"), QStringLiteral("Прочие марки=Решта марок"));
-        v->memVocabulary->setPlainText(text);
-        v->btnOk->click();
+        memVocabulary->setPlainText(text);
+        test::control<QPushButton>(v, "btnOk")->click();
     });
-    list.btnTranslate->click();
-    QCOMPARE(list.lbxMarka->item(3)->text(), QStringLiteral("Решта марок"));
-    QCOMPARE(list.lbxMarka->currentRow(), 3);
-    QCOMPARE(list.lbxModel->currentRow(), 2);
+    test::control<QPushButton>(list, "btnTranslate")->click();
+    QCOMPARE(lbxMarka->item(3)->text(), QStringLiteral("Решта марок"));
+    QCOMPARE(lbxMarka->currentRow(), 3);
+    QCOMPARE(lbxModel->currentRow(), 2);
     const QString saved = ProgramPaths::resolveForWrite(QStringLiteral("DATA\\NewCars.lng"));
     QVERIFY2(saved.startsWith(m_user->path()), qPrintable(saved));
     QFile file(saved);
@@ -566,6 +593,7 @@ void TestBrowserDialogs::throughTheVehicleWindow()
 {
     CaseState& c = m_run->Case;
     VehicleDataDialog metric(c, m_run->Reference, m_run->Settings);
+    auto* btnBullet = test::control<QPushButton>(metric, "btnBullet");
     QObject::connect(&metric, &VehicleDataDialog::bulletinOpening, &metric, [this](BulletinBrowser* b) {
         ConnectBrowserDialogs(b, m_run->Case, m_run->Reference, m_run->Settings);
     });
@@ -581,20 +609,20 @@ void TestBrowserDialogs::throughTheVehicleWindow()
         ReadBulletinWhole(b->selectedPrice(), &price);
         year = YearRowYear(b->selectedYearRow()).toInt();
         whenShown<EquipmentDialog>([](EquipmentDialog* d) {
-            d->lbxExplanations->setCurrentRow(0); // SE
-            d->lbxOptions->setCurrentRow(0);      // AC, 4 500 for SE
-            d->btnAdd->click();
-            d->btnOk->click();
+            test::control<QListWidget>(d, "lbxExplanations")->setCurrentRow(0); // SE
+            test::control<QListWidget>(d, "lbxOptions")->setCurrentRow(0);      // AC, 4 500 for SE
+            test::control<QPushButton>(d, "btnAdd")->click();
+            test::control<QPushButton>(d, "btnOk")->click();
         });
-        b->btnComplect->trigger();
+        test::action(b, "btnComplect")->trigger();
         whenShown<VariantsDialog>([](VariantsDialog* d) {
-            d->grdVariants->setCurrentCell(1, 0); // -5 %
-            d->btnOk->click();
+            test::control<QTableWidget>(d, "grdVariants")->setCurrentCell(1, 0); // -5 %
+            test::control<QPushButton>(d, "btnOk")->click();
         });
-        b->btnIspoln->trigger();
-        b->btnOk->click();
+        test::action(b, "btnIspoln")->trigger();
+        test::control<QPushButton>(b, "btnOk")->click();
     });
-    metric.btnBullet->click();
+    btnBullet->click();
     const int options = OptionValue(QStringLiteral("4500"), year);
     QVERIFY(options > 0);
     QCOMPARE(c.Vehicle.aiPriceBu,
@@ -604,13 +632,13 @@ void TestBrowserDialogs::throughTheVehicleWindow()
 
     whenShown<BulletinBrowser>([](BulletinBrowser* b) {
         whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) {
-            n->lbxMarka->setCurrentRow(2);
-            n->lbxModel->setCurrentRow(4);
-            n->btnOk->click();
+            test::control<QListWidget>(n, "lbxMarka")->setCurrentRow(2);
+            test::control<QListWidget>(n, "lbxModel")->setCurrentRow(4);
+            test::control<QPushButton>(n, "btnOk")->click();
         });
-        b->btnNewAuto->trigger();
+        test::action(b, "btnNewAuto")->trigger();
     });
-    metric.btnBullet->click();
+    btnBullet->click();
     QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
     QCOMPARE(c.Question.aiValuta, 2);
     QCOMPARE(c.Vehicle.aiPriceBu, 32500);
@@ -626,20 +654,20 @@ void TestBrowserDialogs::newVehicleForAnAnalog()
     whenShown<BulletinBrowser>([&listed](BulletinBrowser* b) {
         whenShown<NewVehiclesDialog>(
             [](NewVehiclesDialog* n) {
-                n->lbxMarka->setCurrentRow(2);
-                n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
-                n->btnOk->click();
+                test::control<QListWidget>(n, "lbxMarka")->setCurrentRow(2);
+                test::control<QListWidget>(n, "lbxModel")->setCurrentRow(4); // Kodiaq, 32500 euro
+                test::control<QPushButton>(n, "btnOk")->click();
             },
             &listed);
-        b->btnNewAuto->trigger();
+        test::action(b, "btnNewAuto")->trigger();
         if (!listed) {
             b->reject();
         }
     });
-    analogs.rowButton[0]->click();
+    test::control<QPushButton>(analogs, "btnRow1")->click();
     QVERIFY(listed);
-    QCOMPARE(analogs.rowPrice[0]->value(), 32500.0);
-    QCOMPARE(analogs.rowValuta[0]->currentIndex(), 2);
+    QCOMPARE(test::control<QDoubleSpinBox>(analogs, "edt1Price")->value(), 32500.0);
+    QCOMPARE(test::control<QComboBox>(analogs, "cb1Valuta")->currentIndex(), 2);
 }
 
 // "Выбор Цна" of the Цн derivation, opened from the calculation window: the new-vehicle list fills row 1 and the
@@ -653,23 +681,24 @@ void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
     bool derivation = false;
     bool listed = false;
     whenShown<NewPriceAnalogDialog>([&](NewPriceAnalogDialog* d) {
+        auto* CdA1 = test::control<QLineEdit>(d, "CdA1");
         derivation = true;
         whenShown<NewVehiclesDialog>(
             [](NewVehiclesDialog* n) {
-                n->lbxMarka->setCurrentRow(2);
-                n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
-                n->btnOk->click();
+                test::control<QListWidget>(n, "lbxMarka")->setCurrentRow(2);
+                test::control<QListWidget>(n, "lbxModel")->setCurrentRow(4); // Kodiaq, 32500 euro
+                test::control<QPushButton>(n, "btnOk")->click();
             },
             &listed);
-        QVERIFY(d->rowButton[0]->isEnabled());
-        d->rowButton[0]->click();
-        QCOMPARE(d->rowPrice[0]->value(), 32500.0);
-        QCOMPARE(d->rowValuta[0]->currentIndex(), 2);
-        QVERIFY2(d->CdA1->text().contains(QStringLiteral("Kodiaq")), qPrintable(d->CdA1->text()));
+        QVERIFY(test::control<QPushButton>(d, "btnRow1")->isEnabled());
+        test::control<QPushButton>(d, "btnRow1")->click();
+        QCOMPARE(test::control<QDoubleSpinBox>(d, "edt1Price")->value(), 32500.0);
+        QCOMPARE(test::control<QComboBox>(d, "cb1Valuta")->currentIndex(), 2);
+        QVERIFY2(CdA1->text().contains(QStringLiteral("Kodiaq")), qPrintable(CdA1->text()));
         d->reject();
     });
-    QVERIFY(w.rbFormula[kFormulaAnalogNew]->isEnabled());
-    w.rbFormula[kFormulaAnalogNew]->click();
+    QVERIFY(test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaAnalogNew))->isEnabled());
+    test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaAnalogNew))->click();
     QVERIFY(derivation);
     QVERIFY(listed);
     QCOMPARE(m_run->Case.Handover.NewVehiclePriceText, before);
@@ -679,31 +708,33 @@ void TestBrowserDialogs::newVehicleForTheNewPriceDerivation()
 void TestBrowserDialogs::insertNewPrice()
 {
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnInsertNewPrice = test::control<QPushButton>(w, "btnInsertNewPrice");
+    auto* edtBazM = test::control<QLineEdit>(w, "edtBazM");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.btnInsertNewPrice->isEnabled());
+    QVERIFY(btnInsertNewPrice->isEnabled());
     bool listed = false;
     whenShown<NewVehiclesDialog>(
         [](NewVehiclesDialog* n) {
-            n->lbxMarka->setCurrentRow(2);
-            n->lbxModel->setCurrentRow(4); // Kodiaq, 32500 euro
-            n->btnOk->click();
+            test::control<QListWidget>(n, "lbxMarka")->setCurrentRow(2);
+            test::control<QListWidget>(n, "lbxModel")->setCurrentRow(4); // Kodiaq, 32500 euro
+            test::control<QPushButton>(n, "btnOk")->click();
         },
         &listed);
-    QTest::mouseClick(w.btnInsertNewPrice, Qt::LeftButton);
+    QTest::mouseClick(btnInsertNewPrice, Qt::LeftButton);
     QVERIFY(listed);
-    QCOMPARE(w.edtNewPrice->value(), 32500.0);
-    QCOMPARE(w.cbValuta2->currentIndex(), 2);
+    QCOMPARE(test::control<QDoubleSpinBox>(w, "edtNewPrice")->value(), 32500.0);
+    QCOMPARE(test::control<QComboBox>(w, "cbValuta2")->currentIndex(), 2);
     QCOMPARE(m_run->Case.Vehicle.aiNewPrice, 32500.0);
     QCOMPARE(m_run->Case.Question.aiValuta2, 2);
-    QVERIFY2(w.edtBazM->text().contains(QStringLiteral("Kodiaq")), qPrintable(w.edtBazM->text()));
-    QCOMPARE(m_run->Case.Question.aiBaz, w.edtBazM->text());
+    QVERIFY2(edtBazM->text().contains(QStringLiteral("Kodiaq")), qPrintable(edtBazM->text()));
+    QCOMPARE(m_run->Case.Question.aiBaz, edtBazM->text());
 
     // Closed without a choice: nothing changes.
-    whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) { n->btnExit->click(); });
-    w.edtBazM->setText(QStringLiteral("своя"));
+    whenShown<NewVehiclesDialog>([](NewVehiclesDialog* n) { test::control<QPushButton>(n, "btnExit")->click(); });
+    edtBazM->setText(QStringLiteral("своя"));
     m_run->Case.Question.aiBaz = QStringLiteral("своя");
-    QTest::mouseClick(w.btnInsertNewPrice, Qt::LeftButton);
+    QTest::mouseClick(btnInsertNewPrice, Qt::LeftButton);
     QCOMPARE(m_run->Case.Question.aiBaz, QStringLiteral("своя"));
     QCOMPARE(m_run->Case.Vehicle.aiNewPrice, 32500.0);
 }

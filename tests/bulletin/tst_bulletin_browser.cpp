@@ -11,6 +11,7 @@
 #include "platform/container_keys.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
 #include "support/step_run.h"
 #include "support/test_seams.h"
@@ -133,19 +134,20 @@ void TestBullet::restoreAndConfirm()
     c.bi03 = 1;
     c.bi04 = true;
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* lbxYear = test::control<BulletinListBox>(w, "lbxYear");
     w.show();
-    QCOMPARE(w.lbxMarka->currentRow(), 0);
-    QCOMPARE(w.lbxModel->currentText(), QStringLiteral("Fabia(1Z3)"));
-    QCOMPARE(w.lbxYear->count(), 2);
-    QCOMPARE(w.lbxYear->currentRow(), 1);
-    QVERIFY(w.rbPr1->isChecked());
+    QCOMPARE(test::control<BulletinListBox>(w, "lbxMarka")->currentRow(), 0);
+    QCOMPARE(test::control<BulletinListBox>(w, "lbxModel")->currentText(), QStringLiteral("Fabia(1Z3)"));
+    QCOMPARE(lbxYear->count(), 2);
+    QCOMPARE(lbxYear->currentRow(), 1);
+    QVERIFY(test::control<QRadioButton>(w, "rbPr1")->isChecked());
     QCOMPARE(w.selectedPrice(), QStringLiteral("7000"));
 
-    QTest::keyClick(w.lbxYear, Qt::Key_Up);
+    QTest::keyClick(lbxYear, Qt::Key_Up);
     QCOMPARE(w.selectedYearRow(), QStringLiteral("2005  12340    11480"));
-    w.rbpr2->click();
+    test::control<QRadioButton>(w, "rbpr2")->click();
     QCOMPARE(w.selectedPrice(), QStringLiteral("11480"));
-    w.btnOk->click();
+    test::control<QPushButton>(w, "btnOk")->click();
 
     QCOMPARE(w.result(), 1);
     QVERIFY(m_shown.isEmpty());
@@ -170,10 +172,10 @@ void TestBullet::selectionOutOfRange()
     c.bi03 = 40;
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
-    QCOMPARE(w.cmbKategoria->currentIndex(), 0);
-    QCOMPARE(w.lbxMarka->currentRow(), 0);
-    QCOMPARE(w.lbxModel->currentRow(), 0);
-    QCOMPARE(w.lbxYear->currentRow(), 0);
+    QCOMPARE(test::control<QComboBox>(w, "cmbKategoria")->currentIndex(), 0);
+    QCOMPARE(test::control<BulletinListBox>(w, "lbxMarka")->currentRow(), 0);
+    QCOMPARE(test::control<BulletinListBox>(w, "lbxModel")->currentRow(), 0);
+    QCOMPARE(test::control<BulletinListBox>(w, "lbxYear")->currentRow(), 0);
 }
 
 void TestBullet::escapeChangesNothing()
@@ -183,7 +185,7 @@ void TestBullet::escapeChangesNothing()
     c.BulletinNormMileage = 0;
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
-    QTest::keyClick(w.lbxMarka, Qt::Key_Down); // Toyota
+    QTest::keyClick(test::control<BulletinListBox>(w, "lbxMarka"), Qt::Key_Down); // Toyota
     QTest::keyClick(&w, Qt::Key_Escape);
     QCOMPARE(w.result(), 2);
     QCOMPARE(c.bi01, 0);
@@ -215,7 +217,7 @@ void TestBullet::variantQuestion()
         w.takeVariantPercent(-4.0);
     });
     w.show();
-    w.btnOk->click();
+    test::control<QPushButton>(w, "btnOk")->click();
     QCOMPARE(w.result(), 1);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
@@ -232,8 +234,8 @@ void TestBullet::variantStaysWithItsModel()
         BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
         connect(&w, &BulletinBrowser::variantsRequested, this, [&w] { w.takeVariantPercent(3.5); });
         w.show();
-        w.btnIspoln->trigger();
-        w.btnOk->click();
+        test::action(w, "btnIspoln")->trigger();
+        test::control<QPushButton>(w, "btnOk")->click();
         QVERIFY(m_shown.isEmpty());
         QCOMPARE(m_run->Case.Handover.VariantPercent, 3.5);
     }
@@ -241,10 +243,10 @@ void TestBullet::variantStaysWithItsModel()
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
     connect(&w, &BulletinBrowser::variantsRequested, this, [&w] { w.takeVariantPercent(3.5); });
     w.show();
-    w.btnIspoln->trigger();
-    QTest::keyClick(w.lbxMarka, Qt::Key_Down);
+    test::action(w, "btnIspoln")->trigger();
+    QTest::keyClick(test::control<BulletinListBox>(w, "lbxMarka"), Qt::Key_Down);
     QCOMPARE(w.selectedModel(), QStringLiteral("Corolla(1Z3)"));
-    w.btnOk->click();
+    test::control<QPushButton>(w, "btnOk")->click();
     QVERIFY(m_shown.isEmpty());
     QCOMPARE(m_run->Case.Handover.VariantPercent, 0.0);
 }
@@ -272,14 +274,15 @@ void TestBullet::modelChangeWithEquipment()
     }
     test::answerWith(yes ? QMessageBox::Yes : QMessageBox::No, &m_shown);
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* lbxModel = test::control<BulletinListBox>(w, "lbxModel");
     w.show();
-    QTest::keyClick(w.lbxModel, Qt::Key_Down);
-    QTest::keyClick(w.lbxModel, Qt::Key_Down);
+    QTest::keyClick(lbxModel, Qt::Key_Down);
+    QTest::keyClick(lbxModel, Qt::Key_Down);
     QCOMPARE(m_shown.size(), clears + (yes ? 0 : 2));
     QCOMPARE(c.Sources.PresentOptions.isEmpty(), !filled || clears > 0);
     // Refused twice: the model and its year rows stay; accepted: the model moves on.
-    QCOMPARE(w.lbxModel->currentRow(), row == 0 ? 0 : 2);
-    QCOMPARE(w.lbxYear->count(), row == 0 ? 3 : 0);
+    QCOMPARE(lbxModel->currentRow(), row == 0 ? 0 : 2);
+    QCOMPARE(test::control<BulletinListBox>(w, "lbxYear")->count(), row == 0 ? 3 : 0);
 }
 
 void TestBullet::equipmentFlag()
@@ -290,19 +293,21 @@ void TestBullet::equipmentFlag()
     c.bi03 = 1;
     c.bi04 = true;
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* edtAddComplectation = test::control<QLineEdit>(w, "edtAddComplectation");
+    auto* cb_Complect = test::control<QCheckBox>(w, "cb_Complect");
     w.show();
     // 13500 · 1 / 100 / 10 = 13.5 rounds to the even 14: 140.
-    QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("140"));
+    QCOMPARE(edtAddComplectation->text(), QStringLiteral("140"));
     // While browsing the item is revalued on a copy: the case's list waits for the confirmed price.
     QCOMPARE(c.Sources.PresentOptions[0], QStringLiteral("Фаркоп : 0 (1% от 0)"));
-    QVERIFY(w.cb_Complect->isChecked());
-    QVERIFY(w.cb_Complect->isHidden());
-    w.rbpr2->click();
-    QCOMPARE(w.edtAddComplectation->text(), QStringLiteral("130")); // 13500 * 0.93 = 12555 -> 12560
+    QVERIFY(cb_Complect->isChecked());
+    QVERIFY(cb_Complect->isHidden());
+    test::control<QRadioButton>(w, "rbpr2")->click();
+    QCOMPARE(edtAddComplectation->text(), QStringLiteral("130")); // 13500 * 0.93 = 12555 -> 12560
     QCOMPARE(c.Handover.ComplectationSum, 130);
-    QTest::keyClick(w.lbxYear, Qt::Key_Up);
+    QTest::keyClick(test::control<BulletinListBox>(w, "lbxYear"), Qt::Key_Up);
     QCOMPARE(c.Handover.ComplectationSum, 110); // 2009: 11160
-    w.btnOk->click();
+    test::control<QPushButton>(w, "btnOk")->click();
     QCOMPARE(c.Sources.PresentOptions[0], QStringLiteral("Фаркоп :110  (1% от 11160)"));
     // Seen once, the positive correction keeps the flag.
     QVERIFY(c.Handover.ComplectationSumApplies);
@@ -312,39 +317,42 @@ void TestBullet::equipmentFlag()
     BulletinBrowser again(m_run->Case, m_run->Reference, m_run->Settings);
     again.show();
     QCOMPARE(c.Handover.ComplectationSum, 0);
-    QVERIFY(!again.cb_Complect->isChecked());
-    again.btnOk->click();
+    QVERIFY(!test::control<QCheckBox>(again, "cb_Complect")->isChecked());
+    test::control<QPushButton>(again, "btnOk")->click();
     QVERIFY(!c.Handover.ComplectationSumApplies);
 }
 
 void TestBullet::detailsAndRemark()
 {
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* lblTypeDv = test::control<QLabel>(w, "lblTypeDv");
+    auto* lblProbeg = test::control<QLabel>(w, "lblProbeg");
+    auto* b_Rem = test::control<QPushButton>(w, "b_Rem");
     w.show();
-    QCOMPARE(w.lblTypeDv->text(), QStringLiteral("бензин"));
-    QCOMPARE(w.lblObDv->text(), QStringLiteral("1595 к.см"));
-    QCOMPARE(w.lblDvsHp->text(), QStringLiteral("102 л.с."));
-    QCOMPARE(w.lblDvsKw->text(), QStringLiteral("75 кВт,4 цил.,"));
-    QCOMPARE(w.lblKuzovCapt->text(), QStringLiteral("Кузов:"));
-    QCOMPARE(w.lblKuzov->text(), QStringLiteral("лифтбек"));
-    QCOMPARE(w.lblProbeg->text(), QStringLiteral("31.2 т. км")); // 2009: 25 months at 15 thousand km
-    QCOMPARE(w.lblNewPrice->text(), QStringLiteral("21400"));
-    QCOMPARE(w.lblProbegIndex->text(), QStringLiteral("11"));
-    QVERIFY(w.b_Rem->isEnabled());
-    QCOMPARE(w.b_Rem->toolTip(), kVariants);
-    w.b_Rem->click();
+    QCOMPARE(lblTypeDv->text(), QStringLiteral("бензин"));
+    QCOMPARE(test::control<QLabel>(w, "lblObDv")->text(), QStringLiteral("1595 к.см"));
+    QCOMPARE(test::control<QLabel>(w, "lblDvsHp")->text(), QStringLiteral("102 л.с."));
+    QCOMPARE(test::control<QLabel>(w, "lblDvsKw")->text(), QStringLiteral("75 кВт,4 цил.,"));
+    QCOMPARE(test::control<QLabel>(w, "lblKuzovCapt")->text(), QStringLiteral("Кузов:"));
+    QCOMPARE(test::control<QLabel>(w, "lblKuzov")->text(), QStringLiteral("лифтбек"));
+    QCOMPARE(lblProbeg->text(), QStringLiteral("31.2 т. км")); // 2009: 25 months at 15 thousand km
+    QCOMPARE(test::control<QLabel>(w, "lblNewPrice")->text(), QStringLiteral("21400"));
+    QCOMPARE(test::control<QLabel>(w, "lblProbegIndex")->text(), QStringLiteral("11"));
+    QVERIFY(b_Rem->isEnabled());
+    QCOMPARE(b_Rem->toolTip(), kVariants);
+    b_Rem->click();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QStringLiteral("Примечание"));
     QCOMPARE(m_shown[0].text, kVariants);
 
     // A model without years clears what needs a year; the browser still confirms, without a row.
-    w.lbxModel->setCurrentRow(2);
-    QCOMPARE(w.lbxYear->count(), 0);
-    QCOMPARE(w.lblIdent->text(), QString());
-    QCOMPARE(w.lblProbeg->text(), QString());
-    QCOMPARE(w.lblTypeDv->text(), QStringLiteral("бензин"));
-    QVERIFY(!w.b_Rem->isEnabled());
-    w.btnOk->click();
+    test::control<BulletinListBox>(w, "lbxModel")->setCurrentRow(2);
+    QCOMPARE(test::control<BulletinListBox>(w, "lbxYear")->count(), 0);
+    QCOMPARE(test::control<QLabel>(w, "lblIdent")->text(), QString());
+    QCOMPARE(lblProbeg->text(), QString());
+    QCOMPARE(lblTypeDv->text(), QStringLiteral("бензин"));
+    QVERIFY(!b_Rem->isEnabled());
+    test::control<QPushButton>(w, "btnOk")->click();
     QCOMPARE(w.result(), 1);
     QCOMPARE(w.selectedYearRow(), QString());
     QCOMPARE(m_run->Case.bi03, -1);
@@ -352,10 +360,10 @@ void TestBullet::detailsAndRemark()
     // Trucks show the mileage category instead of the body.
     BulletinBrowser truck(m_run->Case, m_run->Reference, m_run->Settings);
     truck.show();
-    truck.cmbKategoria->setCurrentIndex(1);
-    QCOMPARE(truck.lbxMarka->currentText(), QStringLiteral("ГАЗ"));
-    QCOMPARE(truck.lblKuzovCapt->text(), QStringLiteral("Категория по пробегу:"));
-    QCOMPARE(truck.lblKuzov->text(), QStringLiteral("B2,B3"));
+    test::control<QComboBox>(truck, "cmbKategoria")->setCurrentIndex(1);
+    QCOMPARE(test::control<BulletinListBox>(truck, "lbxMarka")->currentText(), QStringLiteral("ГАЗ"));
+    QCOMPARE(test::control<QLabel>(truck, "lblKuzovCapt")->text(), QStringLiteral("Категория по пробегу:"));
+    QCOMPARE(test::control<QLabel>(truck, "lblKuzov")->text(), QStringLiteral("B2,B3"));
 }
 
 void TestBullet::commandsFollowTheirDialogs()
@@ -363,14 +371,17 @@ void TestBullet::commandsFollowTheirDialogs()
     {
         BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
         w.show();
-        for (QAction* a : {w.btnNewAuto, w.btnModific, w.btnComplect, w.btnIspoln}) {
+        for (QAction* a : {test::action(w, "btnNewAuto"), test::action(w, "btnModific"), test::action(w, "btnComplect"),
+                           test::action(w, "btnIspoln")}) {
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         }
         // The calculator and the price sheet are the browser's own.
-        QVERIFY(w.btnPrint->isEnabled() && w.btnKalk->isEnabled());
+        QVERIFY(test::action(w, "btnPrint")->isEnabled() && test::action(w, "btnKalk")->isEnabled());
     }
     int modifications = 0;
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnModific = test::action(w, "btnModific");
+    auto* btnComplect = test::action(w, "btnComplect");
     connect(&w, &BulletinBrowser::modificationsRequested, this, [&](int make, int model) {
         QCOMPARE(make, 0);
         QCOMPARE(model, 0);
@@ -378,8 +389,8 @@ void TestBullet::commandsFollowTheirDialogs()
     });
     connect(&w, &BulletinBrowser::equipmentRequested, this, [](const QString&, const QString&, int, int) {});
     w.show();
-    QVERIFY(w.btnModific->isEnabled() && w.btnComplect->isEnabled());
-    w.btnModific->trigger();
+    QVERIFY(btnModific->isEnabled() && btnComplect->isEnabled());
+    btnModific->trigger();
     QCOMPARE(modifications, 1);
     const auto opensCalculator = [&](Qt::KeyboardModifiers modifiers) {
         return test::withDialog<CalculatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F12, modifiers); },
@@ -388,8 +399,8 @@ void TestBullet::commandsFollowTheirDialogs()
     QVERIFY(opensCalculator(Qt::NoModifier));
     QVERIFY(!opensCalculator(Qt::ShiftModifier));
     // Fabia lists no modifications and no equipment.
-    QTest::keyClick(w.lbxModel, Qt::Key_Down);
-    QVERIFY(!w.btnModific->isEnabled() && !w.btnComplect->isEnabled());
+    QTest::keyClick(test::control<BulletinListBox>(w, "lbxModel"), Qt::Key_Down);
+    QVERIFY(!btnModific->isEnabled() && !btnComplect->isEnabled());
 }
 
 void TestBullet::newVehiclePrice()
@@ -405,9 +416,9 @@ void TestBullet::newVehiclePrice()
     QTest::keyClick(&w, Qt::Key_F10);
     QCOMPARE(w.result(), 111);
     QCOMPARE(m_run->Case.Question.n_probeg, 0.0);
-    QCOMPARE(w.lblNormProbeg->text(), QStringLiteral("0 т. км"));
-    QCOMPARE(w.lblProbeg->text(), QStringLiteral("0 т. км"));
-    QCOMPARE(w.lblKoef->text(), QStringLiteral("1"));
+    QCOMPARE(test::control<QLabel>(w, "lblNormProbeg")->text(), QStringLiteral("0 т. км"));
+    QCOMPARE(test::control<QLabel>(w, "lblProbeg")->text(), QStringLiteral("0 т. км"));
+    QCOMPARE(test::control<QLabel>(w, "lblKoef")->text(), QStringLiteral("1"));
 }
 
 void TestBullet::priceSheet()
@@ -444,7 +455,7 @@ void TestBullet::priceSheet()
     QVERIFY(title.isEmpty());
 
     test::answerWith(QMessageBox::Yes, &m_shown);
-    w.btnPrint->trigger();
+    test::action(w, "btnPrint")->trigger();
     QCOMPARE(title, QStringLiteral("Skoda"));
     const QStringList lines = text.split(u'\n');
     QVERIFY(lines[0].startsWith(QStringLiteral("\tTarvelin. Выпуск №60. ")));
@@ -472,17 +483,17 @@ void TestBullet::ukrainianCaptions()
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Tarvelin. Випуск №60. Выбір цінових даних "));
-    QCOMPARE(w.lblKategor->text(), QStringLiteral(" Категорія КТЗ"));
-    QCOMPARE(w.cmbKategoria->itemText(0), QStringLiteral("Легкові ТЗ"));
-    QCOMPARE(w.lblMarka->text(), QStringLiteral("Марка КТЗ"));
-    QCOMPARE(w.lblYear->text(), QStringLiteral(" Рік"));
-    QCOMPARE(w.rbPr1->text(), QStringLiteral("Пропозиції"));
-    QCOMPARE(w.btnOk->text(), QStringLiteral("Установити"));
-    QCOMPARE(w.btnExit->text(), QStringLiteral("Вийти"));
-    QCOMPARE(w.btnPrint->text(), QStringLiteral("Друк"));
-    QCOMPARE(w.b_Rem->text(), QStringLiteral("Примiтка"));
-    QCOMPARE(w.lblProbegCapt->text(), QStringLiteral("Пробіг КТЗ за бюлетенем:"));
-    QCOMPARE(w.lblDvsHp->text(), QStringLiteral("102 к.с."));
+    QCOMPARE(test::control<QLabel>(w, "lblKategor")->text(), QStringLiteral(" Категорія КТЗ"));
+    QCOMPARE(test::control<QComboBox>(w, "cmbKategoria")->itemText(0), QStringLiteral("Легкові ТЗ"));
+    QCOMPARE(test::control<QLabel>(w, "lblMarka")->text(), QStringLiteral("Марка КТЗ"));
+    QCOMPARE(test::control<QLabel>(w, "lblYear")->text(), QStringLiteral(" Рік"));
+    QCOMPARE(test::control<QRadioButton>(w, "rbPr1")->text(), QStringLiteral("Пропозиції"));
+    QCOMPARE(test::control<QPushButton>(w, "btnOk")->text(), QStringLiteral("Установити"));
+    QCOMPARE(test::control<QPushButton>(w, "btnExit")->text(), QStringLiteral("Вийти"));
+    QCOMPARE(test::action(w, "btnPrint")->text(), QStringLiteral("Друк"));
+    QCOMPARE(test::control<QPushButton>(w, "b_Rem")->text(), QStringLiteral("Примiтка"));
+    QCOMPARE(test::control<QLabel>(w, "lblProbegCapt")->text(), QStringLiteral("Пробіг КТЗ за бюлетенем:"));
+    QCOMPARE(test::control<QLabel>(w, "lblDvsHp")->text(), QStringLiteral("102 к.с."));
 }
 
 void TestBullet::loadProblemsToldOnce()
@@ -508,7 +519,9 @@ namespace {
 QStringList listsOf(const BulletinBrowser& w)
 {
     QStringList out;
-    for (const BulletinListBox* list : {w.lbxMarka, w.lbxModel, w.lbxYear}) {
+    for (const BulletinListBox* list :
+         {test::control<BulletinListBox>(w, "lbxMarka"), test::control<BulletinListBox>(w, "lbxModel"),
+          test::control<BulletinListBox>(w, "lbxYear")}) {
         for (int i = 0; i < list->count(); ++i) {
             out << list->text(i);
         }
@@ -570,7 +583,7 @@ void TestBullet::bulletinThatFailsWhileTheBrowserWaits()
         const test::MessageLanguage language(ukr);
         m_shown.clear();
         const QString key = QStringLiteral("any key: the files are not there");
-        const QString expected = BulletinLoadMessage(LoadBulletinFiles(files, ukr, key).Load, ukr);
+        const QString expected = BulletinLoadMessage(LoadBulletinFiles(files, ukr, key).Load);
         QVERIFY(expected.startsWith(ukr ? QStringLiteral("Бюлетень прочитаний не повністю:")
                                         : QStringLiteral("Бюллетень прочитан не полностью:")));
         m_run->Settings.Ukr = ukr;
@@ -583,7 +596,7 @@ void TestBullet::bulletinThatFailsWhileTheBrowserWaits()
         {
             BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
             w.show();
-            QCOMPARE(w.lbxMarka->count(), 0);
+            QCOMPARE(test::control<BulletinListBox>(w, "lbxMarka")->count(), 0);
         }
         BulletinBrowser again(m_run->Case, m_run->Reference, m_run->Settings);
         again.show();

@@ -299,10 +299,10 @@ void TestBulletinData::codeTables()
     // The Ukrainian drive words carry the Latin i.
     {
         const test::MessageLanguage ukrainian(true);
-        QCOMPARE(DriveName(QStringLiteral("з"), true), QStringLiteral("задн") + u'i' + QStringLiteral("й"));
+        QCOMPARE(DriveName(QStringLiteral("з")), QStringLiteral("задн") + u'i' + QStringLiteral("й"));
     }
-    QCOMPARE(DriveName(QStringLiteral("4"), false), QStringLiteral("полный"));
-    QCOMPARE(DriveName(QStringLiteral("Z"), false), QString());
+    QCOMPARE(DriveName(QStringLiteral("4")), QStringLiteral("полный"));
+    QCOMPARE(DriveName(QStringLiteral("Z")), QString());
     QCOMPARE(SalesFactor(2), 0.945L);
     QCOMPARE(SalesFactor(0), 0.0L);
 }
@@ -584,7 +584,7 @@ void TestBulletinData::packedDemoBulletin()
     const BulletinLoadReport& report = groups.Load;
     QVERIFY2(report.Errors.isEmpty(), qPrintable(report.Errors.join(u'\n')));
     QVERIFY2(report.Unreadable == 0, qPrintable(report.Problems.join(u'\n')));
-    QCOMPARE(BulletinLoadMessage(report, false), QString());
+    QCOMPARE(BulletinLoadMessage(report), QString());
     QVERIFY(groups.Passenger.size() >= 5 && groups.Truck.size() >= 3 && groups.Bus.size() >= 2);
     QCOMPARE(groups.NewVehicles.size(), 4);
     int records = 0;
@@ -638,7 +638,7 @@ void TestBulletinData::packedUkrainianBulletin()
     QCOMPARE(none.Load.Errors.size(), 2);
     QVERIFY2(none.Load.Errors[0].startsWith(QStringLiteral("Не вдається прочитати файл")),
              qPrintable(none.Load.Errors[0]));
-    QVERIFY(BulletinLoadMessage(none.Load, true).startsWith(QStringLiteral("Бюлетень прочитаний не повністю:")));
+    QVERIFY(BulletinLoadMessage(none.Load).startsWith(QStringLiteral("Бюлетень прочитаний не повністю:")));
 }
 
 QTEST_GUILESS_MAIN(TestBulletinData)

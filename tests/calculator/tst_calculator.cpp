@@ -125,7 +125,7 @@ void TestCalculator::results()
     QFETCH(QString, line);
     QFETCH(QString, text);
     const CalcResult r = EvaluateCalculatorLine(line);
-    QVERIFY2(r.ok(), qPrintable(CalculatorMessage(r, false)));
+    QVERIFY2(r.ok(), qPrintable(CalculatorMessage(r)));
     QCOMPARE(r.text, text);
 }
 
@@ -192,9 +192,9 @@ void TestCalculator::refusals()
     const CalcResult r = EvaluateCalculatorLine(line);
     QCOMPARE(r.error, error);
     QVERIFY(r.text.isEmpty());
-    QCOMPARE(CalculatorMessage(r, false), ru);
+    QCOMPARE(CalculatorMessage(r), ru);
     const test::MessageLanguage ukrainian(true);
-    QCOMPARE(CalculatorMessage(r, true), uk);
+    QCOMPARE(CalculatorMessage(r), uk);
 }
 
 // Each function of the table against the formula that defines it, where that formula is well conditioned.

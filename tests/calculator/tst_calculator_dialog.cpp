@@ -45,7 +45,7 @@ namespace {
 
 void closeCalculator(QWidget* w)
 {
-    QCOMPARE(qobject_cast<CalculatorDialog*>(w)->edtLine->text(), QString()); // a fresh calculator each time
+    QCOMPARE(test::control<QLineEdit>(w, "edtLine")->text(), QString()); // a fresh calculator each time
     QTest::keyClick(w, Qt::Key_Escape);
 }
 
@@ -176,40 +176,46 @@ void TestKalkula::buttonsInsertAtTheCaret()
     QFETCH(QString, button);
     QFETCH(QString, after);
     CalculatorDialog d(m_run->Settings);
+    auto* edtLine = test::control<QLineEdit>(d, "edtLine");
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    d.edtLine->setText(line);
-    d.edtLine->setCursorPosition(caret);
+    edtLine->setText(line);
+    edtLine->setCursorPosition(caret);
     auto* b = d.findChild<QPushButton*>(button);
     QVERIFY(b);
     QVERIFY(!b->toolTip().contains(u'\r'));
     QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(d.edtLine->text(), after);
-    QVERIFY(d.edtLine->hasFocus());
+    QCOMPARE(edtLine->text(), after);
+    QVERIFY(edtLine->hasFocus());
 }
 
 void TestKalkula::enterCalculatesAndEscCloses()
 {
     CalculatorDialog d(m_run->Settings);
+    auto* btnCalc = test::control<QPushButton>(d, "btnCalc");
+    auto* lblResult = test::control<QLabel>(d, "lblResult");
+    auto* edtLine = test::control<QLineEdit>(d, "edtLine");
     QCOMPARE(d.windowTitle(), QStringLiteral("Калькулятор"));
-    QCOMPARE(d.btnCalc->text(), QStringLiteral("Расчет"));
-    QCOMPARE(d.btnPoint->toolTip(),
+    QCOMPARE(btnCalc->text(), QStringLiteral("Расчет"));
+    QCOMPARE(test::control<QPushButton>(d, "btnPoint")->toolTip(),
              QStringLiteral("Точка, играет важную роль разделителя целой и дробной части чисел."));
-    QVERIFY(d.btnPi->toolTip().startsWith(QStringLiteral("Число 3.14 для тригонометрических функций.\n")));
-    QCOMPARE(d.lblResult->text(), QStringLiteral("= "));
+    QVERIFY(test::control<QPushButton>(d, "btnPi")
+                ->toolTip()
+                .startsWith(QStringLiteral("Число 3.14 для тригонометрических функций.\n")));
+    QCOMPARE(lblResult->text(), QStringLiteral("= "));
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    QTest::keyClicks(d.edtLine, QStringLiteral("2+3*4"));
-    QTest::keyClick(d.edtLine, Qt::Key_Return);
-    QCOMPARE(d.lblResult->text(), QStringLiteral("= 14"));
-    QTest::keyClicks(d.edtLine, QStringLiteral("*sqrt2"));
-    QTest::mouseClick(d.btnCalc, Qt::LeftButton);
-    QCOMPARE(d.lblResult->text(), QStringLiteral("= 18.97056"));
-    d.edtLine->clear();
-    QTest::keyClick(d.edtLine, Qt::Key_Enter);
-    QCOMPARE(d.lblResult->text(), QStringLiteral("= "));
+    QTest::keyClicks(edtLine, QStringLiteral("2+3*4"));
+    QTest::keyClick(edtLine, Qt::Key_Return);
+    QCOMPARE(lblResult->text(), QStringLiteral("= 14"));
+    QTest::keyClicks(edtLine, QStringLiteral("*sqrt2"));
+    QTest::mouseClick(btnCalc, Qt::LeftButton);
+    QCOMPARE(lblResult->text(), QStringLiteral("= 18.97056"));
+    edtLine->clear();
+    QTest::keyClick(edtLine, Qt::Key_Enter);
+    QCOMPARE(lblResult->text(), QStringLiteral("= "));
     QVERIFY(m_shown.isEmpty());
-    QTest::keyClick(d.edtLine, Qt::Key_Escape);
+    QTest::keyClick(edtLine, Qt::Key_Escape);
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Rejected));
 }
@@ -236,14 +242,16 @@ void TestKalkula::refusalShowsTheMessage()
     QFETCH(QString, line);
     QFETCH(QString, message);
     CalculatorDialog d(m_run->Settings);
+    auto* edtLine = test::control<QLineEdit>(d, "edtLine");
+    auto* lblResult = test::control<QLabel>(d, "lblResult");
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    QTest::keyClicks(d.edtLine, QStringLiteral("7"));
-    QTest::keyClick(d.edtLine, Qt::Key_Return);
-    QCOMPARE(d.lblResult->text(), QStringLiteral("= 7"));
-    d.edtLine->setText(line);
-    QTest::keyClick(d.edtLine, Qt::Key_Return);
-    QCOMPARE(d.lblResult->text(), QStringLiteral("= "));
+    QTest::keyClicks(edtLine, QStringLiteral("7"));
+    QTest::keyClick(edtLine, Qt::Key_Return);
+    QCOMPARE(lblResult->text(), QStringLiteral("= 7"));
+    edtLine->setText(line);
+    QTest::keyClick(edtLine, Qt::Key_Return);
+    QCOMPARE(lblResult->text(), QStringLiteral("= "));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QStringLiteral("Калькулятор"));
     QCOMPARE(m_shown[0].text, message);
@@ -254,52 +262,57 @@ void TestKalkula::clipboard()
 {
     QClipboard* clip = QGuiApplication::clipboard();
     CalculatorDialog d(m_run->Settings);
+    auto* btnCopy = test::control<QPushButton>(d, "btnCopy");
+    auto* edtLine = test::control<QLineEdit>(d, "edtLine");
+    auto* btnPaste = test::control<QPushButton>(d, "btnPaste");
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     clip->setText(QStringLiteral("kept"));
-    QTest::mouseClick(d.btnCopy, Qt::LeftButton);
+    QTest::mouseClick(btnCopy, Qt::LeftButton);
     QCOMPARE(clip->text(), QStringLiteral("kept")); // no result yet
-    d.edtLine->setText(QStringLiteral("2^0.5"));
-    QTest::keyClick(d.edtLine, Qt::Key_Return);
-    QTest::mouseClick(d.btnCopy, Qt::LeftButton);
+    edtLine->setText(QStringLiteral("2^0.5"));
+    QTest::keyClick(edtLine, Qt::Key_Return);
+    QTest::mouseClick(btnCopy, Qt::LeftButton);
     QCOMPARE(clip->text(), QStringLiteral("1.41421"));
 
-    d.edtLine->setText(QStringLiteral("2*"));
-    d.edtLine->setCursorPosition(2);
+    edtLine->setText(QStringLiteral("2*"));
+    edtLine->setCursorPosition(2);
     clip->setText(QStringLiteral("(1+1)"));
-    QTest::mouseClick(d.btnPaste, Qt::LeftButton);
-    QCOMPARE(d.edtLine->text(), QStringLiteral("2*(1+1)"));
-    d.edtLine->setCursorPosition(0);
+    QTest::mouseClick(btnPaste, Qt::LeftButton);
+    QCOMPARE(edtLine->text(), QStringLiteral("2*(1+1)"));
+    edtLine->setCursorPosition(0);
     clip->setText(QStringLiteral("3\r\n+"));
-    QTest::mouseClick(d.btnPaste, Qt::LeftButton);
-    QCOMPARE(d.edtLine->text(), QStringLiteral("3 +2*(1+1)"));
-    QTest::keyClick(d.edtLine, Qt::Key_Return);
-    QCOMPARE(d.lblResult->text(), QStringLiteral("= 7"));
+    QTest::mouseClick(btnPaste, Qt::LeftButton);
+    QCOMPARE(edtLine->text(), QStringLiteral("3 +2*(1+1)"));
+    QTest::keyClick(edtLine, Qt::Key_Return);
+    QCOMPARE(test::control<QLabel>(d, "lblResult")->text(), QStringLiteral("= 7"));
 }
 
 // An edit that would make the line longer than 255 characters is refused whole, never cut.
 void TestKalkula::lineLimitRefusesWhole()
 {
     CalculatorDialog d(m_run->Settings);
+    auto* edtLine = test::control<QLineEdit>(d, "edtLine");
+    auto* btnPaste = test::control<QPushButton>(d, "btnPaste");
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     const QString full = u'1' + QStringLiteral("+1").repeated(126); // 253 characters
-    d.edtLine->setText(full);
-    d.edtLine->setCursorPosition(full.size());
+    edtLine->setText(full);
+    edtLine->setCursorPosition(full.size());
     QGuiApplication::clipboard()->setText(QStringLiteral("+1+1"));
-    QTest::mouseClick(d.btnPaste, Qt::LeftButton);
-    QCOMPARE(d.edtLine->text(), full);
-    QTest::keyClick(d.edtLine, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(d.edtLine->text(), full);
-    QTest::mouseClick(d.btnPi, Qt::LeftButton);
-    QCOMPARE(d.edtLine->text(), full);
+    QTest::mouseClick(btnPaste, Qt::LeftButton);
+    QCOMPARE(edtLine->text(), full);
+    QTest::keyClick(edtLine, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edtLine->text(), full);
+    QTest::mouseClick(test::control<QPushButton>(d, "btnPi"), Qt::LeftButton);
+    QCOMPARE(edtLine->text(), full);
     QGuiApplication::clipboard()->setText(QStringLiteral("+1"));
-    QTest::mouseClick(d.btnPaste, Qt::LeftButton);
-    QCOMPARE(d.edtLine->text().size(), 255);
-    QTest::mouseClick(d.btnDigit[5], Qt::LeftButton);
-    QCOMPARE(d.edtLine->text().size(), 255);
-    QTest::keyClick(d.edtLine, Qt::Key_Return);
-    QCOMPARE(d.lblResult->text(), QStringLiteral("= 128"));
+    QTest::mouseClick(btnPaste, Qt::LeftButton);
+    QCOMPARE(edtLine->text().size(), 255);
+    QTest::mouseClick(test::control<QPushButton>(d, "btn5"), Qt::LeftButton);
+    QCOMPARE(edtLine->text().size(), 255);
+    QTest::keyClick(edtLine, Qt::Key_Return);
+    QCOMPARE(test::control<QLabel>(d, "lblResult")->text(), QStringLiteral("= 128"));
 }
 
 void TestKalkula::ukrainianWindow()
@@ -307,16 +320,17 @@ void TestKalkula::ukrainianWindow()
     m_run->Settings.Ukr = true;
     const test::MessageLanguage ukrainian(true);
     CalculatorDialog d(m_run->Settings);
+    auto* edtLine = test::control<QLineEdit>(d, "edtLine");
     QCOMPARE(d.windowTitle(), QStringLiteral("Калькулятор"));
-    QCOMPARE(d.btnCalc->text(), QStringLiteral("Розрахунок"));
+    QCOMPARE(test::control<QPushButton>(d, "btnCalc")->text(), QStringLiteral("Розрахунок"));
     for (QPushButton* b : d.findChildren<QPushButton*>()) {
         // Hints of our own: none of the Russian ones is left.
         QVERIFY2(!b->toolTip().contains(QStringLiteral("ы")), qPrintable(b->objectName()));
     }
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    d.edtLine->setText(QStringLiteral("1/0"));
-    QTest::keyClick(d.edtLine, Qt::Key_Return);
+    edtLine->setText(QStringLiteral("1/0"));
+    QTest::keyClick(edtLine, Qt::Key_Return);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Ділення на нуль."));
 }
@@ -347,7 +361,7 @@ void TestKalkula::openersOfTheMainWindow()
         script.then("qvx::ResearchPartDialog", pressF12)
             .then("qvx::CalculatorDialog", closeCalculator)
             .then("qvx::ResearchPartDialog", [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-        w.miResearch->trigger();
+        test::action(w, "miResearch")->trigger();
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
     {
@@ -355,7 +369,7 @@ void TestKalkula::openersOfTheMainWindow()
         script.then("qvx::SnippetNotebookDialog", pressF12)
             .then("qvx::CalculatorDialog", closeCalculator)
             .then("qvx::SnippetNotebookDialog", [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-        w.miNotebook->trigger();
+        test::action(w, "miNotebook")->trigger();
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
 }
@@ -365,10 +379,11 @@ void TestKalkula::openersOfTheCalculationWindow()
 {
     usedCar();
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnCalc = test::control<QPushButton>(w, "btnCalc");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.btnCalc->isEnabled());
-    QVERIFY(opensCalculator([&] { QTest::mouseClick(w.btnCalc, Qt::LeftButton); }));
+    QVERIFY(btnCalc->isEnabled());
+    QVERIFY(opensCalculator([&] { QTest::mouseClick(btnCalc, Qt::LeftButton); }));
     QVERIFY(opensCalculator([&] { QTest::keyClick(&w, Qt::Key_F12); }));
 
     const auto clickCalk = [](QWidget* d) {
@@ -398,8 +413,9 @@ void TestKalkula::openersOfTheCalculationWindow()
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
     // Кз and Дз by their button and F12, the rates dialog by F12.
-    for (const auto& [dialog, button] : {std::pair{"qvx::ReductionCoefficientDialog", w.btnSetKz},
-                                         std::pair{"qvx::IncreaseDecreaseDialog", w.btnSetDs}}) {
+    for (const auto& [dialog, button] :
+         {std::pair{"qvx::ReductionCoefficientDialog", test::control<QPushButton>(w, "btnSetKz")},
+          std::pair{"qvx::IncreaseDecreaseDialog", test::control<QPushButton>(w, "btnSetDs")}}) {
         ModalScript script;
         script.then(dialog, clickCalk)
             .then("qvx::CalculatorDialog", closeCalculator)
@@ -414,7 +430,7 @@ void TestKalkula::openersOfTheCalculationWindow()
         script.then("qvx::CurrencyRatesDialog", pressF12)
             .then("qvx::CalculatorDialog", closeCalculator)
             .then("qvx::CurrencyRatesDialog", reject);
-        QTest::mouseClick(w.btnRates, Qt::LeftButton);
+        QTest::mouseClick(test::control<QPushButton>(w, "btnRates"), Qt::LeftButton);
         QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
     }
 }
@@ -427,8 +443,9 @@ void TestKalkula::openerOfTheBulletinBrowser()
         .then("qvx::BulletinBrowser",
               [](QWidget* d) {
                   auto* browser = qobject_cast<BulletinBrowser*>(d);
-                  QVERIFY(browser->btnKalk->isEnabled());
-                  browser->btnKalk->trigger();
+                  auto* btnKalk = test::action(browser, "btnKalk");
+                  QVERIFY(btnKalk->isEnabled());
+                  btnKalk->trigger();
               })
         .then("qvx::CalculatorDialog", closeCalculator)
         .then("qvx::BulletinBrowser", [](QWidget* d) { QTest::keyClick(d, Qt::Key_F12); })
@@ -438,8 +455,9 @@ void TestKalkula::openerOfTheBulletinBrowser()
         .then("qvx::NewVehiclesDialog",
               [](QWidget* d) {
                   auto* list = qobject_cast<NewVehiclesDialog*>(d);
-                  QVERIFY(list->btnKalk->isEnabled());
-                  list->btnKalk->click();
+                  auto* btnKalk = test::control<QToolButton>(list, "btnKalk");
+                  QVERIFY(btnKalk->isEnabled());
+                  btnKalk->click();
               })
         .then("qvx::CalculatorDialog", closeCalculator)
         .then("qvx::NewVehiclesDialog", [](QWidget* d) { QTest::keyClick(d, Qt::Key_F12); })
@@ -463,8 +481,9 @@ void TestKalkula::openersOfTheVehicleWindow()
         .then("qvx::VehicleDataDialog",
               [](QWidget* d) {
                   auto* metric = qobject_cast<VehicleDataDialog*>(d);
-                  QVERIFY(metric->btnCalc->isEnabled());
-                  QTest::mouseClick(metric->btnCalc, Qt::LeftButton);
+                  auto* btnCalc = test::control<QPushButton>(metric, "btnCalc");
+                  QVERIFY(btnCalc->isEnabled());
+                  QTest::mouseClick(btnCalc, Qt::LeftButton);
               })
         .then("qvx::CalculatorDialog", closeCalculator)
         .then("qvx::VehicleDataDialog", pressF12)
@@ -472,7 +491,7 @@ void TestKalkula::openersOfTheVehicleWindow()
         .then("qvx::VehicleDataDialog", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); })
         // The walk ends in the report build, whose parameters are not under test here.
         .then("qvx::DocumentParametersDialog", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
-    w.btnMetric->trigger();
+    test::action(w, "btnMetric")->trigger();
     QVERIFY2(script.finished(), qPrintable(script.waitingFor()));
 }
 

@@ -402,7 +402,7 @@ void TestCaseFiles::layout30()
     AfterCaseLoaded(c);
     QCOMPARE(c.BulletinNormMileage, 17.0);
     QVERIFY(!c.Pending.VehicleDates && !c.Pending.Introduction && !c.Pending.AppendixDate && !c.Pending.InspectionDate);
-    QCOMPARE(ProposedCaseFileName(c, false), QStringLiteral("12-3-4_ВАЗ 2107_05-03-2010"));
+    QCOMPARE(ProposedCaseFileName(c), QStringLiteral("12-3-4_ВАЗ 2107_05-03-2010"));
 }
 
 void TestCaseFiles::layout20WithoutDates()
@@ -640,14 +640,14 @@ void TestCaseFiles::proposedName()
     c.ai_AktN = act;
     c.Vehicle.aiMarka = make;
     c.ai_Postup = day(2010, 3, 5);
-    QCOMPARE(ProposedCaseFileName(c, false), name);
+    QCOMPARE(ProposedCaseFileName(c), name);
     // Very long names are cut; an empty name has a neutral one.
     c.Vehicle.aiMarka = QString(200, u'Ж');
     c.ai_AktN = QString(60, u'1');
-    QVERIFY(ProposedCaseFileName(c, false).toUtf8().size() <= 200);
+    QVERIFY(ProposedCaseFileName(c).toUtf8().size() <= 200);
     CaseState empty;
     empty.ai_Postup = 0;
-    QVERIFY(!ProposedCaseFileName(empty, false).startsWith(u'-'));
+    QVERIFY(!ProposedCaseFileName(empty).startsWith(u'-'));
 }
 
 void TestCaseFiles::fixturesReadIndependently_data()

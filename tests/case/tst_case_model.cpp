@@ -66,7 +66,7 @@ void TestCaseModel::newCaseDefaults()
 {
     CaseState c;
     scribble(c);
-    NewCase(c, false);
+    NewCase(c);
     const QuestionRecord& v = c.Question;
     QCOMPARE(v.aiTag, 1);
     QCOMPARE(c.Vehicle.aiTag, 1);
@@ -122,7 +122,7 @@ void TestCaseModel::newCaseDefaults()
     QCOMPARE(c.ai_AktN.str(), QString());
 
     const test::MessageLanguage ukrainian(true);
-    NewCase(c, true);
+    NewCase(c);
     QCOMPARE(c.ai_Zayava.str(), QStringLiteral("заява"));
 }
 
@@ -131,7 +131,7 @@ void TestCaseModel::newCaseKeepsWhatItShould()
     CaseState c;
     scribble(c);
     c.Question.aiSixDigitOdometer = false;
-    NewCase(c, false);
+    NewCase(c);
     QCOMPARE(c.Question.n_probeg, 15000.0);
     QVERIFY(!c.Question.aiSixDigitOdometer);
     QCOMPARE(c.Vehicle.aiBulletinCategory, 0);                 // the bulletin category is the vehicle's: New clears it
@@ -168,7 +168,7 @@ void TestCaseModel::newCaseLeavesNothingOfThePreviousCase()
     c.Handover.ComplectationSumApplies = true;
     c.Handover.NewVehicleName = QStringLiteral("Skoda");
     c.Question.DsSummary << QStringLiteral("дверь передняя левая - вздутие&&&1.5&&&1.5");
-    NewCase(c, false);
+    NewCase(c);
     QVERIFY(c.Question.DsSummary.isEmpty());
     const ReportOptions o;
     QVERIFY(!c.Options.VatNote && !c.Options.CriminalWarning && c.Options.TemplateChoice == o.TemplateChoice);

@@ -458,7 +458,7 @@ void TestNamedStreams::sealed()
     }
     QCOMPARE(strict.error(), NamedStreams::Error::Damaged);
     expectSameStreams(strict, sample());
-    QVERIFY(strict.userMessage(false, QStringLiteral("a.exp")).startsWith(QStringLiteral("Файл \"a.exp\" поврежден")));
+    QVERIFY(strict.userMessage(QStringLiteral("a.exp")).startsWith(QStringLiteral("Файл \"a.exp\" поврежден")));
 
     NamedStreams salvage;
     salvage.AcceptDamaged = true;

@@ -148,7 +148,7 @@ void TestPagePainter::pagesAndHeaders()
     for (const Row& row : {Row{2, false, "- 2 из 3 -"}, Row{3, false, "- 3 из 3 -"}, Row{2, true, "- 2 з 3 -"},
                            Row{3, true, "- 3 з 3 -"}}) {
         const test::MessageLanguage language(row.ukr);
-        QCOMPARE(pageHeaderText(row.page, 3, row.ukr), QString::fromUtf8(row.text));
+        QCOMPARE(pageHeaderText(row.page, 3), QString::fromUtf8(row.text));
     }
     // The Ukrainian text is narrower by the letter it lacks.
     const int russianWidth = russian.headerRect(2, 300).width();

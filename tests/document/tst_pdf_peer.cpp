@@ -41,7 +41,7 @@ private slots:
 
 private:
     // The PDF/A checks, the header of every page after the first in its place, and the page count.
-    void checkPdf(const QString& path, int pages, bool ukr);
+    void checkPdf(const QString& path, int pages);
 
     QTemporaryDir m_dir;
     QString m_fixture;
@@ -56,7 +56,7 @@ void TestPdfPeer::initTestCase()
     m_fixture = QDir(test::testDataDir()).filePath(QStringLiteral("print/borders.rtf"));
 }
 
-void TestPdfPeer::checkPdf(const QString& path, int pages, bool ukr)
+void TestPdfPeer::checkPdf(const QString& path, int pages)
 {
     const QStringList problems = test::pdfaProblems(path, pages);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
@@ -79,7 +79,7 @@ void TestPdfPeer::checkPdf(const QString& path, int pages, bool ukr)
     }
     QVERIFY2(headers[1].isEmpty(), qPrintable(headers[1].join(u' ')));
     for (int page = 2; page <= pages; ++page) {
-        QCOMPARE(headers[page].join(u' '), pageHeaderText(page, pages, ukr));
+        QCOMPARE(headers[page].join(u' '), pageHeaderText(page, pages));
         const double centre = (spans[page].first + spans[page].second) / 2;
         QVERIFY2(std::abs(centre - areaCentre) < 1.0, qPrintable(QString::number(centre)));
         QVERIFY2(std::abs(bottoms[page] - (areaTop - 0.42 * kPointsPerMm)) < 1.0,
@@ -95,7 +95,7 @@ void TestPdfPeer::pdfFromTheLibrary()
     const QString path = m_dir.filePath(QStringLiteral("library.pdf"));
     QString error;
     QVERIFY2(exportPdf(doc, catalogue, path, false, &error), qPrintable(error));
-    checkPdf(path, 3, false);
+    checkPdf(path, 3);
     // The PNG with alpha: one picture, without a soft mask.
     const QStringList images = test::pdfImageRows(path);
     QCOMPARE(images.size(), 1);
@@ -134,7 +134,7 @@ void TestPdfPeer::pdfFromConvert()
         test::runCli(QStringList{QStringLiteral("convert"), m_fixture, path} + language, toolEnvironment());
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const test::MessageLanguage expected(ukr);
-    checkPdf(path, 3, ukr);
+    checkPdf(path, 3);
     QCOMPARE(test::pdfImageRows(path).size(), 1);
 }
 
@@ -154,7 +154,7 @@ void TestPdfPeer::pdfFromCaseReport()
         ++pages;
     }
     QVERIFY(pages >= 3);
-    checkPdf(path, pages, false);
+    checkPdf(path, pages);
     // The heading of the tables' last column keeps its word whole: never "Подтвержд" on one line, "ающий" below.
     const QString heading = QStringLiteral("Подтверждающий");
     int whole = 0;

@@ -747,7 +747,7 @@ void TestPhotos::caseFileKeepsPhotos()
     QCOMPARE(read.Options.PhotosPerPage, kDefaultPhotosPerPage);
 
     // New forgets them.
-    NewCase(c, false);
+    NewCase(c);
     QVERIFY(c.Photos.isEmpty());
 }
 

@@ -116,10 +116,11 @@ void TestPhotoDialog::cancelThenOk()
 {
     QVERIFY(LoadProgramData(*m_run, nullptr));
     MainWindow w(*m_run);
+    auto* btnPhotos = test::action(w, "btnPhotos");
     w.show();
     QVERIFY(!w.isWindowModified());
-    QCOMPARE(w.btnPhotos->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
-    QVERIFY(!w.btnPhotos->icon().isNull());
+    QCOMPARE(btnPhotos->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    QVERIFY(!btnPhotos->icon().isNull());
 
     // Both times the same work: two photographs added, the second put first, its caption typed.
     const auto work = [&](PhotoTableDialog* d) {
@@ -136,7 +137,7 @@ void TestPhotoDialog::cancelThenOk()
                  QStringLiteral("Фото 2. front left"));
     };
     bool worked = false;
-    QVERIFY(test::withDialog<PhotoTableDialog>([&] { w.btnPhotos->trigger(); },
+    QVERIFY(test::withDialog<PhotoTableDialog>([&] { btnPhotos->trigger(); },
                                                [&](PhotoTableDialog* d) {
                                                    work(d);
                                                    worked = true;
@@ -148,7 +149,7 @@ void TestPhotoDialog::cancelThenOk()
     QVERIFY(!w.isWindowModified());
 
     worked = false;
-    QVERIFY(test::withDialog<PhotoTableDialog>([&] { w.btnPhotos->trigger(); },
+    QVERIFY(test::withDialog<PhotoTableDialog>([&] { btnPhotos->trigger(); },
                                                [&](PhotoTableDialog* d) {
                                                    QCOMPARE(d->model()->rowCount(), 0);
                                                    work(d);

@@ -287,7 +287,7 @@ void TestPrintExport::cancelPrintsNothing()
     loadFixture();
     const QString pdf = m_user->filePath(QStringLiteral("cancel.pdf"));
     answerPrinter(pdf, 0, 0, false);
-    m_window->miPrint->trigger();
+    test::action(*m_window, "miPrint")->trigger();
     QCOMPARE(m_printDialogs.size(), 1);
     QVERIFY(!QFileInfo::exists(pdf));
     QVERIFY(m_shown.isEmpty());
@@ -337,7 +337,7 @@ void TestPrintExport::setupThenF9()
     const QString pdf = m_user->filePath(QStringLiteral("kept.pdf"));
     // "Настройка": the printer and its settings chosen, nothing printed.
     answerPrinter(pdf);
-    m_window->miPrinterSetup->trigger();
+    test::action(*m_window, "miPrinterSetup")->trigger();
     QCOMPARE(m_printDialogs.size(), 1);
     QVERIFY(std::get<0>(m_printDialogs[0]));
     QVERIFY(!QFileInfo::exists(pdf));
@@ -416,7 +416,7 @@ void TestPrintExport::emptyDocumentHasNoPages()
     // Export still writes it.
     const QString rtf = m_user->filePath(QStringLiteral("empty.rtf"));
     answerFiles({rtf});
-    m_window->miExportRtf->trigger();
+    test::action(*m_window, "miExportRtf")->trigger();
     QVERIFY(QFileInfo(rtf).size() > 0);
 }
 
@@ -621,7 +621,7 @@ void TestPrintExport::oneSetOfPages()
     QTest::keyClick(m_window.get(), Qt::Key_F9);
     const QString saved = m_user->filePath(QStringLiteral("saved.pdf"));
     answerFiles({saved});
-    m_window->miExportPdf->trigger();
+    test::action(*m_window, "miExportPdf")->trigger();
     QVERIFY(QFileInfo::exists(printed) && QFileInfo::exists(saved));
 
     QList<QImage> previewPages;
@@ -659,6 +659,10 @@ void TestPrintExport::oneSetOfPages()
 
 void TestPrintExport::exportItems()
 {
+    auto* pmExport = test::control<QMenu>(*m_window, "pmExport");
+    auto* miExportDocx = test::action(*m_window, "miExportDocx");
+    auto* miExportRtf = test::action(*m_window, "miExportRtf");
+    auto* lblStatus = test::control<QLabel>(*m_window, "lblStatus");
     // No case file: the case folder of the documents first.
     loadFixture();
     m_run->Case.modify([&](CaseState& c) { c.ai_AktN = QStringLiteral("12/3"); });
@@ -671,25 +675,25 @@ void TestPrintExport::exportItems()
     qputenv("QVX_FAKE_LOG", m_user->filePath(QStringLiteral("args")).toLocal8Bit());
     qputenv("QVX_FAKE_MODE", "ok");
 
-    QCOMPARE(m_window->pmExport->actions().size(), 4);
+    QCOMPARE(pmExport->actions().size(), 4);
     QStringList texts;
-    for (QAction* a : m_window->pmExport->actions()) {
+    for (QAction* a : pmExport->actions()) {
         texts << a->text();
         QVERIFY(a->isEnabled());
     }
     QCOMPARE(texts, (QStringList{QStringLiteral("В Word"), QStringLiteral("В OpenDocument (ODT)"),
                                  QStringLiteral("В RTF"), QStringLiteral("Сохранить как PDF…")}));
-    QVERIFY(m_window->btnExport->isEnabled());
+    QVERIFY(test::action(*m_window, "btnExport")->isEnabled());
     const QString folder = m_user->filePath(QStringLiteral("out"));
     QDir().mkpath(folder);
-    const QString proposed = ProposedCaseFileName(m_run->Case.state(), false);
+    const QString proposed = ProposedCaseFileName(m_run->Case.state());
     const struct {
         QAction* item;
         const char* extension;
-    } items[] = {{m_window->miExportDocx, "docx"},
-                 {m_window->miExportOdt, "odt"},
-                 {m_window->miExportRtf, "rtf"},
-                 {m_window->miExportPdf, "pdf"}};
+    } items[] = {{miExportDocx, "docx"},
+                 {test::action(*m_window, "miExportOdt"), "odt"},
+                 {miExportRtf, "rtf"},
+                 {test::action(*m_window, "miExportPdf"), "pdf"}};
     for (const auto& item : items) {
         const QString ext = QString::fromLatin1(item.extension);
         const QString path = QDir(folder).filePath(QStringLiteral("conclusion.") + ext);
@@ -701,14 +705,14 @@ void TestPrintExport::exportItems()
         QCOMPARE(m_dialogs.size(), 1);
         // The proposed name is the case's, in the case folder first and in the last export folder then.
         QVERIFY(m_dialogs[0][2].endsWith(proposed + u'.' + ext));
-        if (item.item == m_window->miExportDocx) {
+        if (item.item == miExportDocx) {
             QCOMPARE(m_dialogs[0][1], CaseFolderPath());
         } else {
             QCOMPARE(m_dialogs[0][1], folder);
         }
         // The status line names the file, its folder behind the link.
-        QVERIFY(m_window->lblStatus->text().contains(QDir::toNativeSeparators(path)));
-        QVERIFY(m_window->lblStatus->text().contains(QString::fromUtf8(QUrl::fromLocalFile(folder).toEncoded())));
+        QVERIFY(lblStatus->text().contains(QDir::toNativeSeparators(path)));
+        QVERIFY(lblStatus->text().contains(QString::fromUtf8(QUrl::fromLocalFile(folder).toEncoded())));
     }
     QVERIFY(m_shown.isEmpty());
     QCOMPARE(test::readFile(QDir(folder).filePath(QStringLiteral("conclusion.docx"))), QByteArray("PK docx"));
@@ -724,7 +728,7 @@ void TestPrintExport::exportItems()
     test::writeFile(existing, "old");
     answerBoxes({QMessageBox::No, QMessageBox::Cancel});
     answerFiles({existing, existing});
-    m_window->miExportRtf->trigger();
+    miExportRtf->trigger();
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown[0].text, QStringLiteral("Файл с ТАКИМ именем уже существует.\nПЕРЕЗАПИСАТЬ?"));
     QCOMPARE(test::readFile(existing), QByteArray("old"));
@@ -735,7 +739,7 @@ void TestPrintExport::exportItems()
     const QString other = QDir(folder).filePath(QStringLiteral("other.rtf"));
     answerBoxes({});
     answerFiles({other});
-    m_window->miExportRtf->trigger();
+    miExportRtf->trigger();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opener, "open");
     QVERIFY(QFileInfo::exists(other));
     QCOMPARE(m_shown.size(), 1);
@@ -746,6 +750,7 @@ void TestPrintExport::exportItems()
 // does not open is told.
 void TestPrintExport::exportBesideTheCase()
 {
+    auto* lblStatus = test::control<QLabel>(*m_window, "lblStatus");
     const QString folder = m_user->filePath(QStringLiteral("Дела 2026"));
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("market-value.exp"));
@@ -753,25 +758,25 @@ void TestPrintExport::exportBesideTheCase()
     QVERIFY(m_window->loadCaseFile(path));
     const QString pdf = QDir(folder).filePath(QStringLiteral("market-value.pdf"));
     answerFiles({pdf});
-    m_window->miExportPdf->trigger();
+    test::action(*m_window, "miExportPdf")->trigger();
     QCOMPARE(m_dialogs.size(), 1);
     QCOMPARE(m_dialogs[0][1], folder);
     QCOMPARE(m_dialogs[0][2], pdf);
     QVERIFY(QFileInfo(pdf).size() > 0);
     QVERIFY(m_shown.isEmpty());
-    const QString status = m_window->lblStatus->text();
+    const QString status = lblStatus->text();
     QVERIFY2(status.contains(QDir::toNativeSeparators(pdf).toHtmlEscaped()), qPrintable(status));
     const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
     const QString link = href.match(status).captured(1);
     QCOMPARE(QUrl(link), QUrl::fromLocalFile(folder));
     m_opener.opened.clear();
-    emit m_window->lblStatus->linkActivated(link);
+    emit lblStatus->linkActivated(link);
     QCOMPARE(m_opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     QVERIFY(m_shown.isEmpty());
 
     // Without a program to open it: a message names the folder.
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    emit m_window->lblStatus->linkActivated(QUrl::fromLocalFile(m_user->filePath(QStringLiteral("gone"))).toString());
+    emit lblStatus->linkActivated(QUrl::fromLocalFile(m_user->filePath(QStringLiteral("gone"))).toString());
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opener, "open");
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("Не удалось открыть папку")), qPrintable(m_shown[0].text));
@@ -821,7 +826,7 @@ void TestPrintExport::exportFailuresOfferRtf()
             QVERIFY(progress->isVisible());
             // One export at a time: another is refused while this one runs.
             const qsizetype dialogs = m_dialogs.size();
-            m_window->miExportRtf->trigger();
+            test::action(*m_window, "miExportRtf")->trigger();
             QCOMPARE(m_dialogs.size(), dialogs);
             const QList<QPushButton*> buttons = progress->findChildren<QPushButton*>();
             QCOMPARE(buttons.size(), 1);
@@ -829,7 +834,7 @@ void TestPrintExport::exportFailuresOfferRtf()
             QTest::mouseClick(buttons[0], Qt::LeftButton);
         });
     }
-    m_window->miExportDocx->trigger();
+    test::action(*m_window, "miExportDocx")->trigger();
     qputenv("TMPDIR", oldTemp);
 
     // The overwrite question, then the offer of RTF with the reason.
@@ -863,12 +868,12 @@ void TestPrintExport::ukrainianTexts()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get())); // its first activation shows the welcome document
     loadFixture();
     QStringList texts;
-    for (QAction* a : m_window->pmExport->actions()) {
+    for (QAction* a : test::control<QMenu>(*m_window, "pmExport")->actions()) {
         texts << a->text();
     }
     QCOMPARE(texts, (QStringList{QStringLiteral("У Word"), QStringLiteral("В OpenDocument (ODT)"),
                                  QStringLiteral("У RTF"), QStringLiteral("Зберегти як PDF…")}));
-    QCOMPARE(m_window->btnExport->text(), QStringLiteral("Експорт"));
+    QCOMPARE(test::action(*m_window, "btnExport")->text(), QStringLiteral("Експорт"));
 
     PrintDialogs::setPrintersAnswerer([] { return false; });
     QTest::keyClick(m_window.get(), Qt::Key_F9);

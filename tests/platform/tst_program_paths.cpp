@@ -160,7 +160,7 @@ void TestProgramPaths::atomicSave()
 // program, the Russian of the code again once it is removed; asking twice for either changes nothing.
 void TestProgramPaths::languageSwitch()
 {
-    const auto message = [] { return FileErrorText(QFileDevice::PermissionsError, true); };
+    const auto message = [] { return FileErrorText(QFileDevice::PermissionsError); };
     const QString russian = QStringLiteral("Нет прав доступа к файлу.");
     const QString ukrainian = QStringLiteral("Немає прав доступу до файлу.");
     QCOMPARE(message(), russian);

@@ -217,7 +217,7 @@ void TestSaveFile::realSystemCalls()
     QVERIFY(packed.LoadFromFile(target));
     QCOMPARE(packed.GetStream(QStringLiteral("stream")), test::randomBytes(100000, 5));
 
-    // "PID call(FD<path>..." with the descriptor's path as -y shows it; strace pads a short PID with blanks.
+    // "PID call(FD<path>..." with the descriptor's path as -y shows it; strace pads a shorter PID with blanks.
     static const QRegularExpression call(QStringLiteral("^\\d+ +(\\w+)\\((\\d+<[^>]*>)?(.*)\\) += (-?\\d+)"));
     static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
     // A call another thread's call interrupts is split ("<unfinished ...>", then "<... write resumed>"): joined.

@@ -373,10 +373,10 @@ void TestIntroduction::commissionText()
     table[2].Paragraph = QStringLiteral("Производство поручено эксперту Б,\r\nстаж с 2005 года.");
     ExpertSelection s;
     s.SecondExpert = 2;
-    QCOMPARE(CommissionText(table, s, false),
+    QCOMPARE(CommissionText(table, s),
              QStringLiteral("Производство поручено эксперту А, стаж с 1998 года и эксперту Б, стаж с 2005 года."));
     s.SecondExpert = 0;
-    QCOMPARE(CommissionText(table, s, false), QStringLiteral("Производство поручено эксперту А, стаж с 1998 года."));
+    QCOMPARE(CommissionText(table, s), QStringLiteral("Производство поручено эксперту А, стаж с 1998 года."));
 }
 
 void TestIntroduction::typedForCp1251_data()

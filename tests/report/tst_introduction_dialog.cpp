@@ -11,12 +11,13 @@
 #include "report/forms/experts_dialog.h"
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/introduction_dialog.h"
+#include "report/forms/literature_item_dialog.h"
 #include "report/forms/question_dialog.h"
 #include "report/letterhead.h"
 #include "report/literature.h"
 #include "support/controls.h"
-#include "support/step_run.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -159,28 +160,30 @@ void TestLitRa::proposalsOfANewCase()
     CaseState& c = m_run->Case;
     for (int round = 0; round < 2; ++round) {
         IntroductionDialog d(c, m_run->Reference, m_run->Settings);
+        auto* edtAktN = test::control<QLineEdit>(d, "edtAktN");
+        auto* cbZayava = test::control<QComboBox>(d, "cbZayava");
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(d.windowTitle(), caption);
         QCOMPARE(d.size(), QSize(792, 553));
-        QCOMPARE(d.edtAktN->text(), QStringLiteral("01/03"));
-        QCOMPARE(d.dtSostav->date(), QDate(2026, 3, 17));
-        QCOMPARE(d.dtPostup->date(), QDate(2026, 3, 17));
-        QCOMPARE(d.cbZayava->currentText(), request);
-        QCOMPARE(d.cbZayava->count(), 8);
-        QCOMPARE(d.cbZayava->itemText(7), ukr ? QStringLiteral("договір") : QStringLiteral("договор"));
-        QCOMPARE(d.lblFirma->text(), firma);
-        QCOMPARE(d.edtGrazh->text(), sample);
-        QCOMPARE(d.LitraListBox->count(), 12);
+        QCOMPARE(edtAktN->text(), QStringLiteral("01/03"));
+        QCOMPARE(test::control<QDateEdit>(d, "dtSostav")->date(), QDate(2026, 3, 17));
+        QCOMPARE(test::control<QDateEdit>(d, "dtPostup")->date(), QDate(2026, 3, 17));
+        QCOMPARE(cbZayava->currentText(), request);
+        QCOMPARE(cbZayava->count(), 8);
+        QCOMPARE(cbZayava->itemText(7), ukr ? QStringLiteral("договір") : QStringLiteral("договор"));
+        QCOMPARE(test::control<QLabel>(d, "lblFirma")->text(), firma);
+        QCOMPARE(test::control<QLineEdit>(d, "edtGrazh")->text(), sample);
+        QCOMPARE(test::control<QListWidget>(d, "LitraListBox")->count(), 12);
         QCOMPARE(c.ai_Litra, 1); // "Savelitra.txt" holds 0
-        QVERIFY(!d.cbSaveLitRa->isChecked());
+        QVERIFY(!test::control<QCheckBox>(d, "cbSaveLitRa")->isChecked());
         QVERIFY(!c.Options.CriminalWarning);
-        typeInto(d.edtAktN, QStringLiteral("77/1"));
+        typeInto(edtAktN, QStringLiteral("77/1"));
         d.next();
         QCOMPARE(d.result(), int(kResultNext));
         QCOMPARE(c.ai_AktN.str(), QStringLiteral("77/1"));
         QCOMPARE(c.Question.aiK_zakl.str(), QStringLiteral("77/1"));
-        NewCase(c, ukr);
+        NewCase(c);
     }
 }
 
@@ -198,25 +201,27 @@ void TestLitRa::editedQuestionSurvivesNextAndBack()
     {
         IntroductionDialog d(c, m_run->Reference, m_run->Settings);
         d.show();
-        QCOMPARE(d.LMDMemo1->toPlainText(), composed);
+        QCOMPARE(test::control<QPlainTextEdit>(d, "LMDMemo1")->toPlainText(), composed);
         d.next();
     }
     // The vehicle changes: a question nobody edited follows it.
     c.Vehicle.aiMarka = QStringLiteral("ВАЗ 2106");
     {
         IntroductionDialog d(c, m_run->Reference, m_run->Settings);
+        auto* LMDMemo1 = test::control<QPlainTextEdit>(d, "LMDMemo1");
         d.show();
-        QVERIFY(d.LMDMemo1->toPlainText().contains(QStringLiteral("ВАЗ 2106,")));
-        d.LMDMemo1->selectAll();
-        typeInto(d.LMDMemo1, QStringLiteral("Мой вопрос"));
-        QTest::keyClick(d.LMDMemo1, Qt::Key_Return);
-        typeInto(d.LMDMemo1, QStringLiteral("вторая строка?"));
+        QVERIFY(LMDMemo1->toPlainText().contains(QStringLiteral("ВАЗ 2106,")));
+        LMDMemo1->selectAll();
+        typeInto(LMDMemo1, QStringLiteral("Мой вопрос"));
+        QTest::keyClick(LMDMemo1, Qt::Key_Return);
+        typeInto(LMDMemo1, QStringLiteral("вторая строка?"));
         d.next();
     }
     {
         IntroductionDialog d(c, m_run->Reference, m_run->Settings);
         d.show();
-        QCOMPARE(d.LMDMemo1->toPlainText(), QStringLiteral("Мой вопрос\nвторая строка?"));
+        QCOMPARE(test::control<QPlainTextEdit>(d, "LMDMemo1")->toPlainText(),
+                 QStringLiteral("Мой вопрос\nвторая строка?"));
         d.back();
         QCOMPARE(d.result(), int(kResultBack));
     }
@@ -228,12 +233,13 @@ void TestLitRa::contractAndTicksReachTheCaseOnEsc()
 {
     CaseState& c = m_run->Case;
     IntroductionDialog d(c, m_run->Reference, m_run->Settings);
+    auto* LitraListBox = test::control<QListWidget>(d, "LitraListBox");
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    d.cbZayava->setCurrentIndex(7);
-    d.LitraListBox->item(7)->setCheckState(Qt::Checked);
+    test::control<QComboBox>(d, "cbZayava")->setCurrentIndex(7);
+    LitraListBox->item(7)->setCheckState(Qt::Checked);
     // Entries 0 ... 4 cannot be unticked.
-    QVERIFY(!(d.LitraListBox->item(2)->flags() & Qt::ItemIsUserCheckable));
+    QVERIFY(!(LitraListBox->item(2)->flags() & Qt::ItemIsUserCheckable));
     QTest::keyClick(&d, Qt::Key_Escape);
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(c.ai_Zayava.str(), QStringLiteral("договор"));
@@ -251,51 +257,53 @@ void TestLitRa::literatureEdits()
     test::writeFile(userFile(QStringLiteral("data/literature.txt")), header);
     CaseState& c = m_run->Case;
     IntroductionDialog d(c, m_run->Reference, m_run->Settings);
+    auto* LitraListBox = test::control<QListWidget>(d, "LitraListBox");
     d.show();
-    QCOMPARE(d.LitraListBox->count(), 0);
+    QCOMPARE(LitraListBox->count(), 0);
     QString shortText;
     QString fullText;
     QSize editorSize;
     ModalDriver driver([&](QWidget* modal) {
         auto* e = qobject_cast<LiteratureItemDialog*>(modal);
+        auto* memFull = test::control<QPlainTextEdit>(e, "memFull");
         if (!e) {
             return false;
         }
         editorSize = e->size();
-        typeInto(e->edtShort, shortText);
-        e->memFull->selectAll();
-        typeInto(e->memFull, fullText);
-        QTest::keyClick(e->memFull, Qt::Key_Return); // Enter is OK
+        typeInto(test::control<QLineEdit>(e, "edtShort"), shortText);
+        memFull->selectAll();
+        typeInto(memFull, fullText);
+        QTest::keyClick(memFull, Qt::Key_Return); // Enter is OK
         return true;
     });
     shortText = QStringLiteral("Закон");
     fullText = QStringLiteral("Закон Украины «Об оценке»");
     d.addEntry();
     QCOMPARE(editorSize, QSize(522, 217));
-    QCOMPARE(shortNames(d.LitraListBox), QStringList{QStringLiteral("Закон")});
+    QCOMPARE(shortNames(LitraListBox), QStringList{QStringLiteral("Закон")});
     LiteratureList written = ParseLiteratureFile(test::readFile(userFile(QStringLiteral("data/literature.txt"))));
     QCOMPARE(written.Short, QStringList{QStringLiteral("Закон").leftJustified(34, u' ')});
     QCOMPARE(written.Full, QStringList{fullText});
 
     shortText = QStringLiteral("Методика");
     fullText = QStringLiteral("Методика товароведческой экспертизы");
-    d.LitraListBox->setCurrentRow(0);
+    LitraListBox->setCurrentRow(0);
     d.addEntry(); // before the selected entry
-    QCOMPARE(shortNames(d.LitraListBox), (QStringList{QStringLiteral("Методика"), QStringLiteral("Закон")}));
+    QCOMPARE(shortNames(LitraListBox), (QStringList{QStringLiteral("Методика"), QStringLiteral("Закон")}));
 
     shortText = QStringLiteral("Закон 2");
     fullText = QStringLiteral("Закон Украины № 2");
-    d.LitraListBox->setCurrentRow(1);
+    LitraListBox->setCurrentRow(1);
     d.editEntry();
-    QCOMPARE(shortNames(d.LitraListBox), (QStringList{QStringLiteral("Методика"), QStringLiteral("Закон 2")}));
-    QCOMPARE(d.FullLabel->text(), QStringLiteral("Закон Украины № 2"));
+    QCOMPARE(shortNames(LitraListBox), (QStringList{QStringLiteral("Методика"), QStringLiteral("Закон 2")}));
+    QCOMPARE(test::control<QLabel>(d, "FullLabel")->text(), QStringLiteral("Закон Украины № 2"));
 
     m_answer = QMessageBox::Yes;
     d.deleteEntry();
     QCOMPARE(m_shown.last().title, QStringLiteral("Подтвердите удаление"));
     QCOMPARE(m_shown.last().text, QStringLiteral("Действительно удалить текущий элемент?"));
-    QCOMPARE(shortNames(d.LitraListBox), QStringList{QStringLiteral("Методика")});
-    QCOMPARE(d.LitraListBox->currentRow(), 0);
+    QCOMPARE(shortNames(LitraListBox), QStringList{QStringLiteral("Методика")});
+    QCOMPARE(LitraListBox->currentRow(), 0);
     driver.stop();
     written = ParseLiteratureFile(test::readFile(userFile(QStringLiteral("data/literature.txt"))));
     QCOMPARE(written.Full, QStringList{QStringLiteral("Методика товароведческой экспертизы")});
@@ -316,8 +324,8 @@ void TestLitRa::loadedListLeavesTheFileAlone()
     {
         IntroductionDialog d(c, m_run->Reference, m_run->Settings);
         d.show();
-        QCOMPARE(shortNames(d.LitraListBox), loaded);
-        QCOMPARE(d.edtAktN->text(), QStringLiteral("01/08"));
+        QCOMPARE(shortNames(test::control<QListWidget>(d, "LitraListBox")), loaded);
+        QCOMPARE(test::control<QLineEdit>(d, "edtAktN")->text(), QStringLiteral("01/08"));
         d.next();
     }
     QVERIFY(!QFile::exists(userFile(QStringLiteral("data/literature.txt"))));
@@ -328,11 +336,11 @@ void TestLitRa::loadedListLeavesTheFileAlone()
         if (!e) {
             return false;
         }
-        typeInto(e->edtShort, QStringLiteral("Новое"));
-        e->btnSet->click();
+        typeInto(test::control<QLineEdit>(e, "edtShort"), QStringLiteral("Новое"));
+        test::control<QPushButton>(e, "btnSet")->click();
         return true;
     });
-    d.LitraListBox->setCurrentRow(-1);
+    test::control<QListWidget>(d, "LitraListBox")->setCurrentRow(-1);
     d.addEntry();
     driver.stop();
     const LiteratureList written = ParseLiteratureFile(test::readFile(userFile(QStringLiteral("data/literature.txt"))));
@@ -353,16 +361,17 @@ void TestLitRa::listOfThirtyOneEntries()
     }
     c.ai_Litra = 1 << 30;
     IntroductionDialog d(c, m_run->Reference, m_run->Settings);
+    auto* LitraListBox = test::control<QListWidget>(d, "LitraListBox");
     d.show();
-    QCOMPARE(d.LitraListBox->count(), 32);
-    QCOMPARE(d.LitraListBox->item(30)->checkState(), Qt::Checked);
-    QVERIFY(d.LitraListBox->item(30)->flags() & Qt::ItemIsUserCheckable);
-    QVERIFY(!(d.LitraListBox->item(31)->flags() & Qt::ItemIsUserCheckable));
+    QCOMPARE(LitraListBox->count(), 32);
+    QCOMPARE(LitraListBox->item(30)->checkState(), Qt::Checked);
+    QVERIFY(LitraListBox->item(30)->flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(!(LitraListBox->item(31)->flags() & Qt::ItemIsUserCheckable));
     m_shown.clear();
     d.addEntry();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Список литературы вмещает не более 31 элемента."));
-    QCOMPARE(d.LitraListBox->count(), 32);
+    QCOMPARE(LitraListBox->count(), 32);
     QVERIFY(!QFile::exists(userFile(QStringLiteral("data/literature.txt"))));
 }
 
@@ -376,7 +385,7 @@ void TestLitRa::unwritableListIsTold()
     IntroductionDialog d(m_run->Case, m_run->Reference, m_run->Settings);
     d.show();
     m_answer = QMessageBox::Yes;
-    d.LitraListBox->setCurrentRow(11);
+    test::control<QListWidget>(d, "LitraListBox")->setCurrentRow(11);
     d.deleteEntry();
     QCOMPARE(m_shown.last().icon, QMessageBox::Critical);
     QCOMPARE(test::readFile(programList), before);
@@ -390,15 +399,16 @@ void TestLitRa::ownerOnlyOverTheSample()
     c.Vehicle.aiVladel = QStringLiteral("Петренко П.П.");
     {
         IntroductionDialog d(c, m_run->Reference, m_run->Settings);
+        auto* edtGrazh = test::control<QLineEdit>(d, "edtGrazh");
         d.show();
-        QCOMPARE(d.edtGrazh->text(), QStringLiteral("Петренко П.П."));
-        typeInto(d.edtGrazh, QStringLiteral("Суд Киевского района"));
+        QCOMPARE(edtGrazh->text(), QStringLiteral("Петренко П.П."));
+        typeInto(edtGrazh, QStringLiteral("Суд Киевского района"));
         d.next();
     }
     c.Vehicle.aiVladel = QStringLiteral("Сидоренко С.С.");
     IntroductionDialog d(c, m_run->Reference, m_run->Settings);
     d.show();
-    QCOMPARE(d.edtGrazh->text(), QStringLiteral("Суд Киевского района"));
+    QCOMPARE(test::control<QLineEdit>(d, "edtGrazh")->text(), QStringLiteral("Суд Киевского района"));
 }
 
 // "Дата оценки" is the valuation date: a change counts the service life anew. The first date of drawing up the run
@@ -413,18 +423,18 @@ void TestLitRa::datesOfTheIntroduction()
     {
         IntroductionDialog d(c, m_run->Reference, m_run->Settings);
         d.show();
-        QCOMPARE(d.DateTimePicker1->date(), QDate(2011, 1, 1));
+        QCOMPARE(test::control<QDateEdit>(d, "DateTimePicker1")->date(), QDate(2011, 1, 1));
         d.next();
         QCOMPARE(c.aiFullYear, 3);
         QCOMPARE(c.Question.aiP_Ot, DaysFromDate(QDate(2026, 3, 17)));
     }
     IntroductionDialog d(c, m_run->Reference, m_run->Settings);
     d.show();
-    d.DateTimePicker1->setDate(QDate(2011, 7, 1));
+    test::control<QDateEdit>(d, "DateTimePicker1")->setDate(QDate(2011, 7, 1));
     QCOMPARE(c.Sources.ValuationDate, DaysFromDate(QDate(2011, 7, 1)));
     QCOMPARE(c.aiFullYear, 6);
     QCOMPARE(c.aiFullMonth, 6.0);
-    d.dtSostav->setDate(QDate(2026, 3, 20));
+    test::control<QDateEdit>(d, "dtSostav")->setDate(QDate(2026, 3, 20));
     d.next();
     QCOMPARE(c.ai_Sostav, DaysFromDate(QDate(2026, 3, 20)));
     QCOMPARE(c.Question.aiP_Ot, DaysFromDate(QDate(2026, 3, 17)));
@@ -456,20 +466,21 @@ void TestLitRa::questionDialog()
     } seen;
     ModalDriver driver([&](QWidget* modal) {
         auto* q = qobject_cast<QuestionDialog*>(modal);
+        auto* memPreview = test::control<QPlainTextEdit>(q, "memPreview");
         if (!q) {
             return false;
         }
         seen.shown = true;
         seen.size = q->size();
-        seen.lossChecked = q->rbUTS->isChecked();
-        seen.plate = q->itemActions[0]->isChecked(); // aipm1 of the case
-        seen.body = q->itemActions[2]->isChecked();  // the body number, by the identification kind
-        seen.loss = q->memPreview->toPlainText();
-        q->rbCost->setChecked(true);
-        seen.cost = q->memPreview->toPlainText();
-        q->itemActions[9]->trigger();
-        seen.withYear = q->memPreview->toPlainText();
-        q->btnSet->click();
+        seen.lossChecked = test::control<QRadioButton>(q, "rbUTS")->isChecked();
+        seen.plate = test::action(q, "pmGN")->isChecked(); // aipm1 of the case
+        seen.body = test::action(q, "pmKuz")->isChecked(); // the body number, by the identification kind
+        seen.loss = memPreview->toPlainText();
+        test::control<QRadioButton>(q, "rbCost")->setChecked(true);
+        seen.cost = memPreview->toPlainText();
+        test::action(q, "pmGVy")->trigger();
+        seen.withYear = memPreview->toPlainText();
+        test::control<QPushButton>(q, "btnSet")->click();
         return true;
     });
     d.formulateQuestion();
@@ -482,10 +493,10 @@ void TestLitRa::questionDialog()
     QVERIFY2(seen.withYear.endsWith(QStringLiteral(", год выпуска 2004?")), qPrintable(seen.withYear));
     QCOMPARE(c.Question.aiN_Vopr, 0);
     QVERIFY(c.Question.aipm[9] && c.Question.aipm[2] && !c.Question.aipm[1]);
-    QCOMPARE(d.LMDMemo1->toPlainText(),
+    QCOMPARE(test::control<QPlainTextEdit>(d, "LMDMemo1")->toPlainText(),
              QStringLiteral("Какова рыночная стоимость представленного автомобиля ВАЗ 2107, регистрационный номер "
                             "АХ 1234 ВК, номер кузова JZX100-1, год выпуска 2004?"));
-    QVERIFY(d.btnQuest1->font().bold());
+    QVERIFY(test::control<QPushButton>(d, "btnQuest1")->font().bold());
 }
 
 // The entry editor keeps the citation on one line and the short name within 33 characters; Esc cancels.
@@ -494,9 +505,9 @@ void TestLitRa::entryEditor()
     LiteratureItemDialog e(QString(), m_run->Reference, m_run->Settings);
     e.show();
     QCOMPARE(e.windowTitle(), QStringLiteral("Корректировка элемента списка литературы"));
-    typeInto(e.edtShort, QString(40, u'ж'));
+    typeInto(test::control<QLineEdit>(e, "edtShort"), QString(40, u'ж'));
     QCOMPARE(e.shortName().size(), 33);
-    e.memFull->insertPlainText(QStringLiteral("первая\r\nвторая\nтретья ₴"));
+    test::control<QPlainTextEdit>(e, "memFull")->insertPlainText(QStringLiteral("первая\r\nвторая\nтретья ₴"));
     QCOMPARE(e.fullText(), QStringLiteral("перваявтораятретья грн"));
     QTest::keyClick(&e, Qt::Key_Escape);
     QCOMPARE(e.result(), int(QDialog::Rejected));
@@ -512,21 +523,25 @@ void TestLitRa::expertsDialog()
     ExpertSelection s;
     {
         ExpertsDialog d(s, reference, m_run->Settings);
-        QCOMPARE(d.cbFirst->count(), 2);
-        QCOMPARE(d.cbSecond->count(), 3);
-        QCOMPARE(d.cbFirstTitle->currentText(), QStringLiteral("Специалист-автотоваровед"));
-        d.cbSecond->setCurrentIndex(2);
-        d.cbSecondTitle->setEditText(QStringLiteral("Директор"));
-        QVERIFY(d.memPreview->toPlainText().contains(QStringLiteral(" и эксперту-автотовароведу Мельник")));
-        d.btnExit->click();
+        auto* cbSecond = test::control<QComboBox>(d, "cbSecond");
+        QCOMPARE(test::control<QComboBox>(d, "cbFirst")->count(), 2);
+        QCOMPARE(cbSecond->count(), 3);
+        QCOMPARE(test::control<QComboBox>(d, "cbFirstTitle")->currentText(),
+                 QStringLiteral("Специалист-автотоваровед"));
+        cbSecond->setCurrentIndex(2);
+        test::control<QComboBox>(d, "cbSecondTitle")->setEditText(QStringLiteral("Директор"));
+        QVERIFY(test::control<QPlainTextEdit>(d, "memPreview")
+                    ->toPlainText()
+                    .contains(QStringLiteral(" и эксперту-автотовароведу Мельник")));
+        test::control<QPushButton>(d, "btnExit")->click();
     }
     QCOMPARE(s.SecondExpert, 2);
     QVERIFY(s.SecondTitle.isEmpty());
     {
         ExpertsDialog d(s, reference, m_run->Settings);
-        QCOMPARE(d.cbSecond->currentIndex(), 2);
-        d.cbSecondTitle->setEditText(QStringLiteral("Директор"));
-        d.btnSet->click();
+        QCOMPARE(test::control<QComboBox>(d, "cbSecond")->currentIndex(), 2);
+        test::control<QComboBox>(d, "cbSecondTitle")->setEditText(QStringLiteral("Директор"));
+        test::control<QPushButton>(d, "btnSet")->click();
     }
     QCOMPARE(s.SecondTitle.str(), QStringLiteral("Директор"));
 }
@@ -548,32 +563,32 @@ void TestLitRa::wizardReachesTheConclusion()
         if (auto* d = qobject_cast<IntroductionDialog*>(modal)) {
             steps << QStringLiteral("intro");
             if (steps.count(QStringLiteral("intro")) == 1) {
-                typeInto(d->edtAktN, QStringLiteral("15/03"));
-                d->cbZayava->setCurrentIndex(1);
-                typeInto(d->edtGrazh, QStringLiteral("гр. Сидоренко С.С."));
-                d->LitraListBox->item(7)->setCheckState(Qt::Checked);
-                d->btnSign->click(); // the experts dialog, driven below
-                d->btnNext->click();
+                typeInto(test::control<QLineEdit>(d, "edtAktN"), QStringLiteral("15/03"));
+                test::control<QComboBox>(d, "cbZayava")->setCurrentIndex(1);
+                typeInto(test::control<QLineEdit>(d, "edtGrazh"), QStringLiteral("гр. Сидоренко С.С."));
+                test::control<QListWidget>(d, "LitraListBox")->item(7)->setCheckState(Qt::Checked);
+                test::control<QPushButton>(d, "btnSign")->click(); // the experts dialog, driven below
+                test::control<QPushButton>(d, "btnNext")->click();
             } else {
                 QTest::keyClick(d, Qt::Key_Escape);
             }
             return true;
         }
         if (auto* e = qobject_cast<ExpertsDialog*>(modal)) {
-            e->cbSecond->setCurrentIndex(2);
-            e->cbFirstTitle->setEditText(QStringLiteral("Эксперт"));
-            e->cbSecondTitle->setEditText(QStringLiteral("Директор"));
-            e->btnSet->click();
+            test::control<QComboBox>(e, "cbSecond")->setCurrentIndex(2);
+            test::control<QComboBox>(e, "cbFirstTitle")->setEditText(QStringLiteral("Эксперт"));
+            test::control<QComboBox>(e, "cbSecondTitle")->setEditText(QStringLiteral("Директор"));
+            test::control<QPushButton>(e, "btnSet")->click();
             return true;
         }
         if (auto* r = qobject_cast<MarketValueDialog*>(modal)) {
             steps << QStringLiteral("calculation");
-            r->btnBack->click();
+            test::control<QPushButton>(r, "btnBack")->click();
             return true;
         }
         if (auto* p = qobject_cast<DocumentParametersDialog*>(modal)) {
             steps << QStringLiteral("parameters");
-            p->btnOk->click();
+            test::control<QPushButton>(p, "btnOk")->click();
             return true;
         }
         return false;
@@ -638,7 +653,7 @@ void TestLitRa::letterheadHeadsTheNextBuild()
     w.show();
     ModalDriver driver([](QWidget* modal) {
         if (auto* p = qobject_cast<DocumentParametersDialog*>(modal)) {
-            p->btnOk->click();
+            test::control<QPushButton>(p, "btnOk")->click();
             return true;
         }
         return false;
@@ -673,7 +688,7 @@ void TestLitRa::letterheadFailures()
         }
         return false;
     });
-    w.btnHeader->trigger();
+    test::action(w, "btnHeader")->trigger();
     driver.stop();
     QVERIFY(!editorOpened);
     QVERIFY(!m_shown.isEmpty());

@@ -9,8 +9,9 @@
 #include "report/forms/snippet_notebook_dialog.h"
 #include "report/forms/research_part_dialog.h"
 #include "report/snippet_notebook.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -200,10 +201,11 @@ void TestNotebook::unchangedMemoLeavesTheFile()
     const QDateTime before = QFileInfo(programFile(false)).lastModified();
     {
         SnippetNotebookDialog d(m_run->Settings);
+        auto* mZag = test::control<QPlainTextEdit>(d, "mZag");
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QCOMPARE(d.mZag->toPlainText(), QStringLiteral("one\ntwo"));
-        QTest::keyClick(d.mZag, Qt::Key_Escape);
+        QCOMPARE(mZag->toPlainText(), QStringLiteral("one\ntwo"));
+        QTest::keyClick(mZag, Qt::Key_Escape);
         QVERIFY(!d.isVisible());
     }
     QVERIFY(!QFile::exists(userFile(false)));
@@ -229,17 +231,19 @@ void TestNotebook::editsKeptPerLanguage()
     m_run->Settings.Ukr = ukr;
     {
         SnippetNotebookDialog d(m_run->Settings);
+        auto* btnCancel = test::control<QPushButton>(d, "btnCancel");
+        auto* mZag = test::control<QPlainTextEdit>(d, "mZag");
         QCOMPARE(d.windowTitle(), ukr ? QStringLiteral("«Записна книжка» для заготівок")
                                       : QStringLiteral("«Записная книжка» для заготовок"));
-        QCOMPARE(d.btnCancel->text(), ukr ? QStringLiteral("Вихід") : QStringLiteral("Выйти"));
+        QCOMPARE(btnCancel->text(), ukr ? QStringLiteral("Вихід") : QStringLiteral("Выйти"));
         QCOMPARE(d.size(), QSize(688, 446));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QCOMPARE(d.mZag->toPlainText(), ukr ? QStringLiteral("український рядок") : QStringLiteral("русская строка"));
-        d.mZag->moveCursor(QTextCursor::End);
-        QTest::keyClick(d.mZag, Qt::Key_Return);
-        type(d.mZag, QStringLiteral("№ 7 ї"));
-        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+        QCOMPARE(mZag->toPlainText(), ukr ? QStringLiteral("український рядок") : QStringLiteral("русская строка"));
+        mZag->moveCursor(QTextCursor::End);
+        QTest::keyClick(mZag, Qt::Key_Return);
+        type(mZag, QStringLiteral("№ 7 ї"));
+        QTest::mouseClick(btnCancel, Qt::LeftButton);
         QVERIFY(!d.isVisible());
     }
     QCOMPARE(test::readFile(userFile(ukr)), cp1251(ukr ? QStringLiteral("український рядок\r\n№ 7 ї\r\n")
@@ -248,7 +252,7 @@ void TestNotebook::editsKeptPerLanguage()
     SnippetNotebookDialog again(m_run->Settings);
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QVERIFY(again.mZag->toPlainText().endsWith(QStringLiteral("\n№ 7 ї")));
+    QVERIFY(test::control<QPlainTextEdit>(again, "mZag")->toPlainText().endsWith(QStringLiteral("\n№ 7 ї")));
 }
 
 void TestNotebook::threeEntryPoints_data()
@@ -274,14 +278,15 @@ void TestNotebook::threeEntryPoints()
     QCOMPARE(m_run->Settings.Ukr, ukr);
     const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
     MainWindow w(*whole);
+    auto* miNotebook = test::action(w, "miNotebook");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.miNotebook->text(), ukr ? QStringLiteral("Заготівки") : QStringLiteral("Наборы заготовок"));
+    QCOMPARE(miNotebook->text(), ukr ? QStringLiteral("Заготівки") : QStringLiteral("Наборы заготовок"));
 
     QString shown;
     const auto readAndClose = [&](QWidget* d) {
         auto* notebook = qobject_cast<SnippetNotebookDialog*>(d);
-        shown = notebook->mZag->toPlainText();
+        shown = test::control<QPlainTextEdit>(notebook, "mZag")->toPlainText();
         notebook->reject();
     };
     ModalScript script;
@@ -291,25 +296,25 @@ void TestNotebook::threeEntryPoints()
             if (place.endsWith(u"F10")) {
                 QTest::keyClick(form, Qt::Key_F10);
             } else {
-                QTest::mouseClick(form->btnNotebook, Qt::LeftButton);
+                QTest::mouseClick(test::control<QPushButton>(form, "btnNotebook"), Qt::LeftButton);
             }
         });
         script.then("qvx::SnippetNotebookDialog", readAndClose);
         script.then("qvx::ResearchPartDialog", [](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
-        w.miResearch->trigger();
+        test::action(w, "miResearch")->trigger();
     } else {
         script.then("qvx::SnippetNotebookDialog", readAndClose);
         if (place == u"menu") {
-            w.miNotebook->trigger();
+            miNotebook->trigger();
         } else {
             auto* editor = w.findChild<QWidget*>(QStringLiteral("reEditor"));
             QVERIFY(editor);
-            QMenu* menu = w.miNotebook->associatedObjects().isEmpty()
+            QMenu* menu = miNotebook->associatedObjects().isEmpty()
                               ? nullptr
-                              : qobject_cast<QMenu*>(w.miNotebook->associatedObjects().first());
+                              : qobject_cast<QMenu*>(miNotebook->associatedObjects().first());
             QVERIFY(menu);
             QTimer::singleShot(0, menu, [menu, &w] {
-                menu->setActiveAction(w.miNotebook);
+                menu->setActiveAction(test::action(w, "miNotebook"));
                 QTest::keyClick(menu, Qt::Key_Return);
             });
             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10), editor->mapToGlobal(QPoint(10, 10)));
@@ -328,24 +333,25 @@ void TestNotebook::f12SavesFirstAndKeepsTheCaret()
 {
     test::writeFile(programFile(false), "first\r\nsecond\r\n");
     SnippetNotebookDialog d(m_run->Settings);
+    auto* mZag = test::control<QPlainTextEdit>(d, "mZag");
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    d.mZag->moveCursor(QTextCursor::End);
-    QTest::keyClicks(d.mZag, QStringLiteral(" line"));
-    QTextCursor caret = d.mZag->textCursor();
+    mZag->moveCursor(QTextCursor::End);
+    QTest::keyClicks(mZag, QStringLiteral(" line"));
+    QTextCursor caret = mZag->textCursor();
     caret.setPosition(3);
-    d.mZag->setTextCursor(caret);
+    mZag->setTextCursor(caret);
     QByteArray onDisk;
     ModalScript script;
     script.then("qvx::CalculatorDialog", [&](QWidget* k) {
         onDisk = test::readFile(userFile(false));
         qobject_cast<QDialog*>(k)->reject();
     });
-    QTest::keyClick(d.mZag, Qt::Key_F12);
+    QTest::keyClick(mZag, Qt::Key_F12);
     QVERIFY(script.finished());
     QCOMPARE(onDisk, QByteArray("first\r\nsecond line\r\n"));
-    QCOMPARE(d.mZag->toPlainText(), QStringLiteral("first\nsecond line"));
-    QCOMPARE(d.mZag->textCursor().position(), 3);
+    QCOMPARE(mZag->toPlainText(), QStringLiteral("first\nsecond line"));
+    QCOMPARE(mZag->textCursor().position(), 3);
     QVERIFY(m_shown.isEmpty());
 }
 
@@ -355,18 +361,19 @@ void TestNotebook::failedWriteAsksBeforeClosing()
     test::writeFile(programFile(false), "old\r\n");
     test::writeFile(m_user->filePath(QStringLiteral("data")), "a file where the folder should be");
     SnippetNotebookDialog d(m_run->Settings);
+    auto* mZag = test::control<QPlainTextEdit>(d, "mZag");
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    d.mZag->moveCursor(QTextCursor::End);
-    QTest::keyClicks(d.mZag, QStringLiteral(" new"));
+    mZag->moveCursor(QTextCursor::End);
+    QTest::keyClicks(mZag, QStringLiteral(" new"));
     m_answer = QMessageBox::No;
-    QTest::keyClick(d.mZag, Qt::Key_Escape);
+    QTest::keyClick(mZag, Qt::Key_Escape);
     QVERIFY(d.isVisible());
     QVERIFY(m_shown.size() >= 2);
     QCOMPARE(m_shown.last().text, QStringLiteral("Закрыть без сохранения?"));
-    QCOMPARE(d.mZag->toPlainText(), QStringLiteral("old new"));
+    QCOMPARE(mZag->toPlainText(), QStringLiteral("old new"));
     m_answer = QMessageBox::Yes;
-    QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    QTest::mouseClick(test::control<QPushButton>(d, "btnCancel"), Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QCOMPARE(test::readFile(programFile(false)), QByteArray("old\r\n"));
 }
@@ -379,7 +386,7 @@ void TestNotebook::unreadableFileGivesReadOnlyMemo()
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown[0].text.contains(QStringLiteral("notebook.txt")));
-    QVERIFY(d.mZag->isReadOnly());
+    QVERIFY(test::control<QPlainTextEdit>(d, "mZag")->isReadOnly());
     d.reject();
     QCOMPARE(m_shown.size(), 1);
 }

@@ -586,7 +586,7 @@ void TestReportBuilder::expertsParagraph()
     table[2].Paragraph = second;
     ExpertSelection selection;
     selection.SecondExpert = secondRecord;
-    QCOMPARE(ExpertsParagraph(table, selection, ukrainian), expected);
+    QCOMPARE(ExpertsParagraph(table, selection), expected);
 }
 
 // Every fixed phrase the builder looks up in Ukrainian mode, over builds that take every branch, has a Ukrainian

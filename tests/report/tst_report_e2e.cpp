@@ -10,6 +10,7 @@
 #include "report/forms/introduction_dialog.h"
 #include "report/forms/document_parameters_dialog.h"
 #include "report/introduction.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -92,19 +93,20 @@ void TestReportEndToEnd::calculationToConclusion()
     std::function<void()> drive = [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* calc = qobject_cast<MarketValueDialog*>(modal)) {
+            auto* Edit3 = test::control<QLineEdit>(calc, "Edit3");
             calculationSeen = true;
-            calc->cbValuta->setCurrentIndex(1);
-            calc->edtPrice->setValue(12000);
-            calc->sedtK->setValue(1.03);
-            calc->edtGk->setText(QStringLiteral("-5"));
+            test::control<QComboBox>(calc, "cbValuta")->setCurrentIndex(1);
+            test::control<QDoubleSpinBox>(calc, "edtPrice")->setValue(12000);
+            test::control<QDoubleSpinBox>(calc, "sedtK")->setValue(1.03);
+            test::control<QLineEdit>(calc, "edtGk")->setText(QStringLiteral("-5"));
             // The odometer reading, typed: the accepted mileage follows it.
-            calc->Edit3->setFocus();
-            calc->Edit3->selectAll();
-            QTest::keyClicks(calc->Edit3, QStringLiteral("96500"));
+            Edit3->setFocus();
+            Edit3->selectAll();
+            QTest::keyClicks(Edit3, QStringLiteral("96500"));
             calc->goToReport();
         } else if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             parametersSeen = true;
-            params->btnOk->click();
+            test::control<QPushButton>(params, "btnOk")->click();
             return;
         }
         QTimer::singleShot(20, drive);
@@ -133,7 +135,7 @@ void TestReportEndToEnd::calculationToConclusion()
     const QString edited = w.editor()->toPlainText();
     parametersSeen = false;
     QTimer::singleShot(50, drive);
-    w.btnRebuild->trigger();
+    test::action(w, "btnRebuild")->trigger();
     QVERIFY(parametersSeen);
     const QString rebuilt = w.editor()->toPlainText();
     QVERIFY(!rebuilt.contains(QStringLiteral("Правка эксперта.")));
@@ -173,26 +175,26 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
     });
     test::ModalDriver driver([&](QWidget* modal) {
         if (auto* metric = qobject_cast<VehicleDataDialog*>(modal)) {
-            metric->btnNext->click();
+            test::control<QPushButton>(metric, "btnNext")->click();
             return true;
         }
         if (auto* intro = qobject_cast<IntroductionDialog*>(modal)) {
-            intro->btnNext->click();
+            test::control<QPushButton>(intro, "btnNext")->click();
             return true;
         }
         if (auto* calc = qobject_cast<MarketValueDialog*>(modal)) {
             if (typedPrice > 0) {
-                calc->edtPrice->setValue(typedPrice);
+                test::control<QDoubleSpinBox>(calc, "edtPrice")->setValue(typedPrice);
             }
-            calc->btnClose->click();
+            test::control<QPushButton>(calc, "btnClose")->click();
             return true;
         }
         if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             ++parametersSeen;
             if (parametersAnswer == QDialog::Accepted) {
-                params->btnOk->click();
+                test::control<QPushButton>(params, "btnOk")->click();
             } else {
-                QTest::mouseClick(params->btnCancel, Qt::LeftButton);
+                QTest::mouseClick(test::control<QPushButton>(params, "btnCancel"), Qt::LeftButton);
             }
             return true;
         }
@@ -293,7 +295,7 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
         }
         if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             windows << QStringLiteral("parameters");
-            params->btnOk->click();
+            test::control<QPushButton>(params, "btnOk")->click();
             return true;
         }
         return false;

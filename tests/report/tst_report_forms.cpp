@@ -5,8 +5,9 @@
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/report_commands.h"
 #include "report/forms/research_part_dialog.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/recording_sink.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "widgets/message_box.h"
 
@@ -126,17 +127,18 @@ void TestReportForms::parametersCancelBuildsNothing()
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<DocumentParametersDialog*>(QApplication::activeModalWidget());
+        auto* btnCancel = test::control<QPushButton>(d, "btnCancel");
         QVERIFY(d);
         seen = true;
-        QCOMPARE(d->btnCancel->text(), QStringLiteral("Отмена"));
+        QCOMPARE(btnCancel->text(), QStringLiteral("Отмена"));
         auto* rbExpert = d->findChild<QRadioButton*>(QStringLiteral("rbZaklExpert"));
         QTest::mouseClick(rbExpert, Qt::LeftButton, {}, QPoint(8, rbExpert->height() / 2));
         QCOMPARE(c.Question.aiNazvaOtcheta, int(kKindExpertConclusion));
-        d->chbNDS->setChecked(true);
+        test::control<QCheckBox>(d, "chbNDS")->setChecked(true);
         if (escape) {
             QTest::keyClick(d, Qt::Key_Escape);
         } else {
-            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+            QTest::mouseClick(btnCancel, Qt::LeftButton);
         }
     });
     RecordingSink sink;
@@ -201,23 +203,25 @@ void TestReportForms::researchForm()
     c.Question.aiUTS = 0;
     c.Options.VatNote = true;
     ResearchPartDialog form(ResearchPartDialog::Start::Research, c, m_run->Reference, m_run->Settings);
+    auto* lblCaption = test::control<QLabel>(form, "lblCaption");
+    auto* reScratch = test::control<QTextEdit>(form, "reScratch");
     int inspections = 0;
     connect(&form, &ResearchPartDialog::inspectionRequested, this, [&] { ++inspections; });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::keyClick(&form, Qt::Key_F9);
     QCOMPARE(inspections, 1);
-    QCOMPARE(form.lblCaption->text(), QStringLiteral("Исследовательская часть"));
-    QVERIFY(form.reScratch->toPlainText().startsWith(QStringLiteral("Осмотр и идентификация")));
-    QTest::mouseClick(form.btnNDS, Qt::LeftButton);
-    QCOMPARE(form.lblCaption->text(), QStringLiteral("Вывод"));
-    QVERIFY(form.reScratch->toPlainText().contains(QStringLiteral("1200 (одна тысяча двести ) грн. 00 коп. "
-                                                                  "(в том числе НДС - 200 грн.)")));
+    QCOMPARE(lblCaption->text(), QStringLiteral("Исследовательская часть"));
+    QVERIFY(reScratch->toPlainText().startsWith(QStringLiteral("Осмотр и идентификация")));
+    QTest::mouseClick(test::control<QPushButton>(form, "btnNDS"), Qt::LeftButton);
+    QCOMPARE(lblCaption->text(), QStringLiteral("Вывод"));
+    QVERIFY(reScratch->toPlainText().contains(QStringLiteral("1200 (одна тысяча двести ) грн. 00 коп. "
+                                                             "(в том числе НДС - 200 грн.)")));
     // The note was for that text: the case's own option is as the user left it.
     QVERIFY(c.Options.VatNote);
     c.Options.VatNote = false;
-    QTest::mouseClick(form.btnConclusions, Qt::LeftButton);
-    QVERIFY(!form.reScratch->toPlainText().contains(QStringLiteral("НДС")));
+    QTest::mouseClick(test::control<QPushButton>(form, "btnConclusions"), Qt::LeftButton);
+    QVERIFY(!reScratch->toPlainText().contains(QStringLiteral("НДС")));
 }
 
 QTEST_MAIN(TestReportForms)

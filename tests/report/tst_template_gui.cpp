@@ -6,6 +6,7 @@
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
 #include "report/forms/document_parameters_dialog.h"
+#include "support/controls.h"
 #include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -72,23 +73,28 @@ void TestTemplateGui::cleanup()
 void TestTemplateGui::selectedTemplateBox()
 {
     DocumentParametersDialog d(m_run->Case, m_run->Settings);
+    auto* lbxTemplates = test::control<QListWidget>(d, "lbxTemplates");
+    auto* chbVvodnaya = test::control<QCheckBox>(d, "chbVvodnaya");
+    auto* chbUseSelectedTemplate = test::control<QCheckBox>(d, "chbUseSelectedTemplate");
+    auto* chbUseTemplate = test::control<QCheckBox>(d, "chbUseTemplate");
     d.show();
-    QCOMPARE(d.lbxTemplates->count(), 2);
-    QCOMPARE(d.lbxTemplates->item(0)->text(), QStringLiteral("Заключение.rtf"));
-    QVERIFY(d.chbVvodnaya->isEnabled());
-    d.chbUseSelectedTemplate->setChecked(true);
-    QCOMPARE(d.lbxTemplates->currentRow(), 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{d.chbVvodnaya, d.chbMomentSmerti, d.chbUtvergden,
-                                                      d.edtTemplateName, d.chbUseTemplate}) {
+    QCOMPARE(lbxTemplates->count(), 2);
+    QCOMPARE(lbxTemplates->item(0)->text(), QStringLiteral("Заключение.rtf"));
+    QVERIFY(chbVvodnaya->isEnabled());
+    chbUseSelectedTemplate->setChecked(true);
+    QCOMPARE(lbxTemplates->currentRow(), 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{chbVvodnaya, test::control<QCheckBox>(d, "chbMomentSmerti"),
+                                                      test::control<QCheckBox>(d, "chbUtvergden"),
+                                                      test::control<QLineEdit>(d, "edtTemplateName"), chbUseTemplate}) {
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     }
-    d.chbUseSelectedTemplate->setChecked(false);
-    QVERIFY(d.chbVvodnaya->isEnabled() && d.chbUseTemplate->isEnabled());
+    chbUseSelectedTemplate->setChecked(false);
+    QVERIFY(chbVvodnaya->isEnabled() && chbUseTemplate->isEnabled());
     // A click on an entry ticks the box; a double click accepts with that entry.
-    QListWidgetItem* second = d.lbxTemplates->item(1);
-    QTest::mouseClick(d.lbxTemplates->viewport(), Qt::LeftButton, {}, d.lbxTemplates->visualItemRect(second).center());
-    QVERIFY(d.chbUseSelectedTemplate->isChecked());
-    emit d.lbxTemplates->itemDoubleClicked(d.lbxTemplates->item(1));
+    QListWidgetItem* second = lbxTemplates->item(1);
+    QTest::mouseClick(lbxTemplates->viewport(), Qt::LeftButton, {}, lbxTemplates->visualItemRect(second).center());
+    QVERIFY(chbUseSelectedTemplate->isChecked());
+    emit lbxTemplates->itemDoubleClicked(lbxTemplates->item(1));
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(d.parameters().templateChoice, 2);
     QCOMPARE(QFileInfo(d.parameters().templatePath).fileName(), QStringLiteral("Справка.rtf"));
@@ -97,25 +103,30 @@ void TestTemplateGui::selectedTemplateBox()
 void TestTemplateGui::otherTemplateBox()
 {
     DocumentParametersDialog d(m_run->Case, m_run->Settings);
+    auto* chbUseTemplate = test::control<QCheckBox>(d, "chbUseTemplate");
+    auto* lbxTemplates = test::control<QListWidget>(d, "lbxTemplates");
+    auto* edtTemplateName = test::control<QLineEdit>(d, "edtTemplateName");
     d.show();
     m_fileAnswer.clear();
-    d.chbUseTemplate->setChecked(true); // the file dialog, cancelled
+    chbUseTemplate->setChecked(true); // the file dialog, cancelled
     QCOMPARE(m_fileDialogs.size(), 1);
     QVERIFY(m_fileDialogs[0].endsWith(QStringLiteral("Templates")));
-    QVERIFY(!d.chbUseTemplate->isChecked());
-    QVERIFY(d.lbxTemplates->isEnabled());
+    QVERIFY(!chbUseTemplate->isChecked());
+    QVERIFY(lbxTemplates->isEnabled());
 
     const QString other = m_user->filePath(QStringLiteral("мой.rtf"));
     test::writeFile(other, "{\\rtf1 <<Marka>>}");
     m_fileAnswer = other;
-    d.chbUseTemplate->setChecked(true);
-    QCOMPARE(d.edtTemplateName->text(), other);
-    QVERIFY(d.edtTemplateName->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{d.chbVvodnaya, d.chbMomentSmerti, d.chbUtvergden,
-                                                      d.chbUseSelectedTemplate, d.lbxTemplates}) {
+    chbUseTemplate->setChecked(true);
+    QCOMPARE(edtTemplateName->text(), other);
+    QVERIFY(edtTemplateName->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             test::control<QCheckBox>(d, "chbVvodnaya"), test::control<QCheckBox>(d, "chbMomentSmerti"),
+             test::control<QCheckBox>(d, "chbUtvergden"), test::control<QCheckBox>(d, "chbUseSelectedTemplate"),
+             lbxTemplates}) {
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     }
-    d.chbPrintWithoutComment->setChecked(true);
+    test::control<QCheckBox>(d, "chbPrintWithoutComment")->setChecked(true);
     QTest::keyClick(&d, Qt::Key_Return);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     const DocumentParameters p = d.parameters();
@@ -135,15 +146,17 @@ void TestTemplateGui::okWaitsForAFile()
     QTemporaryDir empty;
     ProgramPaths::setRoots(empty.path(), m_user->path());
     DocumentParametersDialog d(m_run->Case, m_run->Settings);
+    auto* btnOk = test::control<QPushButton>(d, "btnOk");
+    auto* chbUseSelectedTemplate = test::control<QCheckBox>(d, "chbUseSelectedTemplate");
     d.show();
-    QVERIFY(d.btnOk->isEnabled());
-    d.chbUseSelectedTemplate->setChecked(true);
-    QCOMPARE(d.lbxTemplates->count(), 0);
-    QVERIFY(!d.btnOk->isEnabled());
+    QVERIFY(btnOk->isEnabled());
+    chbUseSelectedTemplate->setChecked(true);
+    QCOMPARE(test::control<QListWidget>(d, "lbxTemplates")->count(), 0);
+    QVERIFY(!btnOk->isEnabled());
     QTest::keyClick(&d, Qt::Key_Return);
     QVERIFY(d.isVisible());
-    d.chbUseSelectedTemplate->setChecked(false);
-    QVERIFY(d.btnOk->isEnabled());
+    chbUseSelectedTemplate->setChecked(false);
+    QVERIFY(btnOk->isEnabled());
 }
 
 void TestTemplateGui::missingTypedPathKeepsTheDialog()
@@ -151,8 +164,8 @@ void TestTemplateGui::missingTypedPathKeepsTheDialog()
     DocumentParametersDialog d(m_run->Case, m_run->Settings);
     d.show();
     m_fileAnswer = m_user->filePath(QStringLiteral("gone.rtf"));
-    d.chbUseTemplate->setChecked(true);
-    QTest::mouseClick(d.btnOk, Qt::LeftButton);
+    test::control<QCheckBox>(d, "chbUseTemplate")->setChecked(true);
+    QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
     QVERIFY(d.isVisible());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Файл шаблона не найден: ") + m_fileAnswer);
@@ -166,16 +179,18 @@ void TestTemplateGui::choiceRememberedByName()
     QDir(m_user->path()).mkpath(QStringLiteral("Templates"));
     test::writeFile(m_user->filePath(QStringLiteral("Templates/Акт.rtf")), "{\\rtf1 a}");
     DocumentParametersDialog d(m_run->Case, m_run->Settings);
+    auto* chbUseSelectedTemplate = test::control<QCheckBox>(d, "chbUseSelectedTemplate");
+    auto* lbxTemplates = test::control<QListWidget>(d, "lbxTemplates");
     d.show();
-    QVERIFY(d.chbUseSelectedTemplate->isChecked());
-    QCOMPARE(d.lbxTemplates->count(), 3);
-    QCOMPARE(d.lbxTemplates->currentItem()->text(), QStringLiteral("Справка.rtf"));
+    QVERIFY(chbUseSelectedTemplate->isChecked());
+    QCOMPARE(lbxTemplates->count(), 3);
+    QCOMPARE(lbxTemplates->currentItem()->text(), QStringLiteral("Справка.rtf"));
     // Ticking again reads the folder again.
     test::writeFile(m_user->filePath(QStringLiteral("Templates/Бланк.rtf")), "{\\rtf1 b}");
-    d.chbUseSelectedTemplate->setChecked(false);
-    d.chbUseSelectedTemplate->setChecked(true);
-    QCOMPARE(d.lbxTemplates->count(), 4);
-    QCOMPARE(d.lbxTemplates->currentItem()->text(), QStringLiteral("Справка.rtf"));
+    chbUseSelectedTemplate->setChecked(false);
+    chbUseSelectedTemplate->setChecked(true);
+    QCOMPARE(lbxTemplates->count(), 4);
+    QCOMPARE(lbxTemplates->currentItem()->text(), QStringLiteral("Справка.rtf"));
 }
 
 void TestTemplateGui::otherTemplateAsksAtOnce()
@@ -185,7 +200,7 @@ void TestTemplateGui::otherTemplateAsksAtOnce()
     DocumentParametersDialog d(m_run->Case, m_run->Settings);
     d.show();
     QTRY_COMPARE(m_fileDialogs.size(), 1);
-    QVERIFY(!d.chbUseTemplate->isChecked()); // cancelled
+    QVERIFY(!test::control<QCheckBox>(d, "chbUseTemplate")->isChecked()); // cancelled
 }
 
 // "Перестроить" with a template fills it into the editor as one edit; Ctrl+Z brings the previous document back;
@@ -200,6 +215,7 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
     m_run->Case.ai_Litra = 1;
     const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
     MainWindow w(*whole);
+    auto* btnRebuild = test::action(w, "btnRebuild");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.editor()->setPlainText(QStringLiteral("before"));
@@ -211,11 +227,11 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
         });
     };
     answer([](DocumentParametersDialog* d) {
-        d->chbUseSelectedTemplate->setChecked(true);
-        d->lbxTemplates->setCurrentRow(0);
-        d->btnOk->click();
+        test::control<QCheckBox>(d, "chbUseSelectedTemplate")->setChecked(true);
+        test::control<QListWidget>(d, "lbxTemplates")->setCurrentRow(0);
+        test::control<QPushButton>(d, "btnOk")->click();
     });
-    w.btnRebuild->trigger();
+    btnRebuild->trigger();
     const QString filled = w.editor()->toPlainText();
     QVERIFY2(filled.contains(QStringLiteral("МЕРИДА")), qPrintable(filled.left(300)));
     QVERIFY(filled.contains(QStringLiteral("Toyota Camry 2.4")));
@@ -225,11 +241,12 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("before"));
 
     answer([](DocumentParametersDialog* d) {
-        QVERIFY(d->chbUseSelectedTemplate->isChecked());
-        d->chbUseSelectedTemplate->setChecked(false);
-        d->btnOk->click();
+        auto* chbUseSelectedTemplate = test::control<QCheckBox>(d, "chbUseSelectedTemplate");
+        QVERIFY(chbUseSelectedTemplate->isChecked());
+        chbUseSelectedTemplate->setChecked(false);
+        test::control<QPushButton>(d, "btnOk")->click();
     });
-    w.btnRebuild->trigger();
+    btnRebuild->trigger();
     QCOMPARE(whole->Case.state().Options.TemplateChoice, -1);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ИССЛЕДОВАНИЕ")));
     QVERIFY(m_shown.isEmpty());

@@ -392,7 +392,7 @@ void TestTemplateReport::commissionWhole()
                                                    "образование,\r\nстаж экспертной работы с 1998 года.\r\n");
     b.demo.data.Signers.FirstExpert = 0;
     b.demo.data.Signers.SecondExpert = 2;
-    const QString whole = CommissionText(b.inputs.experts, b.demo.data.Signers, false);
+    const QString whole = CommissionText(b.inputs.experts, b.demo.data.Signers);
     QVERIFY(whole.contains(QStringLiteral("высшее техническое образование, стаж экспертной работы с 1998 года")));
     QVERIFY(whole.contains(QStringLiteral("Мельник")));
     const QStringList log = b.log();

@@ -100,7 +100,7 @@ const std::vector<ProgramWriter>& ProgramWriters()
                  data.AddStream(QStringLiteral("Osn01"), QByteArray("\x04Bureau", 5));
                  data.AddStream(QStringLiteral("Hut"), someDocument(-1));
                  if (!data.SaveToFile(o.path)) {
-                     o.error = data.userMessage(false);
+                     o.error = data.userMessage();
                      return o;
                  }
              }
@@ -120,7 +120,7 @@ const std::vector<ProgramWriter>& ProgramWriters()
              NamedStreams streams;
              streams.AddStream(QStringLiteral("a"), QByteArray(2000 + v, 'x'));
              o.ok = streams.SaveToFile(o.path);
-             o.error = streams.userMessage(false);
+             o.error = streams.userMessage();
              return o;
          }},
         {"PDF",

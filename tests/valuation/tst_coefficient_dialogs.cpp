@@ -7,8 +7,9 @@
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -172,37 +173,39 @@ void TestCoefficientDialogs::percentageByF8()
 {
     usedCar();
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnSetG = test::control<QPushButton>(w, "btnSetG");
+    auto* lblSostras = test::control<QLabel>(w, "lblSostras");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.btnSetG->isEnabled());
-    const bool opened = withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F8); },
-                                                              [](PercentageIndicatorDialog* d) {
-                                                                  // Formula 5 for a used car, computed once on opening.
-                                                                  QVERIFY(d->cbFormula5->isChecked());
-                                                                  QCOMPARE(d->sedtG->value(), 80.0);
-                                                                  QCOMPARE(d->lblFormula5->text(),
-                                                                           QStringLiteral("=160000*100/200000=80"));
-                                                                  QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                                              });
+    QVERIFY(btnSetG->isEnabled());
+    const bool opened = withDialog<PercentageIndicatorDialog>(
+        [&] { QTest::keyClick(&w, Qt::Key_F8); },
+        [](PercentageIndicatorDialog* d) {
+            // Formula 5 for a used car, computed once on opening.
+            QVERIFY(test::control<QCheckBox>(d, "cbFormula5")->isChecked());
+            QCOMPARE(d->result(), 80.0);
+            QCOMPARE(test::control<QLabel>(d, "lblFormula5")->text(), QStringLiteral("=160000*100/200000=80"));
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        });
     QVERIFY(opened);
     QCOMPARE(m_run->Case.Question.aiGodn, 80.0);
-    QCOMPARE(w.sedtG1->value(), 80.0);
-    QVERIFY(w.lblSostras->text().contains(QStringLiteral("(80.00/100)")));
-    QVERIFY(w.lblSostras->text().endsWith(QStringLiteral(" = 320000 грн."))); // 10000 $ x 40 x 80 %
-    QVERIFY(w.btnSetG->property("done").toBool());
+    QCOMPARE(test::control<QDoubleSpinBox>(w, "sedtG1")->value(), 80.0);
+    QVERIFY(lblSostras->text().contains(QStringLiteral("(80.00/100)")));
+    QVERIFY(lblSostras->text().endsWith(QStringLiteral(" = 320000 грн."))); // 10000 $ x 40 x 80 %
+    QVERIFY(btnSetG->property("done").toBool());
     QCOMPARE(m_run->Case.Sources.PercentageWay, int(kWayFormula5));
     QCOMPARE(m_run->Case.Sources.Formula5Analog.usedPrice, 4000.0);
     QVERIFY(m_shown.isEmpty());
     // The button opens it too; appendix 5 this time.
-    QVERIFY(withDialog<PercentageIndicatorDialog>([&] { QTest::mouseClick(w.btnSetG, Qt::LeftButton); },
-                                                  [](PercentageIndicatorDialog* d) {
-                                                      d->setWay(kWayAppendix5);
-                                                      d->categoryButton(9)->setChecked(
-                                                          true); // B6, foreign trucks up to 3.5 t
-                                                      QVERIFY(d->categoryButton(9)->isEnabled());
-                                                      QVERIFY(!d->categoryButton(1)->isEnabled());
-                                                      QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                                  }));
+    QVERIFY(withDialog<PercentageIndicatorDialog>(
+        [&] { QTest::mouseClick(btnSetG, Qt::LeftButton); },
+        [](PercentageIndicatorDialog* d) {
+            d->setWay(kWayAppendix5);
+            d->categoryButton(9)->setChecked(true); // B6, foreign trucks up to 3.5 t
+            QVERIFY(d->categoryButton(9)->isEnabled());
+            QVERIFY(!d->categoryButton(1)->isEnabled());
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        }));
     QCOMPARE(m_run->Case.Question.aiGodn, 39.0);
     QCOMPARE(m_run->Case.Sources.PercentageWay, int(kWayAppendix5));
     QCOMPARE(m_run->Case.Calc.PercentageButton, 9);
@@ -213,33 +216,37 @@ void TestCoefficientDialogs::percentageOnlyForFormulasWithG()
     usedCar();
     m_run->Case.Question.aiForm = kFormulaUsedPrice;
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnSetG = test::control<QPushButton>(w, "btnSetG");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(!w.btnSetG->isEnabled());
+    QVERIFY(!btnSetG->isEnabled());
     QVERIFY(!withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F8); },
                                                    [](PercentageIndicatorDialog* d) { d->reject(); }));
     // Formula 1 enables it.
-    QTest::mouseClick(w.rbFormula[kFormulaNewPrice], Qt::LeftButton);
-    QVERIFY(w.btnSetG->isEnabled());
+    QTest::mouseClick(test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaNewPrice)),
+                      Qt::LeftButton);
+    QVERIFY(btnSetG->isEnabled());
 }
 
 void TestCoefficientDialogs::enterInTheBoxesOpensTheDialogs()
 {
     usedCar();
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* sedtG1 = test::control<QDoubleSpinBox>(w, "sedtG1");
+    auto* edtGk = test::control<QLineEdit>(w, "edtGk");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.sedtG1->setFocus();
-    QVERIFY(withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(w.sedtG1, Qt::Key_Return); },
+    sedtG1->setFocus();
+    QVERIFY(withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(sedtG1, Qt::Key_Return); },
                                                   [](PercentageIndicatorDialog* d) { d->reject(); }));
-    w.edtGk->setFocus();
-    QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(w.edtGk, Qt::Key_Return); },
+    edtGk->setFocus();
+    QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(edtGk, Qt::Key_Return); },
                                                 [](MileageCorrectionDialog* d) { d->reject(); }));
     // F9 anywhere.
     QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(&w, Qt::Key_F9); },
                                                 [](MileageCorrectionDialog* d) { d->reject(); }));
-    QVERIFY(!w.btnSetG->property("done").toBool());
-    QVERIFY(!w.btnSetGk->property("done").toBool());
+    QVERIFY(!test::control<QPushButton>(w, "btnSetG")->property("done").toBool());
+    QVERIFY(!test::control<QPushButton>(w, "btnSetGk")->property("done").toBool());
 }
 
 // Neither dialog changes the case unless "Установить" closes it, whatever was typed or chosen in it.
@@ -250,23 +257,25 @@ void TestCoefficientDialogs::cancelChangesNothing()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QStringList before = snapshot(m_run->Case);
-    QVERIFY(withDialog<PercentageIndicatorDialog>([&] { QTest::keyClick(&w, Qt::Key_F8); },
-                                                  [](PercentageIndicatorDialog* d) {
-                                                      d->Kategoria->setCurrentIndex(kKindBus);
-                                                      d->cbOtech->setChecked(true);
-                                                      d->edt1Price->setValue(1234);
-                                                      d->setWay(kWayAppendix5);
-                                                      d->compute();
-                                                      QTest::mouseClick(d->btnExit, Qt::LeftButton);
-                                                  }));
-    QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(&w, Qt::Key_F9); },
-                                                [](MileageCorrectionDialog* d) {
-                                                    d->NorSSProbeg->setText(QStringLiteral("99999"));
-                                                    d->rbPolog->setChecked(true);
-                                                    d->sedtFact->setValue(5000);
-                                                    d->compute();
-                                                    QTest::keyClick(d, Qt::Key_Escape);
-                                                }));
+    QVERIFY(withDialog<PercentageIndicatorDialog>(
+        [&] { QTest::keyClick(&w, Qt::Key_F8); },
+        [](PercentageIndicatorDialog* d) {
+            test::control<QComboBox>(d, "Kategoria")->setCurrentIndex(kKindBus);
+            test::control<QCheckBox>(d, "cbOtech")->setChecked(true);
+            test::control<QDoubleSpinBox>(d, "edt1Price")->setValue(1234);
+            d->setWay(kWayAppendix5);
+            d->compute();
+            QTest::mouseClick(test::control<QPushButton>(d, "btnExit"), Qt::LeftButton);
+        }));
+    QVERIFY(withDialog<MileageCorrectionDialog>(
+        [&] { QTest::keyClick(&w, Qt::Key_F9); },
+        [](MileageCorrectionDialog* d) {
+            test::control<QLineEdit>(d, "NorSSProbeg")->setText(QStringLiteral("99999"));
+            test::control<QRadioButton>(d, "rbPolog")->setChecked(true);
+            test::control<QDoubleSpinBox>(d, "sedtFact")->setValue(5000);
+            d->compute();
+            QTest::keyClick(d, Qt::Key_Escape);
+        }));
     QCOMPARE(snapshot(m_run->Case), before);
     QCOMPARE(m_run->Case.BulletinNormMileage, 18.0);
 }
@@ -277,37 +286,40 @@ void TestCoefficientDialogs::mileageByF9()
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(withDialog<MileageCorrectionDialog>([&] { QTest::keyClick(&w, Qt::Key_F9); },
-                                                [](MileageCorrectionDialog* d) {
-                                                    // Not from the bulletin: the appendix, which sets N for a 3 t
-                                                    // domestic truck.
-                                                    QVERIFY(d->rbPolog->isChecked());
-                                                    QCOMPARE(d->dopmassa->value(), 3.0);
-                                                    QCOMPARE(d->NorSSProbeg->text(), QStringLiteral("22000"));
-                                                    QCOMPARE(d->sedtGk->value(), -1.5);
-                                                    QCOMPARE(d->probegSRyear->text(), QStringLiteral("27000"));
-                                                    QCOMPARE(d->SrPereprobeg->text(), QStringLiteral("5000"));
-                                                    // A mileage whose deviation lies in band 13 (D = -2001); leaving
-                                                    // the box computes.
-                                                    QApplication::setActiveWindow(d);
-                                                    d->sedtFact->setFocus(Qt::TabFocusReason);
-                                                    d->sedtFact->setValue(99995);
-                                                    d->NorSSProbeg->setFocus(Qt::TabFocusReason);
-                                                    QCOMPARE(d->sedtGk->value(), 1.0);
-                                                    QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                                }));
+    QVERIFY(withDialog<MileageCorrectionDialog>(
+        [&] { QTest::keyClick(&w, Qt::Key_F9); },
+        [](MileageCorrectionDialog* d) {
+            auto* NorSSProbeg = test::control<QLineEdit>(d, "NorSSProbeg");
+            auto* sedtFact = test::control<QDoubleSpinBox>(d, "sedtFact");
+            // Not from the bulletin: the appendix, which sets N for a 3 t
+            // domestic truck.
+            QVERIFY(test::control<QRadioButton>(d, "rbPolog")->isChecked());
+            QCOMPARE(test::control<QDoubleSpinBox>(d, "dopmassa")->value(), 3.0);
+            QCOMPARE(NorSSProbeg->text(), QStringLiteral("22000"));
+            QCOMPARE(d->result(), -1.5);
+            QCOMPARE(test::control<QLineEdit>(d, "probegSRyear")->text(), QStringLiteral("27000"));
+            QCOMPARE(test::control<QLineEdit>(d, "SrPereprobeg")->text(), QStringLiteral("5000"));
+            // A mileage whose deviation lies in band 13 (D = -2001); leaving
+            // the box computes.
+            QApplication::setActiveWindow(d);
+            sedtFact->setFocus(Qt::TabFocusReason);
+            sedtFact->setValue(99995);
+            NorSSProbeg->setFocus(Qt::TabFocusReason);
+            QCOMPARE(d->result(), 1.0);
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        }));
     const CaseState& c = m_run->Case;
-    QCOMPARE(w.edtGk->text(), QStringLiteral("1"));
+    QCOMPARE(test::control<QLineEdit>(w, "edtGk")->text(), QStringLiteral("1"));
     QCOMPARE(c.Question.aiGk, 1.0);
-    QCOMPARE(w.edtProbeg->text(), QStringLiteral("99995"));
+    QCOMPARE(test::control<QLineEdit>(w, "edtProbeg")->text(), QStringLiteral("99995"));
     QCOMPARE(c.Question.aiProbeg, 99995);
     QCOMPARE(c.Question.aiExpl, 5.0);
     QCOMPARE(c.BulletinNormMileage, 22.0);
     QCOMPARE(c.Question.n_probeg, 22000.0);
     QCOMPARE(c.Sources.AnnualMileageText, QStringLiteral("19999"));
     QCOMPARE(c.Sources.AnnualDeviationText, QStringLiteral("-2001"));
-    QVERIFY(w.lblSost->text().contains(QStringLiteral("(1 + (1.00/100)")));
-    QVERIFY(w.btnSetGk->property("done").toBool());
+    QVERIFY(test::control<QLabel>(w, "lblSost")->text().contains(QStringLiteral("(1 + (1.00/100)")));
+    QVERIFY(test::control<QPushButton>(w, "btnSetGk")->property("done").toBool());
     QVERIFY(m_shown.isEmpty());
 }
 
@@ -326,7 +338,7 @@ void TestCoefficientDialogs::mileageCheckBeforeTheDialog()
                                                      [](MileageCorrectionDialog* d) { d->reject(); }));
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown[0].text, QStringLiteral("Не установлен нормативный или фактический пробег."));
-        QCOMPARE(w.edtGk->text(), QStringLiteral("0"));
+        QCOMPARE(test::control<QLineEdit>(w, "edtGk")->text(), QStringLiteral("0"));
         QCOMPARE(m_run->Case.Question.aiGk, 0.0);
     }
 }
@@ -343,11 +355,11 @@ void TestCoefficientDialogs::firstYearOnlyAtZeroYears()
     {
         PercentageIndicatorDialog d(c, m_run->Reference, m_run->Settings);
         d.show();
-        QVERIFY(d.cbFormula5->isChecked());
-        QVERIFY(!d.sedtMonth->isVisible());
+        QVERIFY(test::control<QCheckBox>(d, "cbFormula5")->isChecked());
+        QVERIFY(!test::control<QDoubleSpinBox>(d, "sedtMonth")->isVisible());
         d.setWay(kWayBulletin);
         QVERIFY(d.compute());
-        QCOMPARE(d.sedtG->value(), 70.0); // the bulletin's 3 years
+        QCOMPARE(d.result(), 70.0); // the bulletin's 3 years
     }
     c.aiFullYear = 0;
     c.aiFullMonth = 5.3;
@@ -355,16 +367,17 @@ void TestCoefficientDialogs::firstYearOnlyAtZeroYears()
     c.ai_Sostav = DaysFromDate(QDate(2011, 8, 15));
     c.Sources.ValuationDate = DaysFromDate(QDate(2011, 3, 10));
     PercentageIndicatorDialog d(c, m_run->Reference, m_run->Settings);
+    auto* CNA = test::control<QLineEdit>(d, "CNA");
     d.show();
-    QVERIFY(d.LMDCheckBox1->isChecked());
-    QVERIFY(d.sedtMonth->isVisible());
-    QVERIFY(!d.cbT19->isEnabled());
-    QVERIFY(!d.gbMoto->isEnabled());
-    QCOMPARE(d.sedtG->value(), 97.0); // 99 at 5 months, less 2 for a vehicle of the year before
+    QVERIFY(test::control<QCheckBox>(d, "LMDCheckBox1")->isChecked());
+    QVERIFY(test::control<QDoubleSpinBox>(d, "sedtMonth")->isVisible());
+    QVERIFY(!test::control<QCheckBox>(d, "cbT19")->isEnabled());
+    QVERIFY(!test::control<QGroupBox>(d, "gbMoto")->isEnabled());
+    QCOMPARE(d.result(), 97.0); // 99 at 5 months, less 2 for a vehicle of the year before
     // Way 1 is still open, and the analog controls with it; way 2 closes them.
-    QVERIFY(!d.CNA->isEnabled());
+    QVERIFY(!CNA->isEnabled());
     d.setWay(kWayFormula5);
-    QVERIFY(d.CNA->isEnabled() && d.edt1Price->isEnabled());
+    QVERIFY(CNA->isEnabled() && test::control<QDoubleSpinBox>(d, "edt1Price")->isEnabled());
     d.setWay(kWayBulletin);
     d.accept();
     QCOMPARE(c.Sources.PercentageWay, int(kWayBulletin));
@@ -381,13 +394,13 @@ void TestCoefficientDialogs::openingShowsNoMessage()
     c.Question.aiGodn = 55;
     c.Vehicle.aiKategoria = kKindTrailer;
     PercentageIndicatorDialog g(c, m_run->Reference, m_run->Settings);
-    QCOMPARE(g.sedtG->value(), 55.0);
+    QCOMPARE(g.result(), 55.0);
     MileageCorrectionDialog k(c, m_run->Reference, m_run->Settings);
     QVERIFY(m_shown.isEmpty());
     // Asked for, the same computations speak.
     QVERIFY(!g.compute());
     QCOMPARE(m_shown.value(0).text, QStringLiteral("Не установлено значение Цна"));
-    QCOMPARE(g.sedtG->value(), 55.0);
+    QCOMPARE(g.result(), 55.0);
     // "Установить" without a value keeps the dialog open.
     g.show();
     g.accept();
@@ -426,18 +439,19 @@ void TestCoefficientDialogs::analogFromTheBulletinLeavesTheCase()
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QString price;
-    QVERIFY(withDialog<BulletinBrowser>([&] { QTest::mouseClick(d.LMDShapeLabelButton1, Qt::LeftButton); },
-                                        [&](BulletinBrowser* b) {
-                                            b->lbxMarka->setCurrentRow(1);
-                                            b->lbxYear->setCurrentRow(0);
-                                            b->rbPr1->setChecked(true);
-                                            price = b->selectedPrice();
-                                            QTest::mouseClick(b->btnOk, Qt::LeftButton);
-                                        }));
+    QVERIFY(withDialog<BulletinBrowser>(
+        [&] { QTest::mouseClick(test::control<QPushButton>(d, "LMDShapeLabelButton1"), Qt::LeftButton); },
+        [&](BulletinBrowser* b) {
+            test::control<BulletinListBox>(b, "lbxMarka")->setCurrentRow(1);
+            test::control<BulletinListBox>(b, "lbxYear")->setCurrentRow(0);
+            test::control<QRadioButton>(b, "rbPr1")->setChecked(true);
+            price = b->selectedPrice();
+            QTest::mouseClick(test::control<QPushButton>(b, "btnOk"), Qt::LeftButton);
+        }));
     QVERIFY(!price.isEmpty());
-    QCOMPARE(d.edt1Price->value(), price.toDouble());
-    QCOMPARE(d.cb1Valuta->currentIndex(), 1);
-    QVERIFY(d.CDA->text().startsWith(QStringLiteral("Toyota Corolla")));
+    QCOMPARE(test::control<QDoubleSpinBox>(d, "edt1Price")->value(), price.toDouble());
+    QCOMPARE(test::control<QComboBox>(d, "cb1Valuta")->currentIndex(), 1);
+    QVERIFY(test::control<QLineEdit>(d, "CDA")->text().startsWith(QStringLiteral("Toyota Corolla")));
     QCOMPARE(snapshot(c), before);
     QCOMPARE(c.Calc.MileageBoxFilled, filled);
     // The analog goes to the case with "Установить".
@@ -453,9 +467,12 @@ void TestCoefficientDialogs::analogNewPriceAndCurrencies()
 {
     usedCar();
     PercentageIndicatorDialog d(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* Bullet = test::control<QPushButton>(d, "Bullet");
+    auto* edtNew1Price = test::control<QDoubleSpinBox>(d, "edtNew1Price");
+    auto* CNA = test::control<QLineEdit>(d, "CNA");
     d.show();
-    QVERIFY(!d.Bullet->isEnabled());
-    QVERIFY(d.btnCalk->isEnabled()); // the calculator is the dialog's own
+    QVERIFY(!Bullet->isEnabled());
+    QVERIFY(test::control<QPushButton>(d, "btnCalk")->isEnabled()); // the calculator is the dialog's own
     d.hide();
     int asked = 0;
     connect(&d, &PercentageIndicatorDialog::newVehiclesRequested, &d, [&] {
@@ -463,24 +480,24 @@ void TestCoefficientDialogs::analogNewPriceAndCurrencies()
         d.takeNewVehicle(QStringLiteral("5000 euro"), QStringLiteral("Toyota Camry 2.4 Elegance"));
     });
     d.show();
-    QVERIFY(d.Bullet->isEnabled());
-    QTest::mouseClick(d.Bullet, Qt::LeftButton);
+    QVERIFY(Bullet->isEnabled());
+    QTest::mouseClick(Bullet, Qt::LeftButton);
     QCOMPARE(asked, 1);
-    QCOMPARE(d.edtNew1Price->value(), 5000.0);
-    QCOMPARE(d.cb1Valuta2->currentIndex(), 2);
-    QCOMPARE(d.CNA->text(), QStringLiteral("Toyota Camry 2.4 Elegance"));
+    QCOMPARE(edtNew1Price->value(), 5000.0);
+    QCOMPARE(test::control<QComboBox>(d, "cb1Valuta2")->currentIndex(), 2);
+    QCOMPARE(CNA->text(), QStringLiteral("Toyota Camry 2.4 Elegance"));
     QVERIFY(d.compute());
-    QCOMPARE(d.sedtG->value(), 64.0); // 4000 $ x 40 / (5000 EUR x 50)
+    QCOMPARE(d.result(), 64.0); // 4000 $ x 40 / (5000 EUR x 50)
     // The used price typed in hryvnias: the list says so, and so the computation takes it.
-    d.cb1Valuta->setCurrentIndex(0);
-    d.edt1Price->setValue(50000);
+    test::control<QComboBox>(d, "cb1Valuta")->setCurrentIndex(0);
+    test::control<QDoubleSpinBox>(d, "edt1Price")->setValue(50000);
     QVERIFY(d.compute());
-    QCOMPARE(d.sedtG->value(), 20.0);
-    QCOMPARE(d.lblFormula5->text(), QStringLiteral("=50000*100/250000=20"));
+    QCOMPARE(d.result(), 20.0);
+    QCOMPARE(test::control<QLabel>(d, "lblFormula5")->text(), QStringLiteral("=50000*100/250000=20"));
     // A label without a price changes nothing.
     d.takeNewVehicle(QStringLiteral("по запросу"), QStringLiteral("Lexus"));
-    QCOMPARE(d.edtNew1Price->value(), 5000.0);
-    QCOMPARE(d.CNA->text(), QStringLiteral("Toyota Camry 2.4 Elegance"));
+    QCOMPARE(edtNew1Price->value(), 5000.0);
+    QCOMPARE(CNA->text(), QStringLiteral("Toyota Camry 2.4 Elegance"));
     QCOMPARE(m_shown.size(), 1);
 }
 
@@ -536,10 +553,10 @@ void TestCoefficientDialogs::ukrainianCaptions()
     }
     QCOMPARE(g.windowTitle(), QStringLiteral("Розрахунок показника середньоринкової вартості Г"));
     QCOMPARE(k.windowTitle(), QStringLiteral("Розрахунок значення Гк"));
-    QCOMPARE(g.Kategoria->itemText(0), QStringLiteral("Легковий автомобіль"));
-    QCOMPARE(g.btnOk->text(), QStringLiteral("Встановити"));
+    QCOMPARE(test::control<QComboBox>(g, "Kategoria")->itemText(0), QStringLiteral("Легковий автомобіль"));
+    QCOMPARE(test::control<QPushButton>(g, "btnOk")->text(), QStringLiteral("Встановити"));
     // Messages speak Ukrainian too.
-    g.edtNew1Price->setValue(0);
+    test::control<QDoubleSpinBox>(g, "edtNew1Price")->setValue(0);
     QVERIFY(!g.compute());
     QCOMPARE(m_shown.value(0).text, QStringLiteral("Не встановлено значення Цна"));
 }
@@ -559,22 +576,22 @@ void TestCoefficientDialogs::dialogsAndToolAgree()
         test::runCli({"coeff", "gk", "--rules", "bulletin", "--years", "5", "--months", "7.5", "--mileage", "212345",
                       "--norm", "30000", "--kind", "1", "--mileage-category", "27"});
     QCOMPARE(gk.code, 0);
-    QCOMPARE(line(gk.out, QStringLiteral("Гк")), FormatReal(k.sedtGk->value()));
-    QCOMPARE(line(gk.out, QStringLiteral("probegSRyear")), k.probegSRyear->text());
-    QCOMPARE(line(gk.out, QStringLiteral("SrPereprobeg")), k.SrPereprobeg->text());
+    QCOMPARE(line(gk.out, QStringLiteral("Гк")), FormatReal(k.result()));
+    QCOMPARE(line(gk.out, QStringLiteral("probegSRyear")), test::control<QLineEdit>(k, "probegSRyear")->text());
+    QCOMPARE(line(gk.out, QStringLiteral("SrPereprobeg")), test::control<QLineEdit>(k, "SrPereprobeg")->text());
 
     usedCar();
     c.Vehicle.aiVes = 2000;
     PercentageIndicatorDialog g(c, m_run->Reference, m_run->Settings);
     g.setWay(kWayAppendix5);
     g.categoryButton(13)->setChecked(true);
-    g.dopmassa->setValue(0.75);
-    g.cbOtech->setChecked(false);
+    test::control<QDoubleSpinBox>(g, "dopmassa")->setValue(0.75);
+    test::control<QCheckBox>(g, "cbOtech")->setChecked(false);
     QVERIFY(g.compute());
     const test::CliRun pct = test::runCli({"coeff", "g", "--way", "appendix5", "--years", "5", "--button", "rb13",
                                            "--dopmassa", "0.75", "--origin", "foreign"});
     QCOMPARE(pct.code, 0);
-    QCOMPARE(line(pct.out, QStringLiteral("Г")), FormatReal(g.sedtG->value()));
+    QCOMPARE(line(pct.out, QStringLiteral("Г")), FormatReal(g.result()));
 }
 
 // A case valued through the two dialogs, saved, shows through quorvex-cli the С the window showed.
@@ -591,14 +608,15 @@ void TestCoefficientDialogs::valuedCaseMatchesTheTool()
                                                   [](PercentageIndicatorDialog* d) {
                                                       d->setWay(kWayAppendix5);
                                                       d->categoryButton(1)->setChecked(true);
-                                                      QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                      QTest::mouseClick(test::control<QPushButton>(d, "btnOk"),
+                                                                        Qt::LeftButton);
                                                   }));
     QVERIFY(withDialog<MileageCorrectionDialog>(
         [&] { QTest::keyClick(&w, Qt::Key_F9); },
-        [](MileageCorrectionDialog* d) { QTest::mouseClick(d->btnOk, Qt::LeftButton); }));
+        [](MileageCorrectionDialog* d) { QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton); }));
     QCOMPARE(m_run->Case.Question.aiGodn, 34.0);
     QCOMPARE(m_run->Case.Question.aiGk, -1.5);
-    const QString shown = w.lblSost->text();
+    const QString shown = test::control<QLabel>(w, "lblSost")->text();
     w.goToReport();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("truck.exp"));

@@ -352,7 +352,7 @@ void TestCoefficients::percentage()
     in.dopmassa = tonnes;
     in.button = button;
     in.conclusionDate = conclusionIn(conclusionMonth);
-    const PercentageResult r = ComputePercentageIndicator(in, false);
+    const PercentageResult r = ComputePercentageIndicator(in);
     if (expected < 0) {
         QVERIFY(!r.g);
         QVERIFY(r.message.contains(QStringLiteral("Tarvelin")));
@@ -375,7 +375,7 @@ void TestCoefficients::formula5()
     in.usedCurrency = 1;
     in.newPrice = 200000;
     in.newCurrency = 0;
-    PercentageResult r = ComputePercentageIndicator(in, false);
+    PercentageResult r = ComputePercentageIndicator(in);
     QCOMPARE(static_cast<double>(*r.g), 80.0);
     QCOMPARE(r.formula5Label, QStringLiteral("=160000*100/200000=80"));
     QVERIFY(r.message.isEmpty());
@@ -383,29 +383,29 @@ void TestCoefficients::formula5()
     in.usedPrice = 30;
     in.usedCurrency = 0;
     in.newPrice = 1000;
-    r = ComputePercentageIndicator(in, false);
+    r = ComputePercentageIndicator(in);
     QCOMPARE(static_cast<double>(*r.g), 3.0);
     in.years = 0;
-    r = ComputePercentageIndicator(in, false);
+    r = ComputePercentageIndicator(in);
     QCOMPARE(static_cast<double>(*r.g), 3.0);
     QVERIFY(!r.fromTable6);
     // Halves to even at the first decimal: 1 / 8 = 12.5 %; 0.0625 → 6.25 → 6.2.
     in.usedPrice = 625;
     in.newPrice = 10000;
-    QCOMPARE(static_cast<double>(*ComputePercentageIndicator(in, false).g), 6.2);
+    QCOMPARE(static_cast<double>(*ComputePercentageIndicator(in).g), 6.2);
     // No new price: the message, and no value for the box.
     in.newPrice = 0;
-    r = ComputePercentageIndicator(in, false);
+    r = ComputePercentageIndicator(in);
     QVERIFY(!r.g);
     QCOMPARE(r.message, QStringLiteral("Не установлено значение Цна"));
     {
         const test::MessageLanguage ukrainian(true);
-        QCOMPARE(ComputePercentageIndicator(in, true).message, QStringLiteral("Не встановлено значення Цна"));
+        QCOMPARE(ComputePercentageIndicator(in).message, QStringLiteral("Не встановлено значення Цна"));
     }
     // A new price in a currency without a rate is 0 hryvnias too.
     in.newPrice = 1000;
     in.newCurrency = 2;
-    QVERIFY(!ComputePercentageIndicator(in, false).g);
+    QVERIFY(!ComputePercentageIndicator(in).g);
     // The box: one decimal, half away from zero, at most 100.
     QCOMPARE(PercentageBoxValue(44.75L), 44.8);
     QCOMPARE(PercentageBoxValue(120), 100.0);
@@ -658,7 +658,7 @@ void TestCoefficients::mileage()
     in.mileageCategory = code;
     in.underOneYear = u;
     in.model = QStringLiteral("МАЗ 5337");
-    const MileageResult r = ComputeMileageCorrection(in, false);
+    const MileageResult r = ComputeMileageCorrection(in);
     QVERIFY2(r.message.isEmpty(), qPrintable(r.message));
     QVERIFY(r.gk);
     QCOMPARE(static_cast<double>(*r.gk), gk);
@@ -743,7 +743,7 @@ void TestCoefficients::mileageMessages()
     in.norm = message.startsWith(QStringLiteral("Не задан нормативный")) ? 0 : 10000;
     in.model = model;
     in.displacementText = displacement;
-    const MileageResult r = ComputeMileageCorrection(in, false);
+    const MileageResult r = ComputeMileageCorrection(in);
     QCOMPARE(r.message, message);
     if (gk < 0) {
         QVERIFY(!r.gk);
@@ -752,7 +752,7 @@ void TestCoefficients::mileageMessages()
         QVERIFY(r.gk);
         QCOMPARE(static_cast<double>(*r.gk), gk);
     }
-    QVERIFY(!ComputeMileageCorrection(in, true).message.isEmpty());
+    QVERIFY(!ComputeMileageCorrection(in).message.isEmpty());
 }
 
 void TestCoefficients::normByDisplacement_data()
@@ -890,7 +890,7 @@ void TestCoefficients::appendixBands()
     in.years = 5;
     in.actual = 5 * (33000 + deviation);
     in.model = QStringLiteral("МАЗ 5337");
-    const MileageResult r = ComputeMileageCorrection(in, false);
+    const MileageResult r = ComputeMileageCorrection(in);
     QCOMPARE(r.band, band);
     QVERIFY(r.gk);
     QCOMPARE(static_cast<double>(*r.gk), gk);

@@ -2,10 +2,19 @@
 // and their small dialogs, what is kept after OK and Cancel, the inspection's storing rules and first opening,
 // the own category's names, and the Ukrainian captions from the translation files and the text table.
 #include "app/startup_data.h"
+#include "valuation/forms/displacement_by_bore_dialog.h"
+#include "valuation/forms/displacement_by_measurement_dialog.h"
+#include "valuation/forms/displacement_by_model_dialog.h"
+#include "valuation/forms/displacement_document_dialog.h"
+#include "valuation/forms/long_date_edit.h"
+#include "valuation/forms/year_by_document_dialog.h"
+#include "valuation/forms/year_by_program_dialog.h"
+#include "valuation/forms/year_by_registration_dialog.h"
 #include "valuation/market_value.h"
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -177,22 +186,24 @@ void TestIdentificationDialogs::yearByRegistrationThenCancel()
     v.aiGodVyp = 1999;
     v.aiYearMethod = kYearNoDetail;
     ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
+    auto* rgYear = test::control<RadioGroup>(w, "rgYear");
     showAndWait(w);
     QDate shown;
     whenShown<YearByRegistrationDialog>([&](YearByRegistrationDialog* d) {
-        shown = d->DateReg->date();
-        d->DateReg->setDate(QDate(2004, 6, 15));
-        d->btnOk->click();
+        auto* DateReg = test::control<QDateEdit>(d, "DateReg");
+        shown = DateReg->date();
+        DateReg->setDate(QDate(2004, 6, 15));
+        test::control<QPushButton>(d, "btnOk")->click();
     });
-    w.rgYear->button(kYearByRegistration)->click();
+    rgYear->button(kYearByRegistration)->click();
     // The small dialog opened on 1 January of the vehicle's year.
     QCOMPARE(shown, QDate(1999, 1, 1));
     QCOMPARE(v.aiGodVyp, 2004);
     QCOMPARE(v.aiYearRegDate, dateOf(2004, 6, 15));
-    QCOMPARE(w.edtYear->value(), 2004);
-    QCOMPARE(w.rgYear->itemIndex(), int(kYearByRegistration));
+    QCOMPARE(test::control<IntegerSpinBox>(w, "edtYear")->value(), 2004);
+    QCOMPARE(rgYear->itemIndex(), int(kYearByRegistration));
     // Cancel stores nothing of the year dialog itself; what the small dialog stored stays.
-    w.btnCancel->click();
+    test::control<QPushButton>(w, "btnCancel")->click();
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QCOMPARE(v.aiGodVyp, 2004);
     QCOMPARE(v.aiYearMethod, int(kYearNoDetail));
@@ -215,23 +226,24 @@ void TestIdentificationDialogs::yearSubDialogsCancelled()
     v.aiYearBasis = QStringLiteral("справки СТО");
     v.aiYearBasisIndex = 2;
     ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
+    auto* rgYear = test::control<RadioGroup>(w, "rgYear");
     showAndWait(w);
     bool seen = false;
     whenShown<QDialog>([&](QDialog* d) {
         seen = d != &w;
         d->reject();
     });
-    w.rgYear->button(method)->click();
+    rgYear->button(method)->click();
     QVERIFY(seen);
-    QCOMPARE(w.rgYear->itemIndex(), int(kYearNoDetail));
+    QCOMPARE(rgYear->itemIndex(), int(kYearNoDetail));
     QCOMPARE(v.aiYearBasis, QStringLiteral("справки СТО"));
     QCOMPARE(v.aiYearBasisIndex, 2);
     QCOMPARE(v.aiGodVyp, 2001);
-    QCOMPARE(w.edtYear->value(), 2001);
+    QCOMPARE(test::control<IntegerSpinBox>(w, "edtYear")->value(), 2001);
     if (method == kYearByRegistration) {
         QCOMPARE(v.aiYearRegDate, dateOf(2001, 1, 1));
     }
-    w.btnOk->click();
+    test::control<QPushButton>(w, "btnOk")->click();
     QCOMPARE(v.aiYearMethod, int(kYearNoDetail));
 }
 
@@ -241,23 +253,26 @@ void TestIdentificationDialogs::yearByVin()
     v.aiGodVyp = 1999;
     v.aiVin = QStringLiteral("XTA210990");
     ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
+    auto* edtVin = test::control<QLineEdit>(w, "edtVin");
+    auto* rgYear = test::control<RadioGroup>(w, "rgYear");
+    auto* edtYear = test::control<IntegerSpinBox>(w, "edtYear");
     showAndWait(w);
-    QCOMPARE(w.edtVin->text(), QStringLiteral("XTA210990"));
+    QCOMPARE(edtVin->text(), QStringLiteral("XTA210990"));
     // Nine characters: the message, back to "Конкретнее не надо".
-    w.rgYear->button(kYearByVin)->click();
+    rgYear->button(kYearByVin)->click();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при обработке Vin-кода."));
-    QCOMPARE(w.rgYear->itemIndex(), int(kYearNoDetail));
+    QCOMPARE(rgYear->itemIndex(), int(kYearNoDetail));
     QCOMPARE(v.aiYearBasis, QString());
-    QCOMPARE(w.edtYear->value(), 1999);
+    QCOMPARE(edtYear->value(), 1999);
     // A typed VIN whose tenth character is upper case.
-    typeInto(w.edtVin, QStringLiteral("WVWZZZ1JZBW000001"));
-    w.rgYear->button(kYearByVin)->click();
+    typeInto(edtVin, QStringLiteral("WVWZZZ1JZBW000001"));
+    rgYear->button(kYearByVin)->click();
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(w.rgYear->itemIndex(), int(kYearByVin));
-    QCOMPARE(w.edtYear->value(), 2011);
+    QCOMPARE(rgYear->itemIndex(), int(kYearByVin));
+    QCOMPARE(edtYear->value(), 2011);
     QCOMPARE(v.aiYearBasis, QStringLiteral("B"));
-    w.btnOk->click();
+    test::control<QPushButton>(w, "btnOk")->click();
     QCOMPARE(v.aiYearMethod, int(kYearByVin));
     QCOMPARE(v.aiGodVyp, 2011);
     QCOMPARE(v.aiVin.str(), QStringLiteral("WVWZZZ1JZBW000001"));
@@ -270,22 +285,24 @@ void TestIdentificationDialogs::yearSavedMethodDoesNotRun()
     v.aiYearBasis = QStringLiteral("Audatex");
     int opened = 0;
     whenShown<YearByProgramDialog>([&](YearByProgramDialog* d) {
+        auto* edtYearProgram = test::control<QLineEdit>(d, "edtYearProgram");
         ++opened;
-        QCOMPARE(d->edtYearProgram->text(), QStringLiteral("Audatex"));
-        d->edtYearProgram->setText(QStringLiteral("Audatex 2011"));
-        d->btnOk->click();
+        QCOMPARE(edtYearProgram->text(), QStringLiteral("Audatex"));
+        edtYearProgram->setText(QStringLiteral("Audatex 2011"));
+        test::control<QPushButton>(d, "btnOk")->click();
     });
     ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
+    auto* rgYear = test::control<RadioGroup>(w, "rgYear");
     showAndWait(w);
     QApplication::processEvents();
     QTest::qWait(50);
     QCOMPARE(opened, 0);
-    QCOMPARE(w.rgYear->itemIndex(), int(kYearByProgram));
+    QCOMPARE(rgYear->itemIndex(), int(kYearByProgram));
     // A click on the chosen method runs it.
-    w.rgYear->button(kYearByProgram)->click();
+    rgYear->button(kYearByProgram)->click();
     QCOMPARE(opened, 1);
     QCOMPARE(v.aiYearBasis, QStringLiteral("Audatex 2011"));
-    QCOMPARE(w.rgYear->itemIndex(), int(kYearByProgram));
+    QCOMPARE(rgYear->itemIndex(), int(kYearByProgram));
 }
 
 void TestIdentificationDialogs::yearOtherDocument()
@@ -295,23 +312,26 @@ void TestIdentificationDialogs::yearOtherDocument()
     v.aiYearBasis = QStringLiteral("акта экспертизы");
     {
         YearByDocumentDialog d(v, m_run->Settings);
+        auto* rgYearOther = test::control<RadioGroup>(d, "rgYearOther");
+        auto* edtObDvOtherParam = test::control<QLineEdit>(d, "edtObDvOtherParam");
         showAndWait(d);
-        QCOMPARE(d.rgYearOther->itemIndex(), int(kOtherDocument));
-        QVERIFY(d.edtObDvOtherParam->isEnabled());
-        QCOMPARE(d.edtObDvOtherParam->text(), QStringLiteral("акта экспертизы"));
-        d.rgYearOther->button(1)->click();
-        QVERIFY(!d.edtObDvOtherParam->isEnabled());
-        d.btnOk->click();
+        QCOMPARE(rgYearOther->itemIndex(), int(kOtherDocument));
+        QVERIFY(edtObDvOtherParam->isEnabled());
+        QCOMPARE(edtObDvOtherParam->text(), QStringLiteral("акта экспертизы"));
+        rgYearOther->button(1)->click();
+        QVERIFY(!edtObDvOtherParam->isEnabled());
+        test::control<QPushButton>(d, "btnOk")->click();
     }
     QCOMPARE(v.aiYearBasis, QStringLiteral("справки-счета"));
     QCOMPARE(v.aiYearBasisIndex, 1);
     {
         YearByDocumentDialog d(v, m_run->Settings);
+        auto* edtObDvOtherParam = test::control<QLineEdit>(d, "edtObDvOtherParam");
         showAndWait(d);
-        d.rgYearOther->button(kOtherDocument)->click();
-        QVERIFY(d.edtObDvOtherParam->isEnabled());
-        typeInto(d.edtObDvOtherParam, QStringLiteral("паспорта завода"));
-        d.btnCancel->click();
+        test::control<RadioGroup>(d, "rgYearOther")->button(kOtherDocument)->click();
+        QVERIFY(edtObDvOtherParam->isEnabled());
+        typeInto(edtObDvOtherParam, QStringLiteral("паспорта завода"));
+        test::control<QPushButton>(d, "btnCancel")->click();
     }
     QCOMPARE(v.aiYearBasisIndex, 1);
 }
@@ -321,12 +341,13 @@ void TestIdentificationDialogs::yearClamped()
     VehicleRecord& v = m_run->Case.Vehicle;
     v.aiGodVyp = 2300; // beyond the box's range: shown as its end
     ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
+    auto* edtYear = test::control<IntegerSpinBox>(w, "edtYear");
     showAndWait(w);
-    QCOMPARE(w.edtYear->value(), kYearMax);
-    w.edtYear->setFocus();
-    w.edtYear->selectAll();
-    QTest::keyClicks(w.edtYear, QStringLiteral("1500"));
-    w.btnOk->click();
+    QCOMPARE(edtYear->value(), kYearMax);
+    edtYear->setFocus();
+    edtYear->selectAll();
+    QTest::keyClicks(edtYear, QStringLiteral("1500"));
+    test::control<QPushButton>(w, "btnOk")->click();
     QCOMPARE(v.aiGodVyp, kYearMin);
 }
 
@@ -337,27 +358,30 @@ void TestIdentificationDialogs::displacementByBore()
     VehicleRecord& v = m_run->Case.Vehicle;
     v.aiV_dv = 1600;
     DisplacementDialog w(v, m_run->Settings);
+    auto* edtObDv = test::control<QLineEdit>(w, "edtObDv");
+    auto* rgObDv = test::control<RadioGroup>(w, "rgObDv");
     showAndWait(w);
-    QCOMPARE(w.edtObDv->text(), QStringLiteral("1600"));
-    QCOMPARE(w.rgObDv->itemIndex(), int(kDisplacementNoDetail));
+    QCOMPARE(edtObDv->text(), QStringLiteral("1600"));
+    QCOMPARE(rgObDv->itemIndex(), int(kDisplacementNoDetail));
     QString initialV;
     whenShown<DisplacementByBoreDialog>([&](DisplacementByBoreDialog* d) {
-        initialV = d->edtV->text();
-        typeInto(d->edtD, QStringLiteral("76"));
-        typeInto(d->edtS, QStringLiteral("88"));
-        typeInto(d->edtI, QStringLiteral("4"));
-        d->btnCalc->click();
-        QCOMPARE(d->lblVdv->text(), QStringLiteral("1597(куб. см.)"));
-        QCOMPARE(d->edtV->text(), QStringLiteral("1597"));
-        d->btnOk->click();
+        auto* edtV = test::control<QLineEdit>(d, "edtV");
+        initialV = edtV->text();
+        typeInto(test::control<QLineEdit>(d, "edtD"), QStringLiteral("76"));
+        typeInto(test::control<QLineEdit>(d, "edtS"), QStringLiteral("88"));
+        typeInto(test::control<QLineEdit>(d, "edtI"), QStringLiteral("4"));
+        test::control<QPushButton>(d, "btnCalc")->click();
+        QCOMPARE(test::control<QLabel>(d, "lblVdv")->text(), QStringLiteral("1597(куб. см.)"));
+        QCOMPARE(edtV->text(), QStringLiteral("1597"));
+        test::control<QPushButton>(d, "btnOk")->click();
     });
-    w.rgObDv->button(kDisplacementByBore)->click();
+    rgObDv->button(kDisplacementByBore)->click();
     QCOMPARE(initialV, QStringLiteral("1600"));
     QCOMPARE(v.aiV_dv, 1597);
     QCOMPARE((QStringList{v.aiObDvText[0], v.aiObDvText[1], v.aiObDvText[2], v.aiObDvText[3]}),
              (QStringList{"1597", "76", "88", "4"}));
-    QCOMPARE(w.edtObDv->text(), QStringLiteral("1597"));
-    w.btnOk->click();
+    QCOMPARE(edtObDv->text(), QStringLiteral("1597"));
+    test::control<QPushButton>(w, "btnOk")->click();
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(v.aiObDvSposob, int(kDisplacementByBore));
     QVERIFY(m_shown.isEmpty());
@@ -372,21 +396,21 @@ void TestIdentificationDialogs::determinationsReachTheConclusion()
     {
         ManufactureYearDialog w(v, m_run->Reference, m_run->Settings);
         showAndWait(w);
-        w.rgYear->button(kYearByVin)->click();
-        w.btnOk->click();
+        test::control<RadioGroup>(w, "rgYear")->button(kYearByVin)->click();
+        test::control<QPushButton>(w, "btnOk")->click();
     }
     {
         DisplacementDialog w(v, m_run->Settings);
         showAndWait(w);
         whenShown<DisplacementByBoreDialog>([](DisplacementByBoreDialog* d) {
-            typeInto(d->edtD, QStringLiteral("81.5"));
-            typeInto(d->edtS, QStringLiteral("88"));
-            typeInto(d->edtI, QStringLiteral("4"));
-            d->btnCalc->click();
-            d->btnOk->click();
+            typeInto(test::control<QLineEdit>(d, "edtD"), QStringLiteral("81.5"));
+            typeInto(test::control<QLineEdit>(d, "edtS"), QStringLiteral("88"));
+            typeInto(test::control<QLineEdit>(d, "edtI"), QStringLiteral("4"));
+            test::control<QPushButton>(d, "btnCalc")->click();
+            test::control<QPushButton>(d, "btnOk")->click();
         });
-        w.rgObDv->button(kDisplacementByBore)->click();
-        w.btnOk->click();
+        test::control<RadioGroup>(w, "rgObDv")->button(kDisplacementByBore)->click();
+        test::control<QPushButton>(w, "btnOk")->click();
     }
     QCOMPARE(v.aiV_dv, 1836);
     QVERIFY(m_shown.isEmpty());
@@ -409,29 +433,34 @@ void TestIdentificationDialogs::displacementInputMessage()
 {
     VehicleRecord& v = m_run->Case.Vehicle;
     DisplacementByBoreDialog d(v, m_run->Settings);
+    auto* edtD = test::control<QLineEdit>(d, "edtD");
+    auto* edtS = test::control<QLineEdit>(d, "edtS");
+    auto* edtI = test::control<QLineEdit>(d, "edtI");
+    auto* btnCalc = test::control<QPushButton>(d, "btnCalc");
+    auto* lblVdv = test::control<QLabel>(d, "lblVdv");
     showAndWait(d);
     const QList<QStringList> bad{
         {"76.5.1", "88", "4"}, {"0", "88", "4"}, {"76", "", "4"}, {"76", "88", "-4"}, {"76", "88", "4.5"}};
     for (const QStringList& dsi : bad) {
         m_shown.clear();
-        typeInto(d.edtD, dsi[0]);
-        typeInto(d.edtS, dsi[1]);
-        typeInto(d.edtI, dsi[2]);
-        d.btnCalc->click();
+        typeInto(edtD, dsi[0]);
+        typeInto(edtS, dsi[1]);
+        typeInto(edtI, dsi[2]);
+        btnCalc->click();
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при вводе параметров. Проверьте правильность ввода."));
-        QTRY_VERIFY(d.edtD->hasFocus());
-        QCOMPARE(d.lblVdv->text(), QStringLiteral("??? (куб. см.)"));
+        QTRY_VERIFY(edtD->hasFocus());
+        QCOMPARE(lblVdv->text(), QStringLiteral("??? (куб. см.)"));
     }
     // Measured bores and strokes have fractions of a millimetre.
     m_shown.clear();
-    typeInto(d.edtD, QStringLiteral("81.5"));
-    typeInto(d.edtS, QStringLiteral("88"));
-    typeInto(d.edtI, QStringLiteral("4"));
-    d.btnCalc->click();
+    typeInto(edtD, QStringLiteral("81.5"));
+    typeInto(edtS, QStringLiteral("88"));
+    typeInto(edtI, QStringLiteral("4"));
+    btnCalc->click();
     QVERIFY(m_shown.isEmpty());
-    QCOMPARE(d.lblVdv->text(), QStringLiteral("1836(куб. см.)"));
-    QCOMPARE(d.edtV->text(), QStringLiteral("1836"));
+    QCOMPARE(lblVdv->text(), QStringLiteral("1836(куб. см.)"));
+    QCOMPARE(test::control<QLineEdit>(d, "edtV")->text(), QStringLiteral("1836"));
 }
 
 void TestIdentificationDialogs::displacementNotWholeStaysOpen()
@@ -443,19 +472,20 @@ void TestIdentificationDialogs::displacementNotWholeStaysOpen()
     {
         PrepareDisplacementModel(v);
         DisplacementByModelDialog d(v, m_run->Settings);
+        auto* btnOk = test::control<QPushButton>(d, "btnOk");
         showAndWait(d);
-        QCOMPARE(d.edtObDvText[2]->text(), QStringLiteral("1400"));
-        QCOMPARE(d.edtObDvText[3]->text(), QStringLiteral("1.4 / 55 кВт"));
-        typeInto(d.edtObDvText[0], QStringLiteral("4, в ряд"));
-        typeInto(d.edtObDvText[2], QStringLiteral("1398.7"));
-        d.btnOk->click();
+        QCOMPARE(test::control<QLineEdit>(d, "edtObDvText3")->text(), QStringLiteral("1400"));
+        QCOMPARE(test::control<QLineEdit>(d, "edtObDvText4")->text(), QStringLiteral("1.4 / 55 кВт"));
+        typeInto(test::control<QLineEdit>(d, "edtObDvText1"), QStringLiteral("4, в ряд"));
+        typeInto(test::control<QLineEdit>(d, "edtObDvText3"), QStringLiteral("1398.7"));
+        btnOk->click();
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при записи объема двигателя"));
         QVERIFY(d.isVisible());
         QCOMPARE(v.aiV_dv, 1400);
         QCOMPARE(v.aiObDvText[0], QString());
-        typeInto(d.edtObDvText[2], QStringLiteral("1398"));
-        d.btnOk->click();
+        typeInto(test::control<QLineEdit>(d, "edtObDvText3"), QStringLiteral("1398"));
+        btnOk->click();
         QVERIFY(!d.isVisible());
         QCOMPARE(v.aiV_dv, 1398);
         QCOMPARE(v.aiObDvText[0], QStringLiteral("4, в ряд"));
@@ -466,29 +496,31 @@ void TestIdentificationDialogs::displacementNotWholeStaysOpen()
         v.aiObDvText[0] = QStringLiteral("???");
         DisplacementByBoreDialog d(v, m_run->Settings);
         showAndWait(d);
-        QVERIFY(d.edtV->isReadOnly());
-        d.btnOk->click();
+        QVERIFY(test::control<QLineEdit>(d, "edtV")->isReadOnly());
+        test::control<QPushButton>(d, "btnOk")->click();
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при записи объема двигателя"));
         QVERIFY(d.isVisible());
         QCOMPARE(v.aiV_dv, 1398);
-        d.btnCancel->click();
+        test::control<QPushButton>(d, "btnCancel")->click();
     }
     // The displacement dialog itself: the message, still open, the method stored and the displacement kept.
     {
         m_shown.clear();
         DisplacementDialog w(v, m_run->Settings);
+        auto* edtObDv = test::control<QLineEdit>(w, "edtObDv");
+        auto* btnOk = test::control<QPushButton>(w, "btnOk");
         showAndWait(w);
-        w.rgObDv->button(kDisplacementByVin)->click();
-        typeInto(w.edtObDv, QStringLiteral("1.4"));
-        w.btnOk->click();
+        test::control<RadioGroup>(w, "rgObDv")->button(kDisplacementByVin)->click();
+        typeInto(edtObDv, QStringLiteral("1.4"));
+        btnOk->click();
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при записи объема двигателя"));
         QVERIFY(w.isVisible());
         QCOMPARE(v.aiObDvSposob, int(kDisplacementByVin));
         QCOMPARE(v.aiV_dv, 1398);
-        typeInto(w.edtObDv, QStringLiteral("1390"));
-        w.btnOk->click();
+        typeInto(edtObDv, QStringLiteral("1390"));
+        btnOk->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(v.aiV_dv, 1390);
     }
@@ -513,23 +545,24 @@ void TestIdentificationDialogs::displacementSubDialogsCancelled()
     v.aiObDvSposob = kDisplacementByVin;
     v.aiObDvText[0] = QStringLiteral("3");
     DisplacementDialog w(v, m_run->Settings);
+    auto* rgObDv = test::control<RadioGroup>(w, "rgObDv");
     showAndWait(w);
-    QCOMPARE(w.rgObDv->itemIndex(), int(kDisplacementByVin));
+    QCOMPARE(rgObDv->itemIndex(), int(kDisplacementByVin));
     bool seen = false;
     whenShown<QDialog>([&](QDialog* d) {
         seen = d != &w;
         d->reject();
     });
-    w.rgObDv->button(method)->click();
+    rgObDv->button(method)->click();
     QVERIFY(seen);
-    QCOMPARE(w.rgObDv->itemIndex(), after);
-    QCOMPARE(w.edtObDv->text(), QStringLiteral("1600"));
+    QCOMPARE(rgObDv->itemIndex(), after);
+    QCOMPARE(test::control<QLineEdit>(w, "edtObDv")->text(), QStringLiteral("1600"));
     QCOMPARE(v.aiV_dv, 1600);
     if (method == kDisplacementNoDetail) {
         // The remembered document goes back to the first.
         QCOMPARE(v.aiObDvText[0], QStringLiteral("0"));
     }
-    w.btnCancel->click();
+    test::control<QPushButton>(w, "btnCancel")->click();
     QCOMPARE(v.aiObDvSposob, int(kDisplacementByVin));
 }
 
@@ -540,13 +573,15 @@ void TestIdentificationDialogs::displacementOtherAndMeasurement()
     v.aiObDvText[6] = QStringLiteral("постановления следователя");
     {
         DisplacementDocumentDialog d(v, m_run->Settings);
+        auto* rgObDvOther = test::control<RadioGroup>(d, "rgObDvOther");
+        auto* edtObDvOtherParam = test::control<QLineEdit>(d, "edtObDvOtherParam");
         showAndWait(d);
-        QCOMPARE(d.rgObDvOther->itemIndex(), 3);
-        QVERIFY(!d.edtObDvOtherParam->isEnabled());
-        QCOMPARE(d.edtObDvOtherParam->text(), QString());
-        d.rgObDvOther->button(kOtherDocument)->click();
-        typeInto(d.edtObDvOtherParam, QStringLiteral("акта осмотра"));
-        d.btnOk->click();
+        QCOMPARE(rgObDvOther->itemIndex(), 3);
+        QVERIFY(!edtObDvOtherParam->isEnabled());
+        QCOMPARE(edtObDvOtherParam->text(), QString());
+        rgObDvOther->button(kOtherDocument)->click();
+        typeInto(edtObDvOtherParam, QStringLiteral("акта осмотра"));
+        test::control<QPushButton>(d, "btnOk")->click();
     }
     QCOMPARE(v.aiObDvText[0], QStringLiteral("5"));
     QCOMPARE(v.aiObDvText[6], QStringLiteral("акта осмотра"));
@@ -554,21 +589,22 @@ void TestIdentificationDialogs::displacementOtherAndMeasurement()
         // A text that is not a whole number starts at the first document.
         v.aiObDvText[0] = QStringLiteral("1600");
         DisplacementDocumentDialog d(v, m_run->Settings);
-        QCOMPARE(d.rgObDvOther->itemIndex(), 0);
+        QCOMPARE(test::control<RadioGroup>(d, "rgObDvOther")->itemIndex(), 0);
         v.aiObDvText[0] = QStringLiteral("x");
         DisplacementDocumentDialog e(v, m_run->Settings);
-        QCOMPARE(e.rgObDvOther->itemIndex(), 0);
+        QCOMPARE(test::control<RadioGroup>(e, "rgObDvOther")->itemIndex(), 0);
     }
     // The measured medium: "0" oil, anything else air.
     {
         DisplacementByMeasurementDialog d(v, m_run->Settings);
-        QCOMPARE(d.rgZamer->itemIndex(), 1);
-        d.rgZamer->button(0)->click();
-        d.btnOk->click();
+        auto* rgZamer = test::control<RadioGroup>(d, "rgZamer");
+        QCOMPARE(rgZamer->itemIndex(), 1);
+        rgZamer->button(0)->click();
+        test::control<QPushButton>(d, "btnOk")->click();
     }
     QCOMPARE(v.aiObDvText[6], QStringLiteral("0"));
     DisplacementByMeasurementDialog d(v, m_run->Settings);
-    QCOMPARE(d.rgZamer->itemIndex(), 0);
+    QCOMPARE(test::control<RadioGroup>(d, "rgZamer")->itemIndex(), 0);
 }
 
 // ---- Inspection ----
@@ -580,24 +616,28 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
     c.Question.dateOsmotr = dateOf(2011, 3, 10);
     {
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
+        auto* dtOsmotr = test::control<LongDateEdit>(d, "dtOsmotr");
+        auto* cbVSutok = test::control<QComboBox>(d, "cbVSutok");
+        auto* cbTerrito = test::control<QComboBox>(d, "cbTerrito");
+        auto* cbOsvech = test::control<QComboBox>(d, "cbOsvech");
         showAndWait(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Формулировка факта осмотра ТС"));
-        QCOMPARE(d.dtOsmotr->text(), QStringLiteral("10 марта 2011"));
-        QCOMPARE(d.cbVSutok->currentText(), QStringLiteral("светлое"));
-        QCOMPARE(d.cbTerrito->count(), 3);
-        QTRY_VERIFY(d.dtOsmotr->hasFocus());
-        d.dtOsmotr->setDate(QDate(2011, 4, 2));
-        d.cbVSutok->setCurrentIndex(1);
-        typeInto(d.cbTerrito->lineEdit(), QStringLiteral("у дома владельца"));
+        QCOMPARE(dtOsmotr->text(), QStringLiteral("10 марта 2011"));
+        QCOMPARE(cbVSutok->currentText(), QStringLiteral("светлое"));
+        QCOMPARE(cbTerrito->count(), 3);
+        QTRY_VERIFY(dtOsmotr->hasFocus());
+        dtOsmotr->setDate(QDate(2011, 4, 2));
+        cbVSutok->setCurrentIndex(1);
+        typeInto(cbTerrito->lineEdit(), QStringLiteral("у дома владельца"));
         QCOMPARE(c.territo.str(), QStringLiteral("у дома владельца")); // leaving the list stored it
-        typeInto(d.edtPrisut, QStringLiteral("владельца гр. Петрова П.П."));
-        d.cbtInsert->click();
+        typeInto(test::control<QLineEdit>(d, "edtPrisut"), QStringLiteral("владельца гр. Петрова П.П."));
+        test::control<QCheckBox>(d, "cbtInsert")->click();
         QCOMPARE(c.osmotr_ins, false);
-        d.cbtInsertSTD->click();
-        d.cbOsvech->setFocus();
-        d.cbOsvech->lineEdit()->selectAll();
-        d.cbOsvech->lineEdit()->insert(QStringLiteral("слабом"));
-        d.btnExit->click(); // stores on closing, without leaving the box first
+        test::control<QCheckBox>(d, "cbtInsertSTD")->click();
+        cbOsvech->setFocus();
+        cbOsvech->lineEdit()->selectAll();
+        cbOsvech->lineEdit()->insert(QStringLiteral("слабом"));
+        test::control<QPushButton>(d, "btnExit")->click(); // stores on closing, without leaving the box first
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
     QCOMPARE(c.Question.dateOsmotr, dateOf(2011, 4, 2));
@@ -609,11 +649,12 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
     QCOMPARE(c.InsertStandardWording, true); // "Выйти" leaves the standard-wording flag
     {
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
+        auto* cbtInsertSTD = test::control<QCheckBox>(d, "cbtInsertSTD");
         showAndWait(d);
-        QCOMPARE(d.cbTerrito->currentText(), QStringLiteral("у дома владельца"));
-        QVERIFY(!d.cbtInsert->isChecked());
-        QVERIFY(d.cbtInsertSTD->isChecked());
-        d.cbtInsertSTD->click();
+        QCOMPARE(test::control<QComboBox>(d, "cbTerrito")->currentText(), QStringLiteral("у дома владельца"));
+        QVERIFY(!test::control<QCheckBox>(d, "cbtInsert")->isChecked());
+        QVERIFY(cbtInsertSTD->isChecked());
+        cbtInsertSTD->click();
         QTest::keyClick(&d, Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
@@ -621,8 +662,8 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
     {
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
         showAndWait(d);
-        d.cbtInsertSTD->click();
-        d.btnSet->click();
+        test::control<QCheckBox>(d, "cbtInsertSTD")->click();
+        test::control<QPushButton>(d, "btnSet")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
     QCOMPARE(c.InsertStandardWording, false);
@@ -631,32 +672,33 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
 void TestIdentificationDialogs::inspectionFirstOpening()
 {
     CaseState& c = m_run->Case;
-    NewCase(c, false);
+    NewCase(c);
     QVERIFY(c.Pending.InspectionDate);
     c.Question.aiP_Ot = dateOf(2011, 3, 10);
     c.Question.dateOsmotr = dateOf(2011, 1, 5);
     {
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
+        auto* dtOsmotr = test::control<LongDateEdit>(d, "dtOsmotr");
         showAndWait(d);
-        QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 10));
+        QCOMPARE(dtOsmotr->date(), QDate(2011, 3, 10));
         QCOMPARE(c.Question.dateOsmotr, dateOf(2011, 3, 10));
-        d.dtOsmotr->setDate(QDate(2011, 3, 12));
-        d.btnSet->click();
+        dtOsmotr->setDate(QDate(2011, 3, 12));
+        test::control<QPushButton>(d, "btnSet")->click();
     }
     QVERIFY(!c.Pending.InspectionDate);
     {
         // Later openings show the stored date.
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
         showAndWait(d);
-        QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 12));
-        d.btnExit->click();
+        QCOMPARE(test::control<LongDateEdit>(d, "dtOsmotr")->date(), QDate(2011, 3, 12));
+        test::control<QPushButton>(d, "btnExit")->click();
     }
     // After a load the case keeps its own inspection date, even at the first opening.
     c.Pending.InspectionDate = true;
     AfterCaseLoaded(c);
     InspectionDialog d(c, m_run->Reference, m_run->Settings);
     showAndWait(d);
-    QCOMPARE(d.dtOsmotr->date(), QDate(2011, 3, 12));
+    QCOMPARE(test::control<LongDateEdit>(d, "dtOsmotr")->date(), QDate(2011, 3, 12));
     QCOMPARE(c.Question.dateOsmotr, dateOf(2011, 3, 12));
 }
 
@@ -669,20 +711,22 @@ void TestIdentificationDialogs::inspectionUkrainian()
     c.Question.dateOsmotr = dateOf(2004, 6, 15);
     c.vsutok = QStringLiteral("світлий");
     InspectionDialog d(c, m_run->Reference, m_run->Settings);
+    auto* dtOsmotr = test::control<LongDateEdit>(d, "dtOsmotr");
     showAndWait(d);
     QCOMPARE(d.windowTitle(), QStringLiteral("Формулювання факту огляду ТЗ"));
-    QCOMPARE(d.dtOsmotr->text(), QStringLiteral("15 червня 2004"));
-    QCOMPARE(d.lblLead->text(), QStringLiteral("Огляд транспортного засобу проводився"));
-    QCOMPARE(d.lblPreposition->text(), QStringLiteral("у"));
-    QCOMPARE(d.cbVSutok->itemText(0), QStringLiteral("світлий"));
-    QCOMPARE(d.lblPresence->text(), QStringLiteral("у присутності"));
-    QCOMPARE(d.btnExit->text(), QStringLiteral("Вийти"));
-    QCOMPARE(d.cbtInsertSTD->text(), QStringLiteral("Вставить стандартную формулировку осмотра"));
+    QCOMPARE(dtOsmotr->text(), QStringLiteral("15 червня 2004"));
+    QCOMPARE(test::control<QLabel>(d, "lblLead")->text(), QStringLiteral("Огляд транспортного засобу проводився"));
+    QCOMPARE(test::control<QLabel>(d, "lblPreposition")->text(), QStringLiteral("у"));
+    QCOMPARE(test::control<QComboBox>(d, "cbVSutok")->itemText(0), QStringLiteral("світлий"));
+    QCOMPARE(test::control<QLabel>(d, "lblPresence")->text(), QStringLiteral("у присутності"));
+    QCOMPARE(test::control<QPushButton>(d, "btnExit")->text(), QStringLiteral("Вийти"));
+    QCOMPARE(test::control<QCheckBox>(d, "cbtInsertSTD")->text(),
+             QStringLiteral("Вставить стандартную формулировку осмотра"));
     // A date typed by its sections reads back through the long form.
-    d.dtOsmotr->setFocus();
-    d.dtOsmotr->setSelectedSection(QDateTimeEdit::YearSection);
-    QTest::keyClicks(d.dtOsmotr, QStringLiteral("2005"));
-    d.btnSet->click();
+    dtOsmotr->setFocus();
+    dtOsmotr->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(dtOsmotr, QStringLiteral("2005"));
+    test::control<QPushButton>(d, "btnSet")->click();
     QCOMPARE(c.Question.dateOsmotr, dateOf(2005, 6, 15));
 }
 
@@ -693,14 +737,16 @@ void TestIdentificationDialogs::ownCategory()
     CaseState& c = m_run->Case;
     {
         OwnCategoryDialog d(c, m_run->Settings);
+        auto* LMDEdit1 = test::control<QLineEdit>(d, "LMDEdit1");
+        auto* LMDEdit2 = test::control<QLineEdit>(d, "LMDEdit2");
         showAndWait(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Другая категория ТС"));
-        QCOMPARE(d.LMDEdit1->text(), QStringLiteral("велосипед"));
-        QCOMPARE(d.LMDEdit2->text(), QStringLiteral("велосипеда"));
-        QTRY_VERIFY(d.LMDEdit1->hasFocus());
-        typeInto(d.LMDEdit1, QStringLiteral("сельскохозяйственный квадроцикл"));
-        typeInto(d.LMDEdit2, QStringLiteral("сельскохозяйственного квадроцикла и прицепа к нему"));
-        d.btnSet->click();
+        QCOMPARE(LMDEdit1->text(), QStringLiteral("велосипед"));
+        QCOMPARE(LMDEdit2->text(), QStringLiteral("велосипеда"));
+        QTRY_VERIFY(LMDEdit1->hasFocus());
+        typeInto(LMDEdit1, QStringLiteral("сельскохозяйственный квадроцикл"));
+        typeInto(LMDEdit2, QStringLiteral("сельскохозяйственного квадроцикла и прицепа к нему"));
+        test::control<QPushButton>(d, "btnSet")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
     // In full, up to the box's 33 characters.
@@ -711,8 +757,8 @@ void TestIdentificationDialogs::ownCategory()
         // Leaving a box stores it, whatever closes the dialog.
         OwnCategoryDialog d(c, m_run->Settings);
         showAndWait(d);
-        typeInto(d.LMDEdit1, QStringLiteral("квадроцикл"));
-        d.btnExit->click();
+        typeInto(test::control<QLineEdit>(d, "LMDEdit1"), QStringLiteral("квадроцикл"));
+        test::control<QPushButton>(d, "btnExit")->click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
     QCOMPARE(c.kat0i.str(), QStringLiteral("квадроцикл"));
@@ -720,10 +766,12 @@ void TestIdentificationDialogs::ownCategory()
     const test::MessageLanguage ukrainian(true);
     loadRun(true);
     OwnCategoryDialog d(m_run->Case, m_run->Settings);
-    QCOMPARE((QStringList{d.windowTitle(), d.lblNominative->text(), d.lblGenitive->text(), d.btnSet->text(),
-                          d.btnExit->text()}),
-             (QStringList{"Інша категорія ТЗ", "Категорія ТЗ в називному відмінку", "Категорія ТЗ в родовому відмінку",
-                          "Установити", "Вийти"}));
+    QCOMPARE(
+        (QStringList{d.windowTitle(), test::control<QLabel>(d, "lblNominative")->text(),
+                     test::control<QLabel>(d, "lblGenitive")->text(), test::control<QPushButton>(d, "btnSet")->text(),
+                     test::control<QPushButton>(d, "btnExit")->text()}),
+        (QStringList{"Інша категорія ТЗ", "Категорія ТЗ в називному відмінку", "Категорія ТЗ в родовому відмінку",
+                     "Установити", "Вийти"}));
 }
 
 // ---- Ukrainian captions ----
@@ -778,19 +826,19 @@ void TestIdentificationDialogs::ukrainianCaptions()
     if (dialog == u"ManufactureYearDialog") {
         d = std::make_unique<ManufactureYearDialog>(v, m_run->Reference, s);
     } else if (dialog == u"YearByRegistrationDialog") {
-        d = std::make_unique<YearByRegistrationDialog>(v, s);
+        d = std::make_unique<YearByRegistrationDialog>(v);
     } else if (dialog == u"YearByProgramDialog") {
-        d = std::make_unique<YearByProgramDialog>(v, s);
-        QCOMPARE(static_cast<YearByProgramDialog*>(d.get())->edtYearProgram->text(), v.aiYearBasis);
+        d = std::make_unique<YearByProgramDialog>(v);
+        QCOMPARE(test::control<QLineEdit>(d.get(), "edtYearProgram")->text(), v.aiYearBasis);
     } else if (dialog == u"YearByDocumentDialog") {
         v.aiYearBasisIndex = kOtherDocument;
         d = std::make_unique<YearByDocumentDialog>(v, s);
-        QCOMPARE(static_cast<YearByDocumentDialog*>(d.get())->edtObDvOtherParam->text(), v.aiYearBasis);
+        QCOMPARE(test::control<QLineEdit>(d.get(), "edtObDvOtherParam")->text(), v.aiYearBasis);
     } else if (dialog == u"DisplacementDialog") {
         d = std::make_unique<DisplacementDialog>(v, s);
     } else if (dialog == u"DisplacementByModelDialog") {
         d = std::make_unique<DisplacementByModelDialog>(v, s);
-        QCOMPARE(static_cast<DisplacementByModelDialog*>(d.get())->edtObDvText[6]->text(), v.aiObDvText[6]);
+        QCOMPARE(test::control<QLineEdit>(d.get(), "edtObDvText7")->text(), v.aiObDvText[6]);
     } else if (dialog == u"DisplacementByBoreDialog") {
         d = std::make_unique<DisplacementByBoreDialog>(v, s);
     } else if (dialog == u"DisplacementByMeasurementDialog") {

@@ -168,7 +168,7 @@ void TestKzDs::reductionChoice()
     QFETCH(QString, base);
     QFETCH(QString, label);
     const ReductionSections s = ReadReductionSections(reductionFile());
-    const ReductionChoice c = ChooseReductionEntry(s[section], entry, false);
+    const ReductionChoice c = ChooseReductionEntry(s[section], entry);
     QCOMPARE(c.read, read);
     QCOMPARE(c.message.isEmpty(), read);
     if (read) {
@@ -198,7 +198,7 @@ void TestKzDs::reductionEdges()
     QFETCH(bool, base);
     const ReductionSection section{QStringLiteral("Края"),
                                    {QStringLiteral("База~") + coefficient, QStringLiteral("Модель~1.3")}};
-    const ReductionChoice c = ChooseReductionEntry(section, 1, false);
+    const ReductionChoice c = ChooseReductionEntry(section, 1);
     QVERIFY(c.read);
     QCOMPARE(c.coefficient, 1.3);
     QCOMPARE(c.baseFound, base);
@@ -216,9 +216,9 @@ void TestKzDs::reductionEdges()
     const ReductionSections sections = ReadReductionSections(file);
     QCOMPARE(sections.size(), 1);
     QCOMPARE(sections[0].entries.size(), 3);
-    QCOMPARE(ChooseReductionEntry(sections[0], 0, false).coefficient, 1.25);
-    QCOMPARE(ChooseReductionEntry(sections[0], 1, false).coefficient, 1.25);
-    QCOMPARE(ChooseReductionEntry(sections[0], 2, false).coefficient, 1.2);
+    QCOMPARE(ChooseReductionEntry(sections[0], 0).coefficient, 1.25);
+    QCOMPARE(ChooseReductionEntry(sections[0], 1).coefficient, 1.25);
+    QCOMPARE(ChooseReductionEntry(sections[0], 2).coefficient, 1.2);
 }
 
 void TestKzDs::bodyDamageLines()
@@ -616,7 +616,7 @@ void TestKzDs::rowsGolden()
                 : QStringList{"ТС имеет повреждения кузова капот", "обивка 21",
                               "КТС имеет следы восстановления капота"};
         QCOMPARE(rows.damageList, expectedDamage);
-        QCOMPARE(DsTotalLabel(-12.5, ukr), ukr ? QStringLiteral("УСЬОГО: -12.5 %") : QStringLiteral("ИТОГО: -12.5 %"));
+        QCOMPARE(DsTotalLabel(-12.5), ukr ? QStringLiteral("УСЬОГО: -12.5 %") : QStringLiteral("ИТОГО: -12.5 %"));
     }
 }
 
@@ -657,13 +657,13 @@ void TestKzDs::derivation()
     for (int i = 0; i < 3; ++i) {
         in[i] = {prices[i], currencies[i]};
     }
-    const AnalogDerivation d = DeriveAnalogPrice(in, rates, newPrice, false);
+    const AnalogDerivation d = DeriveAnalogPrice(in, rates, newPrice);
     if (result < 0) {
         QVERIFY(!d.result);
         QCOMPARE(d.message, text);
         QVERIFY(d.label.isEmpty());
         const test::MessageLanguage ukrainian(true);
-        const AnalogDerivation u = DeriveAnalogPrice(in, rates, newPrice, true);
+        const AnalogDerivation u = DeriveAnalogPrice(in, rates, newPrice);
         QVERIFY(u.message.startsWith(QStringLiteral("Не встановлено значення ")));
     } else {
         QCOMPARE(static_cast<double>(*d.result), result);
@@ -754,7 +754,7 @@ void TestKzDs::newCaseAndReload()
     QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, QStringLiteral("key"), false));
 
     CaseState fresh = c;
-    NewCase(fresh, false);
+    NewCase(fresh);
     QVERIFY(fresh.Question.DsLines.isEmpty());
     QVERIFY(fresh.Question.DsSummary.isEmpty());
     QVERIFY(fresh.Sources.DamageList.isEmpty());

@@ -8,8 +8,9 @@
 #include "case/case_file.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -145,50 +146,54 @@ void TestKzDsDialogs::reductionByButton()
 {
     usedCar();
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnSetKz = test::control<QPushButton>(w, "btnSetKz");
+    auto* edtBazM = test::control<QLineEdit>(w, "edtBazM");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(withDialog<ReductionCoefficientDialog>(
-        [&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+        [&] { QTest::mouseClick(btnSetKz, Qt::LeftButton); },
         [](ReductionCoefficientDialog* d) {
-            QCOMPARE(d->lbRazdel->count(), 4);
-            QCOMPARE(d->lbTS->currentRow(), 0);
+            auto* lbTS = test::control<QListWidget>(d, "lbTS");
+            QCOMPARE(test::control<QListWidget>(d, "lbRazdel")->count(), 4);
+            QCOMPARE(lbTS->currentRow(), 0);
             d->chooseSection(1);
             d->chooseEntry(3);
-            QCOMPARE(d->lbTS->item(3)->text(), QStringLiteral("ВАЗ-2109 с инжекторным д 1.09"));
-            QCOMPARE(d->lblKpri->text(), QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
-            QTest::mouseClick(d->btnOk, Qt::LeftButton);
+            QCOMPARE(lbTS->item(3)->text(), QStringLiteral("ВАЗ-2109 с инжекторным д 1.09"));
+            QCOMPARE(test::control<QLabel>(d, "lblKpri")->text(), QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
         }));
     QCOMPARE(m_run->Case.Question.aiKpr, 1.09);
-    QCOMPARE(w.edtKpr->value(), 1.09);
+    QCOMPARE(test::control<QDoubleSpinBox>(w, "edtKpr")->value(), 1.09);
     QCOMPARE(m_run->Case.Question.aiBaz, QStringLiteral("ВАЗ-2109"));
-    QCOMPARE(w.edtBazM->text(), QStringLiteral("ВАЗ-2109"));
-    QVERIFY(w.lblSostras->text().contains(QStringLiteral("x 1.09 x")));
-    QVERIFY(w.btnSetKz->property("done").toBool());
+    QCOMPARE(edtBazM->text(), QStringLiteral("ВАЗ-2109"));
+    QVERIFY(test::control<QLabel>(w, "lblSostras")->text().contains(QStringLiteral("x 1.09 x")));
+    QVERIFY(btnSetKz->property("done").toBool());
 
     // The next opening comes back to that entry; an entry above its family's base keeps the base model and the
     // label as they were, and Cancel keeps the case as it was.
     const QStringList before = snapshot(m_run->Case);
-    QVERIFY(withDialog<ReductionCoefficientDialog>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
-                                                   [](ReductionCoefficientDialog* d) {
-                                                       QCOMPARE(d->lbRazdel->currentRow(), 1);
-                                                       QCOMPARE(d->lbTS->currentRow(), 3);
-                                                       d->chooseSection(0);
-                                                       QCOMPARE(d->coefficient(), 0.97);
-                                                       QCOMPARE(d->baseModel(), QStringLiteral("ВАЗ-2109"));
-                                                       QCOMPARE(d->lblKpri->text(),
-                                                                QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
-                                                       QTest::keyClick(d, Qt::Key_Escape);
-                                                   }));
+    QVERIFY(withDialog<ReductionCoefficientDialog>(
+        [&] { QTest::mouseClick(btnSetKz, Qt::LeftButton); },
+        [](ReductionCoefficientDialog* d) {
+            QCOMPARE(test::control<QListWidget>(d, "lbRazdel")->currentRow(), 1);
+            QCOMPARE(test::control<QListWidget>(d, "lbTS")->currentRow(), 3);
+            d->chooseSection(0);
+            QCOMPARE(d->coefficient(), 0.97);
+            QCOMPARE(d->baseModel(), QStringLiteral("ВАЗ-2109"));
+            QCOMPARE(test::control<QLabel>(d, "lblKpri")->text(), QStringLiteral("Базовая: ВАЗ-2109, коэфф.= 1.09"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        }));
     QCOMPARE(snapshot(m_run->Case), before);
     // Confirmed, the entry without a base gives its Кз and leaves the case's base model.
-    QVERIFY(withDialog<ReductionCoefficientDialog>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
+    QVERIFY(withDialog<ReductionCoefficientDialog>([&] { QTest::mouseClick(btnSetKz, Qt::LeftButton); },
                                                    [](ReductionCoefficientDialog* d) {
                                                        d->chooseSection(0);
-                                                       QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                                                       QTest::mouseClick(test::control<QPushButton>(d, "btnOk"),
+                                                                         Qt::LeftButton);
                                                    }));
     QCOMPARE(m_run->Case.Question.aiKpr, 0.97);
     QCOMPARE(m_run->Case.Question.aiBaz, QStringLiteral("ВАЗ-2109"));
-    QCOMPARE(w.edtBazM->text(), QStringLiteral("ВАЗ-2109"));
+    QCOMPARE(edtBazM->text(), QStringLiteral("ВАЗ-2109"));
     QVERIFY(m_shown.isEmpty());
 }
 
@@ -200,8 +205,9 @@ void TestKzDsDialogs::reductionMissingFile()
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(!withDialog<ReductionCoefficientDialog>([&] { QTest::mouseClick(w.btnSetKz, Qt::LeftButton); },
-                                                    [](ReductionCoefficientDialog* d) { d->reject(); }));
+    QVERIFY(!withDialog<ReductionCoefficientDialog>(
+        [&] { QTest::mouseClick(test::control<QPushButton>(w, "btnSetKz"), Qt::LeftButton); },
+        [](ReductionCoefficientDialog* d) { d->reject(); }));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("pr_koeff.txt")), qPrintable(m_shown[0].text));
 }
@@ -212,29 +218,32 @@ void TestKzDsDialogs::increaseOkAndCancel()
 {
     usedCar();
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnSetDs = test::control<QPushButton>(w, "btnSetDs");
+    auto* edtDs = test::control<QLineEdit>(w, "edtDs");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
-                                               [](IncreaseDecreaseDialog* d) {
-                                                   QVERIFY(d->cbUp->isEnabled());    // 11 years
-                                                   QVERIFY(d->cb8year->isChecked()); // made before 2004
-                                                   QCOMPARE(d->sedtDown1[1]->value(), 10.0);
-                                                   QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: 0 %"));
-                                                   d->partsAnswerer = [](const QStringList&) {
-                                                       return QStringList{QStringLiteral("капота")};
-                                                   };
-                                                   d->rbDown1[1]->click();
-                                                   d->cbDown2Item[1]->click();
-                                                   d->sedtDown1[0]->setValue(7.5);
-                                                   d->lbCorrozia->item(24)->setCheckState(Qt::Checked);
-                                                   d->lbCorrozia->item(28)->setCheckState(Qt::Checked);
-                                                   QVERIFY(d->cbCorrozia->isChecked());
-                                                   QCOMPARE(d->sedtCorrozia->value(), 2.25); // (1.5 + 3) / 2
-                                                   QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
-                                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                               }));
+    QVERIFY(withDialog<IncreaseDecreaseDialog>(
+        [&] { QTest::mouseClick(btnSetDs, Qt::LeftButton); },
+        [](IncreaseDecreaseDialog* d) {
+            auto* lblTotal = test::control<QLabel>(d, "lblTotal");
+            auto* lbCorrozia = test::control<QListWidget>(d, "lbCorrozia");
+            QVERIFY(test::control<QGroupBox>(d, "cbUp")->isEnabled());    // 11 years
+            QVERIFY(test::control<QCheckBox>(d, "cb8year")->isChecked()); // made before 2004
+            QCOMPARE(test::control<QDoubleSpinBox>(d, "sedtDown12")->value(), 10.0);
+            QCOMPARE(lblTotal->text(), QStringLiteral("ИТОГО: 0 %"));
+            d->partsAnswerer = [](const QStringList&) { return QStringList{QStringLiteral("капота")}; };
+            test::control<QRadioButton>(d, "rbDown11")->click();
+            test::control<QCheckBox>(d, "cbDown22")->click();
+            test::control<QDoubleSpinBox>(d, "sedtDown11")->setValue(7.5);
+            lbCorrozia->item(24)->setCheckState(Qt::Checked);
+            lbCorrozia->item(28)->setCheckState(Qt::Checked);
+            QVERIFY(test::control<QCheckBox>(d, "cbCorrozia")->isChecked());
+            QCOMPARE(test::control<QDoubleSpinBox>(d, "sedtCorrozia")->value(), 2.25); // (1.5 + 3) / 2
+            QCOMPARE(lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        }));
     CaseState& c = m_run->Case;
-    QCOMPARE(w.edtDs->text(), QStringLiteral("-13.75"));
+    QCOMPARE(edtDs->text(), QStringLiteral("-13.75"));
     QCOMPARE(c.Question.aiDs, -13.75);
     QCOMPARE(c.Question.aiDsCorrozia, 2.25);
     QCOMPARE(c.Question.dss.aiCbCorrozia, (1 << 24) | (1 << 28));
@@ -243,22 +252,24 @@ void TestKzDsDialogs::increaseOkAndCancel()
     QCOMPARE(c.Question.DsSummary.value(0), QStringLiteral("Повреждения обивки салона:&&& &&& "));
     QCOMPARE(c.Question.DsSummary.value(1), QStringLiteral("покрытие пола&&&0.75&&&1.5"));
     QVERIFY(c.Sources.DamageList.contains(QStringLiteral("КТС имеет следы восстановления капота")));
-    QVERIFY(w.btnSetDs->property("done").toBool());
+    QVERIFY(btnSetDs->property("done").toBool());
     QVERIFY(m_shown.isEmpty());
 
     const QStringList before = snapshot(c);
-    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
-                                               [](IncreaseDecreaseDialog* d) {
-                                                   QCOMPARE(d->sedtDown1[0]->value(), 7.5);
-                                                   QCOMPARE(d->lbCorrozia->item(28)->checkState(), Qt::Checked);
-                                                   QCOMPARE(d->lblTotal->text(), QStringLiteral("ИТОГО: -13.75 %"));
-                                                   d->cbCorrozia->click(); // unchecks every line
-                                                   QCOMPARE(d->lbCorrozia->item(28)->checkState(), Qt::Unchecked);
-                                                   d->rbDown1[0]->click();
-                                                   QTest::mouseClick(d->btnExit, Qt::LeftButton);
-                                               }));
+    QVERIFY(withDialog<IncreaseDecreaseDialog>(
+        [&] { QTest::mouseClick(btnSetDs, Qt::LeftButton); },
+        [](IncreaseDecreaseDialog* d) {
+            auto* lbCorrozia = test::control<QListWidget>(d, "lbCorrozia");
+            QCOMPARE(test::control<QDoubleSpinBox>(d, "sedtDown11")->value(), 7.5);
+            QCOMPARE(lbCorrozia->item(28)->checkState(), Qt::Checked);
+            QCOMPARE(test::control<QLabel>(d, "lblTotal")->text(), QStringLiteral("ИТОГО: -13.75 %"));
+            test::control<QCheckBox>(d, "cbCorrozia")->click(); // unchecks every line
+            QCOMPARE(lbCorrozia->item(28)->checkState(), Qt::Unchecked);
+            test::control<QRadioButton>(d, "rbDown10")->click();
+            QTest::mouseClick(test::control<QPushButton>(d, "btnExit"), Qt::LeftButton);
+        }));
     QCOMPARE(snapshot(c), before);
-    QCOMPARE(w.edtDs->text(), QStringLiteral("-13.75"));
+    QCOMPARE(edtDs->text(), QStringLiteral("-13.75"));
 }
 
 // Enter in the Кз and Дз boxes opens their dialogs; without the body-damage list the Дз dialog says so once and
@@ -267,25 +278,28 @@ void TestKzDsDialogs::keysAndMissingList()
 {
     usedCar();
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* edtKpr = test::control<QDoubleSpinBox>(w, "edtKpr");
+    auto* edtDs = test::control<QLineEdit>(w, "edtDs");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.edtKpr->setFocus();
-    QVERIFY(withDialog<ReductionCoefficientDialog>([&] { QTest::keyClick(w.edtKpr, Qt::Key_Return); },
+    edtKpr->setFocus();
+    QVERIFY(withDialog<ReductionCoefficientDialog>([&] { QTest::keyClick(edtKpr, Qt::Key_Return); },
                                                    [](ReductionCoefficientDialog* d) { d->reject(); }));
-    w.edtDs->setFocus();
-    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::keyClick(w.edtDs, Qt::Key_Return); },
+    edtDs->setFocus();
+    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::keyClick(edtDs, Qt::Key_Return); },
                                                [](IncreaseDecreaseDialog* d) { d->reject(); }));
     QVERIFY(m_shown.isEmpty());
 
     QTemporaryDir empty;
     ProgramPaths::setRoots(empty.path(), m_user->path());
-    QVERIFY(withDialog<IncreaseDecreaseDialog>([&] { QTest::mouseClick(w.btnSetDs, Qt::LeftButton); },
-                                               [](IncreaseDecreaseDialog* d) {
-                                                   QApplication::processEvents();
-                                                   QCOMPARE(d->lbCorrozia->count(), 0);
-                                                   d->rbDown1[1]->click();
-                                                   QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                               }));
+    QVERIFY(withDialog<IncreaseDecreaseDialog>(
+        [&] { QTest::mouseClick(test::control<QPushButton>(w, "btnSetDs"), Qt::LeftButton); },
+        [](IncreaseDecreaseDialog* d) {
+            QApplication::processEvents();
+            QCOMPARE(test::control<QListWidget>(d, "lbCorrozia")->count(), 0);
+            test::control<QRadioButton>(d, "rbDown11")->click();
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        }));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("Corrozia.dat")), qPrintable(m_shown[0].text));
     QCOMPARE(m_run->Case.Question.aiDs, -10.0);
@@ -298,6 +312,7 @@ void TestKzDsDialogs::ratesAndSv2()
     usedCar();
     m_run->Case.CurrencyRates.USD = 40;
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* btnRates = test::control<QPushButton>(w, "btnRates");
     bool edited = false;
     connect(&w, &MarketValueDialog::currencyRatesEdited, this, [&] { edited = true; });
     w.show();
@@ -305,8 +320,10 @@ void TestKzDsDialogs::ratesAndSv2()
     const QString written = ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile));
     const QByteArray file = QFileInfo::exists(written) ? test::readFile(written) : QByteArray();
     QVERIFY(withDialog<CurrencyRatesDialog>(
-        [&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
+        [&] { QTest::mouseClick(btnRates, Qt::LeftButton); },
         [&](CurrencyRatesDialog* d) {
+            auto* edtUSD = test::control<QLineEdit>(d, "edtUSD");
+            auto* edtEURO = test::control<QLineEdit>(d, "edtEURO");
             // A failed check must not leave the dialog waiting.
             const std::unique_ptr<CurrencyRatesDialog, void (*)(CurrencyRatesDialog*)> closer(
                 d, [](CurrencyRatesDialog* v) {
@@ -314,15 +331,15 @@ void TestKzDsDialogs::ratesAndSv2()
                         v->done(CurrencyRatesDialog::kExit);
                     }
                 });
-            QCOMPARE(d->edtUSD->text(), QStringLiteral("40"));
-            d->edtUSD->setText(QStringLiteral("42"));
-            d->edtEURO->setText(QStringLiteral("5x"));
+            QCOMPARE(edtUSD->text(), QStringLiteral("40"));
+            edtUSD->setText(QStringLiteral("42"));
+            edtEURO->setText(QStringLiteral("5x"));
             d->setRates();
             QCOMPARE(m_shown.size(), 1);
             QCOMPARE(m_shown[0].text, QStringLiteral("Введенное значение не является числом!"));
             QVERIFY(d->isVisible());
             QCOMPARE(QFileInfo::exists(written) ? test::readFile(written) : QByteArray(), file);
-            d->edtEURO->setText(QStringLiteral("50,5"));
+            edtEURO->setText(QStringLiteral("50,5"));
             d->setRates();
         }));
     CaseState& c = m_run->Case;
@@ -330,15 +347,15 @@ void TestKzDsDialogs::ratesAndSv2()
     QCOMPARE(c.CurrencyRates.EURO, 50.5);
     QCOMPARE(c.Question.aiSv2, 4200.0); // 4000 грн at 40, back at 42
     QVERIFY(edited);
-    QVERIFY(w.btnRates->property("done").toBool());
-    QCOMPARE(w.btnRates->toolTip(), RatesSummary(c.CurrencyRates));
+    QVERIFY(btnRates->property("done").toBool());
+    QCOMPARE(btnRates->toolTip(), RatesSummary(c.CurrencyRates));
     CurrencyTable back;
     QVERIFY(LoadCurrencyRates(written, back));
     QCOMPARE(back.EURO, 50.5);
     QVERIFY(written.startsWith(m_user->path()));
 
     // "Выйти": the rates stay, Св2 goes there and back.
-    QVERIFY(withDialog<CurrencyRatesDialog>([&] { QTest::mouseClick(w.btnRates, Qt::LeftButton); },
+    QVERIFY(withDialog<CurrencyRatesDialog>([&] { QTest::mouseClick(btnRates, Qt::LeftButton); },
                                             [](CurrencyRatesDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }));
     QCOMPARE(c.Question.aiSv2, 4200.0);
     QCOMPARE(c.CurrencyRates.USD, 42.0);
@@ -357,7 +374,7 @@ void TestKzDsDialogs::ratesFirstWhenNoDollar()
         if (auto* d = qobject_cast<CurrencyRatesDialog*>(QApplication::activeModalWidget())) {
             poll.stop();
             opened = true;
-            d->edtUSD->setText(QStringLiteral("8"));
+            test::control<QLineEdit>(d, "edtUSD")->setText(QStringLiteral("8"));
             d->setRates();
         }
     });
@@ -377,27 +394,30 @@ void TestKzDsDialogs::formula2ToTheConclusion()
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(
-        withDialog<UsedPriceAnalogDialog>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogUsed], Qt::LeftButton); },
-                                          [](UsedPriceAnalogDialog* d) {
-                                              const double prices[3] = {3000, 5000, 4000};
-                                              for (int r = 0; r < 3; ++r) {
-                                                  d->rowPrice[r]->setValue(prices[r]);
-                                                  d->rowValuta[r]->setCurrentIndex(1);
-                                              }
-                                              d->CdA1->setText(QStringLiteral("ВАЗ-2109 2000 г.в."));
-                                              d->Cda2->setText(QStringLiteral("ВАЗ-21099 2001 г.в."));
-                                              d->Cda3->setText(QStringLiteral("ВАЗ-2109 2001 г.в."));
-                                              // "Установить" computes first.
-                                              QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                          }));
+    QVERIFY(withDialog<UsedPriceAnalogDialog>(
+        [&] {
+            QTest::mouseClick(test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaAnalogUsed)),
+                              Qt::LeftButton);
+        },
+        [](UsedPriceAnalogDialog* d) {
+            const double prices[3] = {3000, 5000, 4000};
+            for (int r = 0; r < 3; ++r) {
+                test::control<QDoubleSpinBox>(d, QStringLiteral("edt%1Price").arg(r + 1))->setValue(prices[r]);
+                test::control<QComboBox>(d, QStringLiteral("cb%1Valuta").arg(r + 1))->setCurrentIndex(1);
+            }
+            test::control<QLineEdit>(d, "CdA1")->setText(QStringLiteral("ВАЗ-2109 2000 г.в."));
+            test::control<QLineEdit>(d, "Cda2")->setText(QStringLiteral("ВАЗ-21099 2001 г.в."));
+            test::control<QLineEdit>(d, "Cda3")->setText(QStringLiteral("ВАЗ-2109 2001 г.в."));
+            // "Установить" computes first.
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        }));
     CaseState& c = m_run->Case;
     QCOMPARE(c.Question.aiForm, int(kFormulaAnalogUsed));
     QCOMPARE(c.Calc.AnalogDerivedPrice, 30000.0);
     QCOMPARE(c.Sources.UsedPriceDerivation.Label2, QStringLiteral("24000 x 40000 / 32000 = 30000 грн."));
     QCOMPARE(c.Sources.UsedPriceDerivation.cb1Valuta, QStringLiteral("долларов США"));
-    QVERIFY(w.lblSostras->text().startsWith(QStringLiteral("Сср = Сд x К + М = 30000 x 1")));
-    const QString shown = w.lblSost->text();
+    QVERIFY(test::control<QLabel>(w, "lblSostras")->text().startsWith(QStringLiteral("Сср = Сд x К + М = 30000 x 1")));
+    const QString shown = test::control<QLabel>(w, "lblSost")->text();
     w.goToReport();
 
     QTemporaryDir dir;
@@ -424,39 +444,46 @@ void TestKzDsDialogs::formula3AndZeroPrice()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QStringList before = snapshot(m_run->Case);
     // No third price: the message, no result, the dialog stays; "Выйти" goes back to formula 0.
-    QVERIFY(withDialog<NewPriceAnalogDialog>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
-                                             [this](NewPriceAnalogDialog* d) {
-                                                 // "Выбор Цна" opens the new-vehicle list; "Выбор Цна'" has none.
-                                                 QVERIFY(d->rowButton[0]->isEnabled());
-                                                 QVERIFY(!d->rowButton[1]->isEnabled());
-                                                 d->rowPrice[0]->setValue(100);
-                                                 QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                                 QCOMPARE(m_shown.value(0).text,
-                                                          QStringLiteral("Не установлено значение Цна'"));
-                                                 QVERIFY(d->isVisible());
-                                                 QVERIFY(d->Label2->text().isEmpty());
-                                                 QTest::mouseClick(d->btnExit, Qt::LeftButton);
-                                             }));
-    QVERIFY(w.rbFormula[kFormulaUsedPrice]->isChecked());
+    QVERIFY(withDialog<NewPriceAnalogDialog>(
+        [&] {
+            QTest::mouseClick(test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaAnalogNew)),
+                              Qt::LeftButton);
+        },
+        [this](NewPriceAnalogDialog* d) {
+            // "Выбор Цна" opens the new-vehicle list; "Выбор Цна'" has none.
+            QVERIFY(test::control<QPushButton>(d, "btnRow1")->isEnabled());
+            QVERIFY(!test::control<QPushButton>(d, "btnRow2")->isEnabled());
+            test::control<QDoubleSpinBox>(d, "edt1Price")->setValue(100);
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
+            QCOMPARE(m_shown.value(0).text, QStringLiteral("Не установлено значение Цна'"));
+            QVERIFY(d->isVisible());
+            QVERIFY(test::control<QLabel>(d, "Label2")->text().isEmpty());
+            QTest::mouseClick(test::control<QPushButton>(d, "btnExit"), Qt::LeftButton);
+        }));
+    QVERIFY(test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaUsedPrice))->isChecked());
     QCOMPARE(m_run->Case.Question.aiForm, int(kFormulaUsedPrice));
     QVERIFY(m_run->Case.Sources.NewPriceDerivation.Label2.isEmpty());
 
-    QVERIFY(withDialog<NewPriceAnalogDialog>([&] { QTest::mouseClick(w.rbFormula[kFormulaAnalogNew], Qt::LeftButton); },
-                                             [](NewPriceAnalogDialog* d) {
-                                                 d->rowPrice[0]->setValue(7);
-                                                 d->rowPrice[1]->setValue(1);
-                                                 d->rowPrice[2]->setValue(2);
-                                                 for (int r = 0; r < 3; ++r) {
-                                                     d->rowValuta[r]->setCurrentIndex(0);
-                                                 }
-                                                 d->Cda3->setText(QStringLiteral("каталог производителя"));
-                                                 QTest::mouseClick(d->btnOk, Qt::LeftButton);
-                                             }));
+    QVERIFY(withDialog<NewPriceAnalogDialog>(
+        [&] {
+            QTest::mouseClick(test::control<QRadioButton>(w, QStringLiteral("rbFormula%1").arg(kFormulaAnalogNew)),
+                              Qt::LeftButton);
+        },
+        [](NewPriceAnalogDialog* d) {
+            test::control<QDoubleSpinBox>(d, "edt1Price")->setValue(7);
+            test::control<QDoubleSpinBox>(d, "edt2Price")->setValue(1);
+            test::control<QDoubleSpinBox>(d, "edt3Price")->setValue(2);
+            for (int r = 0; r < 3; ++r) {
+                test::control<QComboBox>(d, QStringLiteral("cb%1Valuta").arg(r + 1))->setCurrentIndex(0);
+            }
+            test::control<QLineEdit>(d, "Cda3")->setText(QStringLiteral("каталог производителя"));
+            QTest::mouseClick(test::control<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        }));
     CaseState& c = m_run->Case;
     QCOMPARE(c.Question.aiForm, int(kFormulaAnalogNew));
     QCOMPARE(c.Calc.AnalogDerivedNewPrice, 4.0); // 3.5 to the even neighbour
     QCOMPARE(c.Sources.NewPriceDerivation.Cda3, QStringLiteral("каталог производителя"));
-    QVERIFY(w.sedtG1->isEnabled());
+    QVERIFY(test::control<QDoubleSpinBox>(w, "sedtG1")->isEnabled());
     Q_UNUSED(before);
 }
 
@@ -508,11 +535,13 @@ void TestKzDsDialogs::ukrainianCaptions()
             QVERIFY2(!shown.contains(text), qPrintable(w->objectName() + QStringLiteral(": ") + text));
         }
     }
-    QCOMPARE(ds.lblTotal->text(), QStringLiteral("УСЬОГО: 0 %"));
-    QCOMPARE(ds.cbDown2Item[0]->text(), QStringLiteral("ТЗ має сліди відновлення 3 і більше деталей кузова"));
-    QCOMPARE(ds.lbCorrozia->item(0)->text(), QStringLiteral("Корозійні пошкодження елементів кузова:"));
+    QCOMPARE(test::control<QLabel>(ds, "lblTotal")->text(), QStringLiteral("УСЬОГО: 0 %"));
+    QCOMPARE(test::control<QCheckBox>(ds, "cbDown21")->text(),
+             QStringLiteral("ТЗ має сліди відновлення 3 і більше деталей кузова"));
+    QCOMPARE(test::control<QListWidget>(ds, "lbCorrozia")->item(0)->text(),
+             QStringLiteral("Корозійні пошкодження елементів кузова:"));
     QCOMPARE(rates.windowTitle(), QStringLiteral("Курси валют"));
-    QCOMPARE(f3.lblSource2->text(), QStringLiteral("Джерело інформації"));
+    QCOMPARE(test::control<QLabel>(f3, "lblSource2")->text(), QStringLiteral("Джерело інформації"));
     QCOMPARE(kz.windowTitle(), QStringLiteral("Коефіцієнт приведення"));
 }
 
@@ -523,34 +552,36 @@ void TestKzDsDialogs::dialogsAndToolAgree()
     // Valued in 2011: the "--year" of the tool.
     m_run->Case.Sources.ValuationDate = DaysFromDate(QDate(2011, 8, 15));
     IncreaseDecreaseDialog ds(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* lbCorrozia = test::control<QListWidget>(ds, "lbCorrozia");
     ds.partsAnswerer = [](const QStringList&) { return QStringList{QStringLiteral("двери")}; };
-    ds.cbUpItem[2]->click();
-    ds.cbDown2Item[0]->click();
-    ds.cbDown2Item[3]->click();
-    ds.lbCorrozia->item(1)->setCheckState(Qt::Checked);
-    ds.lbCorrozia->item(13)->setCheckState(Qt::Checked);
-    ds.LMDCheckBox1->click();
+    test::control<QCheckBox>(ds, "cbUp3")->click();
+    test::control<QCheckBox>(ds, "cbDown21")->click();
+    test::control<QCheckBox>(ds, "cbDown24")->click();
+    lbCorrozia->item(1)->setCheckState(Qt::Checked);
+    lbCorrozia->item(13)->setCheckState(Qt::Checked);
+    test::control<QCheckBox>(ds, "LMDCheckBox1")->click();
     const test::CliRun t = test::runCli(
         {"coeff", "ds", "--corrozia", ProgramPaths::resolve(QString::fromLatin1(kBodyDamageFile)), "--year", "2011",
          "--year-made", "2000", "--up", "3", "--down2", "1,4", "--damage", "1,13", "--halve-truck", "--part", "двери"});
     QCOMPARE(t.code, 0);
-    QCOMPARE(line(t.out, QStringLiteral("lblTotal")), ds.lblTotal->text());
-    QCOMPARE(line(t.out, QStringLiteral("sedtCorrozia")), ds.sedtCorrozia->text());
+    QCOMPARE(line(t.out, QStringLiteral("lblTotal")), test::control<QLabel>(ds, "lblTotal")->text());
+    QCOMPARE(line(t.out, QStringLiteral("sedtCorrozia")), test::control<QDoubleSpinBox>(ds, "sedtCorrozia")->text());
     const QStringList messages = linesOf(t.out, QStringLiteral("message"));
     QCOMPARE(messages.size(), 0);
-    QTest::mouseClick(ds.btnOk, Qt::LeftButton);
+    QTest::mouseClick(test::control<QPushButton>(ds, "btnOk"), Qt::LeftButton);
     QCOMPARE(linesOf(t.out, QStringLiteral("DsLines")), m_run->Case.Question.DsLines);
     QCOMPARE(linesOf(t.out, QStringLiteral("DsSummary")), m_run->Case.Question.DsSummary);
     QCOMPARE(linesOf(t.out, QStringLiteral("DamageList")), m_run->Case.Sources.DamageList);
 
     ReductionCoefficientDialog kz(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* lblKpri = test::control<QLabel>(kz, "lblKpri");
     kz.chooseSection(3);
     kz.chooseEntry(2);
     const test::CliRun k =
         test::runCli({"coeff", "kz", "--file", ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile)),
                       "--choose", "4:3"});
     QCOMPARE(k.code, 0);
-    QCOMPARE(line(k.out, QStringLiteral("lblKpri")), kz.lblKpri->text());
+    QCOMPARE(line(k.out, QStringLiteral("lblKpri")), lblKpri->text());
     QCOMPARE(line(k.out, QStringLiteral("base")), kz.baseModel());
     QCOMPARE(line(k.out, QStringLiteral("Кз")), FormatReal(kz.coefficient()));
     // An entry without a base above it keeps the base model and its label, in the dialog and the tool alike.
@@ -563,7 +594,7 @@ void TestKzDsDialogs::dialogsAndToolAgree()
     QCOMPARE(kept.code, 0);
     QCOMPARE(line(kept.out, QStringLiteral("base")), QStringLiteral("ВАЗ-2109"));
     QCOMPARE(line(kept.out, QStringLiteral("base")), kz.baseModel());
-    QCOMPARE(line(kept.out, QStringLiteral("lblKpri")), kz.lblKpri->text());
+    QCOMPARE(line(kept.out, QStringLiteral("lblKpri")), lblKpri->text());
     QCOMPARE(line(kept.out, QStringLiteral("Кз")), FormatReal(kz.coefficient()));
 }
 

@@ -418,11 +418,11 @@ void TestMarketValue::lossOfValue()
     QCOMPARE(static_cast<double>(r.uts), 5312.5);
     QCOMPARE(RatioText(r.a), QStringLiteral("0.250"));
     QCOMPARE(RatioText(r.b), QStringLiteral("1.000"));
-    QCOMPARE(LossOfValueLabel(in, r, false),
+    QCOMPARE(LossOfValueLabel(in, r),
              QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 25000.00)·4.25/100 = 5312.50 грн."));
     {
         const test::MessageLanguage ukrainian(true);
-        QVERIFY(LossOfValueLabel(in, r, true).startsWith(QStringLiteral("Таким чином, ВТВ = (С + Свр)·Х/100 = (")));
+        QVERIFY(LossOfValueLabel(in, r).startsWith(QStringLiteral("Таким чином, ВТВ = (С + Свр)·Х/100 = (")));
     }
     // Months are rounded to whole ones, halves to even: 12.5 months is 12.
     LossOfValueInputs half = in;
@@ -491,7 +491,7 @@ void TestMarketValue::lossOfValueWorkedByHand()
     const LossOfValueResult r = LossOfValueOf(state);
     QCOMPARE(static_cast<double>(r.x), x);
     QCOMPARE(static_cast<double>(r.uts), uts);
-    QCOMPARE(LossOfValueLabel(LossOfValueInputsOf(state), r, false), label);
+    QCOMPARE(LossOfValueLabel(LossOfValueInputsOf(state), r), label);
     QCOMPARE(StoredResultsOf(state).uts, uts);
 }
 
@@ -517,7 +517,7 @@ void TestMarketValue::lossOfValueGuards()
     const LossOfValueResult r = LossOfValue(in);
     QCOMPARE(static_cast<double>(r.x), 0.0);
     QCOMPARE(static_cast<double>(r.uts), 0.0);
-    const QString label = LossOfValueLabel(in, r, false);
+    const QString label = LossOfValueLabel(in, r);
     QVERIFY(!label.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
     QVERIFY(!label.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     QVERIFY(!RatioText(r.a).contains(QStringLiteral("nan"), Qt::CaseInsensitive));

@@ -4,6 +4,7 @@
 #include "valuation/market_value.h"
 #include "case/case_file.h"
 #include "reference/run_state.h"
+#include "support/controls.h"
 #include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -94,24 +95,28 @@ void TestRaschet::typeInto(QLineEdit* box, const QString& text, QWidget* next)
 void TestRaschet::usedPriceFormula()
 {
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* lblSostras = test::control<QLabel>(w, "lblSostras");
+    auto* lblSost = test::control<QLabel>(w, "lblSost");
+    auto* edtGk = test::control<QLineEdit>(w, "edtGk");
+    auto* edtDs = test::control<QLineEdit>(w, "edtDs");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Расчеты согласно вопросов"));
-    QVERIFY(w.gbMarket->isVisible());
-    QVERIFY(!w.gbUts->isVisible());
-    QVERIFY(w.rbFormula[0]->isChecked());
-    QVERIFY(!w.sedtG1->isEnabled());
-    QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 40000 x 1.03 + 0 = 41200 грн."));
-    QCOMPARE(w.lblSost->text(), QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 41200.00 (1 + (0.00/100)+ "
-                                               "(0.00/100))+0.00 = 41200.00 грн."));
-    typeInto(w.edtGk, QStringLiteral("5"), w.edtDs);
-    typeInto(w.edtDs, QStringLiteral("-3"), w.edtGk);
+    QVERIFY(test::control<QGroupBox>(w, "gbMarket")->isVisible());
+    QVERIFY(!test::control<QGroupBox>(w, "gbUts")->isVisible());
+    QVERIFY(test::control<QRadioButton>(w, "rbFormula0")->isChecked());
+    QVERIFY(!test::control<QDoubleSpinBox>(w, "sedtG1")->isEnabled());
+    QCOMPARE(lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 40000 x 1.03 + 0 = 41200 грн."));
+    QCOMPARE(lblSost->text(), QStringLiteral("С = Сср (1 ± (Гк/100) ± (Дз/100)) ± Сдод = 41200.00 (1 + (0.00/100)+ "
+                                             "(0.00/100))+0.00 = 41200.00 грн."));
+    typeInto(edtGk, QStringLiteral("5"), edtDs);
+    typeInto(edtDs, QStringLiteral("-3"), edtGk);
     QCOMPARE(m_run->Case.Question.aiGk, 5.0);
     QCOMPARE(m_run->Case.Question.aiDs, -3.0);
-    QVERIFY(w.lblSost->text().endsWith(QStringLiteral("= 41200.00 (1 + (5.00/100)- (3.00/100))+0.00 = 42024.00 грн.")));
+    QVERIFY(lblSost->text().endsWith(QStringLiteral("= 41200.00 (1 + (5.00/100)- (3.00/100))+0.00 = 42024.00 грн.")));
     // The currency list: hryvnias.
-    w.cbValuta->setCurrentIndex(0);
-    QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 1000 x 1.03 + 0 = 1030 грн."));
+    test::control<QComboBox>(w, "cbValuta")->setCurrentIndex(0);
+    QCOMPARE(lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 1000 x 1.03 + 0 = 1030 грн."));
     QCOMPARE(m_run->Case.Question.aiValuta, 0);
     QVERIFY(m_shown.isEmpty());
 }
@@ -120,21 +125,23 @@ void TestRaschet::numberErrorKeepsValue()
 {
     m_run->Case.Question.aiDs = 2.5;
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* edtDs = test::control<QLineEdit>(w, "edtDs");
+    auto* edtGk = test::control<QLineEdit>(w, "edtGk");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    typeInto(w.edtDs, QStringLiteral("two"), w.edtGk);
+    typeInto(edtDs, QStringLiteral("two"), edtGk);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QStringLiteral("Ошибка преобразования"));
     QCOMPARE(m_shown[0].text, QStringLiteral("Введенное значение не является числом!"));
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
     QCOMPARE(m_run->Case.Question.aiDs, 2.5);
-    QTRY_VERIFY(w.edtDs->hasFocus());
+    QTRY_VERIFY(edtDs->hasFocus());
     // An empty box counts as not a number too.
     m_shown.clear();
-    typeInto(w.edtSvr, QString(), w.edtGk);
+    typeInto(test::control<QLineEdit>(w, "edtSvr"), QString(), edtGk);
     QCOMPARE(m_shown.size(), 1);
     // Leaving for the report is refused while a box does not read.
-    w.edtDs->setText(QStringLiteral("x"));
+    edtDs->setText(QStringLiteral("x"));
     m_shown.clear();
     w.goToReport();
     QVERIFY(w.isVisible());
@@ -144,20 +151,26 @@ void TestRaschet::numberErrorKeepsValue()
 void TestRaschet::additionalAmountAndMarketCoefficient()
 {
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* edtSvr = test::control<QLineEdit>(w, "edtSvr");
+    auto* EdtUTS = test::control<QLineEdit>(w, "EdtUTS");
+    auto* edtGk = test::control<QLineEdit>(w, "edtGk");
+    auto* edtSdop = test::control<QLineEdit>(w, "edtSdop");
+    auto* lblSost = test::control<QLabel>(w, "lblSost");
+    auto* sedtK = test::control<QDoubleSpinBox>(w, "sedtK");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    typeInto(w.edtSv1, QStringLiteral("5000"), w.edtSvr);
-    typeInto(w.edtSvr, QStringLiteral("1200"), w.EdtUTS);
-    typeInto(w.EdtUTS, QStringLiteral("300.5"), w.edtGk);
-    QCOMPARE(w.edtSdop->text(), QStringLiteral("3499.50"));
+    typeInto(test::control<QLineEdit>(w, "edtSv1"), QStringLiteral("5000"), edtSvr);
+    typeInto(edtSvr, QStringLiteral("1200"), EdtUTS);
+    typeInto(EdtUTS, QStringLiteral("300.5"), edtGk);
+    QCOMPARE(edtSdop->text(), QStringLiteral("3499.50"));
     QCOMPARE(static_cast<double>(MarketValueOf(m_run->Case).sdod), 3499.5);
-    QVERIFY(w.lblSost->text().endsWith(QStringLiteral("+3499.50 = 44699.50 грн.")));
+    QVERIFY(lblSost->text().endsWith(QStringLiteral("+3499.50 = 44699.50 грн.")));
     // Сдод is the one that follows Св1, Свр and ВТВ: its box takes no typing.
-    QVERIFY(w.edtSdop->isReadOnly());
-    typeInto(w.edtSvr, QStringLiteral("5400"), w.edtGk);
-    QCOMPARE(w.edtSdop->text(), QStringLiteral("-700.50"));
+    QVERIFY(edtSdop->isReadOnly());
+    typeInto(edtSvr, QStringLiteral("5400"), edtGk);
+    QCOMPARE(edtSdop->text(), QStringLiteral("-700.50"));
     QCOMPARE(static_cast<double>(MarketValueOf(m_run->Case).sdod), -700.5);
-    QVERIFY(w.lblSost->text().endsWith(QStringLiteral("-700.50 = 40499.50 грн.")));
+    QVERIFY(lblSost->text().endsWith(QStringLiteral("-700.50 = 40499.50 грн.")));
 
     // К snaps to 0.97, 1 or 1.03 while it is typed.
     const struct {
@@ -165,47 +178,49 @@ void TestRaschet::additionalAmountAndMarketCoefficient()
         double k;
     } cases[] = {{"1.02", 1.03}, {"0.99", 0.97}, {"11", 1.0}, {"12", 0.97}, {"1", 1.0}};
     for (const auto& c : cases) {
-        w.sedtK->setFocus();
-        w.sedtK->selectAll();
-        QTest::keyClicks(w.sedtK, QString::fromLatin1(c.typed));
-        QCOMPARE(w.sedtK->value(), c.k);
+        sedtK->setFocus();
+        sedtK->selectAll();
+        QTest::keyClicks(sedtK, QString::fromLatin1(c.typed));
+        QCOMPARE(sedtK->value(), c.k);
         QCOMPARE(m_run->Case.Question.aiKr, c.k);
     }
-    w.sedtK->setValue(1.0);
-    w.sedtK->stepUp();
-    QCOMPARE(w.sedtK->value(), 1.03);
-    w.sedtK->stepUp();
-    QCOMPARE(w.sedtK->value(), 1.03);
-    w.sedtK->setValue(1.0);
-    w.sedtK->stepDown();
-    QCOMPARE(w.sedtK->value(), 0.97);
+    sedtK->setValue(1.0);
+    sedtK->stepUp();
+    QCOMPARE(sedtK->value(), 1.03);
+    sedtK->stepUp();
+    QCOMPARE(sedtK->value(), 1.03);
+    sedtK->setValue(1.0);
+    sedtK->stepDown();
+    QCOMPARE(sedtK->value(), 0.97);
 }
 
 void TestRaschet::newPriceFormulaAndLeaving()
 {
     m_run->Case.Vehicle.aiPriceBu = 9000;
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* sedtG1 = test::control<QDoubleSpinBox>(w, "sedtG1");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.edtPrice->value(), 9000.0); // the bulletin price is the base price
-    QVERIFY(w.rbFormula[1]->isVisible());
-    w.rbFormula[1]->click();
-    QVERIFY(w.rbFormula[1]->isChecked());
+    QCOMPARE(test::control<QDoubleSpinBox>(w, "edtPrice")->value(), 9000.0); // the bulletin price is the base price
+    QVERIFY(test::control<QRadioButton>(w, "rbFormula1")->isVisible());
+    test::control<QRadioButton>(w, "rbFormula1")->click();
+    QVERIFY(test::control<QRadioButton>(w, "rbFormula1")->isChecked());
     QCOMPARE(m_run->Case.Question.aiForm, 1);
-    QVERIFY(w.sedtG1->isEnabled());
-    QVERIFY(w.rbFormula[2]->isEnabled()); // through the analog dialogs
-    w.cbValuta2->setCurrentIndex(0);
-    w.edtNewPrice->setValue(10000);
-    w.sedtG1->setValue(75);
-    w.edtKpr->setValue(1);
-    QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М = 10000.00 x 1.00 x (75.00/100) "
-                                                  "x1.03 + 0.00 = 7725 грн."));
+    QVERIFY(sedtG1->isEnabled());
+    QVERIFY(test::control<QRadioButton>(w, "rbFormula2")->isEnabled()); // through the analog dialogs
+    test::control<QComboBox>(w, "cbValuta2")->setCurrentIndex(0);
+    test::control<QDoubleSpinBox>(w, "edtNewPrice")->setValue(10000);
+    sedtG1->setValue(75);
+    test::control<QDoubleSpinBox>(w, "edtKpr")->setValue(1);
+    QCOMPARE(test::control<QLabel>(w, "lblSostras")->text(),
+             QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М = 10000.00 x 1.00 x (75.00/100) "
+                            "x1.03 + 0.00 = 7725 грн."));
     // Spin boxes keep their precision: Г one decimal, half away from zero.
-    w.sedtG1->setValue(75.25);
-    QCOMPARE(w.sedtG1->value(), 75.3);
+    sedtG1->setValue(75.25);
+    QCOMPARE(sedtG1->value(), 75.3);
 
     QSignalSpy finished(&w, &QDialog::finished);
-    QTest::mouseDClick(w.lblToReport, Qt::LeftButton);
+    QTest::mouseDClick(test::control<QLabel>(w, "lblToReport"), Qt::LeftButton);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(kResultNext));
     const CaseState& c = m_run->Case;
@@ -222,7 +237,7 @@ void TestRaschet::newPriceFormulaAndLeaving()
     back.show();
     QVERIFY(QTest::qWaitForWindowExposed(&back));
     QSignalSpy backFinished(&back, &QDialog::finished);
-    back.btnBack->click();
+    test::control<QPushButton>(back, "btnBack")->click();
     QCOMPARE(backFinished[0][0].toInt(), int(kResultBack));
 }
 
@@ -230,30 +245,33 @@ void TestRaschet::mileageRules()
 {
     {
         MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+        auto* edtProbeg = test::control<QLineEdit>(w, "edtProbeg");
+        auto* Edit3 = test::control<QLineEdit>(w, "Edit3");
+        auto* edtGk = test::control<QLineEdit>(w, "edtGk");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // (5 * 12 + 3) / 12 years at 18 thousand km a year.
-        QCOMPARE(w.edtProbeg->text(), QStringLiteral("94500"));
+        QCOMPARE(edtProbeg->text(), QStringLiteral("94500"));
         QCOMPARE(m_run->Case.Question.aiProbeg, 94500);
-        QCOMPARE(w.Edit3->text(), QStringLiteral("94500"));
+        QCOMPARE(Edit3->text(), QStringLiteral("94500"));
         // The odometer box copies into the mileage box.
-        w.Edit3->setFocus();
-        w.Edit3->selectAll();
-        QTest::keyClicks(w.Edit3, QStringLiteral("120000"));
-        QCOMPARE(w.edtProbeg->text(), QStringLiteral("120000"));
+        Edit3->setFocus();
+        Edit3->selectAll();
+        QTest::keyClicks(Edit3, QStringLiteral("120000"));
+        QCOMPARE(edtProbeg->text(), QStringLiteral("120000"));
         QCOMPARE(m_run->Case.Question.aiProbeg, 120000);
         // Cleared by backspace: the message at once, the case keeps its mileage.
-        w.edtProbeg->setFocus();
-        w.edtProbeg->selectAll();
-        QTest::keyClick(w.edtProbeg, Qt::Key_Backspace);
+        edtProbeg->setFocus();
+        edtProbeg->selectAll();
+        QTest::keyClick(edtProbeg, Qt::Key_Backspace);
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_run->Case.Question.aiProbeg, 120000);
-        w.edtProbeg->setText(QStringLiteral("120000"));
+        edtProbeg->setText(QStringLiteral("120000"));
         // The normative mileage box edits B_Probeg.
-        typeInto(w.edtNormProbeg, QStringLiteral("90000"), w.edtGk);
+        typeInto(test::control<QLineEdit>(w, "edtNormProbeg"), QStringLiteral("90000"), edtGk);
         QCOMPARE(m_run->Case.Question.B_Probeg, 90000.0);
         // The accepted mileage corrected below the reading: the reading stays what the report compares.
-        typeInto(w.edtProbeg, QStringLiteral("100000"), w.edtGk);
+        typeInto(edtProbeg, QStringLiteral("100000"), edtGk);
         QCOMPARE(m_run->Case.Question.aiProbeg, 100000);
         QCOMPARE(m_run->Case.Sources.OdometerReadingText, QStringLiteral("120000"));
         w.reject();
@@ -264,8 +282,8 @@ void TestRaschet::mileageRules()
         MarketValueDialog again(m_run->Case, m_run->Reference, m_run->Settings);
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QCOMPARE(again.Edit3->text(), QStringLiteral("120000"));
-        QCOMPARE(again.edtProbeg->text(), QStringLiteral("100000"));
+        QCOMPARE(test::control<QLineEdit>(again, "Edit3")->text(), QStringLiteral("120000"));
+        QCOMPARE(test::control<QLineEdit>(again, "edtProbeg")->text(), QStringLiteral("100000"));
         again.reject();
     }
     // A trailer (kind 5) takes no mileage, on every opening; a new vehicle's odometer box shows that too.
@@ -274,9 +292,9 @@ void TestRaschet::mileageRules()
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.edtProbeg->text(), QStringLiteral("0"));
+    QCOMPARE(test::control<QLineEdit>(w, "edtProbeg")->text(), QStringLiteral("0"));
     QCOMPARE(m_run->Case.Question.aiProbeg, 0);
-    QCOMPARE(w.Edit3->text(), QStringLiteral("0"));
+    QCOMPARE(test::control<QLineEdit>(w, "Edit3")->text(), QStringLiteral("0"));
     w.reject();
     QCOMPARE(m_run->Case.Sources.OdometerReadingText, QStringLiteral("0"));
 }
@@ -285,21 +303,24 @@ void TestRaschet::lossOfValueFace()
 {
     m_run->Case.Question.aiN_Vopr = 1;
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* lblXXX = test::control<QLabel>(w, "lblXXX");
+    auto* SedtOsta = test::control<QDoubleSpinBox>(w, "SedtOsta");
+    auto* lblUTSResult = test::control<QLabel>(w, "lblUTSResult");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.gbUts->isVisible());
-    QVERIFY(!w.gbMarket->isVisible());
-    QCOMPARE(w.lblXXX->text(), QStringLiteral("0.000 %"));
-    w.SedtOsta->setValue(100000);
-    w.sedtVRem->setValue(25000);
-    w.sedtRemRa->setValue(20000);
-    w.sedtDeta->setValue(15000);
-    w.sedtMate->setValue(5000);
-    w.sedtSrok->setValue(10);
-    QCOMPARE(w.lblAAA->text(), QStringLiteral("0.250"));
-    QCOMPARE(w.lblBBB->text(), QStringLiteral("1.000"));
-    QCOMPARE(w.lblXXX->text(), QStringLiteral("4.250 %"));
-    QCOMPARE(w.lblUTSResult->text(),
+    QVERIFY(test::control<QGroupBox>(w, "gbUts")->isVisible());
+    QVERIFY(!test::control<QGroupBox>(w, "gbMarket")->isVisible());
+    QCOMPARE(lblXXX->text(), QStringLiteral("0.000 %"));
+    SedtOsta->setValue(100000);
+    test::control<QDoubleSpinBox>(w, "sedtVRem")->setValue(25000);
+    test::control<QDoubleSpinBox>(w, "sedtRemRa")->setValue(20000);
+    test::control<QDoubleSpinBox>(w, "sedtDeta")->setValue(15000);
+    test::control<QDoubleSpinBox>(w, "sedtMate")->setValue(5000);
+    test::control<QSpinBox>(w, "sedtSrok")->setValue(10);
+    QCOMPARE(test::control<QLabel>(w, "lblAAA")->text(), QStringLiteral("0.250"));
+    QCOMPARE(test::control<QLabel>(w, "lblBBB")->text(), QStringLiteral("1.000"));
+    QCOMPARE(lblXXX->text(), QStringLiteral("4.250 %"));
+    QCOMPARE(lblUTSResult->text(),
              QStringLiteral("Таким образом, УТС = (С + Свр)·Х/100 = (100000.00 + 25000.00)·4.25/100 = 5312.50 грн."));
     const QuestionRecord& v = m_run->Case.Question;
     // The window stores the inputs; the loss of value is computed from them wherever it is printed.
@@ -309,10 +330,10 @@ void TestRaschet::lossOfValueFace()
     QCOMPARE(static_cast<double>(loss.x), 4.25);
     QCOMPARE(v.aiUTSme, 10);
     // С of 0: no division, no INF or NAN anywhere.
-    w.SedtOsta->setValue(0);
-    QCOMPARE(w.lblXXX->text(), QStringLiteral("0.000 %"));
+    SedtOsta->setValue(0);
+    QCOMPARE(lblXXX->text(), QStringLiteral("0.000 %"));
     QCOMPARE(static_cast<double>(LossOfValueOf(m_run->Case).uts), 0.0);
-    QVERIFY(!w.lblUTSResult->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    QVERIFY(!lblUTSResult->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     w.reject();
     QCOMPARE(v.aiUTSSo, 0.0);
 }
@@ -325,17 +346,18 @@ void TestRaschet::lossOfValueStartsFromTheBulletinPrice()
     c.Vehicle.aiPriceBu = 9000;
     {
         MarketValueDialog w(c, m_run->Reference, m_run->Settings);
+        auto* SedtOsta = test::control<QDoubleSpinBox>(w, "SedtOsta");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.SedtOsta->value(), 360000.0); // 9000 $ at 40
+        QCOMPARE(SedtOsta->value(), 360000.0); // 9000 $ at 40
         QCOMPARE(c.Question.aiUTSSo, 360000.0);
-        w.SedtOsta->setValue(350000);
+        SedtOsta->setValue(350000);
         w.reject();
     }
     MarketValueDialog again(c, m_run->Reference, m_run->Settings);
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QCOMPARE(again.SedtOsta->value(), 350000.0);
+    QCOMPARE(test::control<QDoubleSpinBox>(again, "SedtOsta")->value(), 350000.0);
     again.reject();
     QCOMPARE(c.Question.aiUTSSo, 350000.0);
 }
@@ -349,16 +371,17 @@ void TestRaschet::bulletinAgeIsTold()
         MarketValueDialog w(c, m_run->Reference, m_run->Settings);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(!w.lblBulletinAge->isVisible());
+        QVERIFY(!test::control<QLabel>(w, "lblBulletinAge")->isVisible());
         w.reject();
     }
     c.Sources.ValuationDate = DaysFromDate(QDate(2026, 12, 13));
     MarketValueDialog w(c, m_run->Reference, m_run->Settings);
+    auto* lblBulletinAge = test::control<QLabel>(w, "lblBulletinAge");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.lblBulletinAge->isVisible());
-    QCOMPARE(w.lblBulletinAge->text(), QStringLiteral("Дата оценки 13.12.2026 более чем на год позже выпуска бюллетеня "
-                                                      "№ 60 (01.07.2011): его цены и пробеги отвечают дате выпуска."));
+    QVERIFY(lblBulletinAge->isVisible());
+    QCOMPARE(lblBulletinAge->text(), QStringLiteral("Дата оценки 13.12.2026 более чем на год позже выпуска бюллетеня "
+                                                    "№ 60 (01.07.2011): его цены и пробеги отвечают дате выпуска."));
     w.reject();
 }
 
@@ -381,9 +404,9 @@ void TestRaschet::reopeningChangesNothing()
         MarketValueDialog w(c, m_run->Reference, m_run->Settings);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.rbFormula[0]->isChecked());
-        QCOMPARE(w.edtPrice->value(), 9800.5);
-        QCOMPARE(w.edtProbeg->text(), QStringLiteral("1200"));
+        QVERIFY(test::control<QRadioButton>(w, "rbFormula0")->isChecked());
+        QCOMPARE(test::control<QDoubleSpinBox>(w, "edtPrice")->value(), 9800.5);
+        QCOMPARE(test::control<QLineEdit>(w, "edtProbeg")->text(), QStringLiteral("1200"));
         i == 0 ? w.reject() : w.goToReport();
     }
     // (The vehicle's bulletin price follows the base price: Round(9800.5) is 9800.)
@@ -394,7 +417,7 @@ void TestRaschet::reopeningChangesNothing()
     MarketValueDialog fresh(c, m_run->Reference, m_run->Settings);
     fresh.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-    QVERIFY(fresh.rbFormula[1]->isChecked());
+    QVERIFY(test::control<QRadioButton>(fresh, "rbFormula1")->isChecked());
     fresh.reject();
 }
 
@@ -406,20 +429,20 @@ void TestRaschet::sv1Dialog()
         d.addRow();
     }
     QCOMPARE(d.rowCount(), ReplacedPartsDialog::kMaxRows);
-    QVERIFY(!d.btnAddRow->isEnabled());
-    d.row(0).edtPrice->setText(QStringLiteral("24691.34"));
-    d.row(0).edtUsed->setText(QStringLiteral("10000"));
-    d.row(0).edtNew->setText(QStringLiteral("10000"));
-    d.row(1).edtPrice->setText(QStringLiteral("1000"));
-    d.row(1).edtUsed->setText(QStringLiteral("5000"));
-    d.row(1).edtNew->setText(QStringLiteral("0")); // cannot be divided by
+    QVERIFY(!test::control<QPushButton>(d, "btnAddRow")->isEnabled());
+    test::control<QLineEdit>(d, "edtPrice1")->setText(QStringLiteral("24691.34"));
+    test::control<QLineEdit>(d, "edtUsed1")->setText(QStringLiteral("10000"));
+    test::control<QLineEdit>(d, "edtNew1")->setText(QStringLiteral("10000"));
+    test::control<QLineEdit>(d, "edtPrice2")->setText(QStringLiteral("1000"));
+    test::control<QLineEdit>(d, "edtUsed2")->setText(QStringLiteral("5000"));
+    test::control<QLineEdit>(d, "edtNew2")->setText(QStringLiteral("0")); // cannot be divided by
     d.recount();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Ошибка при вводе данных"));
     // Rows are rounded to kopecks (no five-digit cut, no exponent text); the total is their sum.
-    QCOMPARE(d.row(0).lblResult->text(), QStringLiteral("14814.80"));
-    QCOMPARE(d.row(1).lblResult->text(), QStringLiteral("?"));
-    QCOMPARE(d.edtSv1->text(), QStringLiteral("14814.80"));
+    QCOMPARE(test::control<QLabel>(d, "lblResult1")->text(), QStringLiteral("14814.80"));
+    QCOMPARE(test::control<QLabel>(d, "lblResult2")->text(), QStringLiteral("?"));
+    QCOMPARE(test::control<QLineEdit>(d, "edtSv1")->text(), QStringLiteral("14814.80"));
     QCOMPARE(d.total(), 14814.8);
 
     // From the calculation window: only under formula 1 with Г above 0.
@@ -427,7 +450,7 @@ void TestRaschet::sv1Dialog()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     m_shown.clear();
-    w.btnSv1->click();
+    test::control<QPushButton>(w, "btnSv1")->click();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Не определен параметр Г. Без него расчет невозможен."));
 }
@@ -437,16 +460,17 @@ void TestRaschet::sv1Dialog()
 void TestRaschet::numberBoxesShowThePoint()
 {
     MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+    auto* sedtK = test::control<QDoubleSpinBox>(w, "sedtK");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.sedtK->text(), QStringLiteral("1.03"));
-    w.sedtK->setFocus();
-    w.sedtK->selectAll();
-    QTest::keyClicks(w.sedtK, QStringLiteral("0,97"));
-    QCOMPARE(w.sedtK->text(), QStringLiteral("0.97"));
-    w.edtGk->setFocus();
+    QCOMPARE(sedtK->text(), QStringLiteral("1.03"));
+    sedtK->setFocus();
+    sedtK->selectAll();
+    QTest::keyClicks(sedtK, QStringLiteral("0,97"));
+    QCOMPARE(sedtK->text(), QStringLiteral("0.97"));
+    test::control<QLineEdit>(w, "edtGk")->setFocus();
     QApplication::processEvents();
-    QCOMPARE(w.sedtK->value(), 0.97);
+    QCOMPARE(sedtK->value(), 0.97);
     QCOMPARE(m_run->Case.Question.aiKr, 0.97);
 }
 
@@ -462,32 +486,36 @@ void TestRaschet::backToFormulaZeroShowsUsedPrice()
     c.Question.aiValuta2 = 0;
     c.Vehicle.aiNewPrice = 10000;
     MarketValueDialog w(c, m_run->Reference, m_run->Settings);
+    auto* edtPrice = test::control<QDoubleSpinBox>(w, "edtPrice");
+    auto* cbValuta = test::control<QComboBox>(w, "cbValuta");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.rbFormula[1]->isChecked());
-    w.rbFormula[0]->click();
-    QCOMPARE(w.edtPrice->value(), 9000.0);
-    QCOMPARE(w.cbValuta->currentIndex(), 1);
+    QVERIFY(test::control<QRadioButton>(w, "rbFormula1")->isChecked());
+    test::control<QRadioButton>(w, "rbFormula0")->click();
+    QCOMPARE(edtPrice->value(), 9000.0);
+    QCOMPARE(cbValuta->currentIndex(), 1);
     QCOMPARE(c.Question.aiPrice, 9000.0);
-    QCOMPARE(w.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 360000 x 1.03 + 0 = 370800 грн."));
+    QCOMPARE(test::control<QLabel>(w, "lblSostras")->text(),
+             QStringLiteral("Сср = Сд x К + М = 360000 x 1.03 + 0 = 370800 грн."));
     // A Сд typed under formula 0 comes back after a visit to formula 1, in its own currency, in this opening and
     // in a later one.
-    w.edtPrice->setValue(8500);
-    w.cbValuta->setCurrentIndex(0);
-    w.rbFormula[1]->click();
-    w.rbFormula[0]->click();
-    QCOMPARE(w.edtPrice->value(), 8500.0);
-    QCOMPARE(w.cbValuta->currentIndex(), 0);
-    w.rbFormula[1]->click();
+    edtPrice->setValue(8500);
+    cbValuta->setCurrentIndex(0);
+    test::control<QRadioButton>(w, "rbFormula1")->click();
+    test::control<QRadioButton>(w, "rbFormula0")->click();
+    QCOMPARE(edtPrice->value(), 8500.0);
+    QCOMPARE(cbValuta->currentIndex(), 0);
+    test::control<QRadioButton>(w, "rbFormula1")->click();
     w.goToReport();
     MarketValueDialog later(c, m_run->Reference, m_run->Settings);
     later.show();
     QVERIFY(QTest::qWaitForWindowExposed(&later));
-    QVERIFY(later.rbFormula[1]->isChecked());
-    later.rbFormula[0]->click();
-    QCOMPARE(later.edtPrice->value(), 8500.0);
-    QCOMPARE(later.cbValuta->currentIndex(), 0);
-    QCOMPARE(later.lblSostras->text(), QStringLiteral("Сср = Сд x К + М = 8500 x 1.03 + 0 = 8755 грн."));
+    QVERIFY(test::control<QRadioButton>(later, "rbFormula1")->isChecked());
+    test::control<QRadioButton>(later, "rbFormula0")->click();
+    QCOMPARE(test::control<QDoubleSpinBox>(later, "edtPrice")->value(), 8500.0);
+    QCOMPARE(test::control<QComboBox>(later, "cbValuta")->currentIndex(), 0);
+    QCOMPARE(test::control<QLabel>(later, "lblSostras")->text(),
+             QStringLiteral("Сср = Сд x К + М = 8500 x 1.03 + 0 = 8755 грн."));
 }
 
 // The customs command, by its button, F11 or Enter in the customs field, only tells the user to work the amount out
@@ -500,25 +528,27 @@ void TestRaschet::customsCommandOnlyTells()
         prepareCase();
         m_run->Settings.Ukr = ukr;
         MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+        auto* btnCustoms = test::control<QPushButton>(w, "btnCustoms");
+        auto* edtMzbu = test::control<QLineEdit>(w, "edtMzbu");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.btnCustoms->isEnabled());
-        QVERIFY(w.btnCustoms->toolTip().endsWith(QStringLiteral("(F11)")));
-        QCOMPARE(w.btnCustoms->text(),
+        QVERIFY(btnCustoms->isEnabled());
+        QVERIFY(btnCustoms->toolTip().endsWith(QStringLiteral("(F11)")));
+        QCOMPARE(btnCustoms->text(),
                  ukr ? QStringLiteral("Розрах. розмитнення") : QStringLiteral("Расчет растаможки.."));
-        w.edtMzbu->setFocus();
-        w.edtMzbu->selectAll();
-        QTest::keyClicks(w.edtMzbu, QStringLiteral("1250"));
-        QTest::keyClick(w.edtMzbu, Qt::Key_Return);
-        QTest::keyClick(w.edtMzbu, Qt::Key_F11);
-        w.btnCustoms->click();
+        edtMzbu->setFocus();
+        edtMzbu->selectAll();
+        QTest::keyClicks(edtMzbu, QStringLiteral("1250"));
+        QTest::keyClick(edtMzbu, Qt::Key_Return);
+        QTest::keyClick(edtMzbu, Qt::Key_F11);
+        btnCustoms->click();
         QCOMPARE(m_shown.size(), 3);
         for (const ShownMessage& m : m_shown) {
             QVERIFY(m.text.startsWith(ukr ? QStringLiteral("У зв'язку з внесенням змін до законодавства")
                                           : QStringLiteral("В связи с внесением изменений в законодательство")));
         }
-        QCOMPARE(w.edtMzbu->text(), QStringLiteral("1250"));
-        w.edtDs->setFocus(); // leaving the field stores it
+        QCOMPARE(edtMzbu->text(), QStringLiteral("1250"));
+        test::control<QLineEdit>(w, "edtDs")->setFocus(); // leaving the field stores it
         QApplication::processEvents();
         QCOMPARE(m_run->Case.Question.aiMzbu, 1250.0);
     }
@@ -533,27 +563,28 @@ void TestRaschet::currencyNamesAndBaseModel()
         m_run->Settings.Ukr = ukr;
         m_run->Case.Question.aiBaz = QStringLiteral("Toyota Corolla 1.6 VVT-i Sol");
         MarketValueDialog w(m_run->Case, m_run->Reference, m_run->Settings);
+        auto* edtBazM = test::control<QLineEdit>(w, "edtBazM");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QStringList names = ukr ? QStringList{QStringLiteral("грн."), QStringLiteral("доларів США"),
                                                     QStringLiteral("Євро"), QStringLiteral("рос.рублів")}
                                       : QStringList{QStringLiteral("грн."), QStringLiteral("долларов США"),
                                                     QStringLiteral("Евро "), QStringLiteral("рос. рублей")};
-        for (QComboBox* box : {w.cbValuta, w.cbValuta2}) {
+        for (QComboBox* box : {test::control<QComboBox>(w, "cbValuta"), test::control<QComboBox>(w, "cbValuta2")}) {
             QStringList items;
             for (int i = 0; i < box->count(); ++i) {
                 items << box->itemText(i);
             }
             QCOMPARE(items, names);
         }
-        QVERIFY(!w.edtBazM->isEnabled()); // formula 0 takes no base model
-        QCOMPARE(w.edtBazM->text(), QStringLiteral("Toyota Corolla 1.6 VVT-i Sol"));
-        w.edtBazM->setFixedWidth(60);
-        w.edtBazM->grab();
-        QCOMPARE(w.edtBazM->cursorPosition(), 0);
+        QVERIFY(!edtBazM->isEnabled()); // formula 0 takes no base model
+        QCOMPARE(edtBazM->text(), QStringLiteral("Toyota Corolla 1.6 VVT-i Sol"));
+        edtBazM->setFixedWidth(60);
+        edtBazM->grab();
+        QCOMPARE(edtBazM->cursorPosition(), 0);
         // The caret at the start is at the box's left edge (within its margins), not scrolled far out of it to the
         // left as when the box shows the tail of the name.
-        const QRect caret = w.edtBazM->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect caret = edtBazM->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         QVERIFY2(caret.left() > -15 && caret.left() < 15, qPrintable(QString::number(caret.left())));
     }
 }

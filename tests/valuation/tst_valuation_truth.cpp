@@ -12,8 +12,9 @@
 #include "container/named_streams.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -186,8 +187,8 @@ void TestValuationTruth::sampleCasesSurviveTheirSteps()
         }
         seen << QString::fromLatin1(modal->metaObject()->className());
         if (auto* calculation = qobject_cast<MarketValueDialog*>(modal);
-            calculation && calculation->gbMarket->isVisible()) {
-            windowC = formulaValue(calculation->lblSost->text());
+            calculation && test::control<QGroupBox>(calculation, "gbMarket")->isVisible()) {
+            windowC = formulaValue(test::control<QLabel>(calculation, "lblSost")->text());
         }
         // The step windows closed with Esc's result; the parameters of a rebuild too.
         dialog->reject();
@@ -306,7 +307,7 @@ void TestValuationTruth::tiesAgreeEverywhere()
         MarketValueDialog w(k, m_run->Reference, m_run->Settings);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(formulaValue(w.lblSost->text()), c);
+        QCOMPARE(formulaValue(test::control<QLabel>(w, "lblSost")->text()), c);
         w.goToReport();
     }
     QCOMPARE(Fixed2(MarketValueOf(k).c), c);
@@ -351,8 +352,8 @@ void TestValuationTruth::olderFileKeepsItsNewPrice()
         MarketValueDialog w(loaded, m_run->Reference, m_run->Settings);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.edtNewPrice->value(), 21900.0);
-        QCOMPARE(formulaValue(w.lblSost->text()), c);
+        QCOMPARE(test::control<QDoubleSpinBox>(w, "edtNewPrice")->value(), 21900.0);
+        QCOMPARE(formulaValue(test::control<QLabel>(w, "lblSost")->text()), c);
         w.reject();
     }
     QCOMPARE(loaded.Question.aiPrice, 21900.0);
@@ -375,12 +376,12 @@ void TestValuationTruth::ratesStayWithTheirCase()
     // "Курсы валют" in the calculation window: the dollar at 9.5.
     ModalDriver driver([&](QWidget* modal) {
         if (auto* rates = qobject_cast<CurrencyRatesDialog*>(modal)) {
-            rates->edtUSD->setText(QStringLiteral("9.5"));
+            test::control<QLineEdit>(rates, "edtUSD")->setText(QStringLiteral("9.5"));
             rates->setRates();
             return true;
         }
         if (auto* calculation = qobject_cast<MarketValueDialog*>(modal)) {
-            calculation->btnRates->click();
+            test::control<QPushButton>(calculation, "btnRates")->click();
             calculation->reject();
             return true;
         }

@@ -214,7 +214,7 @@ void TestVehicleData::takeOverPrice()
     c.Question.aiForm = 2;
     QList<TakenValue> taken;
     QString error;
-    QVERIFY2(TakeOverBulletinChoice(h, 7.99, 2011, false, c, &taken, &error), qPrintable(error));
+    QVERIFY2(TakeOverBulletinChoice(h, 7.99, 2011, c, &taken, &error), qPrintable(error));
     const VehicleRecord& t = c.Vehicle;
     QCOMPARE(t.aiPriceBu, price);
     QCOMPARE(c.Question.aiSv2, sv2);
@@ -269,7 +269,7 @@ void TestVehicleData::equipmentCorrectionWithinThePriceBox()
     c.Vehicle.aiMarka = QStringLiteral("прежняя");
     QList<TakenValue> taken;
     QString error;
-    const bool accepted = TakeOverBulletinChoice(h, 7.99, 2011, false, c, &taken, &error);
+    const bool accepted = TakeOverBulletinChoice(h, 7.99, 2011, c, &taken, &error);
     QCOMPARE(accepted, price != 0);
     if (price != 0) {
         QCOMPARE(c.Vehicle.aiPriceBu, price);
@@ -281,7 +281,7 @@ void TestVehicleData::equipmentCorrectionWithinThePriceBox()
     QVERIFY2(error.startsWith(QStringLiteral("Поправка на комплектность (%1 долл.)").arg(sum)), qPrintable(error));
     QVERIFY2(error.endsWith(QStringLiteral("цена должна быть от 1 до 9999999 долл.")), qPrintable(error));
     const test::MessageLanguage ukrainian(true);
-    QVERIFY(!TakeOverBulletinChoice(h, 7.99, 2011, true, c, &taken, &error));
+    QVERIFY(!TakeOverBulletinChoice(h, 7.99, 2011, c, &taken, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Поправка на комплектність")), qPrintable(error));
 }
 
@@ -316,7 +316,7 @@ void TestVehicleData::takeOverMake()
     BulletinHandOver h = choice();
     h.make = make;
     CaseState c;
-    QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
+    QVERIFY(TakeOverBulletinChoice(h, 8, 2011, c, nullptr, nullptr));
     QCOMPARE(c.Vehicle.aiMarka.str(), marka);
     QCOMPARE(c.Vehicle.aiOtech, origin);
 }
@@ -346,7 +346,7 @@ void TestVehicleData::takeOverNewVehicle()
     CaseState c;
     c.Question.aiSv2 = 800;
     c.BulletinNormMileage = 15;
-    QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
+    QVERIFY(TakeOverBulletinChoice(h, 8, 2011, c, nullptr, nullptr));
     const VehicleRecord& t = c.Vehicle;
     QVERIFY(t.aiBulet && t.aiFromNewList);
     QCOMPARE(t.aiMarka.str(), h.newVehicleName);
@@ -378,14 +378,14 @@ void TestVehicleData::takeOverDetailsAllOrNothing()
     c.Vehicle.aiMarka = QStringLiteral("прежний");
     BulletinHandOver h = choice();
     h.closeCode = 2;
-    QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
+    QVERIFY(TakeOverBulletinChoice(h, 8, 2011, c, nullptr, nullptr));
     QCOMPARE(c.Vehicle.aiMarka.str(), QStringLiteral("прежний"));
     QCOMPARE(c.Question.aiKpr, 0.8);
 
     h.closeCode = 1;
     h.bulletinMileage.clear();
     h.wearCoefficient.clear();
-    QVERIFY(TakeOverBulletinChoice(h, 8, 2011, false, c, nullptr, nullptr));
+    QVERIFY(TakeOverBulletinChoice(h, 8, 2011, c, nullptr, nullptr));
     QCOMPARE(c.Question.B_Probeg, 0.0);
     QCOMPARE(c.Question.aiKpr, 1.0);
 
@@ -394,12 +394,12 @@ void TestVehicleData::takeOverDetailsAllOrNothing()
     CaseState after = before;
     h.wearCoefficient = QStringLiteral("н/д");
     QString error;
-    QVERIFY(!TakeOverBulletinChoice(h, 8, 2011, false, after, nullptr, &error));
+    QVERIFY(!TakeOverBulletinChoice(h, 8, 2011, after, nullptr, &error));
     QVERIFY2(error.contains(QStringLiteral("Коэффициент функционального износа")), qPrintable(error));
     QCOMPARE(after.Vehicle.aiMarka.str(), QStringLiteral("прежний"));
     QVERIFY(!after.Vehicle.aiBulet);
     const test::MessageLanguage ukrainian(true);
-    QVERIFY(!TakeOverBulletinChoice(h, 8, 2011, true, after, nullptr, &error));
+    QVERIFY(!TakeOverBulletinChoice(h, 8, 2011, after, nullptr, &error));
     QVERIFY2(error.contains(QStringLiteral("Коефіцієнт функціонального зносу")), qPrintable(error));
 }
 

@@ -15,8 +15,9 @@
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/introduction_dialog.h"
 #include "report/forms/research_part_dialog.h"
-#include "support/step_run.h"
+#include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -114,7 +115,7 @@ void TestMetric::loadProgram(bool ukr)
     QVERIFY(test::LoadProgramData(*m_run));
     QVERIFY(test::restoreEnvironmentNumbers());
     QCOMPARE(m_run->Settings.Ukr, ukr);
-    NewCase(m_run->Case, ukr);
+    NewCase(m_run->Case);
 }
 
 // F5 in the main window: fields typed, an own category, the inspection's persons, Next; the introduction closed
@@ -127,7 +128,7 @@ void TestMetric::typedFieldsReachTheConclusion()
     MainWindow w(*whole);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.btnMetric->isEnabled());
+    QVERIFY(test::action(w, "btnMetric")->isEnabled());
 
     bool metricSeen = false;
     bool parametersSeen = false;
@@ -135,45 +136,47 @@ void TestMetric::typedFieldsReachTheConclusion()
     int categories = 0;
     ModalDriver driver([&](QWidget* modal) {
         if (auto* m = qobject_cast<VehicleDataDialog*>(modal)) {
+            auto* cmbKategoria = test::control<QComboBox>(m, "cmbKategoria");
+            auto* sedGodVyp = test::control<QSpinBox>(m, "sedGodVyp");
             metricSeen = true;
-            categories = m->cmbKategoria->count();
-            m->cmbKategoria->setCurrentIndex(1);
-            typeInto(m->edtMarka, QStringLiteral("Квадроцикл CF Moto X8"));
-            m->rbTranzit->click();
-            typeInto(m->edtGosNomer, QStringLiteral("Т 1234 АА"));
-            typeInto(m->sedGodVyp, QStringLiteral("2008"));
-            QTest::keyClick(m->sedGodVyp, Qt::Key_Return);
-            m->rbNomKuzov->click();
-            typeInto(m->edtVin, QStringLiteral("LCELV0Z0980001234"));
-            typeInto(m->edtNomDv, QStringLiteral("191MR-0012345"));
-            typeInto(m->edtVladel, QStringLiteral("Петренко Петр Петрович"));
-            typeInto(m->edtAdres, QStringLiteral("г. Полтава, ул. Садовая, 3"));
-            m->rbTehPas->click();
-            typeInto(m->edtTehPas, QStringLiteral("ВАА 987654"));
-            m->btnOther->click(); // the own category, answered below
-            m->btnOsmotr->click();
-            m->btnNext->click();
+            categories = cmbKategoria->count();
+            cmbKategoria->setCurrentIndex(1);
+            typeInto(test::control<QLineEdit>(m, "edtMarka"), QStringLiteral("Квадроцикл CF Moto X8"));
+            test::control<QRadioButton>(m, "rbTranzit")->click();
+            typeInto(test::control<QLineEdit>(m, "edtGosNomer"), QStringLiteral("Т 1234 АА"));
+            typeInto(sedGodVyp, QStringLiteral("2008"));
+            QTest::keyClick(sedGodVyp, Qt::Key_Return);
+            test::control<QRadioButton>(m, "rbNomKuzov")->click();
+            typeInto(test::control<QLineEdit>(m, "edtVin"), QStringLiteral("LCELV0Z0980001234"));
+            typeInto(test::control<QLineEdit>(m, "edtNomDv"), QStringLiteral("191MR-0012345"));
+            typeInto(test::control<QLineEdit>(m, "edtVladel"), QStringLiteral("Петренко Петр Петрович"));
+            typeInto(test::control<QLineEdit>(m, "edtAdres"), QStringLiteral("г. Полтава, ул. Садовая, 3"));
+            test::control<QRadioButton>(m, "rbTehPas")->click();
+            typeInto(test::control<QLineEdit>(m, "edtTehPas"), QStringLiteral("ВАА 987654"));
+            test::control<QPushButton>(m, "btnOther")->click(); // the own category, answered below
+            test::control<QPushButton>(m, "btnOsmotr")->click();
+            test::control<QPushButton>(m, "btnNext")->click();
             return true;
         }
         if (auto* k = qobject_cast<OwnCategoryDialog*>(modal)) {
-            typeInto(k->LMDEdit1, QStringLiteral("квадроцикл"));
-            typeInto(k->LMDEdit2, QStringLiteral("квадроцикла"));
-            k->btnSet->click();
+            typeInto(test::control<QLineEdit>(k, "LMDEdit1"), QStringLiteral("квадроцикл"));
+            typeInto(test::control<QLineEdit>(k, "LMDEdit2"), QStringLiteral("квадроцикла"));
+            test::control<QPushButton>(k, "btnSet")->click();
             return true;
         }
         if (auto* o = qobject_cast<InspectionDialog*>(modal)) {
-            typeInto(o->edtPrisut, QStringLiteral("гр. Петренко П.П."));
-            o->btnSet->click();
+            typeInto(test::control<QLineEdit>(o, "edtPrisut"), QStringLiteral("гр. Петренко П.П."));
+            test::control<QPushButton>(o, "btnSet")->click();
             return true;
         }
         if (auto* intro = qobject_cast<IntroductionDialog*>(modal)) {
             introductionSeen = true;
-            intro->btnExit->click();
+            test::control<QPushButton>(intro, "btnExit")->click();
             return true;
         }
         if (auto* p = qobject_cast<DocumentParametersDialog*>(modal)) {
             parametersSeen = true;
-            p->btnOk->click();
+            test::control<QPushButton>(p, "btnOk")->click();
             return true;
         }
         return false;
@@ -227,20 +230,22 @@ void TestMetric::takesADemoRecord()
     QString price;
     ModalDriver driver([&](QWidget* modal) {
         auto* b = qobject_cast<BulletinBrowser*>(modal);
+        auto* lbxYear = test::control<BulletinListBox>(b, "lbxYear");
         if (!b) {
             return false;
         }
-        b->cmbKategoria->setCurrentIndex(1);
-        b->lbxMarka->setCurrentRow(b->data().MarkaList.indexOf(QStringLiteral("КамАЗ")));
-        b->lbxModel->setCurrentRow(2);
-        for (int i = 0; i < b->lbxYear->count(); ++i) {
-            if (b->lbxYear->text(i).startsWith(QStringLiteral("2005"))) {
-                b->lbxYear->setCurrentRow(i);
+        test::control<QComboBox>(b, "cmbKategoria")->setCurrentIndex(1);
+        test::control<BulletinListBox>(b, "lbxMarka")
+            ->setCurrentRow(b->data().MarkaList.indexOf(QStringLiteral("КамАЗ")));
+        test::control<BulletinListBox>(b, "lbxModel")->setCurrentRow(2);
+        for (int i = 0; i < lbxYear->count(); ++i) {
+            if (lbxYear->text(i).startsWith(QStringLiteral("2005"))) {
+                lbxYear->setCurrentRow(i);
             }
         }
-        b->rbpr2->setChecked(true);
+        test::control<QRadioButton>(b, "rbpr2")->setChecked(true);
         price = b->selectedPrice();
-        b->btnOk->click();
+        test::control<QPushButton>(b, "btnOk")->click();
         return true;
     });
     QTest::keyClick(&m, Qt::Key_F10);
@@ -251,21 +256,22 @@ void TestMetric::takesADemoRecord()
     QCOMPARE(t.aiPriceBu, price.toInt());
     QCOMPARE(t.aiBulletinCategory, 25);
     QCOMPARE(t.aiKategoria, 2);
-    QCOMPARE(m.cmbKategoria->currentIndex(), 2);
+    QCOMPARE(test::control<QComboBox>(m, "cmbKategoria")->currentIndex(), 2);
     QCOMPARE(t.aiMarka.str(), QStringLiteral("КамАЗ 55111 самосвал(55111)"));
-    QCOMPARE(m.edtMarka->text(), t.aiMarka.str());
+    QCOMPARE(test::control<QLineEdit>(m, "edtMarka")->text(), t.aiMarka.str());
     QCOMPARE(t.aiGodVyp, 2005);
-    QCOMPARE(m.sedGodVyp->value(), 2005);
-    QCOMPARE(m.dtpDateMade->date(), QDate(2005, 1, 1));
-    QCOMPARE(m.dtpDateReg->date(), QDate(2005, 1, 1));
+    QCOMPARE(test::control<QSpinBox>(m, "sedGodVyp")->value(), 2005);
+    QCOMPARE(test::control<QDateEdit>(m, "dtpDateMade")->date(), QDate(2005, 1, 1));
+    QCOMPARE(test::control<QDateEdit>(m, "dtpDateReg")->date(), QDate(2005, 1, 1));
     // 01.01.2005 to 15.08.2011: 6 years, 7 months and 14 days.
-    QCOMPARE(m.sedFullYear->value(), 6);
-    QCOMPARE(m.sedFullMonth->value(), 7.460);
+    QCOMPARE(test::control<QSpinBox>(m, "sedFullYear")->value(), 6);
+    QCOMPARE(test::control<QDoubleSpinBox>(m, "sedFullMonth")->value(), 7.460);
     QCOMPARE(c.aiFullYear, 6);
     QCOMPARE(c.aiFullMonth, 7.46);
     QCOMPARE(c.Question.aiExpl, 6.0);
-    QVERIFY(m.sedVes->isEnabled() && !m.sedGruz->isEnabled() && m.rbLong->isEnabled());
-    QVERIFY(m.btnBullet->text().startsWith(QStringLiteral("✓")));
+    QVERIFY(test::control<QSpinBox>(m, "sedVes")->isEnabled() && !test::control<QSpinBox>(m, "sedGruz")->isEnabled() &&
+            test::control<QRadioButton>(m, "rbLong")->isEnabled());
+    QVERIFY(test::control<QPushButton>(m, "btnBullet")->text().startsWith(QStringLiteral("✓")));
     QCOMPARE(c.Question.aiForm, 0);
     QVERIFY(m_shown.isEmpty());
 }
@@ -274,9 +280,10 @@ void TestMetric::browserClosedTakesNothing()
 {
     CaseState& c = m_run->Case;
     VehicleDataDialog m(c, m_run->Reference, m_run->Settings);
+    auto* edtMarka = test::control<QLineEdit>(m, "edtMarka");
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    typeInto(m.edtMarka, QStringLiteral("Ручной ввод"));
+    typeInto(edtMarka, QStringLiteral("Ручной ввод"));
     m.storeAll();
     const QStringList before = CaseTextLines(c, StoredResultsOf(c));
     ModalDriver driver([&](QWidget* modal) {
@@ -284,14 +291,15 @@ void TestMetric::browserClosedTakesNothing()
         if (!b) {
             return false;
         }
-        b->cmbKategoria->setCurrentIndex(1); // a record is shown, then left without a choice
-        b->btnExit->click();
+        test::control<QComboBox>(b, "cmbKategoria")
+            ->setCurrentIndex(1); // a record is shown, then left without a choice
+        test::control<QPushButton>(b, "btnExit")->click();
         return true;
     });
-    m.btnBullet->click();
+    test::control<QPushButton>(m, "btnBullet")->click();
     driver.stop();
     QCOMPARE(CaseTextLines(c, StoredResultsOf(c)), before);
-    QCOMPARE(m.edtMarka->text(), QStringLiteral("Ручной ввод"));
+    QCOMPARE(edtMarka->text(), QStringLiteral("Ручной ввод"));
 }
 
 // "Новые КТС" in the browser after a used record was shown: the new vehicle takes nothing of that record (its
@@ -312,26 +320,28 @@ void TestMetric::newVehicleAfterAUsedRecord()
     ModalDriver driver([&](QWidget* modal) {
         if (auto* list = qobject_cast<NewVehiclesDialog*>(modal)) {
             listSeen = true;
-            list->lbxMarka->setCurrentRow(2);
-            list->lbxModel->setCurrentRow(4); // Skoda Kodiaq, 32500 euro
-            list->btnOk->click();
+            test::control<QListWidget>(list, "lbxMarka")->setCurrentRow(2);
+            test::control<QListWidget>(list, "lbxModel")->setCurrentRow(4); // Skoda Kodiaq, 32500 euro
+            test::control<QPushButton>(list, "btnOk")->click();
             return true;
         }
         auto* b = qobject_cast<BulletinBrowser*>(modal);
+        auto* lbxYear = test::control<BulletinListBox>(b, "lbxYear");
+        auto* btnNewAuto = test::action(b, "btnNewAuto");
         if (!b) {
             return false;
         }
         // A domestic used record first: ВАЗ, its first model, its last year.
-        b->cmbKategoria->setCurrentIndex(0);
-        b->lbxMarka->setCurrentRow(0);
-        b->lbxModel->setCurrentRow(0);
-        b->lbxYear->setCurrentRow(b->lbxYear->count() - 1);
+        test::control<QComboBox>(b, "cmbKategoria")->setCurrentIndex(0);
+        test::control<BulletinListBox>(b, "lbxMarka")->setCurrentRow(0);
+        test::control<BulletinListBox>(b, "lbxModel")->setCurrentRow(0);
+        lbxYear->setCurrentRow(lbxYear->count() - 1);
         used = b->data().Details;
-        if (!b->btnNewAuto->isEnabled()) {
+        if (!btnNewAuto->isEnabled()) {
             b->reject(); // no list of new vehicles to pick from: fails below
             return true;
         }
-        b->btnNewAuto->trigger();
+        btnNewAuto->trigger();
         return true;
     });
     QTest::keyClick(&m, Qt::Key_F10);
@@ -346,7 +356,7 @@ void TestMetric::newVehicleAfterAUsedRecord()
     QVERIFY(t.aiFromNewList);
     QCOMPARE(t.aiMarka.str(), QStringLiteral("Skoda Kodiaq 2.0 TDI 7DSG Style 4x4"));
     QCOMPARE(t.aiOtech, 1);
-    QVERIFY(m.rbZarub->isChecked());
+    QVERIFY(test::control<QRadioButton>(m, "rbZarub")->isChecked());
     QCOMPARE(t.aiGodVyp, 2011);
     QCOMPARE(t.aiNewPrice, 32500.0);
     QCOMPARE(v.aiValuta, 2);
@@ -368,15 +378,17 @@ void TestMetric::bulletinAgeIsTold()
     CaseState& c = m_run->Case;
     c.Sources.ValuationDate = DaysFromDate(QDate(2012, 7, 1));
     VehicleDataDialog m(c, m_run->Reference, m_run->Settings);
+    auto* lblBulletinAge = test::control<QLabel>(m, "lblBulletinAge");
+    auto* dtpDateOcen = test::control<QDateEdit>(m, "dtpDateOcen");
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    QVERIFY(!m.lblBulletinAge->isVisible());
-    m.dtpDateOcen->setDate(QDate(2012, 7, 2));
-    QVERIFY(m.lblBulletinAge->isVisible());
-    QVERIFY(m.lblBulletinAge->text().contains(QStringLiteral("02.07.2012")));
-    QVERIFY(m.lblBulletinAge->text().contains(QStringLiteral("01.07.2011")));
-    m.dtpDateOcen->setDate(QDate(2011, 8, 15));
-    QVERIFY(!m.lblBulletinAge->isVisible());
+    QVERIFY(!lblBulletinAge->isVisible());
+    dtpDateOcen->setDate(QDate(2012, 7, 2));
+    QVERIFY(lblBulletinAge->isVisible());
+    QVERIFY(lblBulletinAge->text().contains(QStringLiteral("02.07.2012")));
+    QVERIFY(lblBulletinAge->text().contains(QStringLiteral("01.07.2011")));
+    dtpDateOcen->setDate(QDate(2011, 8, 15));
+    QVERIFY(!lblBulletinAge->isVisible());
 }
 
 void TestMetric::enablingFollowsTheList_data()
@@ -405,10 +417,10 @@ void TestMetric::enablingFollowsTheList()
     VehicleDataDialog m(m_run->Case, m_run->Reference, m_run->Settings);
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    m.cmbKategoria->setCurrentIndex(category);
-    QCOMPARE(m.sedVes->isEnabled(), grossMass);
-    QCOMPARE(m.sedGruz->isEnabled(), loadCapacity);
-    QCOMPARE(m.rbShort->isEnabled(), wheelbase);
+    test::control<QComboBox>(m, "cmbKategoria")->setCurrentIndex(category);
+    QCOMPARE(test::control<QSpinBox>(m, "sedVes")->isEnabled(), grossMass);
+    QCOMPARE(test::control<QSpinBox>(m, "sedGruz")->isEnabled(), loadCapacity);
+    QCOMPARE(test::control<QRadioButton>(m, "rbShort")->isEnabled(), wheelbase);
     QCOMPARE(m_run->Case.Vehicle.aiKategoria, category);
 }
 
@@ -429,44 +441,50 @@ void TestMetric::ownCategory()
     CaseState& c = m_run->Case;
     {
         VehicleDataDialog m(c, m_run->Reference, m_run->Settings);
+        auto* cmbKategoria = test::control<QComboBox>(m, "cmbKategoria");
+        auto* cmbColor = test::control<QComboBox>(m, "cmbColor");
+        auto* btnOther = test::control<QPushButton>(m, "btnOther");
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         QCOMPARE(m.windowTitle(), ukr ? QStringLiteral("Метричні дані транспортного засобу")
                                       : QStringLiteral("Метрические данные транспортного средства"));
-        QCOMPARE(m.cmbKategoria->itemText(1),
+        QCOMPARE(cmbKategoria->itemText(1),
                  ukr ? QStringLiteral("Вантажний автомобіль") : QStringLiteral("Грузовой автомобиль"));
-        QCOMPARE(m.cmbColor->count(), ukr ? 20 : 21);
-        QCOMPARE(m.cmbColor->itemText(19), ukr ? QStringLiteral("чорний") : QStringLiteral("фиолетовый"));
-        QCOMPARE(m.btnOther->text(), ukr ? QStringLiteral("Інша (F11)") : QStringLiteral("Другая (F11)"));
+        QCOMPARE(cmbColor->count(), ukr ? 20 : 21);
+        QCOMPARE(cmbColor->itemText(19), ukr ? QStringLiteral("чорний") : QStringLiteral("фиолетовый"));
+        QCOMPARE(btnOther->text(), ukr ? QStringLiteral("Інша (F11)") : QStringLiteral("Другая (F11)"));
         ModalDriver driver([&](QWidget* modal) {
             auto* k = qobject_cast<OwnCategoryDialog*>(modal);
             if (!k) {
                 return false;
             }
-            typeInto(k->LMDEdit1, QStringLiteral("квадроцикл повнопривідний"));
-            typeInto(k->LMDEdit2, QStringLiteral("квадроцикла повнопривідного"));
-            k->btnSet->click();
+            typeInto(test::control<QLineEdit>(k, "LMDEdit1"), QStringLiteral("квадроцикл повнопривідний"));
+            typeInto(test::control<QLineEdit>(k, "LMDEdit2"), QStringLiteral("квадроцикла повнопривідного"));
+            test::control<QPushButton>(k, "btnSet")->click();
             return true;
         });
         QTest::keyClick(&m, Qt::Key_F11);
         driver.stop();
-        QCOMPARE(m.cmbKategoria->currentIndex(), 11);
-        QCOMPARE(m.cmbKategoria->itemText(11), QStringLiteral("квадроцикл повнопривідний"));
+        QCOMPARE(cmbKategoria->currentIndex(), 11);
+        QCOMPARE(cmbKategoria->itemText(11), QStringLiteral("квадроцикл повнопривідний"));
         QCOMPARE(c.Vehicle.aiKategoria, 11);
         QCOMPARE(c.kat11.str(), QStringLiteral("квадроцикл повнопривідний"));
         QCOMPARE(c.kat0r.str(), QStringLiteral("квадроцикла повнопривідного")); // in full, not cut to 14
-        QVERIFY(m.sedVes->isEnabled() && m.sedGruz->isEnabled() && m.rbLong->isEnabled());
-        QCOMPARE(m.btnOther->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        QVERIFY(test::control<QSpinBox>(m, "sedVes")->isEnabled() &&
+                test::control<QSpinBox>(m, "sedGruz")->isEnabled() &&
+                test::control<QRadioButton>(m, "rbLong")->isEnabled());
+        QCOMPARE(btnOther->palette().color(QPalette::ButtonText), QColor(Qt::red));
     }
     // A loaded case of the own category: the file's kat11 may be anything, the list shows kat0i.
     c.kat0i = QStringLiteral("снегоход");
     c.kat11 = QString();
     AfterCaseLoaded(c);
     VehicleDataDialog again(c, m_run->Reference, m_run->Settings);
+    auto* cmbKategoria = test::control<QComboBox>(again, "cmbKategoria");
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QCOMPARE(again.cmbKategoria->currentIndex(), 11);
-    QCOMPARE(again.cmbKategoria->currentText(), QStringLiteral("снегоход"));
+    QCOMPARE(cmbKategoria->currentIndex(), 11);
+    QCOMPARE(cmbKategoria->currentText(), QStringLiteral("снегоход"));
 }
 
 // This window's function keys act with Shift held as without (the other windows' do not); Ctrl or Alt make other
@@ -476,7 +494,7 @@ void TestMetric::calculatorKeyLetsShiftThrough()
     VehicleDataDialog m(m_run->Case, m_run->Reference, m_run->Settings);
     m.show();
     QVERIFY(QTest::qWaitForWindowActive(&m));
-    QVERIFY(m.btnCalc->isEnabled());
+    QVERIFY(test::control<QPushButton>(m, "btnCalc")->isEnabled());
     const auto opensCalculator = [&](Qt::KeyboardModifiers modifiers) {
         return test::withDialog<CalculatorDialog>([&] { QTest::keyClick(&m, Qt::Key_F12, modifiers); },
                                                   [](CalculatorDialog* calculator) { calculator->reject(); });
@@ -492,24 +510,25 @@ void TestMetric::displacementMustBeANumber()
     CaseState& c = m_run->Case;
     c.Vehicle.aiV_dv = 1600;
     VehicleDataDialog m(c, m_run->Reference, m_run->Settings);
+    auto* edtObDv = test::control<QLineEdit>(m, "edtObDv");
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    typeInto(m.edtObDv, QStringLiteral("16o0"));
-    m.edtVin->setFocus();
+    typeInto(edtObDv, QStringLiteral("16o0"));
+    test::control<QLineEdit>(m, "edtVin")->setFocus();
     QApplication::processEvents();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].text, QStringLiteral("Это не число!"));
-    QTRY_VERIFY(m.edtObDv->hasFocus());
+    QTRY_VERIFY(edtObDv->hasFocus());
     QCOMPARE(c.Vehicle.aiV_dv, 1600);
     // Next does not leave with it either.
-    m.btnNext->click();
+    test::control<QPushButton>(m, "btnNext")->click();
     QVERIFY(m.isVisible());
     QCOMPARE(m_shown.size(), 2);
 
-    typeInto(m.edtObDv, QStringLiteral("1598"));
-    QTest::keyClick(m.edtObDv, Qt::Key_Return);
+    typeInto(edtObDv, QStringLiteral("1598"));
+    QTest::keyClick(edtObDv, Qt::Key_Return);
     QCOMPARE(c.Vehicle.aiV_dv, 1598);
-    QCOMPARE(m.btnObDv->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+    QCOMPARE(test::control<QPushButton>(m, "btnObDv")->palette().color(QPalette::ButtonText), QColor(Qt::blue));
     QCOMPARE(m_shown.size(), 2);
 }
 
@@ -530,44 +549,50 @@ void TestMetric::datesAndServiceLife()
     QCOMPARE(c.Sources.RegistrationDocumentDate, QStringLiteral("20.05.2004"));
 
     VehicleDataDialog m(c, m_run->Reference, m_run->Settings);
+    auto* dtpDateReg = test::control<QDateEdit>(m, "dtpDateReg");
+    auto* dtpDateMade = test::control<QDateEdit>(m, "dtpDateMade");
+    auto* dtpDateOcen = test::control<QDateEdit>(m, "dtpDateOcen");
+    auto* sedFullYear = test::control<QSpinBox>(m, "sedFullYear");
+    auto* sedFullMonth = test::control<QDoubleSpinBox>(m, "sedFullMonth");
+    auto* sedGodVyp = test::control<QSpinBox>(m, "sedGodVyp");
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    QCOMPARE(m.dtpDateReg->date(), QDate(2004, 5, 20));
-    QCOMPARE(m.dtpDateMade->date(), QDate(2004, 3, 1));
-    QCOMPARE(m.dtpDateOcen->date(), QDate(2010, 6, 1));
-    QCOMPARE(m.sedFullYear->value(), 7);
-    QCOMPARE(m.sedFullMonth->value(), 2.5);
+    QCOMPARE(dtpDateReg->date(), QDate(2004, 5, 20));
+    QCOMPARE(dtpDateMade->date(), QDate(2004, 3, 1));
+    QCOMPARE(dtpDateOcen->date(), QDate(2010, 6, 1));
+    QCOMPARE(sedFullYear->value(), 7);
+    QCOMPARE(sedFullMonth->value(), 2.5);
 
     // The valuation date moves: 01.03.2004 to 16.06.2010 is 6 years, 3 months and 15 days.
-    m.dtpDateOcen->setDate(QDate(2010, 6, 16));
-    QCOMPARE(m.sedFullYear->value(), 6);
-    QCOMPARE(m.sedFullMonth->value(), 3.493);
+    dtpDateOcen->setDate(QDate(2010, 6, 16));
+    QCOMPARE(sedFullYear->value(), 6);
+    QCOMPARE(sedFullMonth->value(), 3.493);
     QCOMPARE(c.Sources.ValuationDate, DaysFromDate(QDate(2010, 6, 16)));
     QCOMPARE(c.aiFullMonth, 3.493);
 
     // The year: both dates to 1 January of it, the service life again.
-    m.sedGodVyp->setValue(2010);
-    QCOMPARE(m.dtpDateReg->date(), QDate(2010, 1, 1));
-    QCOMPARE(m.dtpDateMade->date(), QDate(2010, 1, 1));
+    sedGodVyp->setValue(2010);
+    QCOMPARE(dtpDateReg->date(), QDate(2010, 1, 1));
+    QCOMPARE(dtpDateMade->date(), QDate(2010, 1, 1));
     QCOMPARE(c.aiFullYear, 0);
     QCOMPARE(c.aiFullMonth, 5.493);
     QVERIFY(c.Vehicle.aiUnderOneYear);
 
     // A valuation date before manufacture: a warning naming both dates; the values stand as computed.
-    m.dtpDateOcen->setFocus();
-    m.dtpDateOcen->setDate(QDate(2009, 12, 1));
-    m.edtVin->setFocus();
+    dtpDateOcen->setFocus();
+    dtpDateOcen->setDate(QDate(2009, 12, 1));
+    test::control<QLineEdit>(m, "edtVin")->setFocus();
     QApplication::processEvents();
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown[0].text.contains(QStringLiteral("01.12.2009")));
     QVERIFY(m_shown[0].text.contains(QStringLiteral("01.01.2010")));
-    QCOMPARE(m.sedFullMonth->value(), 1.0);
+    QCOMPARE(sedFullMonth->value(), 1.0);
 
     // Back to an older year: the mark goes.
-    m.sedGodVyp->setValue(2003);
+    sedGodVyp->setValue(2003);
     QCOMPARE(c.aiFullYear, 6);
     QVERIFY(!c.Vehicle.aiUnderOneYear);
-    m.btnNext->click();
+    test::control<QPushButton>(m, "btnNext")->click();
     QCOMPARE(m.result(), int(kResultNext));
     QCOMPARE(c.Sources.RegistrationDocumentDate, QStringLiteral("01.01.2003"));
 }
@@ -581,19 +606,19 @@ void TestMetric::originFollowsTheMakeOnly()
         VehicleDataDialog m(c, m_run->Reference, m_run->Settings);
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
-        typeInto(m.edtMarka, QStringLiteral("Daewoo Lanos"));
-        QVERIFY(m.rbZarub->isChecked());
-        m.rbOtech->click(); // assembled in Zaporizhzhia
-        typeInto(m.edtVin, QStringLiteral("Y6DTF69YD0012345"));
-        m.btnClose->click();
+        typeInto(test::control<QLineEdit>(m, "edtMarka"), QStringLiteral("Daewoo Lanos"));
+        QVERIFY(test::control<QRadioButton>(m, "rbZarub")->isChecked());
+        test::control<QRadioButton>(m, "rbOtech")->click(); // assembled in Zaporizhzhia
+        typeInto(test::control<QLineEdit>(m, "edtVin"), QStringLiteral("Y6DTF69YD0012345"));
+        test::control<QPushButton>(m, "btnClose")->click();
     }
     QCOMPARE(c.Vehicle.aiOtech, 0);
     QCOMPARE(c.Vehicle.aiVin.str(), QStringLiteral("Y6DTF69YD0012345"));
     VehicleDataDialog again(c, m_run->Reference, m_run->Settings);
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QVERIFY(again.rbOtech->isChecked());
-    again.btnNext->click();
+    QVERIFY(test::control<QRadioButton>(again, "rbOtech")->isChecked());
+    test::control<QPushButton>(again, "btnNext")->click();
     QCOMPARE(c.Vehicle.aiOtech, 0);
 }
 
@@ -612,8 +637,8 @@ void TestMetric::inspectionFromResearchForm()
     ModalDriver driver([&](QWidget* modal) {
         if (auto* o = qobject_cast<InspectionDialog*>(modal)) {
             inspectionSeen = true;
-            typeInto(o->edtPrisut, QStringLiteral("гр. Сидоренко С.С."));
-            o->btnSet->click();
+            typeInto(test::control<QLineEdit>(o, "edtPrisut"), QStringLiteral("гр. Сидоренко С.С."));
+            test::control<QPushButton>(o, "btnSet")->click();
             return true;
         }
         if (auto* v = qobject_cast<ResearchPartDialog*>(modal)) {
@@ -621,13 +646,13 @@ void TestMetric::inspectionFromResearchForm()
                 QTest::keyClick(v, Qt::Key_F9);
                 return false; // seen again once the inspection dialog is closed
             }
-            research = v->reScratch->toPlainText();
+            research = test::control<QTextEdit>(v, "reScratch")->toPlainText();
             v->reject();
             return true;
         }
         return false;
     });
-    w.miResearch->trigger();
+    test::action(w, "miResearch")->trigger();
     driver.stop();
     QVERIFY(inspectionSeen);
     QCOMPARE(whole->Case.state().prisut.str(), QStringLiteral("гр. Сидоренко С.С."));

@@ -229,8 +229,7 @@ void ArchiveCommands::showWindow()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    m_window->edtSearch->setFocus();
-    m_window->edtSearch->selectAll();
+    m_window->focusSearch();
 }
 
 void ArchiveCommands::openCase(const QString& path)
@@ -257,7 +256,7 @@ void ArchiveCommands::chooseFolders()
     for (const QString& folder : own) {
         removes.append(menu.addAction(tr("Убрать из архива: %1").arg(QDir::toNativeSeparators(folder))));
     }
-    QAction* chosen = menu.exec(m_window->btnFolders->mapToGlobal(QPoint(0, m_window->btnFolders->height())));
+    QAction* chosen = menu.exec(m_window->foldersMenuPosition());
     if (chosen == add) {
         const QString folder = FileDialogs::chooseFolder(m_window, tr("Папка с заключениями"), QDir::homePath());
         if (!folder.isEmpty() && !own.contains(folder)) {

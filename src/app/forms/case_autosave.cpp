@@ -156,9 +156,8 @@ bool CaseAutosave::offerRecovery()
         m_store.remove();
         return false;
     }
-    const bool ukr = m_window.run().Settings.Ukr;
     m_offering = true;
-    const bool restore = MessageBoxes::yesNo(&m_window, tr("Вопрос"), RecoveryQuestion(m_store.written(), ukr));
+    const bool restore = MessageBoxes::yesNo(&m_window, tr("Вопрос"), RecoveryQuestion(m_store.written()));
     m_offering = false;
     if (!restore) {
         m_store.remove();

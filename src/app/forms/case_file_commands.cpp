@@ -177,8 +177,7 @@ bool CaseFileCommands::saveAs()
     // The folder of the case's own file; a new case starts where cases were saved last.
     const QString current = m_case.fileName();
     const QString folder = current.isEmpty() ? caseFolder() : QFileInfo(current).absolutePath();
-    const bool ukr = m_run.Settings.Ukr;
-    QString proposed = ProposedCaseFileName(m_case.state(), ukr);
+    QString proposed = ProposedCaseFileName(m_case.state());
     for (;;) {
         QString path =
             FileDialogs::saveFile(&m_window, QCoreApplication::translate("qvx::MainWindow", "Сохранить заключение"),

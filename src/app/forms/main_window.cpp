@@ -197,7 +197,7 @@ void MainWindow::buildOutputCommands()
         if (folder.isEmpty()) {
             folder = PrepareCaseFolder();
         }
-        const QString name = ProposedCaseFileName(m_run.Case.state(), m_run.Settings.Ukr);
+        const QString name = ProposedCaseFileName(m_run.Case.state());
         return folder.isEmpty() ? name : QDir(folder).filePath(name);
     });
     connect(m_output, &DocumentOutput::exported, this, &MainWindow::showExported);
@@ -510,7 +510,7 @@ void MainWindow::newCase()
     m_editor->clear();
     m_foreignDocument.clear();
     CaseState fresh = m_run.Case.state();
-    NewCase(fresh, m_run.Settings.Ukr);
+    NewCase(fresh);
     // The rates of a case loaded before stay with that case: the new one starts from the user's.
     fresh.CurrencyRates = m_run.Reference.UserRates;
     m_welcomeDue = true;

@@ -115,6 +115,22 @@ public:
 
     DocumentEditor* editor() const { return m_editor; }
 
+    // Printing, the preview and the export of the document.
+    DocumentOutput* output() const { return m_output; }
+    // The case archive: its window, its indexing, the register.
+    ArchiveCommands* archive() const { return m_archive; }
+
+signals:
+    // A case file was written by "Сохранить".
+    void caseSaved(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Navigation toolbar.
     QToolBar* tbNavigation = nullptr;
     QAction* btnNew = nullptr;
@@ -147,11 +163,6 @@ public:
     QAction* miExportRtf = nullptr;
     QAction* miExportPdf = nullptr;
 
-    // Printing, the preview and the export of the document.
-    DocumentOutput* output() const { return m_output; }
-    // The case archive: its window, its indexing, the register.
-    ArchiveCommands* archive() const { return m_archive; }
-
     // "Сохранить" and "Сохранить как…" in the drop-down of the "Сохранить" button.
     QMenu* pmSave = nullptr;
     QAction* miSave = nullptr;
@@ -163,17 +174,6 @@ public:
     QAction* miTextTools = nullptr;
     QAction* miProgramTools = nullptr;
 
-signals:
-    // A case file was written by "Сохранить".
-    void caseSaved(const QString& path);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    QMenu* createPopupMenu() override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     QAction* addNavigationAction(const QString& name, const QString& caption, const QString& hint,
                                  const QKeySequence& key = QKeySequence());
     void buildNavigationToolbar();

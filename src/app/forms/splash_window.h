@@ -22,6 +22,7 @@ public:
     // Shows the window and lets it paint at once.
     void showAndPaint();
 
+private:
     QLabel* lblLine1 = nullptr;
     QLabel* lblLine2 = nullptr;
     QLabel* lblMethod = nullptr;

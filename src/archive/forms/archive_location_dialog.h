@@ -25,6 +25,11 @@ public:
     // under the box; true when it opened.
     bool checkConnection();
 
+public slots:
+    // OK: a shared archive's address must read; one whose server does not answer is kept only on the user's word.
+    void accept() override;
+
+private:
     QRadioButton* rbLocal = nullptr;
     QRadioButton* rbShared = nullptr;
     QLineEdit* edtUri = nullptr;
@@ -33,11 +38,6 @@ public:
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-public slots:
-    // OK: a shared archive's address must read; one whose server does not answer is kept only on the user's word.
-    void accept() override;
-
-private:
     void updateEnabled();
 };
 

@@ -3,15 +3,13 @@
 #include "archive/forms/archive_window.h"
 
 #include "archive/archive_text.h"
-#include "valuation/market_value.h"
+#include "archive/forms/archive_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -50,99 +48,6 @@ protected:
 };
 
 } // namespace
-
-void ArchiveModel::setEntries(QList<ArchiveEntry> entries)
-{
-    beginResetModel();
-    m_entries = std::move(entries);
-    endResetModel();
-}
-
-int ArchiveModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
-}
-
-int ArchiveModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant ArchiveModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_entries.size()) {
-        return {};
-    }
-    const ArchiveEntry& e = m_entries[index.row()];
-    if (role == Qt::ForegroundRole && e.damaged) {
-        return QColor(Qt::gray);
-    }
-    if (role == Qt::ToolTipRole) {
-        return e.damaged ? tr("Файл не читается: %1").arg(e.reason) : QDir::toNativeSeparators(e.path);
-    }
-    if (role == SortRole) {
-        switch (index.column()) {
-        case Date:
-            return e.concluded;
-        case Value:
-            return e.marketValue;
-        case Number:
-            return e.number;
-        default:
-            return data(index, Qt::DisplayRole).toString().toLower();
-        }
-    }
-    if (role != Qt::DisplayRole) {
-        return {};
-    }
-    switch (index.column()) {
-    case Number:
-        return e.number;
-    case Date:
-        return e.concluded.isValid() ? e.concluded.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-    case Owner:
-        return e.damaged ? tr("поврежден: %1").arg(e.reason) : e.owner;
-    case Vehicle:
-        return e.year > 0 ? QStringLiteral("%1, %2").arg(e.vehicle).arg(e.year) : e.vehicle;
-    case Vin:
-        return e.vin;
-    case Plate:
-        return e.plate;
-    case Value:
-        return e.marketValue != 0 ? Fixed2(e.marketValue) : QString();
-    case File:
-        return QFileInfo(e.path).fileName();
-    default:
-        return {};
-    }
-}
-
-QVariant ArchiveModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    switch (section) {
-    case Number:
-        return tr("Номер");
-    case Date:
-        return tr("Дата");
-    case Owner:
-        return tr("Владелец");
-    case Vehicle:
-        return tr("Транспортное средство");
-    case Vin:
-        return tr("VIN");
-    case Plate:
-        return tr("Гос. номер");
-    case Value:
-        return tr("С, грн");
-    case File:
-        return tr("Файл");
-    default:
-        return {};
-    }
-}
 
 ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -270,6 +175,9 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     actRegisterPreview = registerMenu->addAction(tr("Просмотр…"));
     actRegisterPrint = registerMenu->addAction(tr("Печать…"));
     actRegisterFile = registerMenu->addAction(tr("Сохранить в файл…"));
+    actRegisterPreview->setObjectName(QStringLiteral("actRegisterPreview"));
+    actRegisterPrint->setObjectName(QStringLiteral("actRegisterPrint"));
+    actRegisterFile->setObjectName(QStringLiteral("actRegisterFile"));
     btnRegister->setMenu(registerMenu);
     const std::pair<QAction*, RegisterOutput> outputs[] = {{actRegisterPreview, RegisterOutput::Preview},
                                                            {actRegisterPrint, RegisterOutput::Print},
@@ -372,6 +280,17 @@ const ArchiveEntry* ArchiveWindow::currentEntry() const
 {
     const QModelIndex index = m_proxy->mapToSource(tblCases->currentIndex());
     return index.isValid() ? &m_model->entries()[index.row()] : nullptr;
+}
+
+void ArchiveWindow::focusSearch()
+{
+    edtSearch->setFocus();
+    edtSearch->selectAll();
+}
+
+QPoint ArchiveWindow::foldersMenuPosition() const
+{
+    return btnFolders->mapToGlobal(QPoint(0, btnFolders->height()));
 }
 
 void ArchiveWindow::openCurrent()

@@ -4,7 +4,6 @@
 
 #include "archive/case_index.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QWidget>
 
@@ -22,29 +21,7 @@ class QTimer;
 
 namespace qvx {
 
-// The rows of a search, one column each for the number, the date, the owner, the vehicle, the VIN, the plate, С
-// and the file. A damaged file shows greyed, with the reason as its tooltip and in the owner's column.
-class ArchiveModel : public QAbstractTableModel {
-    Q_OBJECT
-
-public:
-    enum Column { Number, Date, Owner, Vehicle, Vin, Plate, Value, File, ColumnCount };
-    // The role the proxy sorts by: dates and amounts as values, numbers by their numeric parts, texts in lower case.
-    static constexpr int SortRole = Qt::UserRole + 1;
-
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setEntries(QList<ArchiveEntry> entries);
-    const QList<ArchiveEntry>& entries() const { return m_entries; }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<ArchiveEntry> m_entries;
-};
+class ArchiveModel;
 
 class ArchiveWindow : public QWidget {
     Q_OBJECT
@@ -71,7 +48,27 @@ public:
     QList<ArchiveEntry> shownEntries() const;
     // The entry of the current row; null when none.
     const ArchiveEntry* currentEntry() const;
+    // The caret in the search box, its text selected (the window brought up again).
+    void focusSearch();
+    // Where the menu of "Папки архива…" opens: under its button, in global coordinates.
+    QPoint foldersMenuPosition() const;
 
+signals:
+    // Enter, a double click or "Открыть" on a readable case.
+    void openRequested(const QString& path);
+    // "Обновить архив" or the context menu's "Переиндексировать".
+    void reindexRequested();
+    // "Папки архива…".
+    void foldersRequested();
+    // "Где хранится архив…".
+    void databaseRequested();
+    // "Журнал регистрации…" with the rows shown: to preview, to print or to write to a file.
+    void registerRequested(const QList<qvx::ArchiveEntry>& entries, qvx::ArchiveWindow::RegisterOutput output);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLineEdit* edtSearch = nullptr;
     QCheckBox* chbFrom = nullptr;
     QDateEdit* edtFrom = nullptr;
@@ -92,22 +89,6 @@ public:
     QAction* actRegisterPrint = nullptr;
     QAction* actRegisterFile = nullptr;
 
-signals:
-    // Enter, a double click or "Открыть" on a readable case.
-    void openRequested(const QString& path);
-    // "Обновить архив" or the context menu's "Переиндексировать".
-    void reindexRequested();
-    // "Папки архива…".
-    void foldersRequested();
-    // "Где хранится архив…".
-    void databaseRequested();
-    // "Журнал регистрации…" with the rows shown: to preview, to print or to write to a file.
-    void registerRequested(const QList<qvx::ArchiveEntry>& entries, qvx::ArchiveWindow::RegisterOutput output);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void search();
     void openCurrent();
     void showContextMenu(const QPoint& pos);

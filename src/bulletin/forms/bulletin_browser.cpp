@@ -72,7 +72,7 @@ void setTextColor(QWidget* w, const QColor& color)
 BulletinBrowser::BulletinBrowser(CaseState& c, const BulletinReference& reference, const RunSettings& settings,
                                  QWidget* parent)
     : QDialog(parent), m_case(c), m_reference(reference), m_settings(settings), m_ukr(settings.Ukr),
-      m_data(std::make_unique<BulletinData>(WaitForBulletin(parent, reference.Bulletin, settings.Ukr), settings.Ukr))
+      m_data(std::make_unique<BulletinData>(WaitForBulletin(parent, reference.Bulletin), settings.Ukr))
 {
     setObjectName(QStringLiteral("frmBullet"));
     setWindowTitle(tr("Tarvelin. Выпуск №%1. Выбор ценовых данных ").arg(kBulletinIssue));
@@ -464,7 +464,7 @@ void BulletinBrowser::reportLoadProblems()
         return;
     }
     report.Reported = true;
-    const QString message = BulletinLoadMessage(report, m_ukr);
+    const QString message = BulletinLoadMessage(report);
     if (!message.isEmpty()) {
         MessageBoxes::warning(this, tr("Бюллетень"), message);
     }

@@ -73,7 +73,14 @@ signals:
     void equipmentRequested(const QString& make, const QString& model, int price, int year);
     void variantsRequested(const QString& remark);
 
-public:
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+
+private:
     // Controls.
     QToolBar* tbBullet = nullptr;
     QAction* btnNewAuto = nullptr;
@@ -141,14 +148,6 @@ public:
     QLabel* lblCoolantCapt = nullptr;
     QLabel* lblCoolant = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-public slots:
-    void reject() override;
-
-private:
     void buildControls();
     // The parts of buildControls(), each creating its controls in their tab order and returning its layout.
     void buildToolbar();

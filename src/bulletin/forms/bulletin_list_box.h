@@ -1,30 +1,12 @@
 // The browser's list boxes: a list view over a list of texts that a new list replaces at once.
 #pragma once
 
-#include <QAbstractListModel>
 #include <QListView>
 #include <QStringList>
 
 namespace qvx {
 
-// The texts shown by a BulletinListBox. A new list resets the model: the view keeps its widgets, its scroll
-// bars and its delegate, and no item object is made per row.
-class TextListModel : public QAbstractListModel {
-    Q_OBJECT
-
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void setTexts(const QStringList& texts);
-    const QStringList& texts() const { return m_texts; }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-private:
-    QStringList m_texts;
-};
+class TextListModel;
 
 // A single-selection list of texts with the row interface of a list widget: the make, model and year lists of
 // the bulletin browser. Switching a make shows its models by swapping the list the model holds (an implicitly

@@ -17,7 +17,7 @@ constexpr int kPollMs = 25;
 
 } // namespace
 
-const BulletinGroups& WaitForBulletin(QWidget* parent, const BulletinSource& bulletin, bool /*ukr*/)
+const BulletinGroups& WaitForBulletin(QWidget* parent, const BulletinSource& bulletin)
 {
     if (bulletin.waitFor(kQuietWaitMs)) {
         return bulletin.groups();

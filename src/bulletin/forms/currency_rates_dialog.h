@@ -33,7 +33,12 @@ signals:
     // The rates were set (the exit writes the file again).
     void ratesSet();
 
-public:
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLabel* lblCaption = nullptr;
     QLabel* lblUSD = nullptr;
     QLineEdit* edtUSD = nullptr;
@@ -45,12 +50,6 @@ public:
     QPushButton* btnOk = nullptr;
     QPushButton* btnExit = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void bindKeys();
     bool checkField(QLineEdit* box);
 

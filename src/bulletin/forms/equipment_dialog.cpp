@@ -224,7 +224,7 @@ void EquipmentDialog::clearOptions()
 
 void EquipmentDialog::viewOptions()
 {
-    PresentOptionsDialog view(m_options, m_ukr, m_extraWidth, this);
+    PresentOptionsDialog view(m_options, m_extraWidth, this);
     view.exec();
 }
 

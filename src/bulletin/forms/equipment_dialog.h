@@ -46,6 +46,7 @@ public:
     // The present options as the dialog holds them now.
     const QStringList& options() const { return m_options; }
 
+private:
     QLabel* lblModels = nullptr;
     QListWidget* lbxModels = nullptr;
     QLabel* lblExplanations = nullptr;
@@ -61,7 +62,6 @@ public:
     QPushButton* btnExit = nullptr;
     QToolButton* btnKalk = nullptr;
 
-private:
     void bindKeys();
     void modelChanged();
     void fillPrices();

@@ -19,13 +19,13 @@ public:
     ModificationOptionsDialog(const QList<ModificationRow>& rows, const BulletinReference& reference, bool ukr,
                               QWidget* parent = nullptr);
 
-    QTableWidget* grdOptions = nullptr;
-    QPushButton* btnExit = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QTableWidget* grdOptions = nullptr;
+    QPushButton* btnExit = nullptr;
+
     bool m_ukr;
     bool m_translated = false;
 };

@@ -24,6 +24,10 @@ public:
     NewVehiclesDialog(CaseState& c, BulletinReference& reference, const RunSettings& settings,
                       QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QListWidget* lbxMarka = nullptr;
     QListWidget* lbxModel = nullptr;
     QLabel* lblMarka = nullptr;
@@ -37,10 +41,6 @@ public:
     QPushButton* btnTranslate = nullptr; // "Переклад", Ukrainian mode only
     QToolButton* btnKalk = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void bindKeys();
     void fillMakes();
     void fillModels();

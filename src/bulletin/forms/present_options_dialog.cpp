@@ -11,7 +11,7 @@
 
 namespace qvx {
 
-PresentOptionsDialog::PresentOptionsDialog(QStringList& options, bool /*ukr*/, int extraWidth, QWidget* parent)
+PresentOptionsDialog::PresentOptionsDialog(QStringList& options, int extraWidth, QWidget* parent)
     : QDialog(parent), m_options(options)
 {
     setObjectName(QStringLiteral("FmShowComplectation"));

@@ -15,15 +15,15 @@ class PresentOptionsDialog : public QDialog {
 
 public:
     // Edits `options` in place ("Удалить" removes the selected items).
-    PresentOptionsDialog(QStringList& options, bool ukr, int extraWidth, QWidget* parent = nullptr);
+    PresentOptionsDialog(QStringList& options, int extraWidth, QWidget* parent = nullptr);
 
+private:
     QLabel* lblOptions = nullptr;
     QListWidget* lbxOptions = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnPrice = nullptr;
     QPushButton* btnDelete = nullptr;
 
-private:
     void fill();
     void removeSelected();
 

@@ -25,14 +25,14 @@ public:
     // The percentage of the row confirmed with "Установить".
     double percent() const { return m_percent; }
 
-    QTableWidget* grdVariants = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnExit = nullptr;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QTableWidget* grdVariants = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnExit = nullptr;
+
     void confirm();
 
     QList<VariantRow> m_rows;

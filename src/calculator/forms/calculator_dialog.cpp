@@ -172,7 +172,7 @@ void CalculatorDialog::calculate()
     const CalcResult r = EvaluateCalculatorLine(edtLine->text());
     lblResult->setText(QStringLiteral("= ") + r.text);
     if (!r.ok()) {
-        MessageBoxes::warning(this, kTitle, CalculatorMessage(r, m_ukr));
+        MessageBoxes::warning(this, kTitle, CalculatorMessage(r));
     }
     edtLine->setFocus();
 }

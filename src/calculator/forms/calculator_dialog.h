@@ -21,6 +21,14 @@ class CalculatorDialog : public QDialog {
 public:
     CalculatorDialog(const RunSettings& settings, QWidget* parent = nullptr);
 
+    // Evaluates the line: the result beside "= ", or a message and "= " alone.
+    void calculate();
+    // Puts the result (the label without "= ") on the clipboard; without a result the clipboard keeps its text.
+    void copyResult();
+    // Inserts the clipboard's text at the caret; a text that would make the line too long is refused whole.
+    void pasteClipboard();
+
+private:
     QLineEdit* edtLine = nullptr;
     QLabel* lblResult = nullptr;
     QPushButton* btnDigit[10] = {};
@@ -39,14 +47,6 @@ public:
     QPushButton* btnPaste = nullptr;
     QPushButton* btnCalc = nullptr;
 
-    // Evaluates the line: the result beside "= ", or a message and "= " alone.
-    void calculate();
-    // Puts the result (the label without "= ") on the clipboard; without a result the clipboard keeps its text.
-    void copyResult();
-    // Inserts the clipboard's text at the caret; a text that would make the line too long is refused whole.
-    void pasteClipboard();
-
-private:
     // Inserts text at the caret, or refuses it whole with a beep when the line would grow too long.
     void insertText(const QString& text);
 

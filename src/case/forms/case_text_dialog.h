@@ -17,6 +17,7 @@ public:
     // Shows the case text (the lines of a case file's case text).
     void showCase(const QStringList& lines);
 
+private:
     QPlainTextEdit* memCaseText = nullptr;
 };
 

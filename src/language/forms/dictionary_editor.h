@@ -21,16 +21,16 @@ public:
     // Where OK saves: the user's copy of the file.
     QString savePath() const { return m_savePath; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* lblPlace = nullptr;
     QLabel* lblFormat = nullptr;
     QPlainTextEdit* memVocabulary = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void save();
 
     QString m_programPath;

@@ -33,6 +33,12 @@ public:
     // "Отмена", Esc: the case's document kind goes back to what it was when the dialog opened.
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+    void showEvent(QShowEvent* event) override;
+
+private:
     QGroupBox* gbNazva = nullptr;
     QRadioButton* rbZaklIssled = nullptr; // kind 0
     QRadioButton* rbZaklExpert = nullptr; // kind 3
@@ -53,12 +59,6 @@ public:
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-    void showEvent(QShowEvent* event) override;
-
-private:
     QRadioButton* radioOfKind(int kind) const;
     int selectedKind() const;
     void useSelectedTemplate(bool on);

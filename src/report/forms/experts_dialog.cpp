@@ -126,7 +126,7 @@ ExpertsDialog::ExpertsDialog(ExpertSelection& selection, const ReferenceData& re
         cbSecondTitle->setEditText(m_selection.SecondTitle.str());
     }
     m_filling = false;
-    memPreview->setPlainText(ExpertsParagraph(m_reference.ExpertTable, m_selection, m_ukr));
+    memPreview->setPlainText(ExpertsParagraph(m_reference.ExpertTable, m_selection));
 
     connect(cbFirst, &QComboBox::currentIndexChanged, this, &ExpertsDialog::listsChanged);
     connect(cbSecond, &QComboBox::currentIndexChanged, this, &ExpertsDialog::listsChanged);
@@ -142,7 +142,7 @@ void ExpertsDialog::listsChanged()
     // The experts take effect at once; only the titles wait for "Установить".
     m_selection.FirstExpert = std::max(cbFirst->currentIndex(), 0);
     m_selection.SecondExpert = std::max(cbSecond->currentIndex(), 0);
-    memPreview->setPlainText(ExpertsParagraph(m_reference.ExpertTable, m_selection, m_ukr));
+    memPreview->setPlainText(ExpertsParagraph(m_reference.ExpertTable, m_selection));
 }
 
 void ExpertsDialog::setTitles()

@@ -26,6 +26,7 @@ public:
     // "Установить": the titles into the selection, and OK.
     void setTitles();
 
+private:
     QLabel* lblFirst = nullptr;
     QComboBox* cbFirst = nullptr;
     QLabel* lblFirstTitle = nullptr;
@@ -39,7 +40,6 @@ public:
     QPushButton* btnSet = nullptr;
     QPushButton* btnExit = nullptr;
 
-private:
     void listsChanged();
 
     ExpertSelection& m_selection;

@@ -1,5 +1,5 @@
 // The introduction "Формулировка вопросов" (the second step of the work, F6): conclusion number and dates, how
-// the request came, the expert, question 1 and the literature; and the literature entry editor.
+// the request came, the expert, question 1 and the literature.
 #include "report/forms/introduction_dialog.h"
 
 #include "calculator/forms/calculator_dialog.h"
@@ -8,7 +8,9 @@
 #include "reference/reference_data.h"
 #include "reference/run_state.h"
 #include "report/forms/experts_dialog.h"
+#include "report/forms/literature_item_dialog.h"
 #include "report/forms/question_dialog.h"
+#include "report/forms/typed_text.h"
 #include "report/introduction.h"
 #include "report/literature.h"
 #include "text/dates.h"
@@ -50,35 +52,30 @@ using forms::label;
 // Lines of the interface text table: the introduction's section (its base 160) in the order of its controls,
 // then the words shared by several dialogs (base 195).
 enum Line : int {
-    kCaption = 160,               // "Формулировка вопросов"
-    kValuationDate = 161,         // "Дата оценки"
-    kReceived = 162,              // "Дата поступления"
-    kRequestKinds = 163,          // seven request kinds, 163 ... 169 ("договір" is fixed)
-    kSample = 170,                // "гр. Иванова И.И."
-    kExpert1 = 171,               // "производство экспертизы (экспертного"
-    kExpert2 = 172,               // "исследования, акта, отчета) поручено:"
-    kQuestionPage = 173,          // "Вопрос №1"
-    kFormulate = 174,             // "Сформулировать вопрос"
-    kLiterature = 175,            // "Используемая литература:"
-    kDefault = 176,               // "По умолчанию"
-    kAdd = 177,                   // "Добавить"
-    kChange = 178,                // "Изменить"
-    kDelete = 179,                // "Удалить"
-    kAddMenu = 180,               // "Добавить .."
-    kEditMenu = 181,              // "Отредактировать .."
-    kNext = 182,                  // "Перейти к расчетам согласно вопроса"
-    kBack = 183,                  // "Вернуться к метрическим данным ТС"
-    kCloseHint = 184,             // "Закрыть окно (Esc)"
-    kInsertCaption = 185,         // "Вставка элемента в список литературы"
-    kCorrectCaption = 186,        // "Корректировка элемента в списке литературы"
-    kDeleteQuestion = 187,        // "Действительно удалить текущий элемент?"
-    kDeleteTitle = 188,           // "Подтвердите удаление"
-    kEditorCaption = 189,         // "Корректировка элемента списка литературы"
-    kShort = 190,                 // "Кратко:"
-    kFull = 191,                  // "Полностью:"
-    kListFull = 192,              // the message of a list that holds 31 entries
-    kSet = kBaseSharedWords + 1,  // "Установить"
-    kExit = kBaseSharedWords + 2, // "Выйти"
+    kCaption = 160,        // "Формулировка вопросов"
+    kValuationDate = 161,  // "Дата оценки"
+    kReceived = 162,       // "Дата поступления"
+    kRequestKinds = 163,   // seven request kinds, 163 ... 169 ("договір" is fixed)
+    kSample = 170,         // "гр. Иванова И.И."
+    kExpert1 = 171,        // "производство экспертизы (экспертного"
+    kExpert2 = 172,        // "исследования, акта, отчета) поручено:"
+    kQuestionPage = 173,   // "Вопрос №1"
+    kFormulate = 174,      // "Сформулировать вопрос"
+    kLiterature = 175,     // "Используемая литература:"
+    kDefault = 176,        // "По умолчанию"
+    kAdd = 177,            // "Добавить"
+    kChange = 178,         // "Изменить"
+    kDelete = 179,         // "Удалить"
+    kAddMenu = 180,        // "Добавить .."
+    kEditMenu = 181,       // "Отредактировать .."
+    kNext = 182,           // "Перейти к расчетам согласно вопроса"
+    kBack = 183,           // "Вернуться к метрическим данным ТС"
+    kCloseHint = 184,      // "Закрыть окно (Esc)"
+    kInsertCaption = 185,  // "Вставка элемента в список литературы"
+    kCorrectCaption = 186, // "Корректировка элемента в списке литературы"
+    kDeleteQuestion = 187, // "Действительно удалить текущий элемент?"
+    kDeleteTitle = 188,    // "Подтвердите удаление"
+    kListFull = 192,       // the message of a list that holds 31 entries
     kCalculator = kBaseSharedWords + 6, // "Калькулятор (F12)"
 };
 
@@ -127,17 +124,6 @@ void markUsed(QPushButton* b, bool used)
     f.setBold(used);
     b->setFont(f);
     b->setProperty("used", used);
-}
-
-// Typed text with what Windows-1251 cannot hold mapped or taken out; a beep for what was taken out.
-QString keptOfTyped(const QString& text)
-{
-    bool refused = false;
-    QString kept = TypedForCp1251(text, &refused);
-    if (refused) {
-        QApplication::beep();
-    }
-    return kept;
 }
 
 } // namespace
@@ -863,111 +849,6 @@ bool IntroductionDialog::eventFilter(QObject* watched, QEvent* event)
         // The labels act as their buttons.
         (watched == lblNext ? btnNext : btnPrev)->click();
         return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-
-LiteratureItemDialog::LiteratureItemDialog(const QString& caption, const ReferenceData& reference,
-                                           const RunSettings& settings, QWidget* parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmLit_raItem"));
-    const bool ukr = settings.Ukr;
-    const auto ua = [&](int line, const char* russian, const char* ukrainian) {
-        return ukr ? reference.Texts.line(line, QString::fromUtf8(ukrainian)) : QString::fromUtf8(russian);
-    };
-    setWindowTitle(caption.isEmpty() ? ua(kEditorCaption, "Корректировка элемента списка литературы",
-                                          "Коригування елемента списку літератури")
-                                     : caption);
-    lblShort = label(this, "lblShort", ua(kShort, "Кратко:", "Коротко:"));
-    edtShort = new QLineEdit(this);
-    edtShort->setObjectName(QStringLiteral("edtShort"));
-    edtShort->setMaxLength(kLiteratureShortTyped);
-    lblShort->setBuddy(edtShort);
-    lblFull = label(this, "lblFull", ua(kFull, "Полностью:", "Повністю:"));
-    memFull = new QPlainTextEdit(this);
-    memFull->setObjectName(QStringLiteral("memFull"));
-    memFull->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memFull->installEventFilter(this);
-    lblFull->setBuddy(memFull);
-    btnSet = button(this, "btnSet", ua(kSet, "Установить", "Встановити"), "dialog-ok");
-    btnSet->setDefault(true);
-    btnExit = button(this, "btnExit", ua(kExit, "Выйти", "Вийти"), "dialog-cancel");
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblShort, 0, 0);
-    grid->addWidget(edtShort, 0, 1);
-    grid->addWidget(lblFull, 1, 0, Qt::AlignTop);
-    grid->addWidget(memFull, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSet);
-    buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
-    resize(522, 217);
-
-    connect(btnSet, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edtShort, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = keptOfTyped(text);
-        if (kept != text) {
-            edtShort->setText(kept);
-        }
-    });
-    // The citation is one line of the file: line breaks typed or pasted become nothing.
-    connect(memFull, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = memFull->toPlainText();
-        QString kept = text;
-        kept.remove(u'\n');
-        kept.remove(u'\r');
-        kept.remove(QChar::ParagraphSeparator);
-        kept.remove(QChar::LineSeparator);
-        kept = keptOfTyped(kept);
-        if (kept == text) {
-            return;
-        }
-        QTextCursor cursor = memFull->textCursor();
-        const int position = cursor.position() - static_cast<int>(text.size() - kept.size());
-        const QSignalBlocker block(memFull);
-        memFull->setPlainText(kept);
-        cursor = memFull->textCursor();
-        cursor.setPosition(std::clamp(position, 0, static_cast<int>(kept.size())));
-        memFull->setTextCursor(cursor);
-    });
-}
-
-void LiteratureItemDialog::setTexts(const QString& shortName, const QString& full)
-{
-    // The file pads the short name with blanks; the editor shows it without them.
-    QString s = shortName;
-    while (s.endsWith(u' ')) {
-        s.chop(1);
-    }
-    edtShort->setText(s.left(kLiteratureShortTyped));
-    memFull->setPlainText(full);
-}
-
-QString LiteratureItemDialog::shortName() const
-{
-    return edtShort->text();
-}
-
-QString LiteratureItemDialog::fullText() const
-{
-    return memFull->toPlainText();
-}
-
-bool LiteratureItemDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == memFull && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

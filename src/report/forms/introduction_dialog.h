@@ -1,5 +1,5 @@
 // The introduction "Формулировка вопросов" (the second step of the work, F6): conclusion number and dates, how
-// the request came, the expert, question 1 and the literature; and the literature entry editor.
+// the request came, the expert, question 1 and the literature.
 #pragma once
 
 #include <QDate>
@@ -59,6 +59,15 @@ public:
     // Stores every field into the case (as leaving the dialog does).
     void storeAll();
 
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLabel* lblAktN = nullptr;
     QLineEdit* edtAktN = nullptr;
     QLabel* lblSostav = nullptr;
@@ -94,15 +103,6 @@ public:
     QPushButton* btnExit = nullptr;
     QPushButton* btnCalk = nullptr;
 
-public slots:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void build();
     // The parts of build(), one per group box or panel, each creating its controls in their tab order; then the
     // handlers.
@@ -145,30 +145,6 @@ private:
     bool m_opened = false;
     bool m_filling = false;
     bool m_closing = false;
-};
-
-// The literature entry editor "Корректировка элемента списка литературы": the short name (at most 33
-// characters) and the full citation without line breaks; Enter is OK, Esc cancel.
-class LiteratureItemDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    LiteratureItemDialog(const QString& caption, const ReferenceData& reference, const RunSettings& settings,
-                         QWidget* parent = nullptr);
-
-    void setTexts(const QString& shortName, const QString& full);
-    QString shortName() const;
-    QString fullText() const;
-
-    QLabel* lblShort = nullptr;
-    QLineEdit* edtShort = nullptr;
-    QLabel* lblFull = nullptr;
-    QPlainTextEdit* memFull = nullptr;
-    QPushButton* btnSet = nullptr;
-    QPushButton* btnExit = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace qvx

@@ -40,6 +40,10 @@ public:
     // Recomputes the preview (after a change of the button or of an item).
     void recompose();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QGroupBox* gbKind = nullptr;
     QRadioButton* rbCost = nullptr;
     QRadioButton* rbUTS = nullptr;
@@ -50,10 +54,6 @@ public:
     QPushButton* btnSet = nullptr;
     QPushButton* btnExit = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void bindKeys();
 
     const CaseState& m_case;

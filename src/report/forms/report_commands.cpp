@@ -37,7 +37,7 @@ bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const Refe
     const ReportOutcome outcome = BuildReport(sink, c, ProgramReportInputs(reference, settings, chosen.titleKind));
     if (outcome.letterheadMissing) {
         MessageBoxes::warning(parent, QCoreApplication::translate("ReportCommands", "Внимание"),
-                              LetterheadMissingMessage(settings.Ukr));
+                              LetterheadMissingMessage());
     }
     return true;
 }

@@ -43,6 +43,13 @@ public:
     // The scratch editor's own catalogue: the report's styles 0 ... 22 with a few differences.
     static StyleCatalogue scratchCatalogue();
 
+signals:
+    // The dialogs of other steps the form opens (F9, "Наборы заготовок" / F10); the main window connects
+    // the ones the program has. The inspection's receiver calls inspectionConfirmed() when the user confirms.
+    void inspectionRequested();
+    void notebookRequested();
+
+private:
     QLabel* lblCaption = nullptr;
     QTextEdit* reScratch = nullptr;
     QPushButton* btnResearch = nullptr;
@@ -52,13 +59,6 @@ public:
     QPushButton* btnExit = nullptr;
     QCheckBox* chbSpecialist = nullptr;
 
-signals:
-    // The dialogs of other steps the form opens (F9, "Наборы заготовок" / F10); the main window connects
-    // the ones the program has. The inspection's receiver calls inspectionConfirmed() when the user confirms.
-    void inspectionRequested();
-    void notebookRequested();
-
-private:
     void bindKeys();
     ReportInputs inputs() const;
 

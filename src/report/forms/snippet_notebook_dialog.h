@@ -26,10 +26,6 @@ class SnippetNotebookDialog : public QDialog {
 public:
     SnippetNotebookDialog(const RunSettings& settings, QWidget* parent = nullptr);
 
-    QPlainTextEdit* mZag = nullptr;
-    QLabel* lblHint = nullptr;
-    QPushButton* btnCancel = nullptr;
-
     // Reads the file when it is not read yet or changed since.
     void load();
     // Writes the memo when it changed; false (after the message) when the write failed.
@@ -41,6 +37,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QPlainTextEdit* mZag = nullptr;
+    QLabel* lblHint = nullptr;
+    QPushButton* btnCancel = nullptr;
+
     void bindKeys();
     void openCalculator();
 

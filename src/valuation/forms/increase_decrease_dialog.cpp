@@ -1,9 +1,10 @@
-// The dialog "Дополнительное увеличение / уменьшение  стоимости ТС (Дз)" and its parts-list dialog.
+// The dialog "Дополнительное увеличение / уменьшение  стоимости ТС (Дз)": Дз from its four groups of factors.
 #include "valuation/forms/increase_decrease_dialog.h"
 
 #include "calculator/forms/calculator_dialog.h"
 #include "language/forms/translate_form.h"
 #include "reference/run_state.h"
+#include "valuation/forms/parts_list_dialog.h"
 #include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/number_box.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -54,46 +54,6 @@ const char* const kHint = "(При сроке эксплуатации не ме
                           "остальных ДТС) ";
 
 } // namespace
-
-PartsListDialog::PartsListDialog(const QStringList& parts, bool /*ukr*/, QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("FmDetali"));
-    setWindowTitle(tr("Укажите наименование деталей"));
-    memDetali = new QPlainTextEdit(this);
-    memDetali->setObjectName(QStringLiteral("memDetali"));
-    memDetali->setPlainText(parts.join(u'\n'));
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(tr("Отмена"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnOk->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(memDetali, 1);
-    layout->addLayout(buttons);
-    resize(420, 300);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-QStringList PartsListDialog::parts() const
-{
-    QStringList lines = memDetali->toPlainText().split(u'\n');
-    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
-    return lines;
-}
-
-void PartsListDialog::done(int result)
-{
-    if (result != QDialog::Accepted) {
-        memDetali->clear();
-    }
-    QDialog::done(result);
-}
 
 IncreaseDecreaseDialog::IncreaseDecreaseDialog(CaseState& c, const ReferenceData& reference,
                                                const RunSettings& settings, QWidget* parent)
@@ -405,22 +365,22 @@ void IncreaseDecreaseDialog::recompute(bool messages)
     const DsTotal t = ComputeDsTotal(m_state, m_reference.lines);
     m_total = t.total;
     showState();
-    lblTotal->setText(DsTotalLabel(m_total, m_ukr));
+    lblTotal->setText(DsTotalLabel(m_total));
     if (!messages) {
         return;
     }
     if (t.damageCapped) {
-        MessageBoxes::warning(this, windowTitle(), DsDamageCapMessage(m_ukr));
+        MessageBoxes::warning(this, windowTitle(), DsDamageCapMessage());
     }
     if (t.beyondLimit) {
-        MessageBoxes::warning(this, windowTitle(), DsBeyondLimitMessage(m_ukr));
+        MessageBoxes::warning(this, windowTitle(), DsBeyondLimitMessage());
     }
 }
 
 void IncreaseDecreaseDialog::damageChanged(bool capped)
 {
     if (capped) {
-        MessageBoxes::warning(this, windowTitle(), DsDamageCapMessage(m_ukr));
+        MessageBoxes::warning(this, windowTitle(), DsDamageCapMessage());
     }
     recompute();
 }
@@ -449,7 +409,7 @@ void IncreaseDecreaseDialog::down2Changed()
         if (partsAnswerer) {
             m_parts = partsAnswerer(m_parts);
         } else {
-            PartsListDialog parts(m_parts, m_ukr, this);
+            PartsListDialog parts(m_parts, this);
             parts.exec();
             m_parts = parts.parts();
         }

@@ -1,4 +1,4 @@
-// The dialog "Дополнительное увеличение / уменьшение  стоимости ТС (Дз)" and its parts-list dialog.
+// The dialog "Дополнительное увеличение / уменьшение  стоимости ТС (Дз)": Дз from its four groups of factors.
 #pragma once
 
 #include "valuation/increase_decrease.h"
@@ -15,7 +15,6 @@ class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -25,21 +24,6 @@ namespace qvx {
 struct CaseState;
 struct ReferenceData;
 struct RunSettings;
-
-// "Укажите наименование деталей": the names of the restored body parts, one a line. OK keeps the text, Cancel
-// empties it.
-class PartsListDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    PartsListDialog(const QStringList& parts, bool ukr, QWidget* parent = nullptr);
-    QStringList parts() const;
-    void done(int result) override;
-
-    QPlainTextEdit* memDetali = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-};
 
 // Дз from its four groups of factors. The dialog works on the settings of the case and gives them back, with Дз,
 // the body-damage percentage and the report's rows, only on "Установить"; "Выйти" and Esc leave the case as it
@@ -61,6 +45,11 @@ public:
     // PartsListDialog and returns the new parts list.
     std::function<QStringList(const QStringList&)> partsAnswerer;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
     QGroupBox* cbUp = nullptr;
     QCheckBox* cbUpItem[5] = {};
     QDoubleSpinBox* sedtUp[5] = {};
@@ -84,11 +73,6 @@ public:
     QPushButton* btnExit = nullptr;
     QPushButton* btnCalk = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
-private:
     void build();
     // The parts of build(), one per group box or panel, each creating its controls in their tab order.
     void buildUpBox();

@@ -4,12 +4,11 @@
 
 #include "reference/run_state.h"
 #include "text/dates.h"
+#include "valuation/forms/long_date_edit.h"
 #include "valuation/identification.h"
-#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,24 +20,6 @@
 #include <utility>
 
 namespace qvx {
-
-// ---- LongDateEdit ----
-
-LongDateEdit::LongDateEdit(bool ukr, QWidget* parent) : QDateEdit(parent), m_ukr(ukr)
-{
-    // The sections the box edits (day, month name, year) follow the shown text; the calendar's names come from
-    // the program's language.
-    setLocale(programLocale(ukr));
-    setDisplayFormat(QStringLiteral("d MMMM yyyy"));
-    setCalendarPopup(true);
-}
-
-QString LongDateEdit::textFromDateTime(const QDateTime& dateTime) const
-{
-    return InspectionLongDate(DaysFromDate(dateTime.date()), m_ukr);
-}
-
-// ---- InspectionDialog ----
 
 InspectionDialog::InspectionDialog(CaseState& c, const ReferenceData& reference, const RunSettings& settings,
                                    QWidget* parent)

@@ -2,7 +2,6 @@
 // lighting, place, persons present) and whether the report inserts it and the standard wording.
 #pragma once
 
-#include <QDateEdit>
 #include <QDialog>
 
 class QCheckBox;
@@ -13,24 +12,10 @@ class QPushButton;
 
 namespace qvx {
 
+class LongDateEdit;
 struct CaseState;
 struct ReferenceData;
 struct RunSettings;
-
-// A date box with a calendar that shows the long date in the program's language: day, month in the genitive
-// and year ("15 июня 2004", "15 червня 2004").
-class LongDateEdit : public QDateEdit {
-    Q_OBJECT
-
-public:
-    LongDateEdit(bool ukr, QWidget* parent = nullptr);
-
-protected:
-    QString textFromDateTime(const QDateTime& dateTime) const override;
-
-private:
-    bool m_ukr;
-};
 
 // Stores into the case: leaving a box stores its value, closing in any way stores the date, the four texts and
 // the inspection-sentence flag again; "Установить" also stores the standard-wording flag, which changes on no
@@ -44,6 +29,10 @@ public:
 
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* lblLead = nullptr;
     LongDateEdit* dtOsmotr = nullptr;
     QLabel* lblPreposition = nullptr;
@@ -59,10 +48,6 @@ public:
     QPushButton* btnSet = nullptr;
     QPushButton* btnExit = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void storeDate();
     void storeTexts();
     void storeInsert();

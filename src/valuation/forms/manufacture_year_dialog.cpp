@@ -1,110 +1,24 @@
-// The dialog "Определение года выпуска" with its three small dialogs: how the year of manufacture was determined
-// (from the VIN, a software product, the registration certificate's date or another document).
+// The dialog "Определение года выпуска": how the year of manufacture was determined (from the VIN, a software
+// product, the registration certificate's date or another document); each way opens its own small dialog.
 #include "valuation/forms/manufacture_year_dialog.h"
 
 #include "language/forms/translate_form.h"
 #include "reference/run_state.h"
-#include "text/dates.h"
 #include "valuation/forms/radio_group.h"
+#include "valuation/forms/year_by_document_dialog.h"
+#include "valuation/forms/year_by_program_dialog.h"
+#include "valuation/forms/year_by_registration_dialog.h"
 #include "valuation/identification.h"
 #include "widgets/message_box.h"
 #include "widgets/number_box.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace qvx {
-
-// ---- YearByRegistrationDialog ----
-
-YearByRegistrationDialog::YearByRegistrationDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent)
-    : QDialog(parent), m_vehicle(vehicle)
-{
-    setObjectName(QStringLiteral("fmYearDateReg"));
-    setWindowTitle(tr("Введите дату регистрации"));
-    DateReg = new QDateEdit(this);
-    DateReg->setObjectName(QStringLiteral("DateReg"));
-    DateReg->setCalendarPopup(true);
-    DateReg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateReg->setDate(DateFromDays(m_vehicle.aiYearRegDate));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DateReg);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
-    connect(btnOk, &QPushButton::clicked, this, [this] {
-        ApplyRegistrationDate(m_vehicle, DaysFromDate(DateReg->date()));
-        accept();
-    });
-    setMinimumWidth(320);
-    DateReg->setFocus();
-}
-
-// ---- YearByProgramDialog ----
-
-YearByProgramDialog::YearByProgramDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent)
-    : QDialog(parent), m_vehicle(vehicle)
-{
-    setObjectName(QStringLiteral("fmYearProgram"));
-    setWindowTitle(tr("Введите название программного продукта"));
-    edtYearProgram = new QLineEdit(m_vehicle.aiYearBasis, this);
-    edtYearProgram->setObjectName(QStringLiteral("edtYearProgram"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(edtYearProgram);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
-    connect(btnOk, &QPushButton::clicked, this, [this] {
-        m_vehicle.aiYearBasis = edtYearProgram->text();
-        accept();
-    });
-    setMinimumWidth(420);
-}
-
-// ---- YearByDocumentDialog ----
-
-YearByDocumentDialog::YearByDocumentDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent)
-    : QDialog(parent), m_vehicle(vehicle)
-{
-    setObjectName(QStringLiteral("fmYearOther"));
-    setWindowTitle(QStringLiteral("Определение года выпуска на основании ..."));
-    rgYearOther =
-        new RadioGroup(QStringLiteral("rgYearOther"), QStringLiteral("Год выпуска определен на основании данных"),
-                       OtherDocumentItems(), this);
-    edtObDvOtherParam = new QLineEdit(this);
-    edtObDvOtherParam->setObjectName(QStringLiteral("edtObDvOtherParam"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(rgYearOther);
-    layout->addWidget(edtObDvOtherParam);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
-    connect(btnOk, &QPushButton::clicked, this, [this] {
-        store();
-        accept();
-    });
-    // The text box is for "другое" alone.
-    connect(rgYearOther->button(kOtherDocument), &QRadioButton::toggled, edtObDvOtherParam, &QWidget::setEnabled);
-
-    // Translated before the record's text is shown, so that the user's wording is never translated.
-    TranslateFormIfUkrainian(this, QStringLiteral("DATA\\YearOther.lng"), LanguageLoader::lofPartialReplace,
-                             settings.Ukr);
-    const int index = m_vehicle.aiYearBasisIndex;
-    rgYearOther->setItemIndex(index >= 0 && index < rgYearOther->count() ? index : 0);
-    edtObDvOtherParam->setEnabled(rgYearOther->itemIndex() == kOtherDocument);
-    edtObDvOtherParam->setText(m_vehicle.aiYearBasis);
-}
-
-void YearByDocumentDialog::store()
-{
-    const int index = rgYearOther->itemIndex();
-    ApplyYearOther(m_vehicle, index, rgYearOther->itemText(index), edtObDvOtherParam->text());
-}
-
-// ---- ManufactureYearDialog ----
 
 ManufactureYearDialog::ManufactureYearDialog(VehicleRecord& vehicle, const ReferenceData& reference,
                                              const RunSettings& settings, QWidget* parent)
@@ -140,7 +54,7 @@ ManufactureYearDialog::ManufactureYearDialog(VehicleRecord& vehicle, const Refer
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgYear);
     layout->addLayout(fields);
-    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel, settings.Ukr));
+    layout->addLayout(OkCancelRow(this, &btnOk, &btnCancel));
     connect(btnOk, &QPushButton::clicked, this, [this] {
         store();
         accept();
@@ -163,12 +77,12 @@ void ManufactureYearDialog::chooseMethod(int method)
         if (const std::optional<int> year = ChooseYearByVin(m_vehicle, m_reference.VinYears, edtVin->text())) {
             edtYear->setValue(*year);
         } else {
-            MessageBoxes::warning(this, windowTitle(), VinYearErrorText(m_settings.Ukr));
+            MessageBoxes::warning(this, windowTitle(), VinYearErrorText());
             rgYear->setItemIndex(kYearNoDetail);
         }
         break;
     case kYearByProgram: {
-        YearByProgramDialog d(m_vehicle, m_settings, this);
+        YearByProgramDialog d(m_vehicle, this);
         if (d.exec() != QDialog::Accepted) {
             rgYear->setItemIndex(kYearNoDetail);
         }
@@ -176,7 +90,7 @@ void ManufactureYearDialog::chooseMethod(int method)
     }
     case kYearByRegistration: {
         m_vehicle.aiYearRegDate = FirstOfJanuary(m_vehicle.aiGodVyp);
-        YearByRegistrationDialog d(m_vehicle, m_settings, this);
+        YearByRegistrationDialog d(m_vehicle, this);
         if (d.exec() == QDialog::Accepted) {
             edtYear->setValue(m_vehicle.aiGodVyp);
         } else {

@@ -1,10 +1,9 @@
-// The dialog "Определение года выпуска" with its three small dialogs: how the year of manufacture was determined
-// (from the VIN, a software product, the registration certificate's date or another document).
+// The dialog "Определение года выпуска": how the year of manufacture was determined (from the VIN, a software
+// product, the registration certificate's date or another document), the year and the VIN.
 #pragma once
 
 #include <QDialog>
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -16,56 +15,6 @@ struct ReferenceData;
 struct RunSettings;
 struct VehicleRecord;
 
-// "Введите дату регистрации": OK stores the date into aiYearRegDate and its year into aiGodVyp; the box shows
-// aiYearRegDate.
-class YearByRegistrationDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    YearByRegistrationDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
-
-    QDateEdit* DateReg = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-
-private:
-    VehicleRecord& m_vehicle;
-};
-
-// "Введите название программного продукта": the box shows aiYearBasis, OK stores it back.
-class YearByProgramDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    YearByProgramDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
-
-    QLineEdit* edtYearProgram = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-
-private:
-    VehicleRecord& m_vehicle;
-};
-
-// "Определение года выпуска на основании ...": the document the year was taken from (aiYearBasisIndex) and its
-// wording (aiYearBasis), typed for "другое".
-class YearByDocumentDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    YearByDocumentDialog(VehicleRecord& vehicle, const RunSettings& settings, QWidget* parent = nullptr);
-
-    RadioGroup* rgYearOther = nullptr;
-    QLineEdit* edtObDvOtherParam = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-
-private:
-    void store();
-
-    VehicleRecord& m_vehicle;
-};
-
 // "Определение года выпуска": the method (aiYearMethod), the year (aiGodVyp) and the VIN (aiVin). A click on a
 // method runs its action (the VIN's year, or one of the small dialogs, which store on their own OK); showing the
 // saved method does not. Cancel stores nothing of this dialog itself.
@@ -76,13 +25,13 @@ public:
     ManufactureYearDialog(VehicleRecord& vehicle, const ReferenceData& reference, const RunSettings& settings,
                           QWidget* parent = nullptr);
 
+private:
     RadioGroup* rgYear = nullptr;
     IntegerSpinBox* edtYear = nullptr;
     QLineEdit* edtVin = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     void chooseMethod(int method);
     void store();
 

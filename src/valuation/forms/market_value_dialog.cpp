@@ -633,7 +633,7 @@ void MarketValueDialog::RefreshLossOfValue()
     lblAAA->setText(RatioText(r.a));
     lblBBB->setText(RatioText(r.b));
     lblXXX->setText(FormatFixed(r.x, 3) + QStringLiteral(" %"));
-    lblUTSResult->setText(LossOfValueLabel(in, r, m_ukr));
+    lblUTSResult->setText(LossOfValueLabel(in, r));
 
     QuestionRecord& v = m_case.Question;
     v.aiUTSSo = SedtOsta->value();

@@ -71,6 +71,17 @@ public:
     // Showing chooses the face first, so that the window opens at the size of that face alone.
     void setVisible(bool visible) override;
 
+signals:
+    // The rates dialog set the rates (the exit writes the rates file again).
+    void currencyRatesEdited();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
     // The formula choice.
     QGroupBox* GrFormula = nullptr;
     QButtonGroup* formulaButtons = nullptr;
@@ -141,17 +152,6 @@ public:
     QPushButton* btnBack = nullptr;
     QPushButton* btnCalc = nullptr;
 
-signals:
-    // The rates dialog set the rates (the exit writes the rates file again).
-    void currencyRatesEdited();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int result) override;
-
-private:
     void build();
     // The parts of build(), each creating its controls in their tab order; the connections follow once every
     // list is filled.

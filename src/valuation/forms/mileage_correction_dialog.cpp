@@ -386,14 +386,14 @@ bool MileageCorrectionDialog::compute(bool showMessages)
         return false;
     }
     m_norm = static_cast<double>(typed);
-    const MileageResult r = ComputeMileageCorrection(inputs(), m_ukr);
+    const MileageResult r = ComputeMileageCorrection(inputs());
     if (r.norm != static_cast<Extended>(m_norm)) {
         m_norm = static_cast<double>(r.norm);
         NorSSProbeg->setText(FormatReal(m_norm));
     }
     if (showMessages && !r.message.isEmpty()) {
         if (r.errorBox) {
-            MessageBoxes::error(this, MileageErrorCaption(m_ukr), r.message);
+            MessageBoxes::error(this, MileageErrorCaption(), r.message);
         } else {
             MessageBoxes::warning(this, windowTitle(), r.message);
         }

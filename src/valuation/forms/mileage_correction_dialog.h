@@ -43,6 +43,14 @@ public:
     // "Посчитать (F9)": computes Гк into its box; false when the computation stopped without a value.
     bool compute(bool showMessages = true);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void accept() override;
+
+private:
     QGroupBox* gbRules = nullptr;
     QRadioButton* rbPolog = nullptr;
     QRadioButton* rbBullet = nullptr;
@@ -85,14 +93,6 @@ public:
     QPushButton* btnExit = nullptr;
     QPushButton* btnCalk = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-public slots:
-    void accept() override;
-
-private:
     void build();
     void bindKeys();
     void applyUkrainianTexts();

@@ -1,7 +1,7 @@
 // The dialog "Расчет Цн": Цн = Цна x Цн' / Цна' from the price of an analogous new vehicle.
 #pragma once
 
-#include "valuation/forms/used_price_analog_dialog.h"
+#include "valuation/forms/analog_derivation_form.h"
 
 namespace qvx {
 
@@ -21,7 +21,7 @@ signals:
     // "Выбор Цна": the new-vehicle list; the button stays disabled while no receiver is connected.
     void newVehiclesRequested();
 
-public:
+private:
     // Row 1 names the analog; rows 2 and 3 give the source of their price (note the crossing: row 2's source is
     // Cda3, row 3's is Cda2, as the conclusion reads them).
     QLineEdit* CdA1 = nullptr;

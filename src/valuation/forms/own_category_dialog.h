@@ -22,6 +22,7 @@ public:
 
     OwnCategoryDialog(CaseState& c, const RunSettings& settings, QWidget* parent = nullptr);
 
+private:
     QLabel* lblNominative = nullptr;
     QLineEdit* LMDEdit1 = nullptr;
     QLabel* lblGenitive = nullptr;
@@ -30,7 +31,6 @@ public:
     QPushButton* btnSet = nullptr;
     QPushButton* btnExit = nullptr;
 
-private:
     void store();
 
     CaseState& m_case;

@@ -460,7 +460,7 @@ PercentageInputs PercentageIndicatorDialog::inputs() const
 
 bool PercentageIndicatorDialog::compute(bool showMessages)
 {
-    const PercentageResult r = ComputePercentageIndicator(inputs(), m_ukr);
+    const PercentageResult r = ComputePercentageIndicator(inputs());
     if (!r.message.isEmpty() && showMessages) {
         MessageBoxes::warning(this, windowTitle(), r.message);
     }

@@ -62,7 +62,14 @@ signals:
     // "Вставить  Цна": the new-vehicle list; the button stays disabled while no receiver is connected.
     void newVehiclesRequested();
 
-public:
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+public slots:
+    void accept() override;
+
+private:
     QLabel* lblKategoria = nullptr;
     QComboBox* Kategoria = nullptr;
     QCheckBox* cbOtech = nullptr;
@@ -102,14 +109,6 @@ public:
     QPushButton* btnExit = nullptr;
     QPushButton* btnCalk = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-public slots:
-    void accept() override;
-
-private:
     void build();
     // The parts of build(), one per group box or row, each creating its controls in their tab order; then the
     // handlers.

@@ -52,7 +52,7 @@ QString RadioGroup::itemText(int index) const
     return b ? b->text() : QString();
 }
 
-QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel, bool /*ukr*/)
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel)
 {
     *ok = new QPushButton(QStringLiteral("OK"), dialog);
     (*ok)->setObjectName(QStringLiteral("btnOk"));

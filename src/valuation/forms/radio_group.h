@@ -41,7 +41,7 @@ private:
 };
 
 // OK and Cancel ("btnOk", "btnCancel") at the right of a row: OK the default button, Cancel rejects.
-QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel, bool ukr);
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel);
 
 // "свидетельства о регистрации", "справки-счета", "справки СТО", "постановления следователя", "определения
 // суда", "другое": the documents of the other-document dialogs ("другое" is kOtherDocument).

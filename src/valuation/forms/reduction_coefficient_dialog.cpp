@@ -36,8 +36,8 @@ ReductionCoefficientDialog::ReductionCoefficientDialog(CaseState& c, const Refer
 
     // Until an entry names another, the base model is the case's.
     m_baseModel = c.Question.aiBaz.str();
-    m_loaded = LoadReductionSections(ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile)), m_ukr,
-                                     &m_sections, &m_loadError);
+    m_loaded = LoadReductionSections(ProgramPaths::resolve(QString::fromLatin1(kReductionCoefficientFile)), &m_sections,
+                                     &m_loadError);
     if (!m_loaded) {
         return;
     }
@@ -142,7 +142,7 @@ void ReductionCoefficientDialog::chooseEntry(int entry)
         return;
     }
     lbTS->setCurrentRow(entry);
-    const ReductionChoice choice = ChooseReductionEntry(m_sections[m_section], entry, m_ukr);
+    const ReductionChoice choice = ChooseReductionEntry(m_sections[m_section], entry);
     if (!choice.read) {
         MessageBoxes::warning(this, windowTitle(), choice.message);
         return;

@@ -40,6 +40,12 @@ public:
     // previous one; an entry without a base model above it keeps the base model and its label.
     void chooseEntry(int entry);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+
+private:
     QLabel* lblRazdel = nullptr;
     QListWidget* lbRazdel = nullptr;
     QLabel* lblTS = nullptr;
@@ -50,12 +56,6 @@ public:
     QPushButton* btnExit = nullptr;
     QPushButton* btnCalk = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
-
-private:
     void build();
     void bindKeys();
 

@@ -21,6 +21,15 @@ public:
     // g is the case's Г, %.
     explicit ReplacedPartsDialog(double g, QWidget* parent = nullptr);
 
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    // The total Св1 of the last recount, грн.
+    double total() const { return m_total; }
+
+    void addRow();
+    void recount();
+
+private:
+    // A part's row; its boxes are named with the row's number from 1 ("edtPrice1", "lblResult1").
     struct Row {
         QLabel* number = nullptr;
         QLineEdit* edtPrice = nullptr; // Цi, the new part
@@ -29,14 +38,6 @@ public:
         QLabel* lblResult = nullptr;
     };
 
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
-    const Row& row(int i) const { return m_rows[i]; }
-    // The total Св1 of the last recount, грн.
-    double total() const { return m_total; }
-
-    void addRow();
-    void recount();
-
     QLabel* lblG = nullptr;
     QLineEdit* edtSv1 = nullptr;
     QPushButton* btnAddRow = nullptr;
@@ -44,7 +45,6 @@ public:
     QPushButton* btnSet = nullptr;
     QPushButton* btnExit = nullptr;
 
-private:
     double m_g;
     double m_total = 0;
     QList<Row> m_rows;

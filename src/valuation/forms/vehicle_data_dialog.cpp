@@ -786,7 +786,7 @@ void VehicleDataDialog::takeFromBulletin()
                                                  browser.selectedYearRow(), browser.offersChosen(), m_case.Handover);
     QString error;
     // A new vehicle is made in the year it is valued.
-    if (!TakeOverBulletinChoice(h, m_case.CurrencyRates.USD, ValuationYear(m_case), m_ukr, m_case, nullptr, &error)) {
+    if (!TakeOverBulletinChoice(h, m_case.CurrencyRates.USD, ValuationYear(m_case), m_case, nullptr, &error)) {
         MessageBoxes::error(this, tr("Ошибка"), error);
         return;
     }

@@ -43,6 +43,19 @@ public:
     // F11: the own category.
     void ownCategory();
 
+signals:
+    // The bulletin browser is about to open: receivers connect the dialogs of other steps it offers.
+    void bulletinOpening(BulletinBrowser* browser);
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Controls.
     QLabel* lblKategor = nullptr;
     QComboBox* cmbKategoria = nullptr;
@@ -109,19 +122,6 @@ public:
     QLabel* lblBulletinAge = nullptr;
     QPushButton* btnClose = nullptr;
 
-signals:
-    // The bulletin browser is about to open: receivers connect the dialogs of other steps it offers.
-    void bulletinOpening(BulletinBrowser* browser);
-
-public slots:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void build();
     // The parts of build(): the two columns and the button row, each creating its controls in their tab order
     // and returning its layout; then the captions' links and the fields' handlers.
