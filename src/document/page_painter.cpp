@@ -112,6 +112,8 @@ void flattenPictures(QTextDocument* document)
 // stand as far apart as in the exported files and their borders do not meet.
 void addUpParagraphSpacing(QTextDocument* document)
 {
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     for (QTextBlock b = document->begin().next(); b.isValid(); b = b.next()) {
         const QTextBlock previous = b.previous();
         const double after = previous.blockFormat().bottomMargin();
@@ -120,8 +122,10 @@ void addUpParagraphSpacing(QTextDocument* document)
         }
         QTextBlockFormat f = b.blockFormat();
         f.setTopMargin(f.topMargin() + after);
-        QTextCursor(b).setBlockFormat(f);
+        edit.setPosition(b.position());
+        edit.setBlockFormat(f);
     }
+    edit.endEditBlock();
 }
 
 // The lines of one block in document pixels, and the horizontal extent of its text (first-line indent left out).
@@ -219,6 +223,12 @@ QRectF PagePainter::printArea(double dpi) const
 void PagePainter::layOut(const QTextDocument& document)
 {
     m_document.reset(document.clone());
+    // The copy is changed below only to be laid out: no step of it is ever undone.
+    m_document->setUndoRedoEnabled(false);
+    // Its lines keep the glyphs the layout shaped for them, so that painting a page does not shape its text again.
+    for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+        b.layout()->setCacheEnabled(true);
+    }
     m_document->setDocumentMargin(0);
     m_body = printArea(kDocumentDpi).size();
     m_document->setPageSize(m_body);
@@ -229,7 +239,6 @@ void PagePainter::layOut(const QTextDocument& document)
     flattenPictures(m_document.get());
     addUpParagraphSpacing(m_document.get());
     // On paper a table's column is as wide as its words need: a heading word is never cut in two.
-    LaidOutPageCount(m_document.get());
     FitColumnsToWords(m_document.get());
     m_pageCount = LaidOutPageCount(m_document.get());
     m_borders = QList<QList<BorderBox>>(m_pageCount);

@@ -1,4 +1,4 @@
-// Table columns wide enough for their words: a laid-out document's tables given column widths under which no
+// Table columns wide enough for their words: a document's tables given column widths under which no
 // word of their cells (a heading such as "Подтверждающий документ") is broken inside, as far as the table's width
 // allows.
 #pragma once
@@ -7,7 +7,7 @@ class QTextDocument;
 
 namespace qvx {
 
-// Makes room, in the document as it is laid out now (its page size or text width set), for every word of a table
+// Makes room, in the document as it would be laid out now (its page size or text width set), for every word of a table
 // cell that would not fit on a line: first a paragraph whose style's margins narrow it (a heading indented on
 // both sides) gives up as much of them as the word needs; then a column still too narrow takes the width from the
 // columns that have more than their words need. A word here is a run of letters with the punctuation words carry
@@ -16,7 +16,10 @@ namespace qvx {
 // pixels, so the document is meant for the page size it has (the painter's copy). A table of one column, or with a
 // column that lies only under merged cells, stays as it is. Returns whether a table or paragraph was changed (the
 // document is then laid out anew). When the words of a table need more than its width, the columns with room keep just
-// what their words need and the others share the rest in proportion to what each lacks.
+// what their words need and the others share the rest in proportion to what each lacks. Each table is measured and
+// fitted in a document of its own (its width, margin and fonts, without pages) and what changed is made in the
+// document in one edit: the document itself need not be laid out before, and is laid out anew only once after,
+// however many tables it holds.
 bool FitColumnsToWords(QTextDocument* document);
 
 } // namespace qvx

@@ -396,19 +396,25 @@ void TestPagePainter::columnsKeepWordsWhole_data()
     QTest::addColumn<double>("margins"); // of the first cell's paragraph, each side
     QTest::addColumn<bool>("changed");
     QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("where"); // "" at the top, "frame" in a frame of its own, "cell" in another table's cell
     QTest::newRow("a heading word in a narrow column")
-        << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0 << true << true;
+        << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0 << true << true << QString();
+    QTest::newRow("in a frame") << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0 << true
+                                << true << QStringLiteral("frame");
+    QTest::newRow("nested in a cell") << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0
+                                      << true << true << QStringLiteral("cell");
     QTest::newRow("three columns, the room from two")
         << QList<double>{150, 45, 150} << QStringList{"Значение", "Условное обозначение", "Показатель"} << 0.0 << true
-        << true;
+        << true << QString();
     QTest::newRow("a heading style's margins give way")
-        << QList<double>{150, 150} << QStringList{"Подтверждающий документ", "Показатель"} << 50.0 << true << true;
+        << QList<double>{150, 150} << QStringList{"Подтверждающий документ", "Показатель"} << 50.0 << true << true
+        << QString();
     QTest::newRow("every word fits") << QList<double>{200, 200} << QStringList{"Показатель", "Значение"} << 0.0 << false
-                                     << true;
+                                     << true << QString();
     QTest::newRow("a computation wraps anywhere")
-        << QList<double>{50, 300} << QStringList{"96500/5.621=17170", "x"} << 0.0 << false << true;
+        << QList<double>{50, 300} << QStringList{"96500/5.621=17170", "x"} << 0.0 << false << true << QString();
     QTest::newRow("no column has room") << QList<double>{50, 60} << QStringList{"Подтверждающий", "Подтверждающий"}
-                                        << 0.0 << false << false;
+                                        << 0.0 << false << false << QString();
 }
 
 void TestPagePainter::columnsKeepWordsWhole()
@@ -429,7 +435,18 @@ void TestPagePainter::columnsKeepWordsWhole()
         constraints << QTextLength(QTextLength::FixedLength, w);
     }
     format.setColumnWidthConstraints(constraints);
+    QFETCH(QString, where);
     QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("Перед таблицей"));
+    if (where == u"frame") {
+        QTextFrameFormat frame;
+        frame.setPadding(6);
+        cursor.insertFrame(frame);
+    } else if (where == u"cell") {
+        QTextTableFormat outer;
+        outer.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 500)});
+        cursor = cursor.insertTable(1, 1, outer)->cellAt(0, 0).firstCursorPosition();
+    }
     QTextTable* table = cursor.insertTable(1, int(widths.size()), format);
     for (int c = 0; c < cells.size(); ++c) {
         table->cellAt(0, c).firstCursorPosition().insertText(cells[c]);
