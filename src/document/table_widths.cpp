@@ -3,6 +3,7 @@
 #include "document/table_widths.h"
 
 #include "document/document_export.h"
+#include "document/style_formats.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -238,7 +239,7 @@ template <typename Visit> void forEachCellBlock(const QTextTableCell& cell, Visi
 // The fitting itself, on the document's own layout (laid out here). Each change is a change of the document that Qt
 // lays out anew from there to the end: the changes of a round are all measured on one layout and made in one edit,
 // laid out once.
-bool fitLaidOut(QTextDocument* document, const std::vector<QTextTable*>& tables)
+bool fitLaidOut(QTextDocument* document, const std::vector<QTextTable*>& tables, ColumnWidths widths)
 {
     LaidOutPageCount(document);
     QAbstractTextDocumentLayout* layout = document->documentLayout();
@@ -277,7 +278,13 @@ bool fitLaidOut(QTextDocument* document, const std::vector<QTextTable*>& tables)
         if (table->columns() < 2) {
             continue; // no column to take the room from
         }
-        const std::vector<double> pitches = fittedPitches(columnsOf(table, layout));
+        const std::vector<Column> columns = columnsOf(table, layout);
+        std::vector<double> pitches = fittedPitches(columns);
+        if (pitches.empty() && widths == ColumnWidths::AllFixed) {
+            for (const Column& c : columns) {
+                pitches.push_back(c.pitch);
+            }
+        }
         if (pitches.empty()) {
             continue;
         }
@@ -288,6 +295,7 @@ bool fitLaidOut(QTextDocument* document, const std::vector<QTextTable*>& tables)
         }
         QTextTableFormat format = table->format();
         format.setColumnWidthConstraints(constraints);
+        format.setProperty(kColumnsFittedProperty, true);
         fitted.emplace_back(table, format);
     }
     if (!fitted.empty()) {
@@ -370,17 +378,17 @@ void takeOver(QTextTable* table, const QTextTable* copy, QTextCursor* edit)
             });
         }
     }
-    const QList<QTextLength> constraints = copy->format().columnWidthConstraints();
-    if (constraints != table->format().columnWidthConstraints()) {
+    if (copy->format().boolProperty(kColumnsFittedProperty)) {
         QTextTableFormat format = table->format();
-        format.setColumnWidthConstraints(constraints);
+        format.setColumnWidthConstraints(copy->format().columnWidthConstraints());
+        format.setProperty(kColumnsFittedProperty, true);
         table->setFormat(format);
     }
 }
 
 } // namespace
 
-bool FitColumnsToWords(QTextDocument* document)
+bool FitColumnsToWords(QTextDocument* document, ColumnWidths widths)
 {
     // Each table is fitted in a document of its own, where a change lays out only that table anew; what fitting
     // changed is then made here in one edit. Tables that stand in a frame other than a table are fitted here.
@@ -402,7 +410,7 @@ bool FitColumnsToWords(QTextDocument* document)
             c.copies = tablesIn(c.document->rootFrame());
         }
         if (!sameShape(c.tables, c.copies)) {
-            return fitLaidOut(document, tablesIn(document->rootFrame()));
+            return fitLaidOut(document, tablesIn(document->rootFrame()), widths);
         }
         copies.push_back(std::move(c));
     }
@@ -410,7 +418,7 @@ bool FitColumnsToWords(QTextDocument* document)
     QTextCursor edit(document);
     edit.beginEditBlock();
     for (Copy& c : copies) {
-        if (!fitLaidOut(c.document.get(), c.copies)) {
+        if (!fitLaidOut(c.document.get(), c.copies, widths)) {
             continue;
         }
         for (size_t i = 0; i < c.tables.size(); ++i) {
