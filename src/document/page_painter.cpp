@@ -152,7 +152,9 @@ void fitPicturesToParagraphs(QTextDocument* document, double bodyWidth)
     };
     QList<Change> changes; // collected first: setting a format joins fragments under the iterator
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
-        if (document->frameAt(b.position()) != document->rootFrame()) {
+        // A picture is an object character in the text.
+        if (!b.text().contains(QChar::ObjectReplacementCharacter) ||
+            document->frameAt(b.position()) != document->rootFrame()) {
             continue;
         }
         const QTextBlockFormat f = b.blockFormat();
