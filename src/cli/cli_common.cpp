@@ -182,7 +182,8 @@ bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& ca
     }
     const QString format = QFileInfo(path).suffix().toLower();
     if (format == u"rtf") {
-        return saveFileAtomically(path, documentToRtf(document, catalogue), ukr, error);
+        // As the window exports it: with the page header, for any word processor.
+        return saveFileAtomically(path, documentToExportRtf(document, catalogue, ukr), ukr, error);
     }
     if (format == u"txt") {
         return saveFileAtomically(path, documentPlainText(document).toUtf8(), ukr, error);

@@ -15,10 +15,11 @@ int runConvert(QStringList args)
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         out(QStringLiteral("Usage: quorvex-cli convert IN OUT [--lang ru|uk]\n\n"
                            "Reads the RTF document IN into the program's document model and writes it to OUT,\n"
-                           "as the extension of OUT says: .rtf the program's RTF, .txt plain text (UTF-8), .pdf\n"
-                           "PDF/A-1b pages as the program prints them (A4, the program's margins, the page header\n"
-                           "\"- 2 из 3 -\" from page 2 on), .docx and .odt through LibreOffice (package\n"
-                           "libreoffice-writer) with the same page header. --lang uk writes the header in Ukrainian\n"
+                           "as the extension of OUT says: .txt plain text (UTF-8), .pdf PDF/A-1b pages as the\n"
+                           "program prints them (A4, the program's margins, the page header \"- 2 из 3 -\" from\n"
+                           "page 2 on), .rtf the program's RTF as the window exports it, .docx and .odt through\n"
+                           "LibreOffice (package libreoffice-writer): the three with the same page header and their\n"
+                           "table columns as wide as the PDF's. --lang uk writes the header in Ukrainian\n"
                            "(\"- 2 з 3 -\") and the messages too; ru is the default."));
         return kOk;
     }

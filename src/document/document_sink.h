@@ -54,6 +54,8 @@ public:
     virtual void SetCellWidth(TableId table, int row, int col, int pixels) = 0;
     // Cuts the table to its first n rows.
     virtual void SetRowCount(TableId table, int rows) = 0;
+    // Draws no lines around or between the cells (a table that only lines texts up, as a signature line does).
+    virtual void HideTableBorders(TableId table) = 0;
     // Appends the table under the name at the end of the document. The next AddItem starts a paragraph after it.
     virtual void InsertTable(const QString& name, TableId table) = 0;
 

@@ -6,9 +6,11 @@
 #include "document/table_widths.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -41,6 +43,16 @@ int pageOfLine(double y, double pageHeight)
 double mmToPoints(double mm)
 {
     return mm * 72.0 / kMmPerInch;
+}
+
+// The paper less the program's margins, in points.
+QRectF printAreaOnPaper(const QPageSize& paper)
+{
+    const QSizeF size = paper.size(QPageSize::Point);
+    const double left = mmToPoints(kMarginLeftMm);
+    const double top = mmToPoints(kMarginTopMm);
+    return QRectF(left, top, size.width() - left - mmToPoints(kMarginRightMm),
+                  size.height() - top - mmToPoints(kMarginBottomMm));
 }
 
 bool blockHasText(const QTextBlock& block)
@@ -77,6 +89,35 @@ QImage onWhite(const QImage& image)
     return flat;
 }
 
+// The picture a document's resource holds (an image, a pixmap or the bytes of a file); null when none.
+QImage resourceImage(const QTextDocument& document, const QString& name)
+{
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
+    if (resource.userType() == QMetaType::QImage) {
+        return resource.value<QImage>();
+    }
+    if (resource.userType() == QMetaType::QByteArray) {
+        return QImage::fromData(resource.toByteArray());
+    }
+    if (resource.userType() == QMetaType::QPixmap) {
+        return resource.value<QPixmap>().toImage();
+    }
+    return QImage();
+}
+
+// The size of that picture, read from a file's header without decoding it.
+QSize resourceSize(const QTextDocument& document, const QString& name)
+{
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
+    if (resource.userType() == QMetaType::QByteArray) {
+        QByteArray bytes = resource.toByteArray();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return QImageReader(&buffer).size();
+    }
+    return resourceImage(document, name).size();
+}
+
 void flattenPictures(QTextDocument* document)
 {
     QSet<QString> done;
@@ -91,15 +132,7 @@ void flattenPictures(QTextDocument* document)
                 continue;
             }
             done.insert(name);
-            const QVariant resource = document->resource(QTextDocument::ImageResource, QUrl(name));
-            QImage image;
-            if (resource.userType() == QMetaType::QImage) {
-                image = resource.value<QImage>();
-            } else if (resource.userType() == QMetaType::QByteArray) {
-                image = QImage::fromData(resource.toByteArray());
-            } else if (resource.userType() == QMetaType::QPixmap) {
-                image = resource.value<QPixmap>().toImage();
-            }
+            const QImage image = resourceImage(*document, name);
             if (!image.isNull() && image.hasAlphaChannel()) {
                 document->addResource(QTextDocument::ImageResource, QUrl(name), onWhite(image));
             }
@@ -107,11 +140,70 @@ void flattenPictures(QTextDocument* document)
     }
 }
 
+// A picture wider than the line it stands in would run off the print area (the layout gives such a line the
+// picture's width and the page cuts it): in the body, a picture is made no wider than its paragraph's text, indents
+// counted, as the exported files make it.
+void fitPicturesToParagraphs(QTextDocument* document, double bodyWidth)
+{
+    struct Change {
+        int from;
+        int to;
+        QTextImageFormat format;
+    };
+    QList<Change> changes; // collected first: setting a format joins fragments under the iterator
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        // A picture is an object character in the text.
+        if (!b.text().contains(QChar::ObjectReplacementCharacter) ||
+            document->frameAt(b.position()) != document->rootFrame()) {
+            continue;
+        }
+        const QTextBlockFormat f = b.blockFormat();
+        const double room = bodyWidth - f.leftMargin() - f.rightMargin() - std::max(0.0, f.textIndent());
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            if (!image.isValid() || room <= 0) {
+                continue;
+            }
+            // A picture without a size of its own is shown at its pixels' (the other side in proportion).
+            QSizeF size(image.width(), image.height());
+            if (size.width() <= 0 || size.height() <= 0) {
+                const QSize natural = resourceSize(*document, image.name());
+                if (natural.isEmpty()) {
+                    continue;
+                }
+                size = size.width() > 0    ? QSizeF(size.width(), size.width() * natural.height() / natural.width())
+                       : size.height() > 0 ? QSizeF(size.height() * natural.width() / natural.height(), size.height())
+                                           : QSizeF(natural);
+            }
+            if (size.width() <= room) {
+                continue;
+            }
+            image.setHeight(size.height() * room / size.width());
+            image.setWidth(room);
+            changes.append({fragment.position(), fragment.position() + fragment.length(), image});
+        }
+    }
+    if (changes.isEmpty()) {
+        return;
+    }
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (const Change& c : changes) {
+        edit.setPosition(c.from);
+        edit.setPosition(c.to, QTextCursor::KeepAnchor);
+        edit.setCharFormat(c.format);
+    }
+    edit.endEditBlock();
+}
+
 // Word processors put the space after a paragraph and the space before the next one on top of each other; the
 // layout would take only the larger of the two. The space before carries both, so that framed paragraphs in a row
 // stand as far apart as in the exported files and their borders do not meet.
 void addUpParagraphSpacing(QTextDocument* document)
 {
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     for (QTextBlock b = document->begin().next(); b.isValid(); b = b.next()) {
         const QTextBlock previous = b.previous();
         const double after = previous.blockFormat().bottomMargin();
@@ -120,8 +212,10 @@ void addUpParagraphSpacing(QTextDocument* document)
         }
         QTextBlockFormat f = b.blockFormat();
         f.setTopMargin(f.topMargin() + after);
-        QTextCursor(b).setBlockFormat(f);
+        edit.setPosition(b.position());
+        edit.setBlockFormat(f);
     }
+    edit.endEditBlock();
 }
 
 // The lines of one block in document pixels, and the horizontal extent of its text (first-line indent left out).
@@ -195,11 +289,13 @@ QRectF PagePainter::paperRectPoints() const
 
 QRectF PagePainter::printAreaPoints() const
 {
-    const QSizeF paper = m_paper.size(QPageSize::Point);
-    const double left = mmToPoints(kMarginLeftMm);
-    const double top = mmToPoints(kMarginTopMm);
-    return QRectF(left, top, paper.width() - left - mmToPoints(kMarginRightMm),
-                  paper.height() - top - mmToPoints(kMarginBottomMm));
+    return printAreaOnPaper(m_paper);
+}
+
+QSizeF PrintAreaSize(const QTextDocument& document, const QPageSize& paper)
+{
+    const QSizeF points = printAreaOnPaper(DocumentPaper(document, paper)).size();
+    return points * (kDocumentDpi / 72.0);
 }
 
 QRectF PagePainter::paperRect(double dpi) const
@@ -219,6 +315,12 @@ QRectF PagePainter::printArea(double dpi) const
 void PagePainter::layOut(const QTextDocument& document)
 {
     m_document.reset(document.clone());
+    // The copy is changed below only to be laid out: no step of it is ever undone.
+    m_document->setUndoRedoEnabled(false);
+    // Its lines keep the glyphs the layout shaped for them, so that painting a page does not shape its text again.
+    for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+        b.layout()->setCacheEnabled(true);
+    }
     m_document->setDocumentMargin(0);
     m_body = printArea(kDocumentDpi).size();
     m_document->setPageSize(m_body);
@@ -227,9 +329,9 @@ void PagePainter::layOut(const QTextDocument& document)
         return;
     }
     flattenPictures(m_document.get());
+    fitPicturesToParagraphs(m_document.get(), m_body.width());
     addUpParagraphSpacing(m_document.get());
     // On paper a table's column is as wide as its words need: a heading word is never cut in two.
-    LaidOutPageCount(m_document.get());
     FitColumnsToWords(m_document.get());
     m_pageCount = LaidOutPageCount(m_document.get());
     m_borders = QList<QList<BorderBox>>(m_pageCount);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPageSize>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -28,6 +29,10 @@ bool documentHasPrintableContent(const QTextDocument& document);
 
 // "- n из N -" (Russian) or "- n з N -" (Ukrainian), in the run's language.
 QString pageHeaderText(int page, int pageCount);
+
+// The print area of the document's paper (A4 unless given, turned when the document asks for landscape) less the
+// program's margins, in document pixels: the width and height its pages are laid out at.
+QSizeF PrintAreaSize(const QTextDocument& document, const QPageSize& paper = QPageSize(QPageSize::A4));
 
 // The border of one bordered paragraph, or of consecutive paragraphs of one style in one frame (the body or a
 // table cell), which share it as word processors show them.

@@ -2,14 +2,17 @@
 #include "document/rtf_writer.h"
 
 #include "document/document_export.h"
+#include "document/page_painter.h"
 #include "document/style_formats.h"
 #include "document/style_ini.h"
+#include "document/table_widths.h"
 #include "text/codepage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QSizeF>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -18,6 +21,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace qvx {
 
@@ -117,11 +121,14 @@ public:
         : m_document(document), m_catalogue(catalogue)
     {}
 
-    // The page header of printing, as fields, for the exported file (Russian or Ukrainian text).
-    void setPageHeader(bool ukr)
+    // The file is for other word processors, to print as the program does: with the page header of printing as
+    // fields (Russian or Ukrainian text), and the document read as it is laid out on the page (see
+    // documentToExportRtf).
+    void setForOtherProcessors(bool ukr)
     {
-        m_pageHeader = true;
+        m_export = true;
         m_ukr = ukr;
+        m_frameWidth = IsLandscape(m_document) ? kLandscapeTextWidthTwips : kRtfTextWidthTwips;
     }
 
     // Pictures whose bytes are one of these are written by reference to it: a picture without data and
@@ -167,8 +174,12 @@ private:
     qsizetype m_lineStart = 0;
     QList<QString> m_fonts;
     QList<Rgb> m_colors;
-    bool m_pageHeader = false;
+    bool m_export = false;
     const QList<QByteArray>* m_references = nullptr;
+    // For other word processors: the width the paragraphs written now stand in (the text's, or a cell's), and the
+    // widest picture the paragraph written now holds, in twips; 0 for no limit.
+    int m_frameWidth = 0;
+    int m_pictureRoom = 0;
     bool m_ukr = false;
 };
 
@@ -339,6 +350,15 @@ QByteArray Writer::blockProperties(const QTextBlock& block) const
         style = paraStyleFromFormat(f);
     }
     p += paraProperties(style);
+    if (m_export && m_catalogue.hasParaStyle(index)) {
+        // Margins a paragraph has other than its style's (a heading that gave up some to keep its words whole).
+        if (std::abs(f.leftMargin() - style.leftIndent * kPixelsPerPoint) > 0.01) {
+            p += "\\li" + number(twips(f.leftMargin()));
+        }
+        if (std::abs(f.rightMargin() - style.rightIndent * kPixelsPerPoint) > 0.01) {
+            p += "\\ri" + number(twips(f.rightMargin()));
+        }
+    }
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
         p += "\\pagebb";
     }
@@ -458,7 +478,12 @@ void Writer::writeHeader()
         newLine();
     }
     for (int i = 0; i < m_catalogue.textStyleCount(); ++i) {
-        const TextStyle& s = m_catalogue.textStyle(i);
+        TextStyle s = m_catalogue.textStyle(i);
+        if (m_export) {
+            // LibreOffice takes a raised or lowered character style for a superscript or subscript at 58 % of its
+            // size, on top of its own: the runs carry their shift themselves, at their own size.
+            s.verticalShift = 0;
+        }
         put("{\\*\\cs" + number(paraCount + 1 + i) + "\\additive" + textProperties(s) + " ");
         text(uniqueName(s.name), false);
         put(";}");
@@ -479,7 +504,7 @@ void Writer::writeHeader()
     newLine();
     put(IsLandscape(m_document) ? kLandscapePageSetup : kPageSetup);
     newLine();
-    if (m_pageHeader) {
+    if (m_export) {
         writePageHeader();
     }
 }
@@ -550,8 +575,13 @@ void Writer::writePicture(const QTextImageFormat& format)
     if (!rtfPicture(m_document.resource(QTextDocument::ImageResource, QUrl(format.name())), &bytes, &blip, &size)) {
         return;
     }
-    const double w = format.width() > 0 ? format.width() : size.width();
-    const double h = format.height() > 0 ? format.height() : size.height();
+    double w = format.width() > 0 ? format.width() : size.width();
+    double h = format.height() > 0 ? format.height() : size.height();
+    // Never wider than its paragraph, for other word processors: they let a picture run off the page.
+    if (m_pictureRoom > 0 && twips(w) > m_pictureRoom) {
+        h = h * m_pictureRoom / twips(w);
+        w = static_cast<double>(m_pictureRoom) / kTwipsPerPixel;
+    }
     put("{\\pict" + QByteArray(blip) + "\\picw" + number(size.width()) + "\\pich" + number(size.height()) +
         "\\picwgoal" + number(twips(w)) + "\\pichgoal" + number(twips(h)));
     if (const qsizetype photo = m_references ? m_references->indexOf(bytes) : -1; photo >= 0) {
@@ -572,6 +602,11 @@ void Writer::writeParagraph(const QTextBlock& block, bool inTable, bool lastInCe
     put("\\pard\\plain" + blockProperties(block));
     if (inTable) {
         put("\\intbl");
+    }
+    if (m_frameWidth > 0) {
+        const QTextBlockFormat format = block.blockFormat();
+        m_pictureRoom = std::max(1, m_frameWidth - twips(format.leftMargin()) - twips(format.rightMargin()) -
+                                        std::max(0, twips(format.textIndent())));
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -649,6 +684,7 @@ void Writer::writeTable(const QTextTable* table)
         }
     }
     const QString name = tf.property(kTableNameProperty).toString();
+    const bool fitted = m_export && tf.boolProperty(kColumnsFittedProperty);
     for (int r = 0; r < rows; ++r) {
         put("\\trowd\\trgaph" + number(pad) + "\\trleft0\\trpaddl" + number(pad) + "\\trpaddr" + number(pad) +
             "\\trpaddfl3\\trpaddfr3");
@@ -681,7 +717,10 @@ void Writer::writeTable(const QTextTable* table)
             put(cellBorders);
             const QVariant width = cell.format().property(kCellWidthProperty);
             const QTextLength l = width.isValid() ? width.value<QTextLength>() : QTextLength();
-            if (l.type() == QTextLength::PercentageLength) {
+            if (fitted) {
+                // Columns fitted to their words: each cell as wide as its columns, as \\cellx says.
+                put("\\clwWidth" + number(edges[qMin(cols, c + cell.columnSpan())] - edges[c]) + "\\clftsWidth3");
+            } else if (l.type() == QTextLength::PercentageLength) {
                 put("\\clwWidth" + number(std::lround(l.rawValue() * 50)) + "\\clftsWidth2");
             } else if (l.type() == QTextLength::FixedLength) {
                 put("\\clwWidth" + number(twips(l.rawValue())) + "\\clftsWidth3");
@@ -702,9 +741,14 @@ void Writer::writeTable(const QTextTable* table)
                 continue;
             }
             const QList<QTextBlock> blocks = cellBlocks(cell);
+            const int frameWidth = m_frameWidth;
+            if (m_export) {
+                m_frameWidth = std::max(1, edges[qMin(cols, c + cell.columnSpan())] - edges[c] - 2 * pad);
+            }
             for (qsizetype i = 0; i < blocks.size(); ++i) {
                 writeParagraph(blocks[i], true, i + 1 == blocks.size());
             }
+            m_frameWidth = frameWidth;
             if (blocks.isEmpty()) {
                 put("\\pard\\plain\\intbl\\cell");
                 newLine();
@@ -783,8 +827,14 @@ QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& ca
 
 QByteArray documentToExportRtf(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr)
 {
-    Writer writer(document, catalogue);
-    writer.setPageHeader(ukr);
+    // The columns of its tables as wide as printing lays them out, fitted to their words as printing fits them.
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->setUndoRedoEnabled(false);
+    copy->setDocumentMargin(0);
+    copy->setPageSize(PrintAreaSize(document));
+    FitColumnsToWords(copy.get(), ColumnWidths::AllFixed);
+    Writer writer(*copy, catalogue);
+    writer.setForOtherProcessors(ukr);
     return writer.write();
 }
 

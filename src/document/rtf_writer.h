@@ -25,9 +25,13 @@ QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& ca
 QByteArray documentToRtf(const QTextDocument& document, const StyleCatalogue& catalogue,
                          const QList<QByteArray>& picturesByReference);
 
-// The document as exported for other word processors: documentToRtf with the page header of printing as fields
-// ("- PAGE из NUMPAGES -", Ukrainian "з" with `ukr`) on every page but the first, so that they print it as we do.
-// Our reader skips the header.
+// The document as exported for other word processors, so that they print it as we do: documentToRtf with the page
+// header of printing as fields ("- PAGE из NUMPAGES -", Ukrainian "з" with `ukr`) on every page but the first; the
+// columns of its tables fitted to their words on the page as printing fits them (table_widths.h), each cell as wide
+// as its columns and a paragraph that gave up margins for a word with its own; a picture never wider than its
+// paragraph's text (indents counted) or its cell; character styles that raise or lower their text defined without
+// the shift, which each run carries itself (other word processors would shrink such text a second time). Our
+// reader skips the header.
 QByteArray documentToExportRtf(const QTextDocument& document, const StyleCatalogue& catalogue, bool ukr);
 
 // The width of the text on the page, in twips (A4 less the margins of 14 and 10 mm): what percentages of the

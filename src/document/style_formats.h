@@ -19,7 +19,9 @@ inline constexpr int kParaStyleProperty = QTextFormat::UserProperty + 0x5101;   
 inline constexpr int kPlaceholderProperty = QTextFormat::UserProperty + 0x5102; // block format: not yet written
 inline constexpr int kTableNameProperty = QTextFormat::UserProperty + 0x5110;   // table format: the table's name
 inline constexpr int kCellWidthProperty = QTextFormat::UserProperty + 0x5111;   // cell format: QTextLength
-inline constexpr int kLandscapeProperty = QTextFormat::UserProperty + 0x5120;   // root frame: A4 turned
+// table format: its column widths were fitted to its words (table_widths.h), fixed in pixels of the page's layout
+inline constexpr int kColumnsFittedProperty = QTextFormat::UserProperty + 0x5112;
+inline constexpr int kLandscapeProperty = QTextFormat::UserProperty + 0x5120; // root frame: A4 turned
 
 // Document units are pixels of 1/96 inch; the catalogue counts in points.
 inline constexpr double kPixelsPerPoint = 96.0 / 72.0;

@@ -3,17 +3,23 @@
 #include "document/table_widths.h"
 
 #include "document/document_export.h"
+#include "document/style_formats.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace qvx {
@@ -75,13 +81,14 @@ Runs widestRuns(const QTextBlock& block)
     return widest;
 }
 
-// A block whose widest word does not fit its lines for the margins of its style (a heading style indented on
-// both sides) gives up as much of them as the word needs, on both sides alike. Whether it changed.
-bool narrowMargins(const QTextBlock& block)
+// The format a block whose widest word does not fit its lines for the margins of its style (a heading style
+// indented on both sides) takes: it gives up as much of them as the word needs, on both sides alike. None when the
+// block needs no change.
+std::optional<QTextBlockFormat> narrowedMargins(const QTextBlock& block)
 {
     const QTextLayout* lines = block.layout();
     if (!lines || lines->lineCount() == 0) {
-        return false;
+        return std::nullopt;
     }
     double width = lines->lineAt(0).width();
     for (int i = 1; i < lines->lineCount(); ++i) {
@@ -91,13 +98,12 @@ bool narrowMargins(const QTextBlock& block)
     const double margins = format.leftMargin() + format.rightMargin();
     const double word = widestRuns(block).word;
     if (word <= 0 || word + kWordSlack <= width || margins <= 0) {
-        return false;
+        return std::nullopt;
     }
     const double keep = std::max(0.0, margins - (word + kWordSlack - width)) / margins;
     format.setLeftMargin(format.leftMargin() * keep);
     format.setRightMargin(format.rightMargin() * keep);
-    QTextCursor(block).setBlockFormat(format);
-    return true;
+    return format;
 }
 
 struct Column {
@@ -201,27 +207,45 @@ std::vector<double> fittedPitches(const std::vector<Column>& columns)
     return pitches;
 }
 
-} // namespace
-
-bool FitColumnsToWords(QTextDocument* document)
+// Every table in the frame (the frame itself when it is one), nested ones too, in document order.
+std::vector<QTextTable*> tablesIn(QTextFrame* top)
 {
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    // Every table, nested ones too, in document order.
     std::vector<QTextTable*> tables;
-    std::vector<QTextFrame*> frames{document->rootFrame()};
+    std::vector<QTextFrame*> frames{top};
     while (!frames.empty()) {
         QTextFrame* frame = frames.back();
         frames.pop_back();
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            tables.push_back(table);
+        }
         const QList<QTextFrame*> children = frame->childFrames();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (auto* table = qobject_cast<QTextTable*>(*it)) {
-                tables.push_back(table);
-            }
-            frames.push_back(*it);
+        frames.insert(frames.end(), children.rbegin(), children.rend());
+    }
+    return tables;
+}
+
+// The blocks of a table's cell, in order (those of tables nested in it included).
+template <typename Visit> void forEachCellBlock(const QTextTableCell& cell, Visit visit)
+{
+    const QTextBlock last = cell.lastCursorPosition().block();
+    for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+        visit(block);
+        if (block == last) {
+            break;
         }
     }
+}
+
+// The fitting itself, on the document's own layout (laid out here). Each change is a change of the document that Qt
+// lays out anew from there to the end: the changes of a round are all measured on one layout and made in one edit,
+// laid out once.
+bool fitLaidOut(QTextDocument* document, const std::vector<QTextTable*>& tables, ColumnWidths widths)
+{
+    LaidOutPageCount(document);
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
     bool changed = false;
     // First the blocks of the cells whose own margins break a word.
+    std::vector<std::pair<int, QTextBlockFormat>> narrowed; // by block position
     for (QTextTable* table : tables) {
         for (int r = 0; r < table->rows(); ++r) {
             for (int c = 0; c < table->columns(); ++c) {
@@ -229,25 +253,38 @@ bool FitColumnsToWords(QTextDocument* document)
                 if (cell.row() != r || cell.column() != c) {
                     continue;
                 }
-                const QTextBlock last = cell.lastCursorPosition().block();
-                for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
-                    changed = narrowMargins(block) || changed;
-                    if (block == last) {
-                        break;
+                forEachCellBlock(cell, [&](const QTextBlock& block) {
+                    if (std::optional<QTextBlockFormat> format = narrowedMargins(block)) {
+                        narrowed.emplace_back(block.position(), *format);
                     }
-                }
+                });
             }
         }
     }
-    if (changed) {
+    if (!narrowed.empty()) {
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        for (const auto& [position, format] : narrowed) {
+            edit.setPosition(position);
+            edit.setBlockFormat(format);
+        }
+        edit.endEditBlock();
         LaidOutPageCount(document);
+        changed = true;
     }
     // Then the columns whose words still lack room take it from those with room to spare.
+    std::vector<std::pair<QTextTable*, QTextTableFormat>> fitted;
     for (QTextTable* table : tables) {
         if (table->columns() < 2) {
             continue; // no column to take the room from
         }
-        const std::vector<double> pitches = fittedPitches(columnsOf(table, layout));
+        const std::vector<Column> columns = columnsOf(table, layout);
+        std::vector<double> pitches = fittedPitches(columns);
+        if (pitches.empty() && widths == ColumnWidths::AllFixed) {
+            for (const Column& c : columns) {
+                pitches.push_back(c.pitch);
+            }
+        }
         if (pitches.empty()) {
             continue;
         }
@@ -258,9 +295,138 @@ bool FitColumnsToWords(QTextDocument* document)
         }
         QTextTableFormat format = table->format();
         format.setColumnWidthConstraints(constraints);
-        table->setFormat(format);
+        format.setProperty(kColumnsFittedProperty, true);
+        fitted.emplace_back(table, format);
+    }
+    if (!fitted.empty()) {
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        for (const auto& [table, format] : fitted) {
+            table->setFormat(format);
+        }
+        edit.endEditBlock();
         changed = true;
     }
+    return changed;
+}
+
+// A document of one table of another (the tables nested in it along), set up as the other is (its width, margin
+// and fonts) and showing its pictures: the table is laid out there with the same widths and lines as in the whole
+// document, without the text around it and without pages (a table across a page end is laid out twice).
+class TableCopy : public QTextDocument {
+public:
+    TableCopy(const QTextDocument& source, const QTextTable* table) : m_source(source)
+    {
+        setUndoRedoEnabled(false);
+        setDefaultFont(source.defaultFont());
+        setDefaultTextOption(source.defaultTextOption());
+        setUseDesignMetrics(source.useDesignMetrics());
+        setIndentWidth(source.indentWidth());
+        setDocumentMargin(source.documentMargin());
+        rootFrame()->setFrameFormat(source.rootFrame()->frameFormat());
+        QTextCursor whole(const_cast<QTextDocument*>(&source));
+        whole.setPosition(table->firstPosition() - 1);
+        whole.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
+        QTextCursor(this).insertFragment(QTextDocumentFragment(whole));
+        setPageSize(QSizeF(source.pageSize().width(), -1));
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override { return m_source.resource(type, name); }
+
+private:
+    const QTextDocument& m_source;
+};
+
+// Whether the copies are the tables, one for one: the same rows, columns and length.
+bool sameShape(const std::vector<QTextTable*>& tables, const std::vector<QTextTable*>& copies)
+{
+    if (tables.size() != copies.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const QTextTable* t = tables[i];
+        const QTextTable* c = copies[i];
+        if (t->rows() != c->rows() || t->columns() != c->columns() ||
+            t->lastPosition() - t->firstPosition() != c->lastPosition() - c->firstPosition()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes in the table what fitting changed in its copy: the margins of its cells' blocks and its column widths.
+void takeOver(QTextTable* table, const QTextTable* copy, QTextCursor* edit)
+{
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                continue;
+            }
+            QTextBlock fitted = copy->cellAt(r, c).firstCursorPosition().block();
+            forEachCellBlock(cell, [&](const QTextBlock& block) {
+                const QTextBlockFormat wanted = fitted.blockFormat();
+                QTextBlockFormat format = block.blockFormat();
+                if (wanted.leftMargin() != format.leftMargin() || wanted.rightMargin() != format.rightMargin()) {
+                    format.setLeftMargin(wanted.leftMargin());
+                    format.setRightMargin(wanted.rightMargin());
+                    edit->setPosition(block.position());
+                    edit->setBlockFormat(format);
+                }
+                fitted = fitted.next();
+            });
+        }
+    }
+    if (copy->format().boolProperty(kColumnsFittedProperty)) {
+        QTextTableFormat format = table->format();
+        format.setColumnWidthConstraints(copy->format().columnWidthConstraints());
+        format.setProperty(kColumnsFittedProperty, true);
+        table->setFormat(format);
+    }
+}
+
+} // namespace
+
+bool FitColumnsToWords(QTextDocument* document, ColumnWidths widths)
+{
+    // Each table is fitted in a document of its own, where a change lays out only that table anew; what fitting
+    // changed is then made here in one edit. Tables that stand in a frame other than a table are fitted here.
+    struct Copy {
+        std::unique_ptr<TableCopy> document;
+        std::vector<QTextTable*> tables; // this document's tables, and
+        std::vector<QTextTable*> copies; // their copies
+    };
+    std::vector<Copy> copies;
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        Copy c;
+        c.tables = tablesIn(frame);
+        if (c.tables.empty()) {
+            continue;
+        }
+        if (table) {
+            c.document = std::make_unique<TableCopy>(*document, table);
+            c.copies = tablesIn(c.document->rootFrame());
+        }
+        if (!sameShape(c.tables, c.copies)) {
+            return fitLaidOut(document, tablesIn(document->rootFrame()), widths);
+        }
+        copies.push_back(std::move(c));
+    }
+    bool changed = false;
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (Copy& c : copies) {
+        if (!fitLaidOut(c.document.get(), c.copies, widths)) {
+            continue;
+        }
+        for (size_t i = 0; i < c.tables.size(); ++i) {
+            takeOver(c.tables[i], c.copies[i], &edit);
+        }
+        changed = true;
+    }
+    edit.endEditBlock();
     return changed;
 }
 

@@ -245,6 +245,13 @@ void TextDocumentSink::SetRowCount(TableId table, int rows)
     }
 }
 
+void TextDocumentSink::HideTableBorders(TableId table)
+{
+    if (TableItem* t = findTable(table)) {
+        t->borderWidth = 0;
+    }
+}
+
 void TextDocumentSink::InsertTable(const QString& name, TableId table)
 {
     const auto it = m_tables.find(table);

@@ -42,6 +42,7 @@ public:
     void SetCellWidthPercent(TableId table, int row, int col, int percent) override;
     void SetCellWidth(TableId table, int row, int col, int pixels) override;
     void SetRowCount(TableId table, int rows) override;
+    void HideTableBorders(TableId table) override;
     void InsertTable(const QString& name, TableId table) override;
     void ReplaceMarker(const QString& name, const QString& text) override;
     bool SaveStyles(const QString& path, const QString& section) override;

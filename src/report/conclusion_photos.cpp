@@ -18,7 +18,8 @@ constexpr double kCaptionRoom = 48;
 // What the table's cell frame and padding take from a photograph laid four to a page.
 constexpr double kCellRoom = 12;
 
-// The size of a photograph scaled to fit the box, its proportions kept.
+// The size of a photograph scaled to fit the box, its proportions kept. The box is the whole width it is given:
+// a photograph stands in a centred paragraph without indents.
 std::pair<double, double> fitted(const CasePhoto& photo, double boxWidth, double boxHeight)
 {
     const double scale = std::min(boxWidth / photo.width, boxHeight / photo.height);
@@ -61,7 +62,7 @@ void ConclusionWriter::photoTable()
                 const int row = static_cast<int>(k / 2) * 2;
                 const int col = static_cast<int>(k % 2);
                 const auto [w, h] = fitted(photos[first + k], boxWidth, boxHeight);
-                m_sink.CellAddPicture(t, row, col, photos[first + k].jpeg, w, h, ps::Centered);
+                m_sink.CellAddPicture(t, row, col, photos[first + k].jpeg, w, h, ps::TableCenter);
                 m_sink.CellAdd(t, row + 1, col, caption(first + k), ts::Normal, ps::Centered);
             }
             for (int col = 0; col < 2; ++col) {
@@ -79,7 +80,7 @@ void ConclusionWriter::photoTable()
                 m_sink.AddPageBreak();
             }
             const auto [w, h] = fitted(photos[i], kPrintAreaWidthPx, boxHeight);
-            m_sink.AddPicture(photos[i].jpeg, w, h, ps::Centered);
+            m_sink.AddPicture(photos[i].jpeg, w, h, ps::TableCenter);
             para(caption(i), ts::Normal, ps::Centered);
         }
     }

@@ -366,11 +366,19 @@ void ConclusionWriter::identificationTable()
     m_sink.InsertTable(QStringLiteral("TbVin1"), buildIdentificationTable());
 }
 
-// Step 18: one or two signature lines, the name moved to the right by blanks.
+// Step 18: one or two signature lines, each a row of two cells without lines, the position on the left and the
+// name on the right: the name stays whole on the line of its position wherever the conclusion is opened.
 void ConclusionWriter::signatures()
 {
-    auto line = [this](const QString& position, const QString& name) {
-        justify(position + Spaces(100 - static_cast<int>(position.size())) + name);
+    int row = 0;
+    auto line = [this, &row](const QString& position, const QString& name) {
+        const DocumentSink::TableId t = m_sink.CreateTable(1, 2);
+        m_sink.HideTableBorders(t);
+        m_sink.CellAdd(t, 0, 0, position, ts::Normal, ps::Left);
+        m_sink.CellAdd(t, 0, 1, name, ts::Normal, ps::Right);
+        m_sink.SetCellWidthPercent(t, 0, 0, 65);
+        m_sink.SetCellWidthPercent(t, 0, 1, 35);
+        m_sink.InsertTable(QStringLiteral("TbSign%1").arg(++row), t);
     };
     justify(QStringLiteral(" "));
     QString first = m_case.Signers.FirstTitle.str();

@@ -1,9 +1,11 @@
 // Tests of "quorvex-cli convert" through the built tool: the three output kinds and the exit codes.
 #include "doc_test_support.h"
+#include "document/rtf_reader.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace qvx;
@@ -68,8 +70,17 @@ void TestConvertCli::outputs()
     // DOCX and ODT: what LibreOffice made of the exported RTF.
     QCOMPARE(test::readFile(docx), QByteArray("PK docx"));
     QCOMPARE(test::readFile(odt), QByteArray("PK odt"));
-    // Our RTF comes back as it went in; the text is UTF-8, the letterhead's table a row of tab-separated cells.
-    QCOMPARE(test::readFile(rtf), test::readFile(in));
+    // Our RTF as the window exports it: the same document, with the page header of printing. The text is UTF-8, the
+    // letterhead's table a row of tab-separated cells.
+    const QByteArray written = test::readFile(rtf);
+    QVERIFY(written.contains("{\\header") && written.contains("NUMPAGES"));
+    const auto textOf = [](const QByteArray& bytes) {
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        return documentFromRtf(bytes, &document, &catalogue, RtfStyles::Replace) ? document.toPlainText() : QString();
+    };
+    QVERIFY(!textOf(written).isEmpty());
+    QCOMPARE(textOf(written), textOf(test::readFile(in)));
     const QString text = QString::fromUtf8(test::readFile(txt));
     QVERIFY(text.startsWith(QStringLiteral("Харьковское бюро автотовароведческих экспертиз «Мерида»\n")));
     QVERIFY(text.contains(QStringLiteral("12.05.2008\tСертификат оценщика № 1123 от 14.03.2009\n")));

@@ -4,6 +4,7 @@
 #include "document/document_export.h"
 #include "document/page_painter.h"
 #include "document/rtf_reader.h"
+#include "document/rtf_writer.h"
 #include "document/style_formats.h"
 #include "document/table_widths.h"
 #include "document/text_document_sink.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -107,6 +109,7 @@ private slots:
     void emptyDocuments_data();
     void emptyDocuments();
     void alphaPicturesOnWhite();
+    void widePictureInItsParagraph();
     void columnsKeepWordsWhole_data();
     void columnsKeepWordsWhole();
 
@@ -387,6 +390,59 @@ void TestPagePainter::alphaPicturesOnWhite()
     QFAIL("the picture is not on any page");
 }
 
+// A picture as wide as the page's text in a paragraph indented on both sides: printed within the paragraph (its right
+// edge, a blue band, inside the print area), and exported no wider than the paragraph's text; the document itself
+// keeps the size it was given.
+void TestPagePainter::widePictureInItsParagraph()
+{
+    QImage picture(1600, 900, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = picture.width() * 9 / 10; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(0, 0, 255));
+        }
+    }
+    QTextDocument doc;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    const double indent = 50 * kPixelsPerPoint;
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("wide.png")), picture);
+    QTextCursor cursor(&doc);
+    QTextBlockFormat indented;
+    indented.setLeftMargin(indent);
+    indented.setRightMargin(indent);
+    indented.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(indented);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("wide.png"));
+    image.setWidth(kPrintAreaWidthPx);
+    image.setHeight(kPrintAreaWidthPx * 9 / 16);
+    cursor.insertImage(image);
+
+    const PagePainter pages(doc, catalogue, false);
+    const QImage page = render(pages, 1, 96);
+    const QRectF area = pages.printArea(96);
+    int blueRight = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            if (qBlue(c) > 200 && qRed(c) < 60) {
+                blueRight = std::max(blueRight, x);
+            }
+        }
+    }
+    QVERIFY2(blueRight > 0 && blueRight <= area.right() - indent + 2,
+             qPrintable(QStringLiteral("blue up to %1, the paragraph's text ends at %2")
+                            .arg(blueRight)
+                            .arg(area.right() - indent)));
+
+    static const QRegularExpression goal(QStringLiteral("\\\\picwgoal(\\d+)"));
+    const auto goalOf = [](const QByteArray& rtf) { return goal.match(QString::fromLatin1(rtf)).captured(1).toInt(); };
+    const int room = kRtfTextWidthTwips - 2 * int(std::lround(indent * 15));
+    const int exported = goalOf(documentToExportRtf(doc, catalogue, false));
+    QVERIFY2(exported > room - 20 && exported <= room, qPrintable(QString::number(exported)));
+    QCOMPARE(goalOf(documentToRtf(doc, catalogue)), int(std::lround(kPrintAreaWidthPx * 15)));
+}
+
 // A table row of fixed column widths laid out on a page: a column too narrow for a word of its cell takes the room
 // from a column that has it, the table keeping its width; numbers and formulas may wrap anywhere.
 void TestPagePainter::columnsKeepWordsWhole_data()
@@ -396,19 +452,25 @@ void TestPagePainter::columnsKeepWordsWhole_data()
     QTest::addColumn<double>("margins"); // of the first cell's paragraph, each side
     QTest::addColumn<bool>("changed");
     QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("where"); // "" at the top, "frame" in a frame of its own, "cell" in another table's cell
     QTest::newRow("a heading word in a narrow column")
-        << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0 << true << true;
+        << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0 << true << true << QString();
+    QTest::newRow("in a frame") << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0 << true
+                                << true << QStringLiteral("frame");
+    QTest::newRow("nested in a cell") << QList<double>{50, 300} << QStringList{"Подтверждающий документ", "x"} << 0.0
+                                      << true << true << QStringLiteral("cell");
     QTest::newRow("three columns, the room from two")
         << QList<double>{150, 45, 150} << QStringList{"Значение", "Условное обозначение", "Показатель"} << 0.0 << true
-        << true;
+        << true << QString();
     QTest::newRow("a heading style's margins give way")
-        << QList<double>{150, 150} << QStringList{"Подтверждающий документ", "Показатель"} << 50.0 << true << true;
+        << QList<double>{150, 150} << QStringList{"Подтверждающий документ", "Показатель"} << 50.0 << true << true
+        << QString();
     QTest::newRow("every word fits") << QList<double>{200, 200} << QStringList{"Показатель", "Значение"} << 0.0 << false
-                                     << true;
+                                     << true << QString();
     QTest::newRow("a computation wraps anywhere")
-        << QList<double>{50, 300} << QStringList{"96500/5.621=17170", "x"} << 0.0 << false << true;
+        << QList<double>{50, 300} << QStringList{"96500/5.621=17170", "x"} << 0.0 << false << true << QString();
     QTest::newRow("no column has room") << QList<double>{50, 60} << QStringList{"Подтверждающий", "Подтверждающий"}
-                                        << 0.0 << false << false;
+                                        << 0.0 << false << false << QString();
 }
 
 void TestPagePainter::columnsKeepWordsWhole()
@@ -429,7 +491,18 @@ void TestPagePainter::columnsKeepWordsWhole()
         constraints << QTextLength(QTextLength::FixedLength, w);
     }
     format.setColumnWidthConstraints(constraints);
+    QFETCH(QString, where);
     QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("Перед таблицей"));
+    if (where == u"frame") {
+        QTextFrameFormat frame;
+        frame.setPadding(6);
+        cursor.insertFrame(frame);
+    } else if (where == u"cell") {
+        QTextTableFormat outer;
+        outer.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 500)});
+        cursor = cursor.insertTable(1, 1, outer)->cellAt(0, 0).firstCursorPosition();
+    }
     QTextTable* table = cursor.insertTable(1, int(widths.size()), format);
     for (int c = 0; c < cells.size(); ++c) {
         table->cellAt(0, c).firstCursorPosition().insertText(cells[c]);

@@ -2,8 +2,10 @@
 // each at their stored size, upright, with their captions, one, two or four to a page after the heading, the
 // signatures after them; from the library and from quorvex-cli, in PDF/A and in RTF read back by LibreOffice.
 #include "document/document_export.h"
+#include "document/office_convert.h"
 #include "document/page_painter.h"
 #include "document/photo_import.h"
+#include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
 #include "report/experts.h"
 #include "support/demo_cases.h"
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -103,6 +106,78 @@ int pageOf(const QString& pdf, const QString& word, const QString& next)
     return 0;
 }
 
+// What pdftohtml finds on the pages of a PDF: each page's size, the boxes of its pictures and the font size of each
+// piece of text (points).
+struct PdfLayout {
+    struct Picture {
+        int page = 0;
+        QRectF box;
+    };
+    QList<QSizeF> pages;
+    QList<Picture> pictures;
+    QList<std::pair<QString, int>> texts; // the text, its font size
+};
+
+PdfLayout pdfLayout(const QString& pdf, const QString& folder)
+{
+    PdfLayout out;
+    QDir().mkpath(folder);
+    QProcess p;
+    p.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-q"), QStringLiteral("-zoom"),
+                                          QStringLiteral("1"), pdf, QDir(folder).filePath(QStringLiteral("out"))});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        return out;
+    }
+    static const QRegularExpression page(
+        QStringLiteral("<page number=\"\\d+\".*height=\"([\\d.]+)\" width=\"([\\d.]+)\""));
+    static const QRegularExpression image(
+        QStringLiteral("<image top=\"(-?[\\d.]+)\" left=\"(-?[\\d.]+)\" width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    static const QRegularExpression font(QStringLiteral("<fontspec id=\"(\\d+)\" size=\"(\\d+)\""));
+    static const QRegularExpression text(QStringLiteral("<text [^>]*font=\"(\\d+)\">(.*)</text>"));
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QHash<QString, int> sizes;
+    for (const QString& line :
+         QString::fromUtf8(test::readFile(QDir(folder).filePath(QStringLiteral("out.xml")))).split(u'\n')) {
+        if (const auto m = page.match(line); m.hasMatch()) {
+            out.pages << QSizeF(m.captured(2).toDouble(), m.captured(1).toDouble());
+        } else if (const auto m = image.match(line); m.hasMatch()) {
+            out.pictures.append({int(out.pages.size()), QRectF(m.captured(2).toDouble(), m.captured(1).toDouble(),
+                                                               m.captured(3).toDouble(), m.captured(4).toDouble())});
+        } else if (const auto m = font.match(line); m.hasMatch()) {
+            sizes.insert(m.captured(1), m.captured(2).toInt());
+        } else if (const auto m = text.match(line); m.hasMatch()) {
+            out.texts.append({m.captured(2).remove(tags), sizes.value(m.captured(1))});
+        }
+    }
+    return out;
+}
+
+// The lines of pdftotext -layout, blanks run together.
+QStringList layoutLines(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        lines << line.simplified();
+    }
+    return lines;
+}
+
+// The words of letters a text holds (three letters or more).
+QSet<QString> wordsOf(const QStringList& lines)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    QSet<QString> words;
+    for (const QString& line : lines) {
+        for (auto it = word.globalMatch(line); it.hasNext();) {
+            words.insert(it.next().captured());
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 class TestPhotoTablePeer : public QObject {
@@ -113,6 +188,8 @@ private slots:
     void pdfPages_data();
     void pdfPages();
     void commandLineAndLibreOffice();
+    void exportsLookLikeThePdf_data();
+    void exportsLookLikeThePdf();
 
 private:
     QTemporaryDir m_dir;
@@ -266,6 +343,122 @@ void TestPhotoTablePeer::commandLineAndLibreOffice()
         all += test::pdfPageText(theirs, page);
     }
     QVERIFY2(all.simplified().contains(QStringLiteral("Фото 1. Общий вид слева")), qPrintable(all));
+}
+
+// The exported files printed by LibreOffice look like the program's own PDF: a 16:9 photograph inside the page,
+// each signature's name on the line of its position, formula subscripts at their own size (7 pt, as printed, not
+// shrunk a second time), table headings broken only between words, the page header from page 2 on.
+void TestPhotoTablePeer::exportsLookLikeThePdf_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("ukr");
+    for (const char* kind : {"rtf", "docx", "odt"}) {
+        for (const bool ukr : {false, true}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(kind), ukr ? u"uk" : u"ru")))
+                << QString::fromLatin1(kind) << ukr;
+        }
+    }
+}
+
+void TestPhotoTablePeer::exportsLookLikeThePdf()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, ukr);
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        QVX_PEER_MISSING("LibreOffice (soffice) is not installed");
+    }
+    const test::MessageLanguage language(ukr);
+    DemoCase demo = ukr ? InUkrainian(DemoMarketValueCase()) : DemoMarketValueCase();
+    const PhotoImport wide = ImportPhotoBytes(jpegOf(pattern(1600, 900)), QStringLiteral("Общий_вид.jpg"));
+    QVERIFY2(wide.ok, qPrintable(wide.error));
+    demo.data.Photos = {wide.photo};
+    QTextDocument document;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    TextDocumentSink sink(&document, &catalogue);
+    BuildReport(sink, demo.data, DemoInputs(demo, kKindResearchConclusion));
+
+    const QString folder = m_dir.filePath(QStringLiteral("look-%1-%2").arg(kind).arg(ukr));
+    QDir().mkpath(folder);
+    const QString ours = QDir(folder).filePath(QStringLiteral("ours.pdf"));
+    QString error;
+    QVERIFY2(exportPdf(document, catalogue, ours, ukr, &error), qPrintable(error));
+    QByteArray exported = documentToExportRtf(document, catalogue, ukr);
+    if (kind != u"rtf") {
+        QByteArray converted;
+        QVERIFY2(OfficeConversion::convert(exported, kind == u"docx" ? OfficeFormat::Docx : OfficeFormat::Odt, ukr,
+                                           &converted, &error),
+                 qPrintable(error));
+        exported = converted;
+    }
+    const QString file = QDir(folder).filePath(QStringLiteral("export.") + kind);
+    test::writeFile(file, exported);
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_profile.path()).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                      QStringLiteral("pdf"), QStringLiteral("--outdir"), folder, file});
+    QVERIFY(p.waitForFinished(300000) && p.exitCode() == 0);
+    const QString theirs = QDir(folder).filePath(QStringLiteral("export.pdf"));
+    QVERIFY(QFileInfo::exists(theirs));
+
+    // Every picture inside its page.
+    const PdfLayout printed = pdfLayout(theirs, QDir(folder).filePath(QStringLiteral("html")));
+    QVERIFY(!printed.pages.isEmpty());
+    QCOMPARE(printed.pictures.size(), 1);
+    for (const PdfLayout::Picture& picture : printed.pictures) {
+        const QRectF page(QPointF(0, 0), printed.pages.value(picture.page - 1));
+        QVERIFY2(page.adjusted(-1, -1, 1, 1).contains(picture.box),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on a page of %5x%6")
+                                .arg(picture.box.left())
+                                .arg(picture.box.top())
+                                .arg(picture.box.width())
+                                .arg(picture.box.height())
+                                .arg(page.width())
+                                .arg(page.height())));
+    }
+    // The same font sizes as the program prints, none below 7 pt.
+    const PdfLayout ownLayout = pdfLayout(ours, QDir(folder).filePath(QStringLiteral("ours-html")));
+    QSet<int> sizes;
+    QSet<int> ownSizes;
+    for (const auto& [text, size] : printed.texts) {
+        sizes.insert(size);
+    }
+    for (const auto& [text, size] : ownLayout.texts) {
+        ownSizes.insert(size);
+    }
+    QVERIFY2(*std::min_element(sizes.begin(), sizes.end()) >= 7,
+             qPrintable(QString::number(*std::min_element(sizes.begin(), sizes.end()))));
+    QCOMPARE(sizes, ownSizes);
+
+    // Each signature line as the program prints it: the position and the name on one line.
+    const QStringList own = layoutLines(ours);
+    const QStringList lines = layoutLines(theirs);
+    const ExpertRecords experts = DemoExperts(ukr);
+    for (const int expert : {demo.data.Signers.FirstExpert + 1, demo.data.Signers.SecondExpert}) {
+        const QString name = ExpertRecord(experts, expert).ShortName.str();
+        const auto signature =
+            std::find_if(own.begin(), own.end(), [&](const QString& l) { return l.endsWith(name) && l != name; });
+        QVERIFY2(signature != own.end(), qPrintable(name));
+        QVERIFY2(lines.contains(*signature), qPrintable(*signature));
+    }
+    // No word broken that the program prints whole (table headings included).
+    const QSet<QString> whole = wordsOf(own);
+    for (const QString& word : wordsOf(lines)) {
+        if (whole.contains(word)) {
+            continue;
+        }
+        for (const QString& w : whole) {
+            QVERIFY2(!w.startsWith(word), qPrintable(QStringLiteral("%1 of %2").arg(word, w)));
+        }
+    }
+    // The page header on page 2, above the print area.
+    QStringList top;
+    for (const test::PdfWord& w : test::pdfWords(theirs)) {
+        if (w.page == 2 && w.yMax < 15 * 72 / 25.4 + 1) {
+            top << w.text;
+        }
+    }
+    QCOMPARE(top.join(u' '), QStringLiteral("- 2 %1 %2 -").arg(ukr ? u"з" : u"из").arg(printed.pages.size()));
 }
 
 QTEST_MAIN(TestPhotoTablePeer)

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace qvx;
@@ -135,13 +136,21 @@ void TestRtf::exportedRtf()
     QVERIFY(fields.indexOf(" PAGE ") < fields.indexOf(word));
     QVERIFY(fields.indexOf(word) < fields.indexOf(" NUMPAGES "));
     QVERIFY(fields.endsWith(" -}"));
-    // Our reader leaves the header out: the document reads back as the program's own RTF does.
+    // Our reader leaves the header out: the document reads back as the program's own RTF does, but for the cells'
+    // widths, which the export fixes as printing lays them out.
     QTextDocument back;
     StyleCatalogue read = StyleCatalogue::defaults();
     QVERIFY(documentFromRtf(rtf, &back, &read, RtfStyles::Replace));
-    QCOMPARE(test::outline(back), test::outline(doc));
+    const auto withoutCellWidths = [](QStringList outline) {
+        static const QRegularExpression cellWidth(QStringLiteral("^( *C \\d+,\\d+.*) w=\\S+$"));
+        for (QString& line : outline) {
+            line.replace(cellWidth, QStringLiteral("\\1"));
+        }
+        return outline;
+    };
+    QCOMPARE(withoutCellWidths(test::outline(back)), withoutCellWidths(test::outline(doc)));
     QCOMPARE(documentPlainText(back), documentPlainText(doc));
-    QCOMPARE(documentToRtf(back, read), documentToRtf(doc, catalogue));
+    QVERIFY(read == catalogue);
 }
 
 void TestRtf::mergeIntoAnotherCatalogue()

@@ -221,10 +221,14 @@ void TestReportBuilder::secondExpertApproves()
     const LineDiff d = diffLines(off, b.log());
     const QString before = QStringLiteral("Руководитель организации");
     const QString after = QStringLiteral("Подпись эксперта утверждаю, руководитель организации");
-    QCOMPARE(d.removed, QStringList{item(before + Spaces(100 - before.size()) + QStringLiteral("О.В. Мельник"),
-                                         ts::Normal, ps::Justify)});
-    QCOMPARE(d.added, QStringList{item(after + Spaces(100 - after.size()) + QStringLiteral("О.В. Мельник"), ts::Normal,
-                                       ps::Justify)});
+    // The position's cell of the second signature line.
+    QCOMPARE(d.removed.size(), 1);
+    QVERIFY2(d.removed[0].startsWith(QStringLiteral("CellAdd #")) &&
+                 d.removed[0].endsWith(
+                     QStringLiteral(" 0 0 %1 %2 %3").arg(RecordingSink::quoted(before)).arg(ts::Normal).arg(ps::Left)),
+             qPrintable(d.removed[0]));
+    QCOMPARE(d.added,
+             QStringList{QString(d.removed[0]).replace(RecordingSink::quoted(before), RecordingSink::quoted(after))});
 }
 
 void TestReportBuilder::criminalWarning()
@@ -249,7 +253,8 @@ void TestReportBuilder::withoutExplanations()
     const QStringList on = b.log();
     // Apart from the literature numbers and the tables (their ids and rows), lines only go.
     static const QRegularExpression renumbered(QStringLiteral("^(AddItem \"\\d+\\. |CreateTable |CellAdd |"
-                                                              "CellClear |MergeCells |Set\\w+ #|InsertTable )"));
+                                                              "CellClear |MergeCells |Set\\w+ #|HideTableBorders |"
+                                                              "InsertTable )"));
     auto rest = [](QStringList log) {
         log.removeIf([](const QString& line) { return renumbered.match(line).hasMatch(); });
         return log;
@@ -420,7 +425,10 @@ void TestReportBuilder::narrowCases()
                              "транспортного средства (КТС) Toyota Camry 2.4 , номер кузова JZX100-0123456."),
               ts::Normal, ps::Justify)},
         {"long position", "new", [](Build& b) { b.demo.data.Signers.FirstTitle = QString(30, u'Э'); },
-         item(QString(30, u'Э') + Spaces(70) + QStringLiteral("О.В. Мельник"), ts::Normal, ps::Justify)},
+         QStringLiteral("CellAdd #6 0 0 %1 %2 %3")
+             .arg(RecordingSink::quoted(QString(30, u'Э')))
+             .arg(ts::Normal)
+             .arg(ps::Left)},
         {"literature without explanations", "market",
          [](Build& b) {
              b.demo.data.ai_Litra = 0x3ff;

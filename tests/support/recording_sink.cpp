@@ -170,6 +170,11 @@ void RecordingSink::SetRowCount(TableId t, int rows)
     add(QStringLiteral("SetRowCount %1 %2").arg(table(t)).arg(rows));
 }
 
+void RecordingSink::HideTableBorders(TableId t)
+{
+    add(QStringLiteral("HideTableBorders %1").arg(table(t)));
+}
+
 void RecordingSink::InsertTable(const QString& name, TableId t)
 {
     add(QStringLiteral("InsertTable %1 %2").arg(quoted(name), table(t)));
