@@ -130,7 +130,7 @@ void generateCases(const QString& folder, int cases = kCases)
         const QString sub = dir.filePath(QString::number(year));
         QDir().mkpath(sub);
         if (!WriteCase(QDir(sub).filePath(QStringLiteral("case-%1.exp").arg(i, 5, 10, QLatin1Char('0'))), c,
-                       StoredResultsOf(c), nullptr, kKey, false)) {
+                       StoredResultsOf(c), nullptr, kKey)) {
             std::fprintf(stderr, "cannot write the synthetic cases into %s\n", qPrintable(folder));
             std::exit(1);
         }

@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString emptyCase = dir.filePath(QStringLiteral("empty.exp"));
     CaseState c;
-    if (!WriteCase(emptyCase, c, StoredResultsOf(c), nullptr, kKey, false)) {
+    if (!WriteCase(emptyCase, c, StoredResultsOf(c), nullptr, kKey)) {
         std::fprintf(stderr, "cannot write the empty case\n");
         return 1;
     }

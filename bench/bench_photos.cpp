@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     const QString key = QStringLiteral("bench-key");
     const QString casePath = dir.filePath(QStringLiteral("photos.exp"));
     timer.restart();
-    if (!WriteCase(casePath, demo.data, StoredResultsOf(demo.data), nullptr, key, false)) {
+    if (!WriteCase(casePath, demo.data, StoredResultsOf(demo.data), nullptr, key)) {
         return 1;
     }
     std::printf("case file: %.1f MB, written in %.2f s\n", static_cast<double>(QFileInfo(casePath).size()) / 1e6,
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     timer.restart();
     const QByteArray rtf = documentToRtf(document, catalogue, PhotoFiles(opened.Photos));
     const QString builtPath = dir.filePath(QStringLiteral("photos-built.exp"));
-    if (!WriteCase(builtPath, opened, StoredResultsOf(opened), &rtf, key, false)) {
+    if (!WriteCase(builtPath, opened, StoredResultsOf(opened), &rtf, key)) {
         return 1;
     }
     std::printf("case file with the built conclusion: %.1f MB, written in %.2f s\n",
@@ -118,8 +118,8 @@ int main(int argc, char** argv)
     }
     QTextDocument reopenedDocument;
     StyleCatalogue reopenedCatalogue = catalogue;
-    if (!documentFromRtf(withDocument.document, &reopenedDocument, &reopenedCatalogue, RtfStyles::Replace, false,
-                         &error, PhotoFiles(reopened.Photos))) {
+    if (!documentFromRtf(withDocument.document, &reopenedDocument, &reopenedCatalogue, RtfStyles::Replace, &error,
+                         PhotoFiles(reopened.Photos))) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

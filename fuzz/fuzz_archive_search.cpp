@@ -69,7 +69,7 @@ struct Archive {
             s.Vehicle.aiGosNomer = QString::fromUtf8(c.plate);
             s.Question.aiPrice = 1000 * (i + 1);
             if (!WriteCase(QDir(folder).filePath(QStringLiteral("%1.exp").arg(i++)), s, StoredResultsOf(s), nullptr,
-                           kKey, false)) {
+                           kKey)) {
                 fail("the cases were not written");
             }
         }

@@ -67,7 +67,7 @@ bool writeIfChanged(const QString& path, const QByteArray& bytes, QString* error
     if (readWhole(path, &old) && old == bytes) {
         return true;
     }
-    return saveFileAtomically(path, bytes, false, error);
+    return saveFileAtomically(path, bytes, error);
 }
 
 // "NNN<blank>text" lines in any order to the table they number: line NNN is the text, lines nobody

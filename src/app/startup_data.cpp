@@ -142,7 +142,7 @@ bool SaveRunDataAtExit(const RunState& run, QString* error)
         return true;
     }
     return SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)), run.Reference.UserRates,
-                             run.Settings.Ukr, error);
+                             error);
 }
 
 } // namespace qvx

@@ -95,9 +95,9 @@ QByteArray CurrencyRatesText(const CurrencyTable& rates)
     return WinToDos(toCp1251(text));
 }
 
-bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, bool ukr, QString* error)
+bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, QString* error)
 {
-    return saveFileAtomically(path, CurrencyRatesText(rates), ukr, error);
+    return saveFileAtomically(path, CurrencyRatesText(rates), error);
 }
 
 QString RatesSummary(const CurrencyTable& rates)

@@ -23,7 +23,7 @@ bool LoadCurrencyRates(const QString& path, CurrencyTable& rates);
 // The file's text: a comment line and four "KEY:rate; name" lines, CR LF, comments in code page 866.
 QByteArray CurrencyRatesText(const CurrencyTable& rates);
 // Writes the file atomically; false with *error (Russian, or Ukrainian with `ukr`) when it cannot.
-bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, bool ukr, QString* error = nullptr);
+bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, QString* error = nullptr);
 
 // A rate as the file writes it: six decimals, then trailing zeros and a trailing "." removed.
 QString FormatRate(double rate);

@@ -465,7 +465,7 @@ QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const
 }
 
 bool WriteCase(const QString& path, const CaseState& c, const StoredResults& results, const QByteArray* document,
-               const QString& key, bool ukr, QString* error)
+               const QString& key, QString* error)
 {
     QString why;
     bool written = false;
@@ -479,7 +479,7 @@ bool WriteCase(const QString& path, const CaseState& c, const StoredResults& res
                   .arg((bytes.size() + kMegabyte - 1) / kMegabyte)
                   .arg(InputSizeLimit(InputKind::CaseFile) / kMegabyte);
     } else {
-        written = saveFileAtomically(path, bytes, ukr, &why);
+        written = saveFileAtomically(path, bytes, &why);
     }
     if (!written) {
         if (error) {

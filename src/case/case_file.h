@@ -47,7 +47,7 @@ QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const
 // Writes the case file atomically; false with *error (in the run's language, `ukr`) when it cannot be written
 // (the old file stays).
 bool WriteCase(const QString& path, const CaseState& c, const StoredResults& results, const QByteArray* document,
-               const QString& key, bool ukr, QString* error = nullptr);
+               const QString& key, QString* error = nullptr);
 
 // What a read gives besides the case.
 struct ReadCaseResult {

@@ -93,7 +93,7 @@ bool RecoveryStore::write(const CaseState& c, const StoredResults& results, cons
     CaseState check;
     if (!ReadCaseBytes(bytes, key, ukr, check, nullptr, &why)) {
         why = QCoreApplication::translate("RecoveryStore", "Записанное заключение не читается обратно.");
-    } else if (saveFileAtomically(m_path, bytes, ukr, &why)) {
+    } else if (saveFileAtomically(m_path, bytes, &why)) {
         return true;
     }
     if (error) {

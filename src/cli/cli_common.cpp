@@ -151,12 +151,12 @@ bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFi
 }
 
 bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseState& c, const QByteArray* document,
-                      const QString& key, bool ukr, QString* message)
+                      const QString& key, QString* message)
 {
     if (!lock.unchanged(message)) {
         return false;
     }
-    if (!WriteCase(path, c, StoredResultsOf(c), document, key, ukr, message)) {
+    if (!WriteCase(path, c, StoredResultsOf(c), document, key, message)) {
         message->replace(u'\n', u' ');
         return false;
     }
@@ -183,10 +183,10 @@ bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& ca
     const QString format = QFileInfo(path).suffix().toLower();
     if (format == u"rtf") {
         // As the window exports it: with the page header, for any word processor.
-        return saveFileAtomically(path, documentToExportRtf(document, catalogue, ukr), ukr, error);
+        return saveFileAtomically(path, documentToExportRtf(document, catalogue, ukr), error);
     }
     if (format == u"txt") {
-        return saveFileAtomically(path, documentPlainText(document).toUtf8(), ukr, error);
+        return saveFileAtomically(path, documentPlainText(document).toUtf8(), error);
     }
     if (format == u"pdf") {
         return exportPdf(document, catalogue, path, ukr, error);
@@ -198,7 +198,7 @@ bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& ca
                                    error)) {
         return false;
     }
-    return saveFileAtomically(path, converted, ukr, error);
+    return saveFileAtomically(path, converted, error);
 }
 
 } // namespace qvx::cli

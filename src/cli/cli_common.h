@@ -72,7 +72,7 @@ bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFi
 // Writes the changed case (and its document, when given) back to the file read by readCaseForChange, once the file
 // has shown to be still what was read; false with *message (one line, in the run's language).
 bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseState& c, const QByteArray* document,
-                      const QString& key, bool ukr, QString* message);
+                      const QString& key, QString* message);
 int runArchive(QStringList args);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.

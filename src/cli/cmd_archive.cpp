@@ -350,7 +350,7 @@ int writeRegister(const ArchiveOptions& o, const RunState& run, Reading& reading
     const bool ukr = run.Settings.Ukr;
     QString error;
     if (format == u"csv") {
-        return saveFileAtomically(o.output, RegisterCsv(table), ukr, &error) ? kOk : failed(error);
+        return saveFileAtomically(o.output, RegisterCsv(table), &error) ? kOk : failed(error);
     }
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();

@@ -25,7 +25,7 @@ int runBuildData(QStringList args)
     packer.rtfCheck = [](const QByteArray& rtf, QString* why) {
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
-        return documentFromRtf(rtf, &document, &catalogue, RtfStyles::Merge, false, why);
+        return documentFromRtf(rtf, &document, &catalogue, RtfStyles::Merge, why);
     };
     if (!packer.run(args[0], args[1])) {
         return failed(packer.errorString());

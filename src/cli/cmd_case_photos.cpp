@@ -46,7 +46,7 @@ int writeBack(const CaseFile& file, const QString& key)
 {
     QString error;
     if (!writeChangedCase(file.lock, file.path, file.data, file.extra.hasDocument ? &file.extra.document : nullptr, key,
-                          false, &error)) {
+                          &error)) {
         return failed(error);
     }
     return kOk;
@@ -150,7 +150,7 @@ int remove(const QString& path, const QString& which, const QString& key)
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
         QString error;
-        if (!documentFromRtf(file.extra.document, &document, &catalogue, RtfStyles::Replace, false, &error, before)) {
+        if (!documentFromRtf(file.extra.document, &document, &catalogue, RtfStyles::Replace, &error, before)) {
             return failed(QDir::toNativeSeparators(file.path) + QStringLiteral(": ") + error);
         }
         file.extra.document = documentToRtf(document, catalogue, PhotoFiles(file.data.Photos));

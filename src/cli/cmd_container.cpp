@@ -197,7 +197,7 @@ int runUnpack(QStringList args)
     }
     for (const QString& name : names) {
         QString error;
-        if (!saveFileAtomically(dir.filePath(name), streams.GetStream(name), false, &error)) {
+        if (!saveFileAtomically(dir.filePath(name), streams.GetStream(name), &error)) {
             return failed(error);
         }
     }

@@ -55,7 +55,7 @@ int runConvert(QStringList args)
     }
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
-    if (!documentFromRtf(rtf, &document, &catalogue, RtfStyles::Replace, ukr, &error)) {
+    if (!documentFromRtf(rtf, &document, &catalogue, RtfStyles::Replace, &error)) {
         return failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(args[0]), error));
     }
     return writeDocumentOutput(document, catalogue, args[1], ukr, &error) ? kOk : failed(error);

@@ -76,7 +76,7 @@ bool readDocument(const QString& path, const QString& key, bool ukr, QTextDocume
     }
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QString why;
-    if (!documentFromRtf(rtf, document, &catalogue, RtfStyles::Replace, ukr, &why)) {
+    if (!documentFromRtf(rtf, document, &catalogue, RtfStyles::Replace, &why)) {
         *message = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }

@@ -534,7 +534,7 @@ bool NamedStreams::SaveToFile(const QString& path)
     m_fileMessage.clear();
     m_outOfMemory = false;
     QString message;
-    if (!qvx::saveFileAtomically(path, SaveToBytes(), false, &message)) {
+    if (!qvx::saveFileAtomically(path, SaveToBytes(), &message)) {
         fail(Error::FileError, message);
         failFile(path, QFileDevice::WriteError, true);
         m_fileMessage = message;

@@ -169,7 +169,7 @@ QByteArray pdfBytes(const PagePainter& pages)
     return pdf;
 }
 
-bool exportPdf(const PagePainter& pages, const QString& path, bool ukr, QString* error)
+bool exportPdf(const PagePainter& pages, const QString& path, QString* error)
 {
     const QByteArray pdf = pdfBytes(pages);
     if (pdf.isEmpty()) {
@@ -178,14 +178,14 @@ bool exportPdf(const PagePainter& pages, const QString& path, bool ukr, QString*
         }
         return false;
     }
-    return saveFileAtomically(path, pdf, ukr, error);
+    return saveFileAtomically(path, pdf, error);
 }
 
 bool exportPdf(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
                QString* error)
 {
     const PagePainter pages(document, catalogue, ukr);
-    return exportPdf(pages, path, ukr, error);
+    return exportPdf(pages, path, error);
 }
 
 } // namespace qvx

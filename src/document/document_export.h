@@ -46,6 +46,6 @@ QByteArray pdfBytes(const PagePainter& pages);
 bool exportPdf(const QTextDocument& document, const StyleCatalogue& catalogue, const QString& path, bool ukr,
                QString* error);
 // The same for pages laid out before.
-bool exportPdf(const PagePainter& pages, const QString& path, bool ukr, QString* error);
+bool exportPdf(const PagePainter& pages, const QString& path, QString* error);
 
 } // namespace qvx

@@ -97,7 +97,7 @@ bool OfficeConversion::start(const QByteArray& rtf, OfficeFormat format, bool uk
                               ? m_folder->filePath(QString::fromLatin1(kNeutralName) + QStringLiteral(".rtf"))
                               : QString();
     QString why;
-    if (input.isEmpty() || !saveFileAtomically(input, rtf, false, &why)) {
+    if (input.isEmpty() || !saveFileAtomically(input, rtf, &why)) {
         m_folder.reset();
         m_outcome = Outcome::Failed;
         m_error = tr("Не удалось записать временный файл для LibreOffice.");

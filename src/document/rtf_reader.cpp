@@ -215,11 +215,11 @@ bool looksLikeRtf(QByteArrayView bytes)
 
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles)
 {
-    return documentFromRtf(rtf, document, catalogue, styles, false, nullptr);
+    return documentFromRtf(rtf, document, catalogue, styles, nullptr);
 }
 
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
-                     bool /*ukr*/, QString* error, const QList<QByteArray>& pictures)
+                     QString* error, const QList<QByteArray>& pictures)
 {
     if (rtf.size() > kMaxRtfSize) {
         if (error) {
@@ -282,13 +282,13 @@ bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue
 
 bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue)
 {
-    return insertRtf(rtf, cursor, catalogue, false, nullptr);
+    return insertRtf(rtf, cursor, catalogue, nullptr);
 }
 
-bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, bool ukr, QString* error)
+bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, QString* error)
 {
     QTextDocument part;
-    if (!documentFromRtf(rtf, &part, catalogue, RtfStyles::Merge, ukr, error)) {
+    if (!documentFromRtf(rtf, &part, catalogue, RtfStyles::Merge, error)) {
         return false;
     }
     CopyPictureResources(part, cursor->document());

@@ -29,17 +29,17 @@ enum class RtfStyles {
 // is skipped. Broken RTF (unbalanced braces, truncated escapes, absurd numbers) reads as far as it makes sense.
 // False when the bytes are not RTF at all, too large, or nest groups deeper than the reader follows (200, which
 // no word processor writes; their text would be lost); the document is then left as it was and *error (when
-// given) says why, with the line for the nesting, in Russian or, with `ukr`, in Ukrainian.
+// given) says why, with the line for the nesting.
 bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles);
 // pictures: the JPEG files a picture written by reference stands for (the case's photographs, see documentToRtf).
-bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles, bool ukr,
+bool documentFromRtf(QByteArrayView rtf, QTextDocument* document, StyleCatalogue* catalogue, RtfStyles styles,
                      QString* error, const QList<QByteArray>& pictures = {});
 
 // Inserts the RTF at the cursor (replacing its selection), its styles merged into the catalogue and its pictures
 // brought along: pasting, inserting a file. False, with nothing inserted, when the bytes are not RTF (*error as
 // for documentFromRtf).
 bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue);
-bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, bool ukr, QString* error);
+bool insertRtf(QByteArrayView rtf, QTextCursor* cursor, StyleCatalogue* catalogue, QString* error);
 
 // Whether the bytes begin like RTF ("{\rtf", after blanks).
 bool looksLikeRtf(QByteArrayView bytes);

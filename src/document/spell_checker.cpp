@@ -189,7 +189,7 @@ bool SpellChecker::addToDictionary(const QString& word, QString* error)
         }
     }
     bytes.append(w.toUtf8()).append('\n');
-    return saveFileAtomically(path, bytes, m_ukr, error);
+    return saveFileAtomically(path, bytes, error);
 }
 
 void SpellChecker::ignoreAll(const QString& word)

@@ -494,8 +494,7 @@ QString replaceIniSection(const QString& iniText, const QString& section, const 
     return out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const QString& section, bool ukr,
-                    QString* error)
+bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const QString& section, QString* error)
 {
     QString old;
     if (QFileInfo::exists(path)) {
@@ -506,11 +505,10 @@ bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const 
         old = fromCp1251(bytes);
     }
     const QString text = replaceIniSection(old, section, styleTableLines(catalogue));
-    return saveFileAtomically(path, toCp1251(text), ukr, error);
+    return saveFileAtomically(path, toCp1251(text), error);
 }
 
-bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, bool /*ukr*/,
-                    QString* error)
+bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, QString* error)
 {
     QByteArray bytes;
     if (!ReadInputFile(path, InputKind::Table, &bytes, error)) {

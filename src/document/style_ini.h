@@ -21,10 +21,9 @@ bool readStyleTable(const QStringList& lines, StyleCatalogue* catalogue, QString
 QByteArray styleTableIni(const StyleCatalogue& catalogue, const QString& section = QStringLiteral("Main"));
 
 // Writes the style table to the section of the INI file, keeping the file's other sections.
-bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const QString& section, bool ukr,
-                    QString* error);
+bool saveStyleTable(const StyleCatalogue& catalogue, const QString& path, const QString& section, QString* error);
 // Reads the style table from the section of the INI file (section names compare without letter case).
-bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, bool ukr, QString* error);
+bool loadStyleTable(StyleCatalogue* catalogue, const QString& path, const QString& section, QString* error);
 
 // The lines of one section of an INI text (without the header and without blank lines and ";" comments); false
 // when the section is absent.

@@ -111,7 +111,7 @@ void TextDocumentSink::Clear()
 bool TextDocumentSink::loadRtf(const QByteArray& rtf)
 {
     m_tables.clear();
-    if (!documentFromRtf(rtf, m_document, m_catalogue, RtfStyles::Merge, m_ukr, &m_error)) {
+    if (!documentFromRtf(rtf, m_document, m_catalogue, RtfStyles::Merge, &m_error)) {
         m_appender.clear();
         m_caret = QTextCursor(m_document);
         return false;
@@ -300,13 +300,13 @@ void TextDocumentSink::ReplaceMarker(const QString& name, const QString& text)
 
 bool TextDocumentSink::SaveStyles(const QString& path, const QString& section)
 {
-    return saveStyleTable(*m_catalogue, path, section, m_ukr, &m_error);
+    return saveStyleTable(*m_catalogue, path, section, &m_error);
 }
 
 bool TextDocumentSink::LoadStyles(const QString& path, const QString& section)
 {
     const StyleCatalogue previous = *m_catalogue;
-    if (!loadStyleTable(m_catalogue, path, section, m_ukr, &m_error)) {
+    if (!loadStyleTable(m_catalogue, path, section, &m_error)) {
         return false;
     }
     restyleDocument(m_document, m_catalogue, &previous);

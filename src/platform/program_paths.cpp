@@ -116,7 +116,7 @@ QString ProgramPaths::resolveForWrite(const QString& programPath)
         QByteArray bytes;
         // Copied whole or not at all: a copy cut short by a full disk would hide the program folder's file.
         if (QFileInfo(shipped).isFile() && ReadInputFile(shipped, InputKind::Bulletin, &bytes, nullptr) &&
-            saveFileAtomically(user, bytes, false, nullptr)) {
+            saveFileAtomically(user, bytes, nullptr)) {
             QFile(user).setPermissions(QFile(user).permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
         }
     }

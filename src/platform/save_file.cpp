@@ -140,7 +140,7 @@ QString CannotReadFileText(const QString& path, QFileDevice::FileError error)
         .arg(QDir::toNativeSeparators(path), why.isEmpty() ? FileErrorText(QFileDevice::ReadError) : why);
 }
 
-bool saveFileAtomically(const QString& path, const QByteArray& bytes, bool /*ukr*/, QString* error)
+bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QFileInfo info(path);
     const auto fail = [&](int errnum, QFileDevice::FileError fallback) {

@@ -15,7 +15,7 @@ namespace qvx {
 // written, the flush, the file's fsync before the rename, the rename, the folder's fsync after it. On failure
 // before the rename the old file (if any) is untouched and the temporary file is gone; *error (when given) says
 // which file and why ("Недостаточно места на диске." and so on, never an empty reason), in the run's language.
-bool saveFileAtomically(const QString& path, const QByteArray& bytes, bool ukr, QString* error);
+bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
 
 // The steps of a whole-file write, where a test may make it fail.
 enum class SaveStep { Open, Write, Flush, Sync, Commit, SyncFolder };

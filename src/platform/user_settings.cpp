@@ -88,7 +88,7 @@ bool storeSetting(const QString& key, const QString& value)
         }
         text += '\n';
     }
-    return saveFileAtomically(settingsPath(), text, false, nullptr);
+    return saveFileAtomically(settingsPath(), text, nullptr);
 }
 
 QString folderKey(FolderKind kind)

@@ -20,7 +20,7 @@ void prepare(NamedStreams& s, const QString& key)
 
 } // namespace
 
-bool ReadLetterheadFile(const QString& path, const QString& key, bool /*ukr*/, QByteArray* letterhead, QString* error)
+bool ReadLetterheadFile(const QString& path, const QString& key, QByteArray* letterhead, QString* error)
 {
     NamedStreams s;
     prepare(s, key);
@@ -34,7 +34,7 @@ bool ReadLetterheadFile(const QString& path, const QString& key, bool /*ukr*/, Q
 }
 
 bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const QString& key,
-                       const QByteArray& letterhead, bool ukr, QString* error)
+                       const QByteArray& letterhead, QString* error)
 {
     NamedStreams s;
     prepare(s, key);
@@ -70,7 +70,7 @@ bool ReplaceLetterhead(const QString& readPath, const QString& writePath, const 
             "Letterhead", "Файл \"data\\data.dat\" не записан: проверка нового содержимого не удалась.");
         return false;
     }
-    return saveFileAtomically(writePath, bytes, ukr, error);
+    return saveFileAtomically(writePath, bytes, error);
 }
 
 } // namespace qvx

@@ -100,9 +100,9 @@ LiteratureRead ReadLiteratureFile(const QString& path, LiteratureList* list)
     return LiteratureRead::Ok;
 }
 
-bool WriteLiteratureFile(const QString& path, const LiteratureList& list, bool ukr, QString* error)
+bool WriteLiteratureFile(const QString& path, const LiteratureList& list, QString* error)
 {
-    return saveFileAtomically(path, LiteratureFileBytes(list), ukr, error);
+    return saveFileAtomically(path, LiteratureFileBytes(list), error);
 }
 
 QString LiteratureMissingMessage(bool ukr)
@@ -153,9 +153,9 @@ int ReadDefaultSelection(const QString& path)
     return ok ? value : 0;
 }
 
-bool WriteDefaultSelection(const QString& path, int value, bool ukr, QString* error)
+bool WriteDefaultSelection(const QString& path, int value, QString* error)
 {
-    return saveFileAtomically(path, QByteArray::number(value) + "\r\n", ukr, error);
+    return saveFileAtomically(path, QByteArray::number(value) + "\r\n", error);
 }
 
 DefaultSelection SelectionOfSaved(int saved)

@@ -40,7 +40,7 @@ enum class LiteratureRead { Ok, Missing, Unreadable };
 // Reads a list file; a missing or unreadable file leaves the list empty.
 LiteratureRead ReadLiteratureFile(const QString& path, LiteratureList* list);
 // Writes a list file atomically; false with *error (in the user's language) when it cannot.
-bool WriteLiteratureFile(const QString& path, const LiteratureList& list, bool ukr, QString* error);
+bool WriteLiteratureFile(const QString& path, const LiteratureList& list, QString* error);
 
 // The start-up message for a missing list file: Файл "data\NAME" не найден.\rБудете создавать ... .
 QString LiteratureMissingMessage(bool ukr);
@@ -57,7 +57,7 @@ int MaskOfTicks(const QList<bool>& ticks);
 // line that is not an integer is 0.
 int ReadDefaultSelection(const QString& path);
 // Writes the default selection (a decimal integer and CR LF) atomically.
-bool WriteDefaultSelection(const QString& path, int value, bool ukr, QString* error);
+bool WriteDefaultSelection(const QString& path, int value, QString* error);
 
 // The selection a new case starts with: the saved value with the "По умолчанию" box ticked when it is above 0,
 // else 1 (entry 0) with the box unticked.

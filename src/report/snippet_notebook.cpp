@@ -89,7 +89,7 @@ bool WriteNotebook(const QString& text, bool ukr, QString* error)
         }
         return false;
     }
-    return saveFileAtomically(ProgramPaths::resolveForWrite(NotebookFileName(ukr)), bytes, ukr, error);
+    return saveFileAtomically(ProgramPaths::resolveForWrite(NotebookFileName(ukr)), bytes, error);
 }
 
 } // namespace qvx

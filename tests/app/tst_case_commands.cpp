@@ -110,7 +110,7 @@ private:
         }
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
-        documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, false, &error);
+        documentFromRtf(result.document, &document, &catalogue, RtfStyles::Replace, &error);
         return document.toPlainText();
     }
     // Types a word at the end of the document, as the user does.

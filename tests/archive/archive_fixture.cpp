@@ -55,7 +55,7 @@ bool writeFixtureCase(const QString& folder, const FixtureCase& f, const QString
     }
     const QString path = QDir(folder).filePath(f.file);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return WriteCase(path, c, StoredResultsOf(c), nullptr, key, false);
+    return WriteCase(path, c, StoredResultsOf(c), nullptr, key);
 }
 
 bool writeArchiveFixture(const QString& folder)

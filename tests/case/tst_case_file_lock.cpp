@@ -113,7 +113,7 @@ void TestCaseFileLock::waiterTakesTheReplacedFile()
     CaseFileLock second(path);
     auto waiting = std::async(std::launch::async, [&] { return second.lock(nullptr, 10s); });
     QThread::msleep(100);
-    QVERIFY(saveFileAtomically(path, "second content", false, nullptr));
+    QVERIFY(saveFileAtomically(path, "second content", nullptr));
     first.unlock();
     QVERIFY(waiting.get());
     QVERIFY(lockedByAnother(path));

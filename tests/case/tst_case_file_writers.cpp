@@ -90,7 +90,7 @@ void TestCaseFileWriters::twoWritersAtOnceKeepBoth()
 {
     for (int round = 0; round < 4; ++round) {
         const QString path = m_dir.filePath(QStringLiteral("both%1.exp").arg(round));
-        QVERIFY(WriteCase(path, CaseState(), StoredResults(), nullptr, kKey, false));
+        QVERIFY(WriteCase(path, CaseState(), StoredResults(), nullptr, kKey));
         QProcess first;
         QProcess second;
         first.start(test::cliPath(), photosCommand({QStringLiteral("add"), path, m_red, QStringLiteral("--caption"),
@@ -115,7 +115,7 @@ void TestCaseFileWriters::aProgramHoldingTheFileIsWaitedFor()
         QVX_PEER_MISSING("flock (util-linux) is not installed");
     }
     const QString path = m_dir.filePath(QStringLiteral("held.exp"));
-    QVERIFY(WriteCase(path, CaseState(), StoredResults(), nullptr, kKey, false));
+    QVERIFY(WriteCase(path, CaseState(), StoredResults(), nullptr, kKey));
 
     // Held for a moment: the tool waits and goes on.
     QProcess brief;
@@ -172,7 +172,7 @@ void TestCaseFileWriters::seventyMegabyteCaseGoesRound()
     noise.clear();
     const QString path = m_dir.filePath(QStringLiteral("large.exp"));
     QString error;
-    QVERIFY2(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, false, &error), qPrintable(error));
+    QVERIFY2(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, &error), qPrintable(error));
     c.Photos.clear();
 
     test::CliRun r = test::runCli(photosCommand({QStringLiteral("add"), path, m_red}));

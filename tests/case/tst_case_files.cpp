@@ -351,7 +351,7 @@ void TestCaseFiles::roundTrip()
     const QByteArray document("{\\rtf1 document}");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case.exp"));
-    QVERIFY(WriteCase(path, c, StoredResultsOf(c), &document, kKey, false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), &document, kKey));
     QCOMPARE(test::readFile(path).left(2), QByteArray("&*"));
     CaseState r;
     ReadCaseResult result;

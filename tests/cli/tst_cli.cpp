@@ -405,8 +405,7 @@ void TestCli::reportKeepsTheSavedOptions()
         c.Options.VatNote = options;
         c.Options.IntroHeading = options;
         const QString file = m_work.filePath(QStringLiteral("options-%1.exp").arg(options));
-        QVERIFY2(WriteCase(file, c, StoredResultsOf(c), nullptr, settings.Keys.cases, false, &error),
-                 qPrintable(error));
+        QVERIFY2(WriteCase(file, c, StoredResultsOf(c), nullptr, settings.Keys.cases, &error), qPrintable(error));
         const QString out = m_work.filePath(QStringLiteral("options-%1.txt").arg(options));
         const test::CliRun r = cli({"case", "report", file, "-o", out});
         QVERIFY2(r.code == 0, qPrintable(r.err));

@@ -482,7 +482,7 @@ void TestDocumentSink::loadStylesRestylesTheDocument()
     normal.size = 14;
     normal.fontName = QStringLiteral("Arial");
     bigger.setTextStyle(ts::Normal, normal);
-    QVERIFY(saveStyleTable(bigger, ini, QStringLiteral("Main"), false, nullptr));
+    QVERIFY(saveStyleTable(bigger, ini, QStringLiteral("Main"), nullptr));
 
     TextDocumentSink sink(&m_doc, &m_catalogue);
     sink.Clear();

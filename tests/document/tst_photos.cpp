@@ -488,7 +488,7 @@ void TestPhotos::refused()
     CaseState c;
     c.Photos.append(photoOf(uprightPattern(), QStringLiteral("Общий вид")));
     const QString casePath = m_dir.filePath(QStringLiteral("refused.exp"));
-    QVERIFY(WriteCase(casePath, c, StoredResultsOf(c), nullptr, kKey, false));
+    QVERIFY(WriteCase(casePath, c, StoredResultsOf(c), nullptr, kKey));
     const QByteArray before = test::readFile(casePath);
     const QString good = m_dir.filePath(QStringLiteral("good.jpg"));
     test::writeFile(good, encode(uprightPattern(), "jpeg"));
@@ -585,7 +585,7 @@ void TestPhotos::captionsInUtf8AndBounded()
     CaseState c;
     c.Photos = {photoOf(uprightPattern(), caption)};
     const QString path = m_dir.filePath(QStringLiteral("utf8.exp"));
-    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey));
     CaseState read;
     QString error;
     QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
@@ -722,7 +722,7 @@ void TestPhotos::caseFileKeepsPhotos()
                 photoOf(uprightPattern().mirrored(), QString())};
     c.Options.PhotosPerPage = 4;
     const QString path = m_dir.filePath(QStringLiteral("photos.exp"));
-    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey));
 
     CaseState read;
     read.Photos.append(photoOf(uprightPattern(), QStringLiteral("from the case before")));
@@ -736,7 +736,7 @@ void TestPhotos::caseFileKeepsPhotos()
     CaseState none;
     none.ai_AktN = QStringLiteral("18/2026");
     const QString plain = m_dir.filePath(QStringLiteral("plain.exp"));
-    QVERIFY(WriteCase(plain, none, StoredResultsOf(none), nullptr, kKey, false));
+    QVERIFY(WriteCase(plain, none, StoredResultsOf(none), nullptr, kKey));
     NamedStreams streams;
     streams.Key = kKey;
     QVERIFY(streams.LoadFromFile(plain));
@@ -774,11 +774,10 @@ void TestPhotos::documentKeepsPhotosByReference()
     // Read with the case's photographs it is the document it was.
     QTextDocument read;
     StyleCatalogue readCatalogue = catalogue;
-    QVERIFY(
-        documentFromRtf(byReference, &read, &readCatalogue, RtfStyles::Replace, false, nullptr, PhotoFiles(photos)));
+    QVERIFY(documentFromRtf(byReference, &read, &readCatalogue, RtfStyles::Replace, nullptr, PhotoFiles(photos)));
     QCOMPARE(documentToRtf(read, readCatalogue), whole);
     // Without them those pictures are left out, and the rest reads.
-    QVERIFY(documentFromRtf(byReference, &read, &readCatalogue, RtfStyles::Replace, false, nullptr));
+    QVERIFY(documentFromRtf(byReference, &read, &readCatalogue, RtfStyles::Replace, nullptr));
     const QByteArray without = documentToRtf(read, readCatalogue);
     QCOMPARE(without.count("\\pict"), 1);
     QCOMPARE(without.count("\\pngblip"), 1);
@@ -797,7 +796,7 @@ void TestPhotos::caseLargerThanADocumentOpens()
     }
     const QString path = m_dir.filePath(QStringLiteral("large.exp"));
     QString error;
-    QVERIFY2(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, false, &error), qPrintable(error));
+    QVERIFY2(WriteCase(path, c, StoredResultsOf(c), nullptr, kKey, &error), qPrintable(error));
     QVERIFY(QFileInfo(path).size() > (qint64(64) << 20));
     CaseState read;
     QVERIFY2(ReadCase(path, kKey, false, read, nullptr, &error), qPrintable(error));
@@ -830,7 +829,7 @@ void TestPhotos::commandLine()
 {
     CaseState c;
     const QString casePath = m_dir.filePath(QStringLiteral("cli.exp"));
-    QVERIFY(WriteCase(casePath, c, StoredResultsOf(c), nullptr, kKey, false));
+    QVERIFY(WriteCase(casePath, c, StoredResultsOf(c), nullptr, kKey));
     const QString first = m_dir.filePath(QStringLiteral("Общий_вид.jpg"));
     const QString second = m_dir.filePath(QStringLiteral("odometer.png"));
     const QString third = m_dir.filePath(QStringLiteral("vin_plate.jpg"));
@@ -871,7 +870,7 @@ void TestPhotos::commandLine()
         }
     }
     const QByteArray stored = documentToRtf(built, catalogue, shown);
-    QVERIFY(WriteCase(casePath, withPhotos, StoredResultsOf(withPhotos), &stored, kKey, false));
+    QVERIFY(WriteCase(casePath, withPhotos, StoredResultsOf(withPhotos), &stored, kKey));
 
     r = cli({QStringLiteral("remove"), casePath, QStringLiteral("1")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
@@ -884,8 +883,8 @@ void TestPhotos::commandLine()
     // The conclusion still shows the three pictures it showed, in their order.
     QVERIFY(result.hasDocument);
     QTextDocument reread;
-    QVERIFY(documentFromRtf(result.document, &reread, &catalogue, RtfStyles::Replace, false, nullptr,
-                            PhotoFiles(read.Photos)));
+    QVERIFY(
+        documentFromRtf(result.document, &reread, &catalogue, RtfStyles::Replace, nullptr, PhotoFiles(read.Photos)));
     QList<QByteArray> pictures;
     for (QTextBlock b = reread.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {

@@ -92,7 +92,7 @@ void TestRtf::roundTrip()
     QTextDocument back;
     StyleCatalogue read = StyleCatalogue::defaults();
     QString error;
-    QVERIFY2(documentFromRtf(rtf, &back, &read, RtfStyles::Replace, false, &error), qPrintable(error));
+    QVERIFY2(documentFromRtf(rtf, &back, &read, RtfStyles::Replace, &error), qPrintable(error));
     QVERIFY(read == catalogue);
     QCOMPARE(test::outline(back), test::outline(doc));
     // Pictures keep their bytes, the table its column widths; writing again gives the same RTF.
@@ -500,7 +500,7 @@ void TestRtf::nestingPastTheLimit()
     doc.setPlainText(QStringLiteral("before"));
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QString error;
-    const bool read = documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Merge, false, &error);
+    const bool read = documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Merge, &error);
     QCOMPARE(read, line == 0);
     if (read) {
         QCOMPARE(plainText(rtf), text);

@@ -418,7 +418,7 @@ void TestRtfPeer::libreOfficeRtfReadsIntoOurModel()
     QTextDocument doc;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QString error;
-    QVERIFY2(documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Replace, false, &error), qPrintable(error));
+    QVERIFY2(documentFromRtf(rtf, &doc, &catalogue, RtfStyles::Replace, &error), qPrintable(error));
     const Structure read = structure(doc, catalogue);
     const QStringList expected = {
         QStringLiteral("P ЗАКЛЮЧЕНИЕ ЭКСПЕРТА"),

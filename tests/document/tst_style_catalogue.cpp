@@ -259,15 +259,15 @@ void TestStyleCatalogue::iniRoundTrip()
     const QString path = dir.filePath(QStringLiteral("Current.ini"));
     const StyleCatalogue written = unusualCatalogue();
     QString error;
-    QVERIFY2(saveStyleTable(written, path, QStringLiteral("Main"), false, &error), qPrintable(error));
+    QVERIFY2(saveStyleTable(written, path, QStringLiteral("Main"), &error), qPrintable(error));
     StyleCatalogue read;
-    QVERIFY2(loadStyleTable(&read, path, QStringLiteral("main"), false, &error), qPrintable(error));
+    QVERIFY2(loadStyleTable(&read, path, QStringLiteral("main"), &error), qPrintable(error));
     QCOMPARE(read.textStyleCount(), written.textStyleCount());
     QCOMPARE(read.paraStyleCount(), written.paraStyleCount());
     QVERIFY(read == written);
     // Written again, the file does not change; its text is Windows-1251 with CR LF.
     const QByteArray bytes = test::readFile(path);
-    QVERIFY(saveStyleTable(read, path, QStringLiteral("Main"), false, &error));
+    QVERIFY(saveStyleTable(read, path, QStringLiteral("Main"), &error));
     QCOMPARE(test::readFile(path), bytes);
     QVERIFY(bytes.contains(toCp1251(u"TextName25=Заголовок = «шапки»; 1\r\n")));
 }
@@ -278,13 +278,13 @@ void TestStyleCatalogue::iniKeepsOtherSections()
     const QString path = dir.filePath(QStringLiteral("styles.ini"));
     test::writeFile(path, toCp1251(u"; настройки\r\n[Before]\r\nA=1\r\n\r\n[MAIN]\r\nold=1\r\n[After]\r\nB=два\r\n"));
     QString error;
-    QVERIFY(saveStyleTable(StyleCatalogue::defaults(), path, QStringLiteral("Main"), false, &error));
+    QVERIFY(saveStyleTable(StyleCatalogue::defaults(), path, QStringLiteral("Main"), &error));
     const QString text = fromCp1251(test::readFile(path));
     QVERIFY(text.startsWith(QStringLiteral("; настройки\r\n[Before]\r\nA=1\r\n\r\n[Main]\r\nTextStyleCount=25\r\n")));
     QVERIFY(!text.contains(QStringLiteral("old=1")));
     QVERIFY(text.endsWith(QStringLiteral("\r\n\r\n[After]\r\nB=два\r\n")));
     StyleCatalogue read;
-    QVERIFY(loadStyleTable(&read, path, QStringLiteral("Main"), false, &error));
+    QVERIFY(loadStyleTable(&read, path, QStringLiteral("Main"), &error));
     QVERIFY(read == StyleCatalogue::defaults());
 }
 
@@ -327,7 +327,7 @@ void TestStyleCatalogue::iniErrors()
     }
     StyleCatalogue c = unusualCatalogue();
     QString message;
-    QVERIFY(!loadStyleTable(&c, path, QStringLiteral("Main"), false, &message));
+    QVERIFY(!loadStyleTable(&c, path, QStringLiteral("Main"), &message));
     QVERIFY2(message.contains(error), qPrintable(message));
     QVERIFY(c == unusualCatalogue());
 }

@@ -29,19 +29,19 @@ struct Case {
     Failure produce;
 };
 
-QString rtfError(QByteArrayView bytes, bool ukr)
+QString rtfError(QByteArrayView bytes)
 {
     QTextDocument doc;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QString error;
-    if (documentFromRtf(bytes, &doc, &catalogue, RtfStyles::Merge, ukr, &error)) {
+    if (documentFromRtf(bytes, &doc, &catalogue, RtfStyles::Merge, &error)) {
         return QStringLiteral("(read)");
     }
     return error;
 }
 
 // Loads the style table from an INI file of the given text.
-QString styleError(const QByteArray& ini, bool ukr, const QString& dir)
+QString styleError(const QByteArray& ini, const QString& dir)
 {
     const QString path = dir + QStringLiteral("/styles.ini");
     QFile file(path);
@@ -51,7 +51,7 @@ QString styleError(const QByteArray& ini, bool ukr, const QString& dir)
     file.close();
     StyleCatalogue catalogue;
     QString error;
-    return loadStyleTable(&catalogue, path, QStringLiteral("Main"), ukr, &error) ? QStringLiteral("(read)") : error;
+    return loadStyleTable(&catalogue, path, QStringLiteral("Main"), &error) ? QStringLiteral("(read)") : error;
 }
 
 // A style table of one text and one paragraph style with one more line.
@@ -73,12 +73,12 @@ QString sinkError(bool ukr, const std::function<bool(TextDocumentSink&)>& operat
 const QList<Case>& cases()
 {
     static const QList<Case> all = {
-        {"not RTF", [](bool ukr, const QString&) { return rtfError("PK\x03\x04", ukr); }},
+        {"not RTF", [](bool, const QString&) { return rtfError("PK\x03\x04"); }},
         {"RTF too large",
-         [](bool ukr, const QString&) {
+         [](bool, const QString&) {
              // Never touched: the size alone refuses it.
              const QByteArray huge(kMaxRtfSize + 1, Qt::Uninitialized);
-             return rtfError(huge, ukr);
+             return rtfError(huge);
          }},
         {"template missing",
          [](bool ukr, const QString& dir) {
@@ -88,36 +88,30 @@ const QList<Case>& cases()
          [](bool ukr, const QString&) {
              return sinkError(ukr, [](TextDocumentSink& s) { return s.LoadHeader("<html>"); });
          }},
-        {"styles missing", [](bool ukr, const QString& dir) { return styleError(QByteArray(), ukr, dir); }},
-        {"no style section", [](bool ukr, const QString& dir) { return styleError("[Other]\n", ukr, dir); }},
-        {"no style counts", [](bool ukr, const QString& dir) { return styleError("[Main]\nA=1\n", ukr, dir); }},
+        {"styles missing", [](bool, const QString& dir) { return styleError(QByteArray(), dir); }},
+        {"no style section", [](bool, const QString& dir) { return styleError("[Other]\n", dir); }},
+        {"no style counts", [](bool, const QString& dir) { return styleError("[Main]\nA=1\n", dir); }},
         {"style counts out of range",
-         [](bool ukr, const QString& dir) {
-             return styleError("[Main]\nTextStyleCount=0\nParaStyleCount=1\n", ukr, dir);
-         }},
-        {"not a number",
-         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("TextSize0=11pt"), ukr, dir); }},
-        {"not 0 or 1",
-         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("ParaReadOnly0=2"), ukr, dir); }},
-        {"not a colour",
-         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("TextColor0=red"), ukr, dir); }},
+         [](bool, const QString& dir) { return styleError("[Main]\nTextStyleCount=0\nParaStyleCount=1\n", dir); }},
+        {"not a number", [](bool, const QString& dir) { return styleError(oneStyleWith("TextSize0=11pt"), dir); }},
+        {"not 0 or 1", [](bool, const QString& dir) { return styleError(oneStyleWith("ParaReadOnly0=2"), dir); }},
+        {"not a colour", [](bool, const QString& dir) { return styleError(oneStyleWith("TextColor0=red"), dir); }},
         {"unknown alignment",
-         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("ParaAlignment0=middle"), ukr, dir); }},
-        {"unknown text flag",
-         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("TextFlags0=BX"), ukr, dir); }},
+         [](bool, const QString& dir) { return styleError(oneStyleWith("ParaAlignment0=middle"), dir); }},
+        {"unknown text flag", [](bool, const QString& dir) { return styleError(oneStyleWith("TextFlags0=BX"), dir); }},
         {"unknown protection",
-         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("TextProtection0=style,all"), ukr, dir); }},
+         [](bool, const QString& dir) { return styleError(oneStyleWith("TextProtection0=style,all"), dir); }},
         {"unknown border side",
-         [](bool ukr, const QString& dir) { return styleError(oneStyleWith("ParaBorderSides0=ltx"), ukr, dir); }},
+         [](bool, const QString& dir) { return styleError(oneStyleWith("ParaBorderSides0=ltx"), dir); }},
         {"styles not written",
-         [](bool ukr, const QString& dir) {
+         [](bool, const QString& dir) {
              // A file stands where the folder of the file should be made.
              QFile blocker(dir + QStringLiteral("/data"));
              blocker.open(QIODevice::WriteOnly);
              blocker.close();
              QString error;
              return saveStyleTable(StyleCatalogue::defaults(), blocker.fileName() + QStringLiteral("/Current.ini"),
-                                   QStringLiteral("Main"), ukr, &error)
+                                   QStringLiteral("Main"), &error)
                         ? QStringLiteral("(written)")
                         : error;
          }},

@@ -259,7 +259,7 @@ void TestOption::saveDefault()
     StyleCatalogue saved;
     QString error;
     QVERIFY(loadStyleTable(&saved, ProgramPaths::resolveForRead(QStringLiteral("data\\Default.ini")),
-                           QStringLiteral("Main"), false, &error));
+                           QStringLiteral("Main"), &error));
     QVERIFY(saved.textStyle(ts::CustomTableStyle).italic);
     QVERIFY(ProgramPaths::resolveForRead(QStringLiteral("data\\Default.ini")).startsWith(m_user->path()));
     QTest::mouseClick(btnCancel, Qt::LeftButton);

@@ -138,9 +138,9 @@ void TestFullDisk::writersOfTheProgram()
 void TestFullDisk::largerThanTheDisk()
 {
     const QString path = m_root + QStringLiteral("/report.rtf");
-    QVERIFY(saveFileAtomically(path, "{\\rtf1 good}", false, nullptr));
+    QVERIFY(saveFileAtomically(path, "{\\rtf1 good}", nullptr));
     QString error;
-    QVERIFY(!saveFileAtomically(path, QByteArray(2 << 20, 'x'), false, &error));
+    QVERIFY(!saveFileAtomically(path, QByteArray(2 << 20, 'x'), &error));
     QCOMPARE(error, QStringLiteral("Не удается записать файл \"%1\". %2").arg(QDir::toNativeSeparators(path), kFull));
     QCOMPARE(test::readFile(path), QByteArray("{\\rtf1 good}"));
     QCOMPARE(filesIn(m_root), QStringList{QStringLiteral("report.rtf")});

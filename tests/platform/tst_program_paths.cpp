@@ -144,15 +144,15 @@ void TestProgramPaths::atomicSave()
 {
     const QString path = QDir(m_user->path()).filePath(QStringLiteral("new/folder/file.txt"));
     QString error;
-    QVERIFY(saveFileAtomically(path, "one", false, &error));
-    QVERIFY(saveFileAtomically(path, "two", false, &error));
+    QVERIFY(saveFileAtomically(path, "one", &error));
+    QVERIFY(saveFileAtomically(path, "two", &error));
     QCOMPARE(test::readFile(path), QByteArray("two"));
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"file.txt"});
     const QString blocked = QDir(m_user->path()).filePath(QStringLiteral("new/folder/file.txt/x"));
-    QVERIFY(!saveFileAtomically(blocked, "x", false, &error));
+    QVERIFY(!saveFileAtomically(blocked, "x", &error));
     QVERIFY2(error.startsWith(QStringLiteral("Не удается создать папку")), qPrintable(error));
     const test::MessageLanguage ukrainian(true);
-    QVERIFY(!saveFileAtomically(blocked, "x", true, &error));
+    QVERIFY(!saveFileAtomically(blocked, "x", &error));
     QVERIFY2(error.startsWith(QStringLiteral("Не вдається створити папку")), qPrintable(error));
 }
 

@@ -87,7 +87,7 @@ void TestSaveFile::everyStepIsChecked()
     QFETCH(bool, replaced);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("заключение.exp"));
-    QVERIFY(saveFileAtomically(path, "old content, whole", false, nullptr));
+    QVERIFY(saveFileAtomically(path, "old content, whole", nullptr));
     QList<SaveStep> asked;
     setSaveFaults([&](SaveStep s, const QString& p) {
         asked << s;
@@ -96,7 +96,7 @@ void TestSaveFile::everyStepIsChecked()
     // More than a buffer's worth: the write that fails is not the last one.
     const QByteArray bytes(100000, 'n');
     QString message;
-    QVERIFY(!saveFileAtomically(path, bytes, false, &message));
+    QVERIFY(!saveFileAtomically(path, bytes, &message));
     QCOMPARE(message,
              QStringLiteral("Не удается записать файл \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
     QCOMPARE(test::readFile(path), replaced ? bytes : QByteArray("old content, whole"));
@@ -109,7 +109,7 @@ void TestSaveFile::everyStepIsChecked()
         asked << s;
         return 0;
     });
-    QVERIFY(saveFileAtomically(path, bytes, false, &message));
+    QVERIFY(saveFileAtomically(path, bytes, &message));
     QCOMPARE(asked, (QList<SaveStep>{SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Sync, SaveStep::Commit,
                                      SaveStep::SyncFolder}));
     QCOMPARE(test::readFile(path), bytes);
@@ -117,7 +117,7 @@ void TestSaveFile::everyStepIsChecked()
     // In Ukrainian, in Ukrainian.
     const test::MessageLanguage ukrainian(true);
     setSaveFaults([&](SaveStep s, const QString&) { return s == step ? error : 0; });
-    QVERIFY(!saveFileAtomically(path, "x", true, &message));
+    QVERIFY(!saveFileAtomically(path, "x", &message));
     QVERIFY2(message.startsWith(QStringLiteral("Не вдається записати файл")), qPrintable(message));
 }
 
@@ -133,7 +133,7 @@ void TestSaveFile::reasonsAreNeverEmpty()
     QTemporaryDir dir;
     test::writeFile(dir.filePath(QStringLiteral("plain")), "x");
     QString message;
-    QVERIFY(!saveFileAtomically(dir.filePath(QStringLiteral("plain/a.txt")), "y", false, &message));
+    QVERIFY(!saveFileAtomically(dir.filePath(QStringLiteral("plain/a.txt")), "y", &message));
     QVERIFY2(message.startsWith(QStringLiteral("Не удается создать папку")), qPrintable(message));
     QVERIFY2(!message.endsWith(QStringLiteral("\". ")), qPrintable(message));
 }

@@ -341,7 +341,7 @@ void TestReferenceData::ratesFile()
     QVERIFY(text.contains("EURO:11.215789; "));
     QCOMPARE(fromCp866(text.mid(text.indexOf("USD:8; ") + 7, 10)), QStringLiteral("Доллар США"));
     const QString path = m_dir.filePath(QStringLiteral("data/valuta.txt"));
-    QVERIFY(SaveCurrencyRates(path, rates, false));
+    QVERIFY(SaveCurrencyRates(path, rates));
     CurrencyTable back;
     QVERIFY(LoadCurrencyRates(path, back));
     QCOMPARE(back.USD, 8.0);

@@ -239,9 +239,9 @@ void TestConclusionSpelling::welcomePages()
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QString error;
-    QVERIFY2(documentFromRtf(test::readFile(ProgramPaths::resolve(page)), &document, &catalogue, RtfStyles::Replace,
-                             ukr, &error),
-             qPrintable(error));
+    QVERIFY2(
+        documentFromRtf(test::readFile(ProgramPaths::resolve(page)), &document, &catalogue, RtfStyles::Replace, &error),
+        qPrintable(error));
     QVERIFY(document.characterCount() > 1000);
     Findings found;
     collect(document, *program.checker, page, &found);
@@ -273,9 +273,8 @@ void TestConclusionSpelling::conclusions()
         QTextDocument letterhead;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
         QString error;
-        QVERIFY2(
-            documentFromRtf(*letterheadInputs.letterhead, &letterhead, &catalogue, RtfStyles::Replace, ukr, &error),
-            qPrintable(error));
+        QVERIFY2(documentFromRtf(*letterheadInputs.letterhead, &letterhead, &catalogue, RtfStyles::Replace, &error),
+                 qPrintable(error));
         QVERIFY(!letterhead.isEmpty());
         collect(letterhead, checker, QStringLiteral("letterhead"), &found);
     }

@@ -187,7 +187,7 @@ void TestIntroduction::defaultSelection()
     QCOMPARE(selection.mask, mask);
     QCOMPARE(selection.boxTicked, boxTicked);
     QString error;
-    QVERIFY(WriteDefaultSelection(path, mask, false, &error));
+    QVERIFY(WriteDefaultSelection(path, mask, &error));
     QCOMPARE(test::readFile(path), QByteArray::number(mask) + "\r\n");
 }
 

@@ -619,7 +619,7 @@ void TestLitRa::letterheadHeadsTheNextBuild()
 {
     QByteArray letterhead;
     QString error;
-    QVERIFY(ReadLetterheadFile(test::programDir() + QStringLiteral("/data/data.dat"), m_run->Settings.Keys.data, false,
+    QVERIFY(ReadLetterheadFile(test::programDir() + QStringLiteral("/data/data.dat"), m_run->Settings.Keys.data,
                                &letterhead, &error));
     {
         LetterheadEditor d(letterhead, m_run->Settings);
@@ -671,7 +671,7 @@ void TestLitRa::letterheadFailures()
     // The target is a folder: the write fails, the program's file is untouched.
     QVERIFY(QDir().mkpath(saved));
     QVERIFY(!ReplaceLetterhead(test::programDir() + QStringLiteral("/data/data.dat"), saved, m_run->Settings.Keys.data,
-                               QByteArray("{\\rtf1 x}"), false, &error));
+                               QByteArray("{\\rtf1 x}"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QDir().rmdir(saved));
 

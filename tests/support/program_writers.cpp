@@ -47,7 +47,7 @@ const std::vector<ProgramWriter>& ProgramWriters()
          [](const QString& folder, int v) {
              WriteOutcome o{folder + QStringLiteral("/case.exp")};
              const QByteArray document = someDocument(v);
-             o.ok = WriteCase(o.path, someCase(v), StoredResultsOf(someCase(v)), &document, kKey, false, &o.error);
+             o.ok = WriteCase(o.path, someCase(v), StoredResultsOf(someCase(v)), &document, kKey, &o.error);
              return o;
          }},
         {"recovery file",
@@ -63,7 +63,7 @@ const std::vector<ProgramWriter>& ProgramWriters()
              CurrencyTable rates;
              rates.USD = 7.99 + v;
              rates.EURO = 11.25;
-             o.ok = SaveCurrencyRates(o.path, rates, false, &o.error);
+             o.ok = SaveCurrencyRates(o.path, rates, &o.error);
              return o;
          }},
         {"literature list",
@@ -72,13 +72,13 @@ const std::vector<ProgramWriter>& ProgramWriters()
              LiteratureList list;
              list.Short = {QStringLiteral("Методика"), QStringLiteral("Справочник %1").arg(v)};
              list.Full = {QStringLiteral("Методика товароведческой экспертизы"), QStringLiteral("Справочник")};
-             o.ok = WriteLiteratureFile(o.path, list, false, &o.error);
+             o.ok = WriteLiteratureFile(o.path, list, &o.error);
              return o;
          }},
         {"literature selection",
          [](const QString& folder, int v) {
              WriteOutcome o{folder + QStringLiteral("/Savelitra.txt")};
-             o.ok = WriteDefaultSelection(o.path, 31 + v, false, &o.error);
+             o.ok = WriteDefaultSelection(o.path, 31 + v, &o.error);
              return o;
          }},
         {"notebook",
@@ -104,14 +104,14 @@ const std::vector<ProgramWriter>& ProgramWriters()
                      return o;
                  }
              }
-             o.ok = ReplaceLetterhead(o.path, o.path, kKey, someDocument(v), false, &o.error);
+             o.ok = ReplaceLetterhead(o.path, o.path, kKey, someDocument(v), &o.error);
              return o;
          }},
         {"style settings",
          [](const QString& folder, int v) {
              WriteOutcome o{folder + QStringLiteral("/Default.ini")};
              o.ok = saveStyleTable(StyleCatalogue::defaults(), o.path,
-                                   v == 0 ? QStringLiteral("Main") : QStringLiteral("Other"), false, &o.error);
+                                   v == 0 ? QStringLiteral("Main") : QStringLiteral("Other"), &o.error);
              return o;
          }},
         {"container",

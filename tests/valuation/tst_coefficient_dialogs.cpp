@@ -621,7 +621,7 @@ void TestCoefficientDialogs::valuedCaseMatchesTheTool()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("truck.exp"));
     const QString key = QStringLiteral("a test key of the case");
-    QVERIFY(WriteCase(path, m_run->Case, StoredResultsOf(m_run->Case), nullptr, key, false));
+    QVERIFY(WriteCase(path, m_run->Case, StoredResultsOf(m_run->Case), nullptr, key));
     const test::CliRun value = test::runCli({"case", "value", path, "--key", key});
     QCOMPARE(value.code, 0);
     const QString c = line(value.out, QStringLiteral("С"));

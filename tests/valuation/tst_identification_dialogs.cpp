@@ -418,7 +418,7 @@ void TestIdentificationDialogs::determinationsReachTheConclusion()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case.exp"));
     const QString key = QStringLiteral("a test key of the case");
-    QVERIFY(WriteCase(path, m_run->Case, StoredResultsOf(m_run->Case), nullptr, key, false));
+    QVERIFY(WriteCase(path, m_run->Case, StoredResultsOf(m_run->Case), nullptr, key));
     const QString text = dir.filePath(QStringLiteral("case.txt"));
     const test::CliRun report = test::runCli({"case", "report", path, "--key", key, "-o", text});
     QCOMPARE(report.code, 0);

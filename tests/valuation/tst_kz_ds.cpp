@@ -710,7 +710,7 @@ void TestKzDs::ratesWrittenForm()
     // Back to the same values to six decimals, through the file in a folder of the test's own.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("valuta.txt"));
-    QVERIFY(SaveCurrencyRates(path, rates, false));
+    QVERIFY(SaveCurrencyRates(path, rates));
     CurrencyTable back;
     QVERIFY(LoadCurrencyRates(path, back));
     QCOMPARE(back.USD, 8.0);
@@ -751,7 +751,7 @@ void TestKzDs::newCaseAndReload()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ds.exp"));
-    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, QStringLiteral("key"), false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, QStringLiteral("key")));
 
     CaseState fresh = c;
     NewCase(fresh);

@@ -423,7 +423,7 @@ void TestKzDsDialogs::formula2ToTheConclusion()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("formula2.exp"));
     const QString key = QStringLiteral("a test key of the case");
-    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, key, false));
+    QVERIFY(WriteCase(path, c, StoredResultsOf(c), nullptr, key));
     const test::CliRun value = test::runCli({"case", "value", path, "--key", key});
     QCOMPARE(value.code, 0);
     QVERIFY2(shown.endsWith(QStringLiteral(" = ") + line(value.out, QStringLiteral("С")) + QStringLiteral(" грн.")),

@@ -312,7 +312,7 @@ void TestValuationTruth::tiesAgreeEverywhere()
     }
     QCOMPARE(Fixed2(MarketValueOf(k).c), c);
     const QString path = m_work->filePath(QStringLiteral("tie.exp"));
-    QVERIFY(WriteCase(path, k, StoredResultsOf(k), nullptr, m_run->Settings.Keys.cases, false));
+    QVERIFY(WriteCase(path, k, StoredResultsOf(k), nullptr, m_run->Settings.Keys.cases));
     QCOMPARE(lineValue(cli({"case", "value", path}).out, QStringLiteral("С")), c);
     checkReports(path, c);
     QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.value(0).text));
@@ -405,7 +405,7 @@ void TestValuationTruth::ratesStayWithTheirCase()
     CaseState other;
     other.CurrencyRates = CurrencyTable{8.25, 3.3, 0.31, 12.5};
     const QString path = m_work->filePath(QStringLiteral("rates.exp"));
-    QVERIFY(WriteCase(path, other, StoredResultsOf(other), nullptr, m_run->Settings.Keys.cases, false));
+    QVERIFY(WriteCase(path, other, StoredResultsOf(other), nullptr, m_run->Settings.Keys.cases));
     QVERIFY(w.loadCaseFile(path));
     QCOMPARE(whole->Case.state().CurrencyRates.USD, 8.25);
     QCOMPARE(whole->Case.state().CurrencyRates.DM, 3.3);

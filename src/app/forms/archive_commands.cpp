@@ -319,19 +319,19 @@ void ArchiveCommands::writeRegister(const RegisterTable& table, QWidget* parent)
     QString error;
     bool written = false;
     if (format == u"csv") {
-        written = saveFileAtomically(path, RegisterCsv(table), ukr, &error);
+        written = saveFileAtomically(path, RegisterCsv(table), &error);
     } else {
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
         layOutRegister(table, ukr, &document, &catalogue);
         if (format == u"rtf") {
-            written = saveFileAtomically(path, documentToRtf(document, catalogue), ukr, &error);
+            written = saveFileAtomically(path, documentToRtf(document, catalogue), &error);
         } else if (format == u"docx" || format == u"odt") {
             QByteArray converted;
             written = OfficeConversion::convert(documentToExportRtf(document, catalogue, ukr),
                                                 format == u"docx" ? OfficeFormat::Docx : OfficeFormat::Odt, ukr,
                                                 &converted, &error) &&
-                      saveFileAtomically(path, converted, ukr, &error);
+                      saveFileAtomically(path, converted, &error);
         } else {
             written = exportPdf(document, catalogue, path, ukr, &error);
         }

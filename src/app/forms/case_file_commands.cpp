@@ -217,7 +217,7 @@ bool CaseFileCommands::write(const QString& path, CaseFileLock* held)
     }
     const QByteArray document = m_window.documentBytes();
     const CaseState& c = m_case.state();
-    if (!WriteCase(path, c, StoredResultsOf(c), &document, m_run.Settings.Keys.cases, m_run.Settings.Ukr, &error)) {
+    if (!WriteCase(path, c, StoredResultsOf(c), &document, m_run.Settings.Keys.cases, &error)) {
         MessageBoxes::error(&m_window, problemTitle(), error);
         return false;
     }

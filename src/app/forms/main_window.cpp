@@ -804,8 +804,7 @@ bool MainWindow::readDocument(const ReadCaseResult& result, const CasePhotoList&
     }
     auto document = std::make_shared<QTextDocument>();
     StyleCatalogue catalogue = m_catalogue;
-    if (!documentFromRtf(result.document, document.get(), &catalogue, RtfStyles::Replace, m_run.Settings.Ukr, error,
-                         PhotoFiles(photos))) {
+    if (!documentFromRtf(result.document, document.get(), &catalogue, RtfStyles::Replace, error, PhotoFiles(photos))) {
         // Of a damaged file the document comes only whole.
         if (salvage) {
             return true;

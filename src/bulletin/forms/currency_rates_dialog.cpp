@@ -156,7 +156,7 @@ void CurrencyRatesDialog::setRates()
     emit ratesSet();
     QString error;
     if (!SaveCurrencyRates(ProgramPaths::resolveForWrite(QString::fromLatin1(kValutaFile)), m_reference.UserRates,
-                           m_ukr, &error)) {
+                           &error)) {
         MessageBoxes::error(this, windowTitle(), error);
     }
     done(kSet);

@@ -643,7 +643,7 @@ void DocumentEditor::paste()
 bool DocumentEditor::insertRtfAt(const QByteArray& rtf, QTextCursor& cursor, QString* error)
 {
     cursor.beginEditBlock();
-    const bool ok = insertRtf(rtf, &cursor, m_catalogue, m_ukr, error);
+    const bool ok = insertRtf(rtf, &cursor, m_catalogue, error);
     cursor.endEditBlock();
     return ok;
 }
@@ -1105,7 +1105,7 @@ bool LoadWelcomeDocument(DocumentEditor* editor, StyleCatalogue& catalogue, QStr
     QStringList errors;
     QString why;
     bool ok = loadStyleTable(&catalogue, ProgramPaths::resolveForRead(QStringLiteral("Data\\default.ini")),
-                             QStringLiteral("Main"), ukr, &why);
+                             QStringLiteral("Main"), &why);
     if (!ok) {
         errors << why;
     }
@@ -1122,7 +1122,7 @@ bool LoadWelcomeDocument(DocumentEditor* editor, StyleCatalogue& catalogue, QStr
     if (!ReadInputFile(path, InputKind::Document, &welcome, &why)) {
         ok = false;
         errors << why;
-    } else if (!documentFromRtf(welcome, editor->document(), &catalogue, RtfStyles::Merge, ukr, &why)) {
+    } else if (!documentFromRtf(welcome, editor->document(), &catalogue, RtfStyles::Merge, &why)) {
         ok = false;
         errors << why;
     }

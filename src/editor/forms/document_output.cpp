@@ -272,7 +272,7 @@ bool DocumentOutput::printPages(const PagePainter& pages, QWidget* parent)
         if (!ReadInputFile(partial, InputKind::Bulletin, &pdf, &error) || !pdf.trimmed().endsWith("%%EOF")) {
             return failed();
         }
-        if (!saveFileAtomically(target, pdf, ukrainian(), &error)) {
+        if (!saveFileAtomically(target, pdf, &error)) {
             MessageBoxes::error(parent, problemTitle(), tr("Не удалось напечатать документ.") + u'\n' + error);
             return false;
         }
@@ -403,11 +403,11 @@ bool DocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget* 
     QString error;
     bool written = false;
     if (kind == ExportKind::Rtf) {
-        written = saveFileAtomically(path, documentToExportRtf(document, catalogue, ukr), ukr, &error);
+        written = saveFileAtomically(path, documentToExportRtf(document, catalogue, ukr), &error);
     } else if (kind == ExportKind::Pdf) {
         // PDF pages are A4, whatever paper the printer has.
         if (laidOut && sameSize(laidOut->paper(), QPageSize(QPageSize::A4))) {
-            written = exportPdf(*laidOut, path, ukr, &error);
+            written = exportPdf(*laidOut, path, &error);
         } else {
             written = exportPdf(document, catalogue, path, ukr, &error);
         }
@@ -437,7 +437,7 @@ bool DocumentOutput::writeExport(ExportKind kind, const QString& path, QWidget* 
         }
         progress.hide();
         if (conversion.outcome() == OfficeConversion::Outcome::Done) {
-            written = saveFileAtomically(path, conversion.result(), ukr, &error);
+            written = saveFileAtomically(path, conversion.result(), &error);
         } else {
             if (offerRtf) {
                 const QMessageBox::StandardButton answer = MessageBoxes::ask(

@@ -80,7 +80,7 @@ bool LetterheadEditor::showLetterhead(const QByteArray& rtf)
     auto* document = new QTextDocument(editor);
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QString error;
-    if (!rtf.isEmpty() && !documentFromRtf(rtf, document, &catalogue, RtfStyles::Merge, m_ukr, &error)) {
+    if (!rtf.isEmpty() && !documentFromRtf(rtf, document, &catalogue, RtfStyles::Merge, &error)) {
         delete document;
         MessageBoxes::error(this, windowTitle(), error);
         return false;
@@ -112,7 +112,7 @@ bool LetterheadEditor::save()
     QString error;
     const QString readPath = ProgramPaths::resolveForRead(kDataFile);
     const QString writePath = ProgramPaths::resolveForWrite(kDataFile);
-    if (!ReplaceLetterhead(readPath, writePath, m_settings.Keys.data, rtf(), m_ukr, &error)) {
+    if (!ReplaceLetterhead(readPath, writePath, m_settings.Keys.data, rtf(), &error)) {
         MessageBoxes::error(this, windowTitle(), error);
         return false;
     }
@@ -147,7 +147,7 @@ void LetterheadEditor::saveToFile()
         return;
     }
     QString error;
-    if (!saveFileAtomically(path, rtf(), m_ukr, &error)) {
+    if (!saveFileAtomically(path, rtf(), &error)) {
         MessageBoxes::error(this, windowTitle(), error);
     }
 }
@@ -156,7 +156,7 @@ void LetterheadEditor::original()
 {
     QByteArray letterhead;
     QString error;
-    if (!ReadLetterheadFile(ProgramPaths::resolve(kDataFile), m_settings.Keys.data, m_ukr, &letterhead, &error)) {
+    if (!ReadLetterheadFile(ProgramPaths::resolve(kDataFile), m_settings.Keys.data, &letterhead, &error)) {
         MessageBoxes::error(this, windowTitle(), error);
         return;
     }
@@ -186,7 +186,7 @@ void OpenLetterheadEditor(QWidget* parent, const RunSettings& settings)
     QByteArray letterhead;
     QString error;
     const QString path = ProgramPaths::resolveForRead(kDataFile);
-    if (!ReadLetterheadFile(path, settings.Keys.data, settings.Ukr, &letterhead, &error)) {
+    if (!ReadLetterheadFile(path, settings.Keys.data, &letterhead, &error)) {
         MessageBoxes::error(parent, QCoreApplication::translate("qvx::LetterheadEditor", "Шапка для отчета"),
                             error + u'\n' +
                                 QCoreApplication::translate("qvx::LetterheadEditor",

@@ -273,7 +273,7 @@ QString ReportStylesDialog::dataFolder() const
 bool ReportStylesDialog::saveDefault()
 {
     QString error;
-    if (!saveStyleTable(m_catalogue, ProgramPaths::resolveForWrite(kDefaultIni), kSection, m_ukr, &error)) {
+    if (!saveStyleTable(m_catalogue, ProgramPaths::resolveForWrite(kDefaultIni), kSection, &error)) {
         MessageBoxes::error(this, problemTitle(), error);
         return false;
     }
@@ -289,7 +289,7 @@ bool ReportStylesDialog::saveToFile()
         return false;
     }
     QString error;
-    if (!saveStyleTable(m_catalogue, path, kSection, m_ukr, &error)) {
+    if (!saveStyleTable(m_catalogue, path, kSection, &error)) {
         MessageBoxes::error(this, problemTitle(), error);
         return false;
     }
@@ -305,7 +305,7 @@ bool ReportStylesDialog::openFromFile()
     }
     const StyleCatalogue previous = m_catalogue;
     QString error;
-    if (!loadStyleTable(&m_catalogue, path, kSection, m_ukr, &error)) {
+    if (!loadStyleTable(&m_catalogue, path, kSection, &error)) {
         MessageBoxes::error(this, problemTitle(), error);
         return false;
     }
@@ -319,7 +319,7 @@ void ReportStylesDialog::reject()
 {
     const StyleCatalogue previous = m_catalogue;
     QString error;
-    if (loadStyleTable(&m_catalogue, ProgramPaths::resolveForRead(kDefaultIni), kSection, m_ukr, &error)) {
+    if (loadStyleTable(&m_catalogue, ProgramPaths::resolveForRead(kDefaultIni), kSection, &error)) {
         restyle(&previous);
     } else {
         MessageBoxes::error(this, problemTitle(), error);

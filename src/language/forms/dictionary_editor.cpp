@@ -80,7 +80,7 @@ void DictionaryEditor::save()
         return;
     }
     QString error;
-    if (!saveFileAtomically(m_savePath, toCp1251(text), m_ukr, &error)) {
+    if (!saveFileAtomically(m_savePath, toCp1251(text), &error)) {
         MessageBoxes::error(this, tr("Словарь"), error);
         return;
     }

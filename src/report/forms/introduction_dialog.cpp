@@ -565,7 +565,7 @@ void IntroductionDialog::storeDefaultSelection()
         return;
     }
     QString error;
-    if (!WriteDefaultSelection(ProgramPaths::resolveForWrite(DefaultSelectionFileName()), value, m_ukr, &error)) {
+    if (!WriteDefaultSelection(ProgramPaths::resolveForWrite(DefaultSelectionFileName()), value, &error)) {
         MessageBoxes::error(this, windowTitle(), error);
     }
 }
@@ -579,7 +579,7 @@ bool IntroductionDialog::literatureEdited()
     m_case.ai_Litra = MaskOfTicks(ticks());
     LiteratureList list{m_case.LiteratureShort, m_case.LiteratureFull};
     QString error;
-    if (!WriteLiteratureFile(ProgramPaths::resolveForWrite(LiteratureFileName(m_ukr)), list, m_ukr, &error)) {
+    if (!WriteLiteratureFile(ProgramPaths::resolveForWrite(LiteratureFileName(m_ukr)), list, &error)) {
         MessageBoxes::error(this, windowTitle(), error);
         return false;
     }
