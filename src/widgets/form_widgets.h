@@ -1,7 +1,7 @@
 // Named controls for the dialogs that build their widgets in code: object names as the forms give them.
 #pragma once
 
-#include "widgets/number_box.h"
+#include "widgets/decimal_spin_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -26,7 +26,7 @@
 #include "valuation/forms/manufacture_year_dialog.h"
 #include "valuation/identification.h"
 #include "widgets/message_box.h"
-#include "widgets/number_box.h"
+#include "widgets/integer_spin_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

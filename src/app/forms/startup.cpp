@@ -9,7 +9,7 @@
 #include "platform/case_folder.h"
 #include "widgets/action_icons.h"
 #include "widgets/message_box.h"
-#include "widgets/number_box.h"
+#include "widgets/program_locale.h"
 
 #include <QApplication>
 #include <QCoreApplication>

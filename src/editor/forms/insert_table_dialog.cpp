@@ -1,7 +1,7 @@
 // The dialog "Вставка таблицы": how many columns and rows the inserted table gets.
 #include "editor/forms/insert_table_dialog.h"
 
-#include "widgets/number_box.h"
+#include "widgets/integer_spin_box.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "text/float_format.h"
 #include "widgets/form_widgets.h"
 #include "widgets/message_box.h"
-#include "widgets/number_box.h"
+#include "widgets/decimal_spin_box.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -7,7 +7,7 @@
 #include "valuation/forms/parts_list_dialog.h"
 #include "widgets/function_keys.h"
 #include "widgets/message_box.h"
-#include "widgets/number_box.h"
+#include "widgets/decimal_spin_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "text/dates.h"
 #include "valuation/identification.h"
-#include "widgets/number_box.h"
+#include "widgets/program_locale.h"
 
 namespace qvx {
 

@@ -10,7 +10,7 @@
 #include "valuation/forms/year_by_registration_dialog.h"
 #include "valuation/identification.h"
 #include "widgets/message_box.h"
-#include "widgets/number_box.h"
+#include "widgets/integer_spin_box.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -24,7 +24,8 @@
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
-#include "widgets/number_box.h"
+#include "widgets/decimal_spin_box.h"
+#include "widgets/integer_spin_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "widgets/function_keys.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
-#include "widgets/number_box.h"
+#include "widgets/integer_spin_box.h"
 
 #include <QApplication>
 #include <QButtonGroup>
