@@ -10,7 +10,18 @@ namespace qvx {
 
 double Today()
 {
-    return DaysFromDate(QDate::currentDate());
+    // Every record of a case starts on today's date, and every conversion to local time reads the time-zone file
+    // again: the date is worked out at most once a second per thread (reading thousands of cases makes many).
+    struct Cached {
+        qint64 second = -1;
+        double day = 0;
+    };
+    static thread_local Cached cached;
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != cached.second) {
+        cached = {second, DaysFromDate(QDate::currentDate())};
+    }
+    return cached.day;
 }
 
 double Now()
