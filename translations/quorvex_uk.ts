@@ -154,11 +154,11 @@
     <name>BulletinRecord</name>
     <message>
         <source>задний</source>
-        <translation>заднiй</translation>
+        <translation>задній</translation>
     </message>
     <message>
         <source>передний</source>
-        <translation>переднiй</translation>
+        <translation>передній</translation>
     </message>
     <message>
         <source>полный</source>
@@ -527,6 +527,10 @@
     <message>
         <source>в</source>
         <translation>у</translation>
+    </message>
+    <message>
+        <source>Вставить стандартную формулировку осмотра</source>
+        <translation>Вставити стандартне формулювання огляду</translation>
     </message>
 </context>
 <context>
@@ -1640,6 +1644,10 @@
         <source>Загрузка выполнена удовлетворительно.</source>
         <translation>Завантаження виконано задовільно.</translation>
     </message>
+    <message>
+        <source>Размер:</source>
+        <translation>Розмір:</translation>
+    </message>
 </context>
 <context>
     <name>qvx::ReplaceDialog</name>
@@ -1805,7 +1813,7 @@
     <name>qvx::VariantsDialog</name>
     <message>
         <source>Варианты исполнения КТС</source>
-        <translation>Варiанти виконання</translation>
+        <translation>Варіанти виконання</translation>
     </message>
     <message>
         <source>Информация</source>
@@ -1948,7 +1956,7 @@
     <name>qvx::BulletinBrowser</name>
     <message>
         <source>Tarvelin. Выпуск №%1. Выбор ценовых данных </source>
-        <translation>Tarvelin. Випуск №%1. Выбір цінових даних </translation>
+        <translation>Tarvelin. Випуск №%1. Вибір цінових даних </translation>
     </message>
     <message>
         <source>Если необходимая цена (Сд  или Цн) отсутствует, <byte value="xd"/>
@@ -2004,9 +2012,9 @@
         <source>У выбранного ТС существует несколько вариантов исполнения.
 Вы не выбрали ни одного из них.
 Желаете задать нестандартный вариант исполнения?</source>
-        <translation>У вибраного КТЗ iснує декiлька варiантiв виконання.
+        <translation>У вибраного КТЗ існує декілька варіантів виконання.
 Ви не вибрали жодного з них.
-Бажаєте задати нестандартний варiант виконання?</translation>
+Бажаєте задати нестандартний варіант виконання?</translation>
     </message>
     <message>
         <source>Печать</source>
@@ -2676,6 +2684,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Требуется значение в интервале [10;500]</source>
         <translation>Потрібне значення в інтервалі [10;500]</translation>
     </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 з %2</translation>
+    </message>
 </context>
 <context>
     <name>qvx::MarketValueDialog</name>
@@ -2695,7 +2707,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
     <message>
         <source>Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)</source>
-        <translation>Коефiцiєнт ринку регiону приймає одне з трьох значень (0.97, 1, 1.03)</translation>
+        <translation>Коефіцієнт ринку регіону приймає одне з трьох значень (0.97, 1, 1.03)</translation>
     </message>
     <message>
         <source>Срок эксплуатации в месяцах</source>
@@ -2724,6 +2736,16 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Сдод = Св1 - (Свр + ВТВ)</source>
         <translation>Сдод = Св1 - (Свр + ВТВ)</translation>
+    </message>
+    <message>
+        <source>Срок эксплуатации, лет</source>
+        <translation>Строк експлуатації, років</translation>
+    </message>
+    <message>
+        <source>Пометка в исследовании о том, что М = 0 
+из-за того, что срок экспл. ТС&gt;8 лет</source>
+        <translation>Позначка в дослідженні про те, що М = 0 
+через те, що строк експл. ТЗ&gt;8 років</translation>
     </message>
 </context>
 <context>
@@ -2945,6 +2967,82 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Проверка орфографии недоступна. %1</source>
         <translation>Перевірка орфографії недоступна. %1</translation>
+    </message>
+</context>
+<context>
+    <name>CurrencyRates</name>
+    <message>
+        <source>Курсы валют:
+Доллар США - %1
+Марка Германии - %2
+Рос. рубль - %3
+ЕВРО - %4</source>
+        <translation>Курси валют:
+Долар США - %1
+Марка Німеччини - %2
+Рос. рубль - %3
+ЄВРО - %4</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::InsertTableDialog</name>
+    <message>
+        <source>Вставка таблицы</source>
+        <translation>Вставлення таблиці</translation>
+    </message>
+    <message>
+        <source>Количество столбцов</source>
+        <translation>Кількість стовпців</translation>
+    </message>
+    <message>
+        <source>Количество строк</source>
+        <translation>Кількість рядків</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Вихід</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::ReplacedPartsDialog</name>
+    <message>
+        <source>Увеличение стоимости ТС при замене его деталей, узлов, агрегатов на новые</source>
+        <translation>Збільшення вартості ТЗ при заміні його деталей, вузлів, агрегатів на нові</translation>
+    </message>
+    <message>
+        <source>Добавить строчку</source>
+        <translation>Додати рядок</translation>
+    </message>
+    <message>
+        <source>Пересчитать</source>
+        <translation>Перерахувати</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Встановити</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вийти</translation>
+    </message>
+    <message>
+        <source>Ошибка при вводе данных</source>
+        <translation>Помилка під час введення даних</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::SymbolDialog</name>
+    <message>
+        <source>Вставить символ</source>
+        <translation>Вставити символ</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Вставити</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
     </message>
 </context>
 </TS>

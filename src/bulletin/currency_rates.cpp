@@ -1,12 +1,15 @@
 // Currency rates: hryvnias per US dollar, German mark, Russian rouble and euro; the rates file.
 #include "bulletin/currency_rates.h"
 
+#include <QCoreApplication>
+
 #include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
 #include "text/float_format.h"
 #include "text/text_routines.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cctype>
@@ -102,9 +105,9 @@ bool SaveCurrencyRates(const QString& path, const CurrencyTable& rates, QString*
 
 QString RatesSummary(const CurrencyTable& rates)
 {
-    return QStringLiteral("Курсы валют:\nДоллар США - ") + FormatReal(rates.USD) +
-           QStringLiteral("\nМарка Германии - ") + FormatReal(rates.DM) + QStringLiteral("\nРос. рубль - ") +
-           FormatReal(rates.RR) + QStringLiteral("\nЕВРО - ") + FormatReal(rates.EURO);
+    return QCoreApplication::translate("CurrencyRates", "Курсы валют:\nДоллар США - %1\nМарка Германии - %2\nРос. "
+                                                        "рубль - %3\nЕВРО - %4")
+        .arg(FormatReal(rates.USD), FormatReal(rates.DM), FormatReal(rates.RR), FormatReal(rates.EURO));
 }
 
 QStringList CurrencyNames(bool ukr)

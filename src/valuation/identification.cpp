@@ -210,7 +210,7 @@ InspectionTexts InspectionDialogTexts(const UiTextTable& table, bool ukr)
     t.presence = line(11, "в присутствии");
     t.persons = line(12, "гр. Иванова И.И.");
     t.insert = line(13, "Вставить в выходной документ формулировку об осмотре ТС");
-    t.insertStandard = QStringLiteral("Вставить стандартную формулировку осмотра");
+    t.insertStandard = QCoreApplication::translate("Identification", "Вставить стандартную формулировку осмотра");
     t.set = line(14, "Установить");
     t.exit = line(15, "Выйти");
     return t;

@@ -94,7 +94,7 @@ struct InspectionTexts {
     QString presence;       // b+11 "в присутствии"
     QString persons;        // b+12, the persons box's own text
     QString insert;         // b+13, the check box of the inspection sentence
-    QString insertStandard; // stays Russian
+    QString insertStandard; // in the program's language (translated as a message)
     QString set;            // b+14 "Установить"
     QString exit;           // b+15 "Выйти"
 };

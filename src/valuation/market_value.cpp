@@ -86,7 +86,7 @@ QString FormulaCaption(int formula)
 {
     switch (formula) {
     case kFormulaUsedPrice:
-        return QStringLiteral("Cср=Сд x К + М");
+        return QStringLiteral("Сср=Сд x К + М");
     case kFormulaNewPrice:
         return QStringLiteral("Сср = Цн x Кз x (Г/ 100) x К  + М");
     case kFormulaAnalogUsed:

@@ -83,7 +83,7 @@ const QHash<QString, QString>& iconsByCaption()
 {
     static const QHash<QString, QString> icons = {
         {QStringLiteral("Исследование"), QStringLiteral("view-pim-journal")},
-        {QStringLiteral("Доcлідження"), QStringLiteral("view-pim-journal")},
+        {QStringLiteral("Дослідження"), QStringLiteral("view-pim-journal")},
         {QStringLiteral("Вывод"), QStringLiteral("view-list-details")},
         {QStringLiteral("Висновки"), QStringLiteral("view-list-details")},
         {QStringLiteral("Наборы заготовок"), QStringLiteral("view-pim-notes")},
@@ -91,7 +91,7 @@ const QHash<QString, QString>& iconsByCaption()
         {QStringLiteral("Печать"), QStringLiteral("document-print")},
         {QStringLiteral("Друк"), QStringLiteral("document-print")},
         {QStringLiteral("Настройка"), QStringLiteral("configure")},
-        {QStringLiteral("Настроiти"), QStringLiteral("configure")},
+        {QStringLiteral("Налаштувати"), QStringLiteral("configure")},
         {QStringLiteral("В Word"), QStringLiteral("x-office-document")},
         {QStringLiteral("В Excel"), QStringLiteral("x-office-spreadsheet")},
     };

@@ -69,6 +69,11 @@
 #include "widgets/message_box.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QMenu>
+#include <QTabWidget>
+#include <QRegularExpression>
 #include <QAction>
 #include <QBuffer>
 #include <QGroupBox>
@@ -378,21 +383,25 @@ const QList<DialogRow>& dialogs()
              return Opened{pages, pages->window.get()};
          }},
         {"ArchiveWindow", false,
-         [](Env&) {
+         [](Env& e) {
              ArchiveLocation location;
              location.file = ProgramPaths::userDataDir() + QStringLiteral("/archive.sqlite");
              auto* w = new ArchiveWindow(location);
              w->showProgress(3, 10);
-             w->showStatus(QStringLiteral("Папка «/home/expert/Документы/Заключения/2011» не найдена."));
+             w->showStatus(e.run.Settings.Ukr
+                               ? QStringLiteral("Папку «/home/expert/Документи/Висновки/2011» не знайдено.")
+                               : QStringLiteral("Папка «/home/expert/Документы/Заключения/2011» не найдена."));
              return own(w);
          }},
         {"ArchiveLocationDialog", false,
-         [](Env&) {
+         [](Env& e) {
              auto* w =
                  new ArchiveLocationDialog(QStringLiteral("postgresql://expert@archive.bureau.example:5432/archive"));
              test::control<QLabel>(w, "lblOutcome")
-                 ->setText(QStringLiteral("Не удается открыть архив «postgresql://expert@archive.bureau.example:"
-                                          "5432/archive»: could not translate host name to address"));
+                 ->setText((e.run.Settings.Ukr ? QStringLiteral("Не вдається відкрити архів")
+                                               : QStringLiteral("Не удается открыть архив")) +
+                           QStringLiteral(" «postgresql://expert@archive.bureau.example:5432/archive»: could not "
+                                          "translate host name to address"));
              return own(w);
          }},
         {"InsertTableDialog", false, [](Env&) { return own(new InsertTableDialog); }},
@@ -585,6 +594,74 @@ QStringList layoutProblems(QWidget* window)
     return problems;
 }
 
+// Every text of a window the user reads as its interface: titles, captions, hints, menu and toolbar commands,
+// list and table headings (what the case and the reference data put into its boxes aside).
+QStringList interfaceTexts(QWidget* window)
+{
+    QStringList texts{window->windowTitle(), window->toolTip()};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        texts << w->toolTip() << w->statusTip() << w->whatsThis() << w->accessibleName();
+        if (w->isWindow()) {
+            texts << w->windowTitle();
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            texts << label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            texts << button->text();
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            texts << box->title();
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                texts << tabs->tabText(i) << tabs->tabToolTip(i);
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            texts << edit->placeholderText();
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel* m = view->model();
+            for (int c = 0; c < m->columnCount(); ++c) {
+                texts << m->headerData(c, Qt::Horizontal).toString();
+            }
+        }
+    }
+    for (QAction* a : window->findChildren<QAction*>()) {
+        texts << a->text() << a->toolTip() << a->statusTip();
+    }
+    for (QMenu* m : window->findChildren<QMenu*>()) {
+        texts << m->title();
+    }
+    texts.removeAll(QString());
+    texts.removeDuplicates();
+    return texts;
+}
+
+// What in a text of the Ukrainian interface is not Ukrainian: letters only Russian has (ы, э, ъ, ё) and Latin letters
+// inside a Cyrillic word (a Latin "c" or "i" typed for a Cyrillic one), each with its word.
+QStringList notUkrainian(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("[\\p{L}'ʼ’]+"));
+    static const QString russianOnly = QStringLiteral("ыэъёЫЭЪЁ");
+    QStringList found;
+    QString plain = text;
+    plain.remove(QRegularExpression(QStringLiteral("<[^>]*>"))); // rich text's tags
+    for (auto it = word.globalMatch(plain); it.hasNext();) {
+        const QString w = it.next().captured();
+        bool cyrillic = false;
+        bool latin = false;
+        bool russian = false;
+        for (const QChar ch : w) {
+            cyrillic |= ch.script() == QChar::Script_Cyrillic;
+            latin |= ch.script() == QChar::Script_Latin;
+            russian |= russianOnly.contains(ch);
+        }
+        // A formula's running index is a Latin "i" after its Cyrillic symbol (Цi, Гi).
+        static const QRegularExpression indexed(QStringLiteral("^\\p{Cyrillic}+i$"));
+        if (russian || (cyrillic && latin && !indexed.match(w).hasMatch())) {
+            found << w;
+        }
+    }
+    return found;
+}
+
 // The size of the window with a window manager's frame around it.
 QSize framed(const QWidget* window, const QSize& client)
 {
@@ -617,6 +694,8 @@ private slots:
     void cleanup();
     void fitsLaptopScreen_data();
     void fitsLaptopScreen();
+    void ukrainianInterfaceIsUkrainian_data();
+    void ukrainianInterfaceIsUkrainian();
 
 private:
     std::unique_ptr<QTemporaryDir> m_user;
@@ -705,6 +784,45 @@ void TestDialogSizes::fitsLaptopScreen()
     if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty()) {
         window->grab().save(
             QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromLatin1(row.name), ukr ? "uk" : "ru"));
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
+}
+
+void TestDialogSizes::ukrainianInterfaceIsUkrainian_data()
+{
+    QTest::addColumn<int>("dialog");
+    for (int i = 0; i < dialogs().size(); ++i) {
+        QTest::addRow("%s", dialogs()[i].name) << i;
+    }
+}
+
+// Every text of every window of the Ukrainian program is Ukrainian, in Cyrillic letters only.
+void TestDialogSizes::ukrainianInterfaceIsUkrainian()
+{
+    QFETCH(int, dialog);
+    const test::MessageLanguage language(true);
+    const DialogRow& row = dialogs()[dialog];
+    test::useDemoProgram(true, m_user->path());
+    test::StepRun run;
+    QString error;
+    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
+    const QList<StartupMessage> messages = LoadReference(run, row.needsBulletin);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    Env env{run, catalogue};
+    const Opened opened = row.open(env);
+    opened.window->show();
+    QApplication::processEvents();
+    QStringList problems;
+    // The note of the spelling check names a word of the other language in that language's own words.
+    static const QStringList deliberate{QStringLiteral("слово на русском языке")};
+    for (QString text : interfaceTexts(opened.window)) {
+        for (const QString& d : deliberate) {
+            text.remove(d);
+        }
+        if (const QStringList words = notUkrainian(text); !words.isEmpty()) {
+            problems << QStringLiteral("%1 in \"%2\"").arg(words.join(QStringLiteral(", ")), text.left(120));
+        }
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
 }

@@ -504,7 +504,7 @@ void TestBrowserDialogs::ukrainianTexts()
         auto* btnAdd = test::control<QPushButton>(d, "btnAdd");
         auto* lbxPrices = test::control<QListWidget>(d, "lbxPrices");
         QCOMPARE(d->windowTitle(),
-                 QStringLiteral("Tarvelin. Випуск №60. Коригування вартості по комплектності або модификацii"));
+                 QStringLiteral("Tarvelin. Випуск №60. Коригування вартості за комплектністю або модифікацією"));
         QCOMPARE(test::control<QLabel>(d, "lblModels")->text(), QStringLiteral(" Моделі"));
         QCOMPARE(btnAdd->text(), QStringLiteral("Додати"));
         QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Установити"));
@@ -522,7 +522,7 @@ void TestBrowserDialogs::ukrainianTexts()
     whenShown<VariantsDialog>([](VariantsDialog* d) {
         auto* btnExit = test::control<QPushButton>(d, "btnExit");
         // The title keeps its Latin "i".
-        QCOMPARE(d->windowTitle(), QStringLiteral("Вар") + QChar(u'i') + QStringLiteral("анти виконання"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Варіанти виконання"));
         QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Установити"));
         QCOMPARE(btnExit->text(), QStringLiteral("Вийти"));
         btnExit->click();
@@ -545,7 +545,7 @@ void TestBrowserDialogs::ukrainianTexts()
     whenShown<ModificationOptionsDialog>([](ModificationOptionsDialog* d) {
         auto* grdOptions = test::control<QTableWidget>(d, "grdOptions");
         auto* btnExit = test::control<QPushButton>(d, "btnExit");
-        QVERIFY2(d->windowTitle().endsWith(QStringLiteral(". Опції модификацiiї")), qPrintable(d->windowTitle()));
+        QVERIFY2(d->windowTitle().endsWith(QStringLiteral(". Опції модифікації")), qPrintable(d->windowTitle()));
         QCOMPARE(grdOptions->horizontalHeaderItem(1)->text(), QStringLiteral(" Найменування обладнання"));
         QCOMPARE(grdOptions->item(3, 1)->text(), QStringLiteral("Кондиціонер"));
         QCOMPARE(btnExit->text(), QStringLiteral("Вийти"));

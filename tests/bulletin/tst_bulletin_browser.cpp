@@ -482,7 +482,7 @@ void TestBullet::ukrainianCaptions()
     const test::MessageLanguage ukrainian(true);
     BulletinBrowser w(m_run->Case, m_run->Reference, m_run->Settings);
     w.show();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tarvelin. Випуск №60. Выбір цінових даних "));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tarvelin. Випуск №60. Вибір цінових даних "));
     QCOMPARE(test::control<QLabel>(w, "lblKategor")->text(), QStringLiteral(" Категорія КТЗ"));
     QCOMPARE(test::control<QComboBox>(w, "cmbKategoria")->itemText(0), QStringLiteral("Легкові ТЗ"));
     QCOMPARE(test::control<QLabel>(w, "lblMarka")->text(), QStringLiteral("Марка КТЗ"));
@@ -491,7 +491,7 @@ void TestBullet::ukrainianCaptions()
     QCOMPARE(test::control<QPushButton>(w, "btnOk")->text(), QStringLiteral("Установити"));
     QCOMPARE(test::control<QPushButton>(w, "btnExit")->text(), QStringLiteral("Вийти"));
     QCOMPARE(test::action(w, "btnPrint")->text(), QStringLiteral("Друк"));
-    QCOMPARE(test::control<QPushButton>(w, "b_Rem")->text(), QStringLiteral("Примiтка"));
+    QCOMPARE(test::control<QPushButton>(w, "b_Rem")->text(), QStringLiteral("Примітка"));
     QCOMPARE(test::control<QLabel>(w, "lblProbegCapt")->text(), QStringLiteral("Пробіг КТЗ за бюлетенем:"));
     QCOMPARE(test::control<QLabel>(w, "lblDvsHp")->text(), QStringLiteral("102 к.с."));
 }

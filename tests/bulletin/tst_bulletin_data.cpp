@@ -299,7 +299,7 @@ void TestBulletinData::codeTables()
     // The Ukrainian drive words carry the Latin i.
     {
         const test::MessageLanguage ukrainian(true);
-        QCOMPARE(DriveName(QStringLiteral("з")), QStringLiteral("задн") + u'i' + QStringLiteral("й"));
+        QCOMPARE(DriveName(QStringLiteral("з")), QStringLiteral("задній"));
     }
     QCOMPARE(DriveName(QStringLiteral("4")), QStringLiteral("полный"));
     QCOMPARE(DriveName(QStringLiteral("Z")), QString());
@@ -492,7 +492,7 @@ void TestBulletinData::recordWithoutYears()
     data.FillModelList(0, -1);
     data.FillYearList(0, 0);
     QCOMPARE(data.Details.IdentifyingPart, QStringLiteral("2KB"));
-    QCOMPARE(data.Details.Drive, QStringLiteral("передн") + u'i' + QStringLiteral("й"));
+    QCOMPARE(data.Details.Drive, QStringLiteral("передній"));
     QCOMPARE(data.Details.PowerHp, QStringLiteral("105 к.с."));
 
     // The details of the model before do not stay: what needs a year is cleared.

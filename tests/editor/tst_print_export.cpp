@@ -897,7 +897,7 @@ void TestPrintExport::ukrainianTexts()
                     auto* btnClose = test::control<QToolButton>(preview, "btnClose");
                     auto* cmbZoom = test::control<QComboBox>(preview, "cmbZoom");
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Перегляд перед друком"));
-                    QCOMPARE(lblPage->text(), QStringLiteral("1 из 3"));
+                    QCOMPARE(lblPage->text(), QStringLiteral("1 з 3"));
                     QCOMPARE(btnFullPage->toolTip(), QStringLiteral("Сторінка повністю"));
                     QCOMPARE(btnSavePdf->text(), QStringLiteral("Зберегти як PDF…"));
                     QCOMPARE(btnClose->text(), QStringLiteral("Закрити"));

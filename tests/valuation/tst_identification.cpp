@@ -306,7 +306,7 @@ void TestIdentification::inspectionTexts()
              (QStringList{"line 0", "line 1", "line 2|line 3", "line 4", "line 5|line 6", "line 7",
                           "line 8|line 9|line 10", "line 11", "line 12", "line 13", "line 14", "line 15"}));
     QCOMPARE(uk.preposition, QStringLiteral("у"));
-    QCOMPARE(uk.insertStandard, ru.insertStandard);
+    QCOMPARE(uk.insertStandard, QStringLiteral("Вставити стандартне формулювання огляду"));
     // A Russian run never reads the table, even a filled one.
     QCOMPARE(InspectionDialogTexts(table, false).caption, ru.caption);
 }

@@ -721,7 +721,7 @@ void TestIdentificationDialogs::inspectionUkrainian()
     QCOMPARE(test::control<QLabel>(d, "lblPresence")->text(), QStringLiteral("у присутності"));
     QCOMPARE(test::control<QPushButton>(d, "btnExit")->text(), QStringLiteral("Вийти"));
     QCOMPARE(test::control<QCheckBox>(d, "cbtInsertSTD")->text(),
-             QStringLiteral("Вставить стандартную формулировку осмотра"));
+             QStringLiteral("Вставити стандартне формулювання огляду"));
     // A date typed by its sections reads back through the long form.
     dtOsmotr->setFocus();
     dtOsmotr->setSelectedSection(QDateTimeEdit::YearSection);

@@ -431,13 +431,13 @@ void MainWindow::applyUkrainianTexts()
             }
         }
     }
-    const QStringList defaultItems = {QStringLiteral("Доcлідження"), QStringLiteral("Висновки"),
+    const QStringList defaultItems = {QStringLiteral("Дослідження"), QStringLiteral("Висновки"),
                                       QStringLiteral("Заготівки")};
     for (int i = 0; i < pmDefault->actions().size(); ++i) {
         pmDefault->actions()[i]->setText(defaultItems[i]);
     }
     pmPrint->actions()[0]->setText(QStringLiteral("Друк"));
-    pmPrint->actions()[1]->setText(QStringLiteral("Настроiти"));
+    pmPrint->actions()[1]->setText(QStringLiteral("Налаштувати"));
 }
 
 QMenu* MainWindow::createPopupMenu()

@@ -89,8 +89,8 @@ void SplashWindow::showUkrainian()
 {
     lblLine1->setText(QStringLiteral("програма розрахунку ринкової "));
     lblLine2->setText(QStringLiteral("вартості транспортних засобів"));
-    lblMethod->setText(QStringLiteral("згідно з \"Методикою товарознавчої експертизи та оцінки колiсних транспортних "
-                                      "засобів\" від 24.11.2003 р. у редакциii вiд 24.07.2009р."));
+    lblMethod->setText(QStringLiteral("згідно з \"Методикою товарознавчої експертизи та оцінки колісних транспортних "
+                                      "засобів\" від 24.11.2003 р. у редакції від 24.07.2009р."));
     lblWait->setText(QStringLiteral("Почекайте, йде завантаження..."));
 }
 

@@ -408,13 +408,14 @@ void BulletinBrowser::applyUkrainianTexts()
     rbpr2->setText(ukrOr(19, rbpr2->text()));
     btnOk->setText(ukrOr(20, btnOk->text()));
     btnExit->setText(ukrOr(21, btnExit->text()));
-    b_Rem->setText(QStringLiteral("Прим") + u'i' + QStringLiteral("тка"));
+    b_Rem->setText(QStringLiteral("Примітка"));
     btnNewAuto->setText(QStringLiteral("Нові ТЗ"));
     btnNewAuto->setToolTip(QStringLiteral("Вибрати з нових транспортних засобів"));
     btnModific->setToolTip(QStringLiteral("Опції модифікації"));
     btnComplect->setToolTip(QStringLiteral("Опції комплектності"));
-    btnPrint->setToolTip(QStringLiteral("Друк ціни на модель автомобиля"));
+    btnPrint->setToolTip(QStringLiteral("Друк ціни на модель автомобіля"));
     btnKalk->setToolTip(QStringLiteral("Власний калькулятор програми"));
+    btnIspoln->setToolTip(QStringLiteral("Варіанти виконання КТЗ"));
 }
 
 void BulletinBrowser::showEvent(QShowEvent* event)

@@ -47,7 +47,7 @@ EquipmentDialog::EquipmentDialog(CaseState& c, BulletinReference& reference, con
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(m_ukr ? reference.Texts.line(kBaseBulletin, QStringLiteral("Tarvelin. Випуск №")) +
                                QString::number(kBulletinIssue) +
-                               QStringLiteral(". Коригування вартості по комплектності або модификацii")
+                               QStringLiteral(". Коригування вартості за комплектністю або модифікацією")
                          : QStringLiteral("Tarvelin. Выпуск №%1. Корректировка стоимости по комплектности или "
                                           "модификации")
                                .arg(kBulletinIssue));

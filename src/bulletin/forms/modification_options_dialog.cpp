@@ -29,7 +29,7 @@ ModificationOptionsDialog::ModificationOptionsDialog(const QList<ModificationRow
     setObjectName(QStringLiteral("FmComplectation"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(ukr ? reference.Texts.line(kBaseBulletin, QStringLiteral("Tarvelin. Випуск №")) +
-                             QString::number(kBulletinIssue) + QStringLiteral(". Опції модификацiiї")
+                             QString::number(kBulletinIssue) + QStringLiteral(". Опції модифікації")
                        : QStringLiteral("Tarvelin. Выпуск №%1. Опции модификации ").arg(kBulletinIssue));
     grdOptions = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     grdOptions->setObjectName(QStringLiteral("grdOptions"));

@@ -14,16 +14,16 @@ namespace qvx {
 InsertTableDialog::InsertTableDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmInsertTable"));
-    setWindowTitle(QStringLiteral("Вставка таблицы"));
+    setWindowTitle(tr("Вставка таблицы"));
 
-    lblCols = new QLabel(QStringLiteral("Количество столбцов"), this);
+    lblCols = new QLabel(tr("Количество столбцов"), this);
     lblCols->setObjectName(QStringLiteral("lblCols"));
     sedtCols = new IntegerSpinBox(this);
     sedtCols->setObjectName(QStringLiteral("sedtCols"));
     sedtCols->setRange(1, 15);
     sedtCols->setValue(3);
     lblCols->setBuddy(sedtCols);
-    lblRows = new QLabel(QStringLiteral("Количество строк"), this);
+    lblRows = new QLabel(tr("Количество строк"), this);
     lblRows->setObjectName(QStringLiteral("lblRows"));
     sedtRows = new IntegerSpinBox(this);
     sedtRows->setObjectName(QStringLiteral("sedtRows"));
@@ -34,7 +34,7 @@ InsertTableDialog::InsertTableDialog(QWidget* parent) : QDialog(parent)
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnExit = new QPushButton(QStringLiteral("Выход"), this);
+    btnExit = new QPushButton(tr("Выход"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);

@@ -262,7 +262,7 @@ void PrintPreviewDialog::refreshPage()
 {
     const int page = m_view->currentPage();
     // The label reads the same in both languages.
-    lblPage->setText(QStringLiteral("%1 из %2").arg(page).arg(m_pages.pageCount()));
+    lblPage->setText(tr("%1 из %2").arg(page).arg(m_pages.pageCount()));
     btnFirst->setEnabled(page > 1);
     btnPrior->setEnabled(page > 1);
     btnNext->setEnabled(page < m_pages.pageCount());

@@ -136,7 +136,7 @@ ReportStylesDialog::ReportStylesDialog(StyleCatalogue& catalogue, DocumentEditor
     auto* font = new QGridLayout;
     font->addWidget(named(new QLabel(QStringLiteral("Шрифт:"), this), "lblFontName"), 0, 0);
     font->addWidget(cbFontName, 0, 1, 1, 4);
-    font->addWidget(named(new QLabel(QStringLiteral("Размер:"), this), "lblFontSize"), 1, 0);
+    font->addWidget(named(new QLabel(tr("Размер:"), this), "lblFontSize"), 1, 0);
     font->addWidget(cbFontSize, 1, 1);
     font->addWidget(btnBold, 1, 2);
     font->addWidget(btnItalic, 1, 3);

@@ -38,7 +38,7 @@ QString offeredSymbols()
 SymbolDialog::SymbolDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmSymbol"));
-    setWindowTitle(QStringLiteral("Вставить символ"));
+    setWindowTitle(tr("Вставить символ"));
 
     const QString symbols = offeredSymbols();
     grdSymbols = new QTableWidget((symbols.size() + kColumns - 1) / kColumns, kColumns, this);
@@ -75,11 +75,11 @@ SymbolDialog::SymbolDialog(QWidget* parent) : QDialog(parent)
     lblCode = new QLabel(this);
     lblCode->setObjectName(QStringLiteral("lblCode"));
 
-    btnInsert = new QPushButton(QStringLiteral("Вставить"), this);
+    btnInsert = new QPushButton(tr("Вставить"), this);
     btnInsert->setObjectName(QStringLiteral("btnInsert"));
     btnInsert->setDefault(true);
     btnInsert->setEnabled(false);
-    btnClose = new QPushButton(QStringLiteral("Закрыть"), this);
+    btnClose = new QPushButton(tr("Закрыть"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnInsert, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);

@@ -219,9 +219,9 @@ void MarketValueDialog::buildMarketBox()
     btnInsertNewPrice = button(gbMarket, "btnInsertNewPrice", QStringLiteral("Вставить Цн"));
     addRow(label(gbMarket, "lblNewPrice", QStringLiteral("Цн")), edtNewPrice, cbValuta2, btnInsertNewPrice);
 
-    lblExpl = label(gbMarket, "lblExpl", QStringLiteral("Срок эксплуатации, лет"));
+    lblExpl = label(gbMarket, "lblExpl", tr("Срок эксплуатации, лет"));
     sedtExpl = spin(gbMarket, "sedtExpl", box::kServiceYears);
-    lblMonths = label(gbMarket, "lblMonths", QStringLiteral("Срок эксплуатации в месяцах"));
+    lblMonths = label(gbMarket, "lblMonths", tr("Срок эксплуатации в месяцах"));
     sedtMonths = new IntegerSpinBox(gbMarket);
     sedtMonths->setObjectName(QStringLiteral("sedtMonths"));
     sedtMonths->setRange(1, 11);
@@ -261,8 +261,8 @@ void MarketValueDialog::buildMarketBox()
     btnCustoms = button(gbMarket, "btnCustoms", tr("Расчет растаможки.."));
     btnCustoms->setToolTip(tr("Расчет стоимостного эквивлента установленных государством таможенных "
                               "платежей (для физических лиц)\n(F11)"));
-    cb10Y = new QCheckBox(
-        QStringLiteral("Пометка в исследовании о том, что М = 0 \r\nиз-за того, что срок экспл. ТС>8 лет"), gbMarket);
+    cb10Y =
+        new QCheckBox(tr("Пометка в исследовании о том, что М = 0 \nиз-за того, что срок экспл. ТС>8 лет"), gbMarket);
     cb10Y->setObjectName(QStringLiteral("cb10Y"));
     cb10Y->hide();
     addRow(label(gbMarket, "lblMzbu", ua(16, "М, грн")), edtMzbu, btnCustoms);

@@ -18,7 +18,7 @@ namespace qvx {
 ReplacedPartsDialog::ReplacedPartsDialog(double g, QWidget* parent) : QDialog(parent), m_g(g)
 {
     setObjectName(QStringLiteral("fmVvodCB1"));
-    setWindowTitle(QStringLiteral("Увеличение стоимости ТС при замене его деталей, узлов, агрегатов на новые"));
+    setWindowTitle(tr("Увеличение стоимости ТС при замене его деталей, узлов, агрегатов на новые"));
 
     auto* header = new QVBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("Гi = Цпод / Цнов"), this));
@@ -40,13 +40,13 @@ ReplacedPartsDialog::ReplacedPartsDialog(double g, QWidget* parent) : QDialog(pa
     m_grid->addWidget(new QLabel(QStringLiteral("Цпод"), this), 0, 2);
     m_grid->addWidget(new QLabel(QStringLiteral("Цнов"), this), 0, 3);
 
-    btnAddRow = new QPushButton(QStringLiteral("Добавить строчку"), this);
+    btnAddRow = new QPushButton(tr("Добавить строчку"), this);
     btnAddRow->setObjectName(QStringLiteral("btnAddRow"));
-    btnRecount = new QPushButton(QStringLiteral("Пересчитать"), this);
+    btnRecount = new QPushButton(tr("Пересчитать"), this);
     btnRecount->setObjectName(QStringLiteral("btnRecount"));
-    btnSet = new QPushButton(QStringLiteral("Установить"), this);
+    btnSet = new QPushButton(tr("Установить"), this);
     btnSet->setObjectName(QStringLiteral("btnSet"));
-    btnExit = new QPushButton(QStringLiteral("Выйти"), this);
+    btnExit = new QPushButton(tr("Выйти"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     for (QPushButton* b : {btnAddRow, btnRecount, btnSet, btnExit}) {
         b->setAutoDefault(false);
@@ -113,7 +113,7 @@ void ReplacedPartsDialog::recount()
             amount = Sv1RowAmount(price, used, fresh, m_g);
         }
         if (!amount) {
-            MessageBoxes::error(this, windowTitle(), QStringLiteral("Ошибка при вводе данных"));
+            MessageBoxes::error(this, windowTitle(), tr("Ошибка при вводе данных"));
             break;
         }
         r.lblResult->setText(Fixed2(*amount));
