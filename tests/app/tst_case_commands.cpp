@@ -199,6 +199,16 @@ void TestCaseCommands::saveNewLoad()
     QVERIFY(!c.Pending.Introduction);
     QVERIFY(!c.Pending.VehicleDates);
     QVERIFY(!w.isModified());
+
+    // Ctrl+O opens a case as F3 does.
+    answerBoxes({QMessageBox::Yes});
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(c.Question.aiPrice, 0.0);
+    m_shown.clear();
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(c.Question.aiPrice, 3200.0);
+    QCOMPARE(w.caseFile(), path);
 }
 
 void TestCaseCommands::saveWritesTheOpenedFile_data()
@@ -755,11 +765,11 @@ void TestCaseCommands::changesAreNotLostWithoutAQuestion()
     QVERIFY(!w.isModified());
     w.editor()->setPlainText(QStringLiteral("правка"));
     QVERIFY(w.isModified());
-    // Exit: the confirmation, then the question about the changes; Cancel keeps the window.
-    answerBoxes({QMessageBox::Ok, QMessageBox::Cancel});
+    // Exit asks one question, about the changes, as closing the window does; Cancel keeps the window.
+    answerBoxes({QMessageBox::Cancel});
     test::action(w, "btnExit")->trigger();
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[1].text, QStringLiteral("Сохранить изменения?"));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Сохранить изменения?"));
     QVERIFY(w.isVisible());
     // New asks one question, whether to save the changes: No, and they go.
     m_shown.clear();

@@ -332,6 +332,8 @@ void MainWindow::buildNavigationToolbar()
     btnSave->setMenu(pmSave);
     btnLoad = addNavigationAction(QStringLiteral("btnLoad"), QStringLiteral("Загрузить"),
                                   QStringLiteral("Загрузить заключение\n(F3)"), QKeySequence(Qt::Key_F3));
+    // Ctrl+O as well, as every desktop program opens a file.
+    btnLoad->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)});
     btnArchive = addNavigationAction(QStringLiteral("btnArchive"), tr("Архив"), tr("Архив заключений\n(Ctrl+Shift+F)"),
                                      QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     btnBullet = addNavigationAction(QStringLiteral("btnBullet"), QStringLiteral("Бюллетень"),
@@ -673,6 +675,12 @@ void MainWindow::showResearchForm(ResearchPartDialog::Start start)
 
 void MainWindow::exitProgram()
 {
+    // One question, as the window's close button asks: with changes, whether to save them (which can also cancel
+    // the exit); without, whether to close at all.
+    if (isModified()) {
+        close();
+        return;
+    }
     const QString title = tr("Подтверждение");
     const QString question = tr("Вы действительно хотите закрыть программу ?");
     if (MessageBoxes::confirm(this, title, question)) {
