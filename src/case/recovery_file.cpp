@@ -84,8 +84,18 @@ QDateTime RecoveryStore::written() const
     return QFileInfo(m_path).lastModified();
 }
 
+namespace {
+
+// The name of the case file the work belongs to, beside the recovery file.
+QString originPath(const QString& recoveryPath)
+{
+    return recoveryPath + QStringLiteral(".file");
+}
+
+} // namespace
+
 bool RecoveryStore::write(const CaseState& c, const StoredResults& results, const QByteArray& document,
-                          const QString& key, bool ukr, QString* error) const
+                          const QString& key, bool ukr, QString* error, const QString& caseFile) const
 {
     QString why;
     const QByteArray bytes = CaseFileBytes(c, results, &document, key);
@@ -93,8 +103,17 @@ bool RecoveryStore::write(const CaseState& c, const StoredResults& results, cons
     CaseState check;
     if (!ReadCaseBytes(bytes, key, ukr, check, nullptr, &why)) {
         why = QCoreApplication::translate("RecoveryStore", "Записанное заключение не читается обратно.");
-    } else if (saveFileAtomically(m_path, bytes, &why)) {
-        return true;
+    } else {
+        // The name of the work's file goes first and comes back last: whatever fails between, a recovery file is
+        // never tied to the file of other work (untied, it is saved under a name the user gives).
+        QFile::remove(originPath(m_path));
+        if (saveFileAtomically(m_path, bytes, &why)) {
+            QString ignored;
+            if (!caseFile.isEmpty()) {
+                saveFileAtomically(originPath(m_path), caseFile.toUtf8(), &ignored);
+            }
+            return true;
+        }
     }
     if (error) {
         *error = QCoreApplication::translate(
@@ -105,9 +124,20 @@ bool RecoveryStore::write(const CaseState& c, const StoredResults& results, cons
     return false;
 }
 
+QString RecoveryStore::caseFile() const
+{
+    QFile file(originPath(m_path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024) {
+        return QString();
+    }
+    const QString path = QString::fromUtf8(file.readAll());
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
 void RecoveryStore::remove() const
 {
     QFile::remove(m_path);
+    QFile::remove(originPath(m_path));
 }
 
 } // namespace qvx

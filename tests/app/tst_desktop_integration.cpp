@@ -346,9 +346,21 @@ void TestDesktopIntegration::autosaveAndRecoveryAfterACrash()
     QVERIFY(w.isModified());
     QVERIFY(QFileInfo::exists(recovery)); // still unsaved
     QCOMPARE(test::readFile(own), userFile);
+    // The work belongs to its file again: "Сохранить" writes it without asking for a name.
+    QCOMPARE(w.caseFile(), own);
+    bool asked = false;
+    FileDialogs::setAnswerer([&](FileDialogs::Mode, const QString&, const QString&, const QString&) {
+        asked = true;
+        return QString();
+    });
+    QVERIFY(w.saveCase());
+    QVERIFY(!asked);
+    QVERIFY(test::readFile(own) != userFile);
+    QVERIFY(!w.isModified());
     // A clean exit leaves nothing to recover.
     autosave.discard();
     QVERIFY(!QFileInfo::exists(recovery));
+    QVERIFY(!QFileInfo::exists(recovery + QStringLiteral(".file")));
 }
 
 void TestDesktopIntegration::recoveryDeclinedOrSaved()

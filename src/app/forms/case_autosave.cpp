@@ -107,7 +107,8 @@ void CaseAutosave::write()
     const QByteArray document = m_window.documentBytes();
     const CaseState& c = run.Case.state();
     QString error;
-    if (!m_store.write(c, StoredResultsOf(c), document, run.Settings.Keys.cases, run.Settings.Ukr, &error)) {
+    if (!m_store.write(c, StoredResultsOf(c), document, run.Settings.Keys.cases, run.Settings.Ukr, &error,
+                       run.Case.fileName())) {
         failed(error);
         return;
     }
@@ -168,8 +169,9 @@ bool CaseAutosave::offerRecovery()
         m_store.remove();
         return false;
     }
-    // The restored work is still unsaved: the recovery file stays until it is saved or left.
-    m_window.markUnsaved();
+    // The restored work is still unsaved: the recovery file stays until it is saved or left. It belongs to the case
+    // file it was opened from, when that is still there: "Сохранить" writes that file again.
+    m_window.markUnsaved(m_store.caseFile());
     m_written = Written();
     return true;
 }

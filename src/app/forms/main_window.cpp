@@ -729,11 +729,11 @@ void MainWindow::editPhotos()
     }
 }
 
-void MainWindow::markUnsaved()
+void MainWindow::markUnsaved(const QString& file)
 {
     m_unsaved = true;
     m_run.Case.markUnsaved();
-    m_run.Case.setFileName(QString());
+    m_run.Case.setFileName(file);
     refreshTitle();
 }
 

@@ -87,8 +87,8 @@ public:
     // Remembers the case and the document as saved.
     void markSaved();
     // Counts the case and the document as changes no file holds (a case brought back from the recovery file): the
-    // case belongs to no file until it is saved.
-    void markUnsaved();
+    // case belongs to `file` (the case file the work was opened from), or to none until it is saved.
+    void markUnsaved(const QString& file = QString());
 
     // The document a case file brought, read before the case is put in place.
     struct LoadedDocument {
