@@ -5,6 +5,7 @@
 #include "app/startup_data.h"
 #include "archive/archive_entry.h"
 #include "case/case_file.h"
+#include "document/rtf_reader.h"
 #include "document/text_document_sink.h"
 #include "platform/program_paths.h"
 #include "report/report_builder.h"
@@ -18,6 +19,7 @@
 #include "valuation/market_value.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -92,6 +94,7 @@ private slots:
     void conclusionsOfEachCaseInAnyOrder();
     void vatRoundedOnce_data();
     void vatRoundedOnce();
+    void ukrainianSamples();
 
 private:
     // A case file as the program opens it.
@@ -262,4 +265,58 @@ void TestPrintedValues::vatRoundedOnce()
 }
 
 QTEST_MAIN(TestPrintedValues)
+// The Ukrainian program's own samples: the same vehicles and values as the Russian ones, their texts and their
+// conclusions Ukrainian, and a stored conclusion that is what the program builds from its case today.
+void TestPrintedValues::ukrainianSamples()
+{
+    const test::MessageLanguage language(true);
+    const QTemporaryDir ukUser;
+    test::useDemoProgram(true, ukUser.path());
+    test::StepRun uk;
+    QString error;
+    QVERIFY2(LoadRunSettings(uk.Settings, &error), qPrintable(error));
+    const QList<StartupMessage> messages = LoadReference(uk, false);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    QVERIFY(uk.Settings.Ukr);
+    const ReportInputs inputs = ProgramReportInputs(uk.Reference, uk.Settings, kKindResearchConclusion);
+    const QDir samples(test::demoProgramDir(true) + QStringLiteral("/ARC"));
+    const QStringList names = samples.entryList({QStringLiteral("*.exp")}, QDir::Files, QDir::Name);
+    QCOMPARE(names, (QStringList{"dump-truck.exp", "loss-of-value.exp", "market-value.exp", "new-vehicle.exp"}));
+    static const QRegularExpression russianOnly(QStringLiteral("[ыэъёЫЭЪЁ]"));
+    int stored = 0;
+    for (const QString& name : names) {
+        CaseState c;
+        ReadCaseResult result;
+        QVERIFY2(ReadCase(samples.filePath(name), uk.Settings.Keys.cases, true, c, &result, &error), qPrintable(error));
+        AfterCaseLoaded(c);
+        RebuildDsAfterLoad(c, LoadDsReference(true), true, uk.Reference.Dictionary);
+        ProgramPaths::setRoots(test::programDir(), m_user->path());
+        const CaseState russian = open(test::programDir() + QStringLiteral("/ARC/") + name);
+        test::useDemoProgram(true, ukUser.path());
+        const bool loss = c.Question.aiN_Vopr != 0;
+        const Extended amount = loss ? LossOfValueOf(c).uts : MarketValueOf(c).c;
+        QCOMPARE(Fixed2(amount), Fixed2(loss ? LossOfValueOf(russian).uts : MarketValueOf(russian).c));
+
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        TextDocumentSink sink(&document, &catalogue);
+        sink.setUkrainian(true);
+        BuildReport(sink, c, inputs);
+        const QString text = document.toPlainText();
+        QVERIFY2(text.contains(AmountInWords(amount, Language::Ukrainian)), qPrintable(name));
+        const QRegularExpressionMatch russianWord = russianOnly.match(text);
+        QVERIFY2(!russianWord.hasMatch(),
+                 qPrintable(name + QStringLiteral(": ") +
+                            text.mid(std::max<qsizetype>(0, russianWord.capturedStart() - 60), 120)));
+        if (result.hasDocument) {
+            ++stored;
+            QTextDocument kept;
+            StyleCatalogue keptCatalogue = StyleCatalogue::defaults();
+            QVERIFY(documentFromRtf(result.document, &kept, &keptCatalogue, RtfStyles::Replace));
+            QCOMPARE(kept.toPlainText(), text);
+        }
+    }
+    QCOMPARE(stored, 1);
+}
+
 #include "tst_printed_values.moc"
