@@ -2512,6 +2512,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Дата оцінки %1 раніше дати виготовлення КТЗ %2.
 Перевірте дати: строк експлуатації обчислено між ними.</translation>
     </message>
+    <message>
+        <source>Количество полных лет эксплуатации: %1, больше %2. Продолжить?</source>
+        <translation>Кількість повних років експлуатації: %1, більше %2. Продовжити?</translation>
+    </message>
 </context>
 <context>
     <name>qvx::NewVehiclesDialog</name>

@@ -592,6 +592,16 @@ void TestMetric::datesAndServiceLife()
     sedGodVyp->setValue(2003);
     QCOMPARE(c.aiFullYear, 6);
     QVERIFY(!c.Vehicle.aiUnderOneYear);
+    // A service life past a hundred years is asked about; No keeps the window open on it.
+    sedFullYear->setValue(150);
+    m_shown.clear();
+    test::answerWith(QMessageBox::No, &m_shown);
+    test::control<QPushButton>(m, "btnNext")->click();
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.contains(QStringLiteral("150")), qPrintable(m_shown[0].text));
+    QCOMPARE(m.result(), 0);
+    QVERIFY(sedFullYear->hasFocus());
+    sedFullYear->setValue(6);
     test::control<QPushButton>(m, "btnNext")->click();
     QCOMPARE(m.result(), int(kResultNext));
     QCOMPARE(c.Sources.RegistrationDocumentDate, QStringLiteral("01.01.2003"));

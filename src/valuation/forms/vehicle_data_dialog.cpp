@@ -726,6 +726,17 @@ void VehicleDataDialog::next()
     if (!storeDisplacement(true)) {
         return;
     }
+    // Past a hundred years a service life is a typing slip far more often than a vehicle: asked before it goes on.
+    if (sedFullYear->value() > kLikelyServiceYears &&
+        !MessageBoxes::yesNo(this, tr("Предупреждение"),
+                             tr("Количество полных лет эксплуатации: %1, больше %2. Продолжить?")
+                                 .arg(sedFullYear->value())
+                                 .arg(kLikelyServiceYears),
+                             QMessageBox::Warning)) {
+        sedFullYear->setFocus();
+        sedFullYear->selectAll();
+        return;
+    }
     storeAll();
     done(kResultNext);
 }

@@ -27,6 +27,9 @@ class VehicleDataDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // The service life, in full years, past which "Далее" asks whether it is meant.
+    static constexpr int kLikelyServiceYears = 100;
+
     // Edits the vehicle record, the dates and the service life of the case. The references outlive the
     // dialog, which is created for one use; it ends with 30 (on to the introduction) or 0 (closed).
     VehicleDataDialog(CaseState& c, const ReferenceData& reference, const RunSettings& settings,
