@@ -76,6 +76,7 @@
 #include <QRegularExpression>
 #include <QAction>
 #include <QBuffer>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -696,6 +697,8 @@ private slots:
     void fitsLaptopScreen();
     void ukrainianInterfaceIsUkrainian_data();
     void ukrainianInterfaceIsUkrainian();
+    void dateBoxesLeaveOnTab_data();
+    void dateBoxesLeaveOnTab();
 
 private:
     std::unique_ptr<QTemporaryDir> m_user;
@@ -825,6 +828,49 @@ void TestDialogSizes::ukrainianInterfaceIsUkrainian()
         }
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
+}
+
+void TestDialogSizes::dateBoxesLeaveOnTab_data()
+{
+    ukrainianInterfaceIsUkrainian_data();
+}
+
+// Every date box of every window behaves the same: Tab goes on to the next field (digits typed after it never
+// change the date), the arrow keys move between the day, the month and the year.
+void TestDialogSizes::dateBoxesLeaveOnTab()
+{
+    QFETCH(int, dialog);
+    const DialogRow& row = dialogs()[dialog];
+    test::useDemoProgram(false, m_user->path());
+    test::StepRun run;
+    QString error;
+    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
+    const QList<StartupMessage> messages = LoadReference(run, row.needsBulletin);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    Env env{run, catalogue};
+    const Opened opened = row.open(env);
+    opened.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.window));
+    for (QDateEdit* box : opened.window->findChildren<QDateEdit*>()) {
+        if (!box->isVisible() || !box->isEnabled()) {
+            continue;
+        }
+        box->setFocus();
+        QApplication::processEvents();
+        const QDate before = box->date();
+        box->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_Right);
+        QVERIFY2(box->currentSection() != QDateTimeEdit::DaySection, qPrintable(box->objectName()));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused != box && !box->isAncestorOf(focused),
+                 qPrintable(box->objectName() + QStringLiteral(" keeps Tab")));
+        QCOMPARE(box->date(), before);
+    }
 }
 
 QTEST_MAIN(TestDialogSizes)

@@ -4,6 +4,7 @@
 
 #include "archive/archive_text.h"
 #include "archive/forms/archive_model.h"
+#include "widgets/date_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,11 +62,11 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     edtSearch->setMaxLength(int(kMaxSearchLength));
     chbFrom = new QCheckBox(tr("с"), this);
     chbFrom->setObjectName(QStringLiteral("chbFrom"));
-    edtFrom = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), this);
+    edtFrom = new DateBox(QDate(QDate::currentDate().year(), 1, 1), this);
     edtFrom->setObjectName(QStringLiteral("edtFrom"));
     chbTo = new QCheckBox(tr("по"), this);
     chbTo->setObjectName(QStringLiteral("chbTo"));
-    edtTo = new QDateEdit(QDate::currentDate(), this);
+    edtTo = new DateBox(QDate::currentDate(), this);
     edtTo->setObjectName(QStringLiteral("edtTo"));
     for (QDateEdit* edit : {edtFrom, edtTo}) {
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -19,6 +19,7 @@
 #include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
+#include "widgets/date_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,7 +111,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 
 QDateEdit* dateEdit(QWidget* parent, const char* name)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new DateBox(parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -7,7 +7,7 @@
 
 namespace qvx {
 
-LongDateEdit::LongDateEdit(bool ukr, QWidget* parent) : QDateEdit(parent), m_ukr(ukr)
+LongDateEdit::LongDateEdit(bool ukr, QWidget* parent) : DateBox(parent), m_ukr(ukr)
 {
     // The sections the box edits (day, month name, year) follow the shown text; the calendar's names come from
     // the program's language.

@@ -21,6 +21,7 @@
 #include "widgets/modal_result.h"
 #include "widgets/decimal_spin_box.h"
 #include "widgets/integer_spin_box.h"
+#include "widgets/date_box.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -164,7 +165,7 @@ QWidget* pair(QWidget* parent, QRadioButton* a, QRadioButton* b)
 
 QDateEdit* dateBox(QWidget* parent, const char* name)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new DateBox(parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     d->setCalendarPopup(true);

@@ -4,6 +4,7 @@
 #include "text/dates.h"
 #include "valuation/forms/radio_group.h"
 #include "valuation/identification.h"
+#include "widgets/date_box.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -16,7 +17,7 @@ YearByRegistrationDialog::YearByRegistrationDialog(VehicleRecord& vehicle, QWidg
 {
     setObjectName(QStringLiteral("fmYearDateReg"));
     setWindowTitle(tr("Введите дату регистрации"));
-    DateReg = new QDateEdit(this);
+    DateReg = new DateBox(this);
     DateReg->setObjectName(QStringLiteral("DateReg"));
     DateReg->setCalendarPopup(true);
     DateReg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
