@@ -383,12 +383,22 @@ void TestMetric::bulletinAgeIsTold()
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     QVERIFY(!lblBulletinAge->isVisible());
+    // The warning has its place kept: the fields and the buttons stay where they are when it comes and goes.
+    auto* btnNext = test::control<QPushButton>(m, "btnNext");
+    auto* edtVin = test::control<QLineEdit>(m, "edtVin");
+    const QPoint next = btnNext->mapTo(&m, QPoint());
+    const QPoint vin = edtVin->mapTo(&m, QPoint());
     dtpDateOcen->setDate(QDate(2012, 7, 2));
     QVERIFY(lblBulletinAge->isVisible());
     QVERIFY(lblBulletinAge->text().contains(QStringLiteral("02.07.2012")));
     QVERIFY(lblBulletinAge->text().contains(QStringLiteral("01.07.2011")));
+    QApplication::processEvents();
+    QCOMPARE(btnNext->mapTo(&m, QPoint()), next);
+    QCOMPARE(edtVin->mapTo(&m, QPoint()), vin);
     dtpDateOcen->setDate(QDate(2011, 8, 15));
     QVERIFY(!lblBulletinAge->isVisible());
+    QApplication::processEvents();
+    QCOMPARE(btnNext->mapTo(&m, QPoint()), next);
 }
 
 void TestMetric::enablingFollowsTheList_data()

@@ -217,6 +217,12 @@ void VehicleDataDialog::build()
     lblBulletinAge = label(this, "lblBulletinAge", QString());
     lblBulletinAge->setWordWrap(true);
     lblBulletinAge->setStyleSheet(QStringLiteral("color: #b00000"));
+    // Its place is kept while it is hidden, two lines high, so that nothing under it moves when it comes or goes
+    // (a click would land in another field).
+    QSizePolicy keep = lblBulletinAge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    lblBulletinAge->setSizePolicy(keep);
+    lblBulletinAge->setMinimumHeight(2 * lblBulletinAge->fontMetrics().lineSpacing() + 2);
     lblBulletinAge->hide();
 
     auto* page = new QVBoxLayout(this);
