@@ -182,4 +182,15 @@ QString IntroductionGapsText(const IntroductionGaps& gaps)
     return parts.join(QStringLiteral(", "));
 }
 
+bool InspectionDateMissing(const CaseState& c)
+{
+    return c.osmotr_ins && !(c.Question.dateOsmotr > 0);
+}
+
+QString InspectionDateMissingText()
+{
+    return QCoreApplication::translate("Introduction",
+                                       "Не указана дата осмотра ТС: формулировка об осмотре в заключение не войдёт.");
+}
+
 } // namespace qvx

@@ -91,6 +91,13 @@ IntroductionGaps MissingIntroduction(const CaseState& c);
 // the program's messages).
 QString IntroductionGapsText(const IntroductionGaps& gaps);
 
+// Whether the conclusion is to state the inspection (osmotr_ins) while its date is empty, as a new case's is: the
+// conclusion then leaves the inspection sentence out.
+bool InspectionDateMissing(const CaseState& c);
+// "Не указана дата осмотра ТС: формулировка об осмотре в заключение не войдёт." (in the language of the program's
+// messages).
+QString InspectionDateMissingText();
+
 // Text typed into a field the case keeps in Windows-1251: "₴" becomes "грн", the modifier apostrophe "'";
 // other characters the code page lacks are left out and *refused is set.
 QString TypedForCp1251(const QString& text, bool* refused);

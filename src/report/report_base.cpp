@@ -103,6 +103,17 @@ QString ReportBase::plain(Extended x)
     return std::isfinite(static_cast<double>(x)) ? TextOf(x) : QStringLiteral("0");
 }
 
+QString ReportBase::amountInWords(Extended x) const
+{
+    return AmountInWords(x, m_in.ukrainian ? Language::Ukrainian : Language::Russian).trimmed();
+}
+
+QString ReportBase::amountInWordsAfterFigures(Extended x) const
+{
+    return QStringLiteral(" грн. (") + amountInWords(x) + QStringLiteral(" грн. ") + D2(x).right(2) +
+           QStringLiteral(" коп.)");
+}
+
 QString ReportBase::longDate(double days) const
 {
     const QDate d = DateFromDays(days);
@@ -144,7 +155,7 @@ DocumentSink::TableId ReportBase::buildIdentificationTable()
         {T("Цвет КТС"), value(m_v.aiColor)},
         {T("Владелец"), value(m_v.aiVladel)},
         {T("Адрес владельца:"), value(m_v.aiAdresVladel)},
-        {T("Дата осмотра"), value(longDate(m_q.dateOsmotr) + T(" года"))},
+        {T("Дата осмотра"), m_q.dateOsmotr > 0 ? value(longDate(m_q.dateOsmotr) + T(" года")) : noData},
     };
     for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
         m_sink.CellAdd(t, r, 0, rows[r].label, ts::Normal, DocumentSink::Continue);

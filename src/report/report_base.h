@@ -33,6 +33,13 @@ protected:
     void run(const QString& text, int textStyle) { m_sink.AddItem(text, textStyle, DocumentSink::Continue); }
     void justify(const QString& text) { para(text, ts::Normal, ps::Justify); }
 
+    // The whole hryvnias of x in words in the report's language, without the blank the words may end in
+    // ("три тысячи триста").
+    QString amountInWords(Extended x) const;
+    // What follows an amount in figures in a template: " грн. (" + words + " грн. " + kopecks + " коп.)", the
+    // amount said once in words, ending in its own bracket so the template's full stop makes no second one.
+    QString amountInWordsAfterFigures(Extended x) const;
+
     // Day without a leading zero, the month in the genitive, the four-digit year.
     QString longDate(double days) const;
     // "долларов США", "Евро", ... for a currency index, in the report's language.

@@ -3,6 +3,7 @@
 // paragraph and the dictionary's coverage of the builder's phrases.
 #include "support/demo_cases.h"
 #include "support/recording_sink.h"
+#include "report/introduction.h"
 #include "report_test_support.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -104,6 +105,8 @@ private slots:
     void blankAfterTheInspectionSentence_data();
     void blankAfterTheInspectionSentence();
     void conclusionLeavesOutEmptyValues();
+    void newCaseStatesNoInspectionOfTheSample_data();
+    void newCaseStatesNoInspectionOfTheSample();
 };
 
 void TestReportBuilder::golden_data()
@@ -397,7 +400,7 @@ void TestReportBuilder::narrowCases()
              noSdod(q);
              b.demo.data.Options.VatNote = true;
          },
-         item(QStringLiteral(" (одна тысяча двести ) грн. 00 коп. (в том числе НДС - 200 грн.)"), ts::Normal,
+         item(QStringLiteral(" (одна тысяча двести) грн. 00 коп. (в том числе НДС - 200 грн.)"), ts::Normal,
               DocumentSink::Continue)},
         {"only the VIN", "market",
          [](Build& b) {
@@ -858,6 +861,49 @@ void TestReportBuilder::conclusionLeavesOutEmptyValues()
     QVERIFY(!log[at].contains(QStringLiteral("номер шасси")));
     QVERIFY(!log[at].contains(QStringLiteral("номер рамы")));
     QVERIFY(!log[at].contains(QStringLiteral("владелец")));
+}
+
+void TestReportBuilder::newCaseStatesNoInspectionOfTheSample_data()
+{
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("ru") << false << "AddItem \"Осмотр проводился 1 сентября 2011 года в гараже. \" 0 4";
+    QTest::newRow("uk") << true << "AddItem \"Огляд проводився 1 вересня 2011 року у гаражі. \" 0 4";
+}
+
+// New after the sample: the conclusion states no inspection of the sample's (date, wording, persons present) and
+// the build names the date as missing; once a date is recorded, only what was recorded is stated.
+void TestReportBuilder::newCaseStatesNoInspectionOfTheSample()
+{
+    QFETCH(bool, ukrainian);
+    QFETCH(QString, recorded);
+    const test::MessageLanguage language(ukrainian);
+    Build b(QStringLiteral("market"), kKindExpertConclusion, ukrainian);
+    if (ukrainian) {
+        b.inputs.dictionary = ukrainianDictionary();
+    }
+    CaseState& c = b.demo.data;
+    const QString persons = c.prisut.str();
+    const QString date = FormatDate(c.Question.dateOsmotr);
+    const QString lighting = c.Osvech.str();
+    QVERIFY(b.log().join(u'\n').contains(persons));
+    QVERIFY(!InspectionDateMissing(c));
+
+    NewCase(c);
+    QVERIFY(InspectionDateMissing(c));
+    const QString after = b.log().join(u'\n');
+    const QString longDate = ukrainian ? QStringLiteral("12 серпня 2011") : QStringLiteral("12 августа 2011");
+    QCOMPARE(date, QStringLiteral("12.08.2011"));
+    for (const QString& gone : {persons, longDate, lighting, QStringLiteral("Осмотр проводился"),
+                                QStringLiteral("Огляд проводився"), QStringLiteral("1899")}) {
+        QVERIFY2(!after.contains(gone), qPrintable(gone));
+    }
+
+    c.Question.dateOsmotr = DaysFromDate(QDate(2011, 9, 1));
+    c.territo = ukrainian ? QStringLiteral("у гаражі") : QStringLiteral("в гараже");
+    QVERIFY(!InspectionDateMissing(c));
+    const QStringList log = b.log();
+    QVERIFY2(log.contains(recorded), qPrintable(log.filter(QStringLiteral("2011")).join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestReportBuilder)
