@@ -638,6 +638,14 @@
         <source>Не указана дата осмотра ТС: формулировка об осмотре в заключение не войдёт.</source>
         <translation>Не вказано дату огляду ТЗ: формулювання про огляд до висновку не ввійде.</translation>
     </message>
+    <message>
+        <source>методика в списке литературы</source>
+        <translation>методика в списку літератури</translation>
+    </message>
+    <message>
+        <source>бюллетень «Tarvelin» в списке литературы</source>
+        <translation>бюлетень «Tarvelin» у списку літератури</translation>
+    </message>
 </context>
 <context>
     <name>Letterhead</name>

@@ -84,11 +84,15 @@ struct IntroductionGaps {
     bool number = false;
     bool question = false;
     bool literature = false;
-    bool any() const { return number || question || literature; }
+    // Sources the conclusion cites by number that the listed literature lacks: the methodology, the bulletin (the
+    // latter in a market-value case only).
+    bool methodology = false;
+    bool bulletin = false;
+    bool any() const { return number || question || literature || methodology || bulletin; }
 };
 IntroductionGaps MissingIntroduction(const CaseState& c);
-// The gaps named for the user, joined with ", ": "номер заключения, вопрос, список литературы" (in the language of
-// the program's messages).
+// The gaps named for the user, joined with ", ": "номер заключения, вопрос, список литературы", "методика в списке
+// литературы" (in the language of the program's messages).
 QString IntroductionGapsText(const IntroductionGaps& gaps);
 
 // Whether the conclusion is to state the inspection (osmotr_ins) while its date is empty, as a new case's is: the

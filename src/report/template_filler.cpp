@@ -196,7 +196,7 @@ Extended TemplateFiller::indicatorTable(DocumentSink::TableId* table)
         m_sink.CellAdd(t, r, 0, T(name), ts::Normal, DocumentSink::Continue);
         m_sink.CellAdd(t, r, 1, symbol[0] ? T(symbol) : QString(), ts::FormB, ps::Left);
         m_sink.CellAdd(t, r, 2, value, valueStyle, DocumentSink::Continue);
-        m_sink.CellAdd(t, r, 3, document, ts::Normal, DocumentSink::Continue);
+        m_sink.CellAdd(t, r, 3, cited(document), ts::Normal, DocumentSink::Continue);
     };
 
     // Кз, Г and everything else of the market value as the one valuation of the case gives them.

@@ -4,6 +4,7 @@
 #include "support/demo_cases.h"
 #include "support/recording_sink.h"
 #include "report/introduction.h"
+#include "report/literature.h"
 #include "report_test_support.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -107,6 +108,7 @@ private slots:
     void conclusionLeavesOutEmptyValues();
     void newCaseStatesNoInspectionOfTheSample_data();
     void newCaseStatesNoInspectionOfTheSample();
+    void citationsFollowTheLiteratureList();
 };
 
 void TestReportBuilder::golden_data()
@@ -904,6 +906,53 @@ void TestReportBuilder::newCaseStatesNoInspectionOfTheSample()
     QVERIFY(!InspectionDateMissing(c));
     const QStringList log = b.log();
     QVERIFY2(log.contains(recorded), qPrintable(log.filter(QStringLiteral("2011")).join(u'\n')));
+}
+
+// The conclusion cites the methodology and the bulletin by the numbers they have in the case's own literature list;
+// a list without the methodology keeps the wording's number and the build names the source as missing.
+void TestReportBuilder::citationsFollowTheLiteratureList()
+{
+    // Moves the entry whose title holds `key` to position `to` (from 0) of both lists; every entry listed.
+    const auto move = [](CaseState& c, const QString& key, int to) {
+        qsizetype from = -1;
+        for (qsizetype i = 0; i < c.LiteratureFull.size(); ++i) {
+            if (c.LiteratureFull[i].contains(key)) {
+                from = i;
+            }
+        }
+        QVERIFY(from >= 0);
+        c.LiteratureFull.move(from, to);
+        c.LiteratureShort.move(from, to);
+        c.ai_Litra = (1 << c.LiteratureFull.size()) - 1;
+        c.Options.WithoutExplanations = false;
+    };
+    Build market(QStringLiteral("market"));
+    move(market.demo.data, QStringLiteral("Tarvelin"), 4);
+    move(market.demo.data, QStringLiteral("Методик"), 3);
+    QCOMPARE(CitedSourcesOf(market.demo.data).methodology, 4);
+    QCOMPARE(CitedSourcesOf(market.demo.data).bulletin, 5);
+    const QString text = market.log().join(u'\n');
+    for (const QString& citation : {QStringLiteral("[4, п.7.9]"), QStringLiteral("[5, таб.5]"),
+                                    QStringLiteral("[4, п.7.25]"), QStringLiteral("[4, п.8.2]")}) {
+        QVERIFY2(text.contains(citation), qPrintable(citation));
+    }
+    QVERIFY(!text.contains(QStringLiteral("[1, п.7.9]")) && !text.contains(QStringLiteral("[2, таб.5]")));
+    QVERIFY(!MissingIntroduction(market.demo.data).any());
+
+    Build loss(QStringLiteral("loss"));
+    move(loss.demo.data, QStringLiteral("Методик"), 5);
+    const QStringList log = loss.log();
+    QVERIFY(contains(log, item(QStringLiteral("Х – коэффициент ВТВ, который определяется согласно приложению 2 [6] по "
+                                              "соотношениям «А» и «В»."),
+                               ts::Normal, ps::Justify)));
+
+    // Without the methodology in the list: named, and the wording's number stays.
+    loss.demo.data.LiteratureFull.removeAt(5);
+    loss.demo.data.LiteratureShort.removeAt(5);
+    QVERIFY(MissingIntroduction(loss.demo.data).methodology);
+    QVERIFY(!MissingIntroduction(loss.demo.data).bulletin); // a loss of value cites no bulletin
+    QCOMPARE(IntroductionGapsText(MissingIntroduction(loss.demo.data)), QStringLiteral("методика в списке литературы"));
+    QVERIFY(loss.log().join(u'\n').contains(QStringLiteral("приложению 2 [3]")));
 }
 
 QTEST_GUILESS_MAIN(TestReportBuilder)

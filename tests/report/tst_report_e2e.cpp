@@ -158,7 +158,7 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
         c.ai_AktN = QStringLiteral("12/3");
         c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
         c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
-        c.ai_Litra = 1;
+        c.ai_Litra = 3; // the methodology and the bulletin the conclusion cites
         c.CurrencyRates.USD = 8;
         c.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14));
     });
@@ -343,7 +343,16 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
     QVERIFY(w.rebuildReport());
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ВЫВОД")));
+    // The methodology alone listed: the bulletin the conclusion cites is named as missing.
     m_run->Case.modify([](CaseState& edited) { edited.ai_Litra = 1; });
+    m_shown.clear();
+    answers = {QMessageBox::Cancel};
+    QVERIFY(!w.rebuildReport());
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.startsWith(
+                 QStringLiteral("Во вводной части не заполнено: бюллетень «Tarvelin» в списке литературы.")),
+             qPrintable(m_shown[0].text));
+    m_run->Case.modify([](CaseState& edited) { edited.ai_Litra = 3; });
     m_shown.clear();
     QVERIFY(w.rebuildReport());
     QVERIFY(m_shown.isEmpty());
@@ -357,7 +366,7 @@ void TestReportEndToEnd::buildNamesTheMissingInspection()
     m_run->Case.modify([&](CaseState& c) {
         c.ai_AktN = QStringLiteral("5/10");
         c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость?");
-        c.ai_Litra = 1;
+        c.ai_Litra = 3; // the methodology and the bulletin the conclusion cites
     });
     QVERIFY(InspectionDateMissing(m_run->Case.state()));
     MainWindow w(*m_run);

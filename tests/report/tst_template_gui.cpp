@@ -214,7 +214,7 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
     // The introduction filled: the plain build asks nothing about it.
     m_run->Case.ai_AktN = QStringLiteral("12/3");
     m_run->Case.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
-    m_run->Case.ai_Litra = 1;
+    m_run->Case.ai_Litra = 3; // the methodology and the bulletin the conclusion cites
     m_run->Case.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14)); // and the inspection recorded
     const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
     MainWindow w(*whole);
