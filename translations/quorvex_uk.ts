@@ -140,6 +140,17 @@
     </message>
 </context>
 <context>
+    <name>BulletinData</name>
+    <message>
+        <source> л.с.</source>
+        <translation> к.с.</translation>
+    </message>
+    <message>
+        <source>Категория по пробегу:</source>
+        <translation>Категория з пробігу:</translation>
+    </message>
+</context>
+<context>
     <name>BulletinGroups</name>
     <message>
         <source>Бюллетень прочитан не полностью:</source>
@@ -219,6 +230,17 @@
     </message>
 </context>
 <context>
+    <name>CaseFileLock</name>
+    <message>
+        <source>Файл заключения изменяется другой программой: &quot;%1&quot;.</source>
+        <translation>Файл висновку змінюється іншою програмою: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Файл заключения &quot;%1&quot; изменен другой программой после того, как был прочитан: изменения не записаны, чтобы не потерять сделанное ею.</source>
+        <translation>Файл висновку &quot;%1&quot; змінено іншою програмою після того, як його було прочитано: зміни не записано, щоб не втратити зроблене нею.</translation>
+    </message>
+</context>
+<context>
     <name>CaseIndex</name>
     <message>
         <source>Ошибка архива:</source>
@@ -270,11 +292,11 @@
     </message>
     <message>
         <source>Сервер архива не ответил за %1 с; соединение прервано.</source>
-        <translation>Сервер архіву не відповів за %1 с; з'єднання перервано.</translation>
+        <translation>Сервер архіву не відповів за %1 с; з&apos;єднання перервано.</translation>
     </message>
     <message>
         <source>Связь с сервером архива прервана.</source>
-        <translation>Зв'язок із сервером архіву перервано.</translation>
+        <translation>Зв&apos;язок із сервером архіву перервано.</translation>
     </message>
     <message>
         <source>Сервер архива не принял пользователя.</source>
@@ -290,7 +312,7 @@
     </message>
     <message>
         <source>Серверу архива не хватает места на диске или памяти.</source>
-        <translation>Серверу архіву бракує місця на диску або пам'яті.</translation>
+        <translation>Серверу архіву бракує місця на диску або пам&apos;яті.</translation>
     </message>
     <message>
         <source>Сервер архива не ответил вовремя; запрос отменен.</source>
@@ -314,7 +336,7 @@
     </message>
     <message>
         <source>Не хватает памяти.</source>
-        <translation>Бракує пам'яті.</translation>
+        <translation>Бракує пам&apos;яті.</translation>
     </message>
     <message>
         <source>Архив доступен только для чтения.</source>
@@ -572,7 +594,7 @@
     </message>
     <message>
         <source>слишком длинное имя</source>
-        <translation>занадто довге ім'я</translation>
+        <translation>занадто довге ім&apos;я</translation>
     </message>
     <message>
         <source>ошибка чтения или записи диска</source>
@@ -615,6 +637,18 @@
     <message>
         <source>список литературы</source>
         <translation>список літератури</translation>
+    </message>
+    <message>
+        <source>Не указана дата осмотра ТС: формулировка об осмотре в заключение не войдёт.</source>
+        <translation>Не вказано дату огляду ТЗ: формулювання про огляд до висновку не ввійде.</translation>
+    </message>
+    <message>
+        <source>методика в списке литературы</source>
+        <translation>методика в списку літератури</translation>
+    </message>
+    <message>
+        <source>бюллетень «Tarvelin» в списке литературы</source>
+        <translation>бюлетень «Tarvelin» у списку літератури</translation>
     </message>
 </context>
 <context>
@@ -675,6 +709,29 @@
     <message>
         <source>Не задан нормативный (среднегодовой) пробег КТС. Без него Гк для КТС старше одного года не определяется.</source>
         <translation>Не задано нормативний (середньорічний) пробіг КТЗ. Без нього Гк для КТЗ старше одного року не визначається.</translation>
+    </message>
+</context>
+<context>
+    <name>NamedStreams</name>
+    <message>
+        <source>Данные повреждены или записаны с другим ключом.</source>
+        <translation>Дані пошкоджені або записані з іншим ключем.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; поврежден или записан с другим ключом.</source>
+        <translation>Файл &quot;%1&quot; пошкоджений або записаний з іншим ключем.</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл &quot;%1&quot;. %2</source>
+        <translation>Не вдається записати файл &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Данные повреждены: они не совпадают со своей контрольной суммой.</source>
+        <translation>Дані пошкоджено: вони не збігаються зі своєю контрольною сумою.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; поврежден: его содержимое не совпадает с контрольной суммой, записанной вместе с ним.</source>
+        <translation>Файл &quot;%1&quot; пошкоджено: його вміст не збігається з контрольною сумою, записаною разом із ним.</translation>
     </message>
 </context>
 <context>
@@ -855,13 +912,6 @@
     <message>
         <source>Внимание</source>
         <translation>Увага</translation>
-    </message>
-</context>
-<context>
-    <name>TemplateFiller</name>
-    <message>
-        <source>документ не читается</source>
-        <translation>документ не читається</translation>
     </message>
 </context>
 <context>
@@ -1132,37 +1182,10 @@
     </message>
 </context>
 <context>
-    <name>BulletinData</name>
+    <name>TemplateFiller</name>
     <message>
-        <source> л.с.</source>
-        <translation> к.с.</translation>
-    </message>
-    <message>
-        <source>Категория по пробегу:</source>
-        <translation>Категория з пробігу:</translation>
-    </message>
-</context>
-<context>
-    <name>NamedStreams</name>
-    <message>
-        <source>Данные повреждены или записаны с другим ключом.</source>
-        <translation>Дані пошкоджені або записані з іншим ключем.</translation>
-    </message>
-    <message>
-        <source>Файл &quot;%1&quot; поврежден или записан с другим ключом.</source>
-        <translation>Файл &quot;%1&quot; пошкоджений або записаний з іншим ключем.</translation>
-    </message>
-    <message>
-        <source>Не удается записать файл &quot;%1&quot;. %2</source>
-        <translation>Не вдається записати файл &quot;%1&quot;. %2</translation>
-    </message>
-    <message>
-        <source>Данные повреждены: они не совпадают со своей контрольной суммой.</source>
-        <translation>Дані пошкоджено: вони не збігаються зі своєю контрольною сумою.</translation>
-    </message>
-    <message>
-        <source>Файл &quot;%1&quot; поврежден: его содержимое не совпадает с контрольной суммой, записанной вместе с ним.</source>
-        <translation>Файл &quot;%1&quot; пошкоджено: його вміст не збігається з контрольною сумою, записаною разом із ним.</translation>
+        <source>документ не читается</source>
+        <translation>документ не читається</translation>
     </message>
 </context>
 <context>
@@ -1178,6 +1201,10 @@
     <message>
         <source>это не документ RTF</source>
         <translation>це не документ RTF</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» не подходит для утраты товарной стоимости: в нем нет %2. Выберите шаблон расчета ВТВ.</source>
+        <translation>Шаблон «%1» не підходить для втрати товарної вартості: у ньому немає %2. Виберіть шаблон розрахунку ВТВ.</translation>
     </message>
 </context>
 <context>
@@ -1288,6 +1315,47 @@
     </message>
 </context>
 <context>
+    <name>qvx::ArchiveLocationDialog</name>
+    <message>
+        <source>Где хранится архив</source>
+        <translation>Де зберігається архів</translation>
+    </message>
+    <message>
+        <source>Архив на этом компьютере</source>
+        <translation>Архів на цьому комп’ютері</translation>
+    </message>
+    <message>
+        <source>Общий архив учреждения (PostgreSQL)</source>
+        <translation>Спільний архів установи (PostgreSQL)</translation>
+    </message>
+    <message>
+        <source>Адрес базы: postgresql://пользователь@сервер:порт/база или, для сервера на этом компьютере, postgresql://пользователь@/база?host=/папка/сокета. Пароль в адрес не пишется: его берет из файла ~/.pgpass пользователя сама библиотека PostgreSQL.</source>
+        <translation>Адреса бази: postgresql://користувач@сервер:порт/база або, для сервера на цьому комп’ютері, postgresql://користувач@/база?host=/тека/сокета. Пароль в адресу не записують: його бере з файлу ~/.pgpass користувача сама бібліотека PostgreSQL.</translation>
+    </message>
+    <message>
+        <source>Проверить соединение</source>
+        <translation>Перевірити з’єднання</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Соединение установлено.</source>
+        <translation>З’єднання встановлено.</translation>
+    </message>
+    <message>
+        <source>%1
+Сохранить этот адрес? Пока архив недоступен, программа работает с локальным архивом.</source>
+        <translation>%1
+Зберегти цю адресу? Поки архів недоступний, програма працює з локальним архівом.</translation>
+    </message>
+    <message>
+        <source>Соединение установлено: %1.</source>
+        <translation>З&apos;єднання встановлено: %1.</translation>
+    </message>
+</context>
+<context>
     <name>qvx::ArchiveModel</name>
     <message>
         <source>Файл не читается: %1</source>
@@ -1331,6 +1399,235 @@
     </message>
 </context>
 <context>
+    <name>qvx::ArchiveWindow</name>
+    <message>
+        <source>Архив заключений</source>
+        <translation>Архів висновків</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>з</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>по</translation>
+    </message>
+    <message>
+        <source>Все заключения</source>
+        <translation>Усі висновки</translation>
+    </message>
+    <message>
+        <source>Рыночная стоимость</source>
+        <translation>Ринкова вартість</translation>
+    </message>
+    <message>
+        <source>Утрата товарной стоимости</source>
+        <translation>Втрата товарної вартості</translation>
+    </message>
+    <message>
+        <source>Обновление архива: %v из %m</source>
+        <translation>Оновлення архіву: %v з %m</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Відкрити</translation>
+    </message>
+    <message>
+        <source>Папки архива…</source>
+        <translation>Папки архіву…</translation>
+    </message>
+    <message>
+        <source>Обновить архив</source>
+        <translation>Оновити архів</translation>
+    </message>
+    <message>
+        <source>Журнал регистрации…</source>
+        <translation>Журнал реєстрації…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Дата заключения:</source>
+        <translation>Дата висновку:</translation>
+    </message>
+    <message>
+        <source>Найдено заключений: %1</source>
+        <translation>Знайдено висновків: %1</translation>
+    </message>
+    <message>
+        <source>Открыть папку</source>
+        <translation>Відкрити папку</translation>
+    </message>
+    <message>
+        <source>Переиндексировать</source>
+        <translation>Переіндексувати</translation>
+    </message>
+    <message>
+        <source>Просмотр…</source>
+        <translation>Перегляд…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Друк…</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл…</source>
+        <translation>Зберегти у файл…</translation>
+    </message>
+    <message>
+        <source>Где хранится архив…</source>
+        <translation>Де зберігається архів…</translation>
+    </message>
+    <message>
+        <source>Номер, владелец, заказчик, марка, VIN, гос. номер…</source>
+        <translation>Номер, власник, замовник, марка, VIN, держ. номер…</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::BulletinBrowser</name>
+    <message>
+        <source>Tarvelin. Выпуск №%1. Выбор ценовых данных </source>
+        <translation>Tarvelin. Випуск №%1. Вибір цінових даних </translation>
+    </message>
+    <message>
+        <source>Если необходимая цена (Сд  или Цн) отсутствует, <byte value="xd"/>
+перейдите далее к окну &quot;Расчеты согласно <byte value="xd"/>
+вопросов&quot; для выбора возможной схемы расчета</source>
+        <translation>Якщо необхідна ціна (Сд або Цн) відсутня,<byte value="xd"/>перейдить до вікна &quot;Розрахунки згідно питань&quot;<byte value="xd"/>для вибору можливої схеми розрахунка</translation>
+    </message>
+    <message>
+        <source>Снар. масса:</source>
+        <translation>Снар. маса:</translation>
+    </message>
+    <message>
+        <source>Полная масса:</source>
+        <translation>Повна маса:</translation>
+    </message>
+    <message>
+        <source>Коэф. функционального износа:</source>
+        <translation>Коефіціент функціонального зносу:</translation>
+    </message>
+    <message>
+        <source>Приведенная цена нового:</source>
+        <translation>Приведена ціна нового:</translation>
+    </message>
+    <message>
+        <source>Ср. год. норм. пробег:</source>
+        <translation>Сер. річн. норм. пробіг:</translation>
+    </message>
+    <message>
+        <source>Масло моторное:</source>
+        <translation>Масло моторне -</translation>
+    </message>
+    <message>
+        <source>Корректировка по комплектности:</source>
+        <translation>Вартість     опцій модифікації</translation>
+    </message>
+    <message>
+        <source>Сд с учетом комплектности:</source>
+        <translation>Сд з урахуванням коплектності</translation>
+    </message>
+    <message>
+        <source>Бюллетень</source>
+        <translation>Бюлетень</translation>
+    </message>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Підтвердження</translation>
+    </message>
+    <message>
+        <source>При смене модели будeт уничтожены все списки комплектации. Переходить?</source>
+        <translation>При зміні моделі будуть знищені всі списки комплектації. Переходити?</translation>
+    </message>
+    <message>
+        <source>У выбранного ТС существует несколько вариантов исполнения.
+Вы не выбрали ни одного из них.
+Желаете задать нестандартный вариант исполнения?</source>
+        <translation>У вибраного КТЗ існує декілька варіантів виконання.
+Ви не вибрали жодного з них.
+Бажаєте задати нестандартний варіант виконання?</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Друк</translation>
+    </message>
+    <message>
+        <source>Вы хотите распечатать данные по ценам на текущую марку?</source>
+        <translation>Ви бажаєте надрукувати дані по цінам на дану марку?</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::CalculatorDialog</name>
+    <message>
+        <source>Строка расчетов</source>
+        <translation>Рядок розрахунків</translation>
+    </message>
+    <message>
+        <source>Результат вычислений. Для его получения либо нажмите клавишу &lt;Enter&gt;, либо педаль &quot;Расчет&quot;</source>
+        <translation>Результат обчислень. Щоб його отримати, натисніть клавішу &lt;Enter&gt; або кнопку &quot;Розрахунок&quot;</translation>
+    </message>
+    <message>
+        <source>Точка, играет важную роль разделителя целой и дробной части чисел.</source>
+        <translation>Крапка, відділяє цілу частину числа від дробової.</translation>
+    </message>
+    <message>
+        <source>Открывает скобки.
+Допускается любое количество вложенных скобок.</source>
+        <translation>Відкриває дужки.
+Дужки можна вкладати одна в одну скільки завгодно.</translation>
+    </message>
+    <message>
+        <source>Закрывает скобки.</source>
+        <translation>Закриває дужки.</translation>
+    </message>
+    <message>
+        <source>Знак возведения в степень</source>
+        <translation>Знак піднесення до степеня</translation>
+    </message>
+    <message>
+        <source>Число 3.14 для тригонометрических функций.
+     Обрабатываются следующие функции: 
+LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,
+COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,
+ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. 
+     Тригонометрия оперирует с РАДИАНАМИ,
+но не с градусами!</source>
+        <translation>Число 3.14 для тригонометричних функцій.
+     Обчислюються такі функції: 
+LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,
+COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,
+ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. 
+     Тригонометрія працює з РАДІАНАМИ,
+а не з градусами!</translation>
+    </message>
+    <message>
+        <source>Стирает символ, слева от курсора.</source>
+        <translation>Стирає символ ліворуч від курсора.</translation>
+    </message>
+    <message>
+        <source>Помещает результат в буфер обмена.</source>
+        <translation>Поміщає результат у буфер обміну.</translation>
+    </message>
+    <message>
+        <source>Вставляет содержимое буфера обмена в текущую позицию курсора.</source>
+        <translation>Вставляє вміст буфера обміну в поточну позицію курсора.</translation>
+    </message>
+    <message>
+        <source>Копия</source>
+        <translation>Копія</translation>
+    </message>
+    <message>
+        <source>Расчет</source>
+        <translation>Розрахунок</translation>
+    </message>
+    <message>
+        <source>Расчет значения, введенного в строке расчетов.</source>
+        <translation>Розрахунок значення, введеного в рядку розрахунків.</translation>
+    </message>
+</context>
+<context>
     <name>qvx::CaseAutosave</name>
     <message>
         <source>Возникла проблема...</source>
@@ -1346,72 +1643,14 @@
     </message>
 </context>
 <context>
-    <name>qvx::OfficeConversion</name>
+    <name>qvx::DictionaryEditor</name>
     <message>
-        <source>Для сохранения в DOCX и ODT нужен LibreOffice (пакет libreoffice-writer), а он не найден.</source>
-        <translation>Для збереження у DOCX та ODT потрібен LibreOffice (пакет libreoffice-writer), а його не знайдено.</translation>
+        <source>Расположение словаря:</source>
+        <translation>Розташування словника:</translation>
     </message>
     <message>
-        <source>Не удалось записать временный файл для LibreOffice.</source>
-        <translation>Не вдалося записати тимчасовий файл для LibreOffice.</translation>
-    </message>
-    <message>
-        <source>LibreOffice не смог преобразовать документ: не удалось запустить %1.</source>
-        <translation>LibreOffice не зміг перетворити документ: не вдалося запустити %1.</translation>
-    </message>
-    <message>
-        <source>его процесс прервался.</source>
-        <translation>його процес перервався.</translation>
-    </message>
-    <message>
-        <source>он завершился с кодом %1.</source>
-        <translation>він завершився з кодом %1.</translation>
-    </message>
-    <message>
-        <source>файл не создан.</source>
-        <translation>файл не створено.</translation>
-    </message>
-    <message>
-        <source>LibreOffice не смог преобразовать документ: %1</source>
-        <translation>LibreOffice не зміг перетворити документ: %1</translation>
-    </message>
-    <message>
-        <source>LibreOffice не закончил преобразование за %1 с.</source>
-        <translation>LibreOffice не завершив перетворення за %1 с.</translation>
-    </message>
-    <message>
-        <source>Преобразование отменено.</source>
-        <translation>Перетворення скасовано.</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::PhotoTableModel</name>
-    <message>
-        <source>Добавить фотографии</source>
-        <translation>Додати фотографії</translation>
-    </message>
-    <message>
-        <source>Удалить фотографию</source>
-        <translation>Видалити фотографію</translation>
-    </message>
-    <message>
-        <source>Переместить фотографию</source>
-        <translation>Перемістити фотографію</translation>
-    </message>
-    <message>
-        <source>Повернуть фотографию</source>
-        <translation>Повернути фотографію</translation>
-    </message>
-    <message>
-        <source>Изменить подпись</source>
-        <translation>Змінити підпис</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::RadioGroup</name>
-    <message>
-        <source>Отмена</source>
-        <translation>Скасувати</translation>
+        <source>Словарь</source>
+        <translation>Словник</translation>
     </message>
 </context>
 <context>
@@ -1554,134 +1793,29 @@
     </message>
 </context>
 <context>
-    <name>qvx::ModificationOptionsDialog</name>
+    <name>qvx::DocumentParametersDialog</name>
     <message>
-        <source>Выйти</source>
-        <translation>Вийти</translation>
-    </message>
-    <message>
-        <source> Наименование оборудования</source>
-        <translation> Найменування обладнання</translation>
-    </message>
-    <message>
-        <source>Информация</source>
-        <translation>Інформація</translation>
-    </message>
-    <message>
-        <source>Перечень опций модификации не приводится</source>
-        <translation>Перелік опцій модифікації не наводиться</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::PartsListDialog</name>
-    <message>
-        <source>Укажите наименование деталей</source>
-        <translation>Вкажіть назву деталей</translation>
+        <source>Файл шаблона не найден: </source>
+        <translation>Файл шаблону не знайдено: </translation>
     </message>
     <message>
         <source>Отмена</source>
         <translation>Скасувати</translation>
     </message>
-</context>
-<context>
-    <name>qvx::FindDialog</name>
     <message>
-        <source>Найти</source>
-        <translation>Знайти</translation>
-    </message>
-    <message>
-        <source>Образец:</source>
-        <translation>Зразок:</translation>
-    </message>
-    <message>
-        <source>С учетом регистра</source>
-        <translation>З урахуванням регістру</translation>
-    </message>
-    <message>
-        <source>Только слово целиком</source>
-        <translation>Лише слово повністю</translation>
-    </message>
-    <message>
-        <source>Направление</source>
-        <translation>Напрямок</translation>
-    </message>
-    <message>
-        <source>Вверх</source>
-        <translation>Вгору</translation>
-    </message>
-    <message>
-        <source>Найти далее</source>
-        <translation>Знайти далі</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Скасувати</translation>
+        <source>Фотографий на странице фототаблицы:</source>
+        <translation>Фотографій на сторінці фототаблиці:</translation>
     </message>
 </context>
 <context>
-    <name>qvx::ReportStylesDialog</name>
+    <name>qvx::EditorSearch</name>
     <message>
-        <source>Возникла проблема...</source>
-        <translation>Виникла проблема...</translation>
+        <source>Поиск закончен</source>
+        <translation>Пошук закінчено</translation>
     </message>
     <message>
-        <source>INI-файлы (*.ini)</source>
-        <translation>INI-файли (*.ini)</translation>
-    </message>
-    <message>
-        <source>Сохранение выполнено удовлетворительно.</source>
-        <translation>Збереження виконано задовільно.</translation>
-    </message>
-    <message>
-        <source>Сохранить шрифты программы</source>
-        <translation>Зберегти шрифти програми</translation>
-    </message>
-    <message>
-        <source>Открыть шрифты программы</source>
-        <translation>Відкрити шрифти програми</translation>
-    </message>
-    <message>
-        <source>Загрузка выполнена удовлетворительно.</source>
-        <translation>Завантаження виконано задовільно.</translation>
-    </message>
-    <message>
-        <source>Размер:</source>
-        <translation>Розмір:</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::ReplaceDialog</name>
-    <message>
-        <source>Заменить</source>
-        <translation>Замінити</translation>
-    </message>
-    <message>
-        <source>Образец:</source>
-        <translation>Зразок:</translation>
-    </message>
-    <message>
-        <source>Заменить на:</source>
-        <translation>Замінити на:</translation>
-    </message>
-    <message>
-        <source>С учетом регистра</source>
-        <translation>З урахуванням регістру</translation>
-    </message>
-    <message>
-        <source>Только слово целиком</source>
-        <translation>Лише слово повністю</translation>
-    </message>
-    <message>
-        <source>Найти далее</source>
-        <translation>Знайти далі</translation>
-    </message>
-    <message>
-        <source>Заменить все</source>
-        <translation>Замінити все</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Скасувати</translation>
+        <source>Не могу найти!</source>
+        <translation>Не можу знайти!</translation>
     </message>
     <message>
         <source>Поиск и замена</source>
@@ -1691,42 +1825,36 @@
         <source>Строка не найдена</source>
         <translation>Рядок не знайдено</translation>
     </message>
-</context>
-<context>
-    <name>qvx::PresentOptionsDialog</name>
     <message>
-        <source>Опции модификации</source>
-        <translation>Опції модифікації</translation>
+        <source>Замена</source>
+        <translation>Заміна</translation>
     </message>
     <message>
-        <source> Опциональное оборудование</source>
-        <translation>Опціональне обладнання</translation>
-    </message>
-    <message>
-        <source>Изменить цену</source>
-        <translation> Змінити ціну</translation>
-    </message>
-    <message>
-        <source>Удалить</source>
-        <translation>Видалити</translation>
+        <source>Произведено %1 замен</source>
+        <translation>Виконано замін: %1</translation>
     </message>
 </context>
 <context>
-    <name>qvx::UsedPriceAnalogDialog</name>
+    <name>qvx::EditorSpelling</name>
     <message>
-        <source>Расчет Сд</source>
-        <translation>Розрахунок Сд</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::NewPriceAnalogDialog</name>
-    <message>
-        <source>Расчет Цн</source>
-        <translation>Розрахунок Цн</translation>
+        <source>Орфография</source>
+        <translation>Орфографія</translation>
     </message>
     <message>
-        <source>Источник информации!</source>
-        <translation>Джерело інформації</translation>
+        <source>Нет вариантов</source>
+        <translation>Немає варіантів</translation>
+    </message>
+    <message>
+        <source>Добавить в словарь</source>
+        <translation>Додати до словника</translation>
+    </message>
+    <message>
+        <source>Пропустить все</source>
+        <translation>Пропустити все</translation>
+    </message>
+    <message>
+        <source>Проверка орфографии недоступна. %1</source>
+        <translation>Перевірка орфографії недоступна. %1</translation>
     </message>
 </context>
 <context>
@@ -1765,7 +1893,7 @@
     </message>
     <message>
         <source>Установить</source>
-        <translation>Установити</translation>
+        <translation>Встановити</translation>
     </message>
     <message>
         <source>Выйти</source>
@@ -1786,243 +1914,6 @@
     <message>
         <source>Информация</source>
         <translation>Інформація</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::PercentageIndicatorDialog</name>
-    <message>
-        <source>Цена не прочитана: </source>
-        <translation>Ціну не прочитано: </translation>
-    </message>
-</context>
-<context>
-    <name>qvx::YearByRegistrationDialog</name>
-    <message>
-        <source>Введите дату регистрации</source>
-        <translation>Введіть дату реєстрації</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::YearByProgramDialog</name>
-    <message>
-        <source>Введите название программного продукта</source>
-        <translation>Введіть назву програмного продукту</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::VariantsDialog</name>
-    <message>
-        <source>Варианты исполнения КТС</source>
-        <translation>Варіанти виконання</translation>
-    </message>
-    <message>
-        <source>Информация</source>
-        <translation>Інформація</translation>
-    </message>
-    <message>
-        <source>У данного КТС не существует альтернативных вариантов исполнения!</source>
-        <translation>У даного КТЗ не існує альтернативних варіантів виконання!</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::ArchiveWindow</name>
-    <message>
-        <source>Архив заключений</source>
-        <translation>Архів висновків</translation>
-    </message>
-    <message>
-        <source>с</source>
-        <translation>з</translation>
-    </message>
-    <message>
-        <source>по</source>
-        <translation>по</translation>
-    </message>
-    <message>
-        <source>Все заключения</source>
-        <translation>Усі висновки</translation>
-    </message>
-    <message>
-        <source>Рыночная стоимость</source>
-        <translation>Ринкова вартість</translation>
-    </message>
-    <message>
-        <source>Утрата товарной стоимости</source>
-        <translation>Втрата товарної вартості</translation>
-    </message>
-    <message>
-        <source>Обновление архива: %v из %m</source>
-        <translation>Оновлення архіву: %v з %m</translation>
-    </message>
-    <message>
-        <source>Открыть</source>
-        <translation>Відкрити</translation>
-    </message>
-    <message>
-        <source>Папки архива…</source>
-        <translation>Папки архіву…</translation>
-    </message>
-    <message>
-        <source>Обновить архив</source>
-        <translation>Оновити архів</translation>
-    </message>
-    <message>
-        <source>Журнал регистрации…</source>
-        <translation>Журнал реєстрації…</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation>Закрити</translation>
-    </message>
-    <message>
-        <source>Дата заключения:</source>
-        <translation>Дата висновку:</translation>
-    </message>
-    <message>
-        <source>Найдено заключений: %1</source>
-        <translation>Знайдено висновків: %1</translation>
-    </message>
-    <message>
-        <source>Открыть папку</source>
-        <translation>Відкрити папку</translation>
-    </message>
-    <message>
-        <source>Переиндексировать</source>
-        <translation>Переіндексувати</translation>
-    </message>
-    <message>
-        <source>Просмотр…</source>
-        <translation>Перегляд…</translation>
-    </message>
-    <message>
-        <source>Печать…</source>
-        <translation>Друк…</translation>
-    </message>
-    <message>
-        <source>Сохранить в файл…</source>
-        <translation>Зберегти у файл…</translation>
-    </message>
-    <message>
-        <source>Где хранится архив…</source>
-        <translation>Де зберігається архів…</translation>
-    </message>
-    <message>
-        <source>Номер, владелец, заказчик, марка, VIN, гос. номер…</source>
-        <translation>Номер, власник, замовник, марка, VIN, держ. номер…</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::ArchiveLocationDialog</name>
-    <message>
-        <source>Где хранится архив</source>
-        <translation>Де зберігається архів</translation>
-    </message>
-    <message>
-        <source>Архив на этом компьютере</source>
-        <translation>Архів на цьому комп’ютері</translation>
-    </message>
-    <message>
-        <source>Общий архив учреждения (PostgreSQL)</source>
-        <translation>Спільний архів установи (PostgreSQL)</translation>
-    </message>
-    <message>
-        <source>Адрес базы: postgresql://пользователь@сервер:порт/база или, для сервера на этом компьютере, postgresql://пользователь@/база?host=/папка/сокета. Пароль в адрес не пишется: его берет из файла ~/.pgpass пользователя сама библиотека PostgreSQL.</source>
-        <translation>Адреса бази: postgresql://користувач@сервер:порт/база або, для сервера на цьому комп’ютері, postgresql://користувач@/база?host=/тека/сокета. Пароль в адресу не записують: його бере з файлу ~/.pgpass користувача сама бібліотека PostgreSQL.</translation>
-    </message>
-    <message>
-        <source>Проверить соединение</source>
-        <translation>Перевірити з’єднання</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Скасувати</translation>
-    </message>
-    <message>
-        <source>Соединение установлено.</source>
-        <translation>З’єднання встановлено.</translation>
-    </message>
-    <message>
-        <source>%1
-Сохранить этот адрес? Пока архив недоступен, программа работает с локальным архивом.</source>
-        <translation>%1
-Зберегти цю адресу? Поки архів недоступний, програма працює з локальним архівом.</translation>
-    </message>
-    <message>
-        <source>Соединение установлено: %1.</source>
-        <translation>З'єднання встановлено: %1.</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::BulletinBrowser</name>
-    <message>
-        <source>Tarvelin. Выпуск №%1. Выбор ценовых данных </source>
-        <translation>Tarvelin. Випуск №%1. Вибір цінових даних </translation>
-    </message>
-    <message>
-        <source>Если необходимая цена (Сд  или Цн) отсутствует, <byte value="xd"/>
-перейдите далее к окну &quot;Расчеты согласно <byte value="xd"/>
-вопросов&quot; для выбора возможной схемы расчета</source>
-        <translation>Якщо необхідна ціна (Сд або Цн) відсутня,<byte value="xd"/>перейдить до вікна &quot;Розрахунки згідно питань&quot;<byte value="xd"/>для вибору можливої схеми розрахунка</translation>
-    </message>
-    <message>
-        <source>Снар. масса:</source>
-        <translation>Снар. маса:</translation>
-    </message>
-    <message>
-        <source>Полная масса:</source>
-        <translation>Повна маса:</translation>
-    </message>
-    <message>
-        <source>Коэф. функционального износа:</source>
-        <translation>Коефіціент функціонального зносу:</translation>
-    </message>
-    <message>
-        <source>Приведенная цена нового:</source>
-        <translation>Приведена ціна нового:</translation>
-    </message>
-    <message>
-        <source>Ср. год. норм. пробег:</source>
-        <translation>Сер. річн. норм. пробіг:</translation>
-    </message>
-    <message>
-        <source>Масло моторное:</source>
-        <translation>Масло моторне -</translation>
-    </message>
-    <message>
-        <source>Корректировка по комплектности:</source>
-        <translation>Вартість     опцій модифікації</translation>
-    </message>
-    <message>
-        <source>Сд с учетом комплектности:</source>
-        <translation>Сд з урахуванням коплектності</translation>
-    </message>
-    <message>
-        <source>Бюллетень</source>
-        <translation>Бюлетень</translation>
-    </message>
-    <message>
-        <source>Подтверждение</source>
-        <translation>Підтвердження</translation>
-    </message>
-    <message>
-        <source>При смене модели будeт уничтожены все списки комплектации. Переходить?</source>
-        <translation>При зміні моделі будуть знищені всі списки комплектації. Переходити?</translation>
-    </message>
-    <message>
-        <source>У выбранного ТС существует несколько вариантов исполнения.
-Вы не выбрали ни одного из них.
-Желаете задать нестандартный вариант исполнения?</source>
-        <translation>У вибраного КТЗ існує декілька варіантів виконання.
-Ви не вибрали жодного з них.
-Бажаєте задати нестандартний варіант виконання?</translation>
-    </message>
-    <message>
-        <source>Печать</source>
-        <translation>Друк</translation>
-    </message>
-    <message>
-        <source>Вы хотите распечатать данные по ценам на текущую марку?</source>
-        <translation>Ви бажаєте надрукувати дані по цінам на дану марку?</translation>
     </message>
 </context>
 <context>
@@ -2061,114 +1952,143 @@
     </message>
 </context>
 <context>
-    <name>qvx::CalculatorDialog</name>
+    <name>qvx::FindDialog</name>
     <message>
-        <source>Строка расчетов</source>
-        <translation>Рядок розрахунків</translation>
+        <source>Найти</source>
+        <translation>Знайти</translation>
     </message>
     <message>
-        <source>Результат вычислений. Для его получения либо нажмите клавишу &lt;Enter&gt;, либо педаль &quot;Расчет&quot;</source>
-        <translation>Результат обчислень. Щоб його отримати, натисніть клавішу &lt;Enter&gt; або кнопку &quot;Розрахунок&quot;</translation>
+        <source>Образец:</source>
+        <translation>Зразок:</translation>
     </message>
     <message>
-        <source>Точка, играет важную роль разделителя целой и дробной части чисел.</source>
-        <translation>Крапка, відділяє цілу частину числа від дробової.</translation>
+        <source>С учетом регистра</source>
+        <translation>З урахуванням регістру</translation>
     </message>
     <message>
-        <source>Открывает скобки.
-Допускается любое количество вложенных скобок.</source>
-        <translation>Відкриває дужки.
-Дужки можна вкладати одна в одну скільки завгодно.</translation>
+        <source>Только слово целиком</source>
+        <translation>Лише слово повністю</translation>
     </message>
     <message>
-        <source>Закрывает скобки.</source>
-        <translation>Закриває дужки.</translation>
+        <source>Направление</source>
+        <translation>Напрямок</translation>
     </message>
     <message>
-        <source>Знак возведения в степень</source>
-        <translation>Знак піднесення до степеня</translation>
+        <source>Вверх</source>
+        <translation>Вгору</translation>
     </message>
     <message>
-        <source>Число 3.14 для тригонометрических функций.
-     Обрабатываются следующие функции: 
-LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,
-COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,
-ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. 
-     Тригонометрия оперирует с РАДИАНАМИ,
-но не с градусами!</source>
-        <translation>Число 3.14 для тригонометричних функцій.
-     Обчислюються такі функції: 
-LN, SINH, SIN, COSH, COS, TANH, TAN, COTH,
-COT, SQRT, SQR, EXP,  ARCSIN, ARSINH,
-ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT. 
-     Тригонометрія працює з РАДІАНАМИ,
-а не з градусами!</translation>
-    </message>
-    <message>
-        <source>Стирает символ, слева от курсора.</source>
-        <translation>Стирає символ ліворуч від курсора.</translation>
-    </message>
-    <message>
-        <source>Помещает результат в буфер обмена.</source>
-        <translation>Поміщає результат у буфер обміну.</translation>
-    </message>
-    <message>
-        <source>Вставляет содержимое буфера обмена в текущую позицию курсора.</source>
-        <translation>Вставляє вміст буфера обміну в поточну позицію курсора.</translation>
-    </message>
-    <message>
-        <source>Копия</source>
-        <translation>Копія</translation>
-    </message>
-    <message>
-        <source>Расчет</source>
-        <translation>Розрахунок</translation>
-    </message>
-    <message>
-        <source>Расчет значения, введенного в строке расчетов.</source>
-        <translation>Розрахунок значення, введеного в рядку розрахунків.</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::OwnCategoryDialog</name>
-    <message>
-        <source>Другая категория ТС</source>
-        <translation>Інша категорія ТЗ</translation>
-    </message>
-    <message>
-        <source>Категория ТС в именительном падеже</source>
-        <translation>Категорія ТЗ в називному відмінку</translation>
-    </message>
-    <message>
-        <source>Категория ТС в родительном падеже</source>
-        <translation>Категорія ТЗ в родовому відмінку</translation>
-    </message>
-    <message>
-        <source>Ввод наименования категории в обоих падежах нужен обязательно для КОРРЕКТНОГО построения отчета.</source>
-        <translation>Уведення найменування у двох відмінниках потрібний для КОРЕКТНІЙ побудови звіта...</translation>
-    </message>
-    <message>
-        <source>Установить</source>
-        <translation>Установити</translation>
-    </message>
-    <message>
-        <source>Выйти</source>
-        <translation>Вийти</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::DocumentParametersDialog</name>
-    <message>
-        <source>Файл шаблона не найден: </source>
-        <translation>Файл шаблону не знайдено: </translation>
+        <source>Найти далее</source>
+        <translation>Знайти далі</translation>
     </message>
     <message>
         <source>Отмена</source>
         <translation>Скасувати</translation>
     </message>
+</context>
+<context>
+    <name>qvx::FormatToolbar</name>
     <message>
-        <source>Фотографий на странице фототаблицы:</source>
-        <translation>Фотографій на сторінці фототаблиці:</translation>
+        <source>Орфография</source>
+        <translation>Орфографія</translation>
+    </message>
+    <message>
+        <source>Проверить орфографию (Shift+F7)</source>
+        <translation>Перевірити орфографію (Shift+F7)</translation>
+    </message>
+    <message>
+        <source>Подчеркивание ошибок</source>
+        <translation>Підкреслення помилок</translation>
+    </message>
+    <message>
+        <source>Подчеркивать слова с ошибками</source>
+        <translation>Підкреслювати слова з помилками</translation>
+    </message>
+    <message>
+        <source>Название шрифта</source>
+        <translation>Назва шрифту</translation>
+    </message>
+    <message>
+        <source>Размер шрифта</source>
+        <translation>Розмір шрифту</translation>
+    </message>
+    <message>
+        <source>Жирный (Ctrl-b)</source>
+        <translation>Жирний (Ctrl-b)</translation>
+    </message>
+    <message>
+        <source>Наклонный (Ctrl-k)</source>
+        <translation>Похилий (Ctrl-k)</translation>
+    </message>
+    <message>
+        <source>Подчеркнутый (Ctrl-u)</source>
+        <translation>Підкреслений (Ctrl-u)</translation>
+    </message>
+    <message>
+        <source>Выровнять влево</source>
+        <translation>Вирівняти ліворуч</translation>
+    </message>
+    <message>
+        <source>Выровнять по середине</source>
+        <translation>Вирівняти по центру</translation>
+    </message>
+    <message>
+        <source>Выровнять вправо</source>
+        <translation>Вирівняти праворуч</translation>
+    </message>
+    <message>
+        <source>Выровнять по ширине</source>
+        <translation>Вирівняти по ширині</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Откат</source>
+        <translation>Повернути</translation>
+    </message>
+    <message>
+        <source>Вставить таблицу</source>
+        <translation>Вставити таблицю</translation>
+    </message>
+    <message>
+        <source>Вставить картинку из файла</source>
+        <translation>Вставити малюнок з файлу</translation>
+    </message>
+    <message>
+        <source>Вставить разделитель</source>
+        <translation>Вставити роздільник</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::InspectionDialog</name>
+    <message>
+        <source>не указана</source>
+        <translation>не вказано</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::IntroductionDialog</name>
+    <message>
+        <source>Список литературы вмещает не более 31 элемента.</source>
+        <translation>Список літератури вміщує не більше 31 елемента.</translation>
+    </message>
+    <message>
+        <source>Вставка элемента в список литературы</source>
+        <translation>Вставка елемента до списку літератури</translation>
+    </message>
+    <message>
+        <source>Корректировка элемента в списке литературы</source>
+        <translation>Коригування елемента у списку літератури</translation>
+    </message>
+    <message>
+        <source>Подтвердите удаление</source>
+        <translation>Підтвердіть видалення</translation>
+    </message>
+    <message>
+        <source>Действительно удалить текущий элемент?</source>
+        <translation>Дійсно видалити поточний елемент?</translation>
     </message>
 </context>
 <context>
@@ -2216,29 +2136,6 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Шапку нельзя изменить: сохранение потеряло бы название учреждения и список экспертов.</source>
         <translation>Шапку не можна змінити: збереження втратило б назву установи та список експертів.</translation>
-    </message>
-</context>
-<context>
-    <name>qvx::IntroductionDialog</name>
-    <message>
-        <source>Список литературы вмещает не более 31 элемента.</source>
-        <translation>Список літератури вміщує не більше 31 елемента.</translation>
-    </message>
-    <message>
-        <source>Вставка элемента в список литературы</source>
-        <translation>Вставка елемента до списку літератури</translation>
-    </message>
-    <message>
-        <source>Корректировка элемента в списке литературы</source>
-        <translation>Коригування елемента у списку літератури</translation>
-    </message>
-    <message>
-        <source>Подтвердите удаление</source>
-        <translation>Підтвердіть видалення</translation>
-    </message>
-    <message>
-        <source>Действительно удалить текущий элемент?</source>
-        <translation>Дійсно видалити поточний елемент?</translation>
     </message>
 </context>
 <context>
@@ -2416,105 +2313,118 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Фотографії до висновку: фототаблиця
 (Shift+F4)</translation>
     </message>
-</context>
-<context>
-    <name>qvx::FormatToolbar</name>
     <message>
-        <source>Орфография</source>
-        <translation>Орфографія</translation>
-    </message>
-    <message>
-        <source>Проверить орфографию (Shift+F7)</source>
-        <translation>Перевірити орфографію (Shift+F7)</translation>
-    </message>
-    <message>
-        <source>Подчеркивание ошибок</source>
-        <translation>Підкреслення помилок</translation>
-    </message>
-    <message>
-        <source>Подчеркивать слова с ошибками</source>
-        <translation>Підкреслювати слова з помилками</translation>
-    </message>
-    <message>
-        <source>Название шрифта</source>
-        <translation>Назва шрифту</translation>
-    </message>
-    <message>
-        <source>Размер шрифта</source>
-        <translation>Розмір шрифту</translation>
-    </message>
-    <message>
-        <source>Жирный (Ctrl-b)</source>
-        <translation>Жирний (Ctrl-b)</translation>
-    </message>
-    <message>
-        <source>Наклонный (Ctrl-k)</source>
-        <translation>Похилий (Ctrl-k)</translation>
-    </message>
-    <message>
-        <source>Подчеркнутый (Ctrl-u)</source>
-        <translation>Підкреслений (Ctrl-u)</translation>
-    </message>
-    <message>
-        <source>Выровнять влево</source>
-        <translation>Вирівняти ліворуч</translation>
-    </message>
-    <message>
-        <source>Выровнять по середине</source>
-        <translation>Вирівняти по центру</translation>
-    </message>
-    <message>
-        <source>Выровнять вправо</source>
-        <translation>Вирівняти праворуч</translation>
-    </message>
-    <message>
-        <source>Выровнять по ширине</source>
-        <translation>Вирівняти по ширині</translation>
-    </message>
-    <message>
-        <source>Отменить</source>
-        <translation>Скасувати</translation>
-    </message>
-    <message>
-        <source>Откат</source>
-        <translation>Повернути</translation>
-    </message>
-    <message>
-        <source>Вставить таблицу</source>
-        <translation>Вставити таблицю</translation>
-    </message>
-    <message>
-        <source>Вставить картинку из файла</source>
-        <translation>Вставити малюнок з файлу</translation>
-    </message>
-    <message>
-        <source>Вставить разделитель</source>
-        <translation>Вставити роздільник</translation>
+        <source>Указать осмотр</source>
+        <translation>Вказати огляд</translation>
     </message>
 </context>
 <context>
-    <name>qvx::VehicleDataDialog</name>
+    <name>qvx::MarketValueDialog</name>
     <message>
-        <source>Ошибка</source>
-        <translation>Помилка</translation>
+        <source>Шестизначный/пятизначный счетчик</source>
+        <translation>Шестизначний/п`ятизначний лічильник</translation>
     </message>
     <message>
-        <source>Это не число!</source>
-        <translation>Це не число!</translation>
+        <source>Расчет растаможки..</source>
+        <translation>Розрах. розмитнення</translation>
     </message>
     <message>
-        <source>Предупреждение</source>
-        <translation>Попередження</translation>
+        <source>Расчет стоимостного эквивлента установленных государством таможенных платежей (для физических лиц)
+(F11)</source>
+        <translation>Розрахунок вартісного еквівалента встановлених державою митних платежів (для фізичних осіб)
+(F11)</translation>
     </message>
     <message>
-        <source>Дата оценки %1 раньше даты изготовления КТС %2.
-Проверьте даты: срок эксплуатации вычислен между ними.</source>
-        <translation>Дата оцінки %1 раніше дати виготовлення КТЗ %2.
-Перевірте дати: строк експлуатації обчислено між ними.</translation>
+        <source>Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)</source>
+        <translation>Коефіцієнт ринку регіону приймає одне з трьох значень (0.97, 1, 1.03)</translation>
     </message>
     <message>
-        <source>Количество полных лет эксплуатации: %1, больше %2. Продолжить?</source>
-        <translation>Кількість повних років експлуатації: %1, більше %2. Продовжити?</translation>
+        <source>Срок эксплуатации в месяцах</source>
+        <translation>Термін експлуатації в місяцях</translation>
+    </message>
+    <message>
+        <source>К построению отчета</source>
+        <translation>До побудови звіту</translation>
+    </message>
+    <message>
+        <source>В связи с внесением изменений в законодательство<byte value="xd"/>
+расчёт таможенной пошлины временно не может быть произведён.<byte value="xd"/>
+При необходимости расчёт выполняется вручную.</source>
+        <translation>У зв&apos;язку з внесенням змін до законодавства<byte value="xd"/>
+розрахунок розмитнення тимчасово не може бути виконан.<byte value="xd"/>
+Якщо необхідно розрахунок виконується самостійно.</translation>
+    </message>
+    <message>
+        <source>Не установлен нормативный или фактический пробег.</source>
+        <translation>Не встановлено нормативний або фактичний пробіг.</translation>
+    </message>
+    <message>
+        <source>У вас задан курс доллара равным 0 !</source>
+        <translation>У вас задано курс долара рівним 0 !</translation>
+    </message>
+    <message>
+        <source>Сдод = Св1 - (Свр + ВТВ)</source>
+        <translation>Сдод = Св1 - (Свр + ВТВ)</translation>
+    </message>
+    <message>
+        <source>По датам ТС: с %1 по дату оценки %2.</source>
+        <translation>За датами ТЗ: з %1 до дати оцінки %2.</translation>
+    </message>
+    <message>
+        <source>0 месяцев: проверьте даты изготовления и оценки.</source>
+        <translation>0 місяців: перевірте дати виготовлення та оцінки.</translation>
+    </message>
+    <message>
+        <source>Введено вручную; по датам ТС %1 мес.</source>
+        <translation>Введено вручну; за датами ТЗ %1 міс.</translation>
+    </message>
+    <message>
+        <source>Введено вручную.</source>
+        <translation>Введено вручну.</translation>
+    </message>
+    <message>
+        <source>Даты ТС не указаны: введите срок или укажите даты в данных ТС.</source>
+        <translation>Дати ТЗ не вказано: введіть строк або вкажіть дати в даних ТЗ.</translation>
+    </message>
+    <message>
+        <source>Срок эксплуатации, лет</source>
+        <translation>Строк експлуатації, років</translation>
+    </message>
+    <message>
+        <source>Пометка в исследовании о том, что М = 0 
+из-за того, что срок экспл. ТС&gt;8 лет</source>
+        <translation>Позначка в дослідженні про те, що М = 0 
+через те, що строк експл. ТЗ&gt;8 років</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::ModificationOptionsDialog</name>
+    <message>
+        <source>Выйти</source>
+        <translation>Вийти</translation>
+    </message>
+    <message>
+        <source> Наименование оборудования</source>
+        <translation> Найменування обладнання</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Інформація</translation>
+    </message>
+    <message>
+        <source>Перечень опций модификации не приводится</source>
+        <translation>Перелік опцій модифікації не наводиться</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::NewPriceAnalogDialog</name>
+    <message>
+        <source>Расчет Цн</source>
+        <translation>Розрахунок Цн</translation>
+    </message>
+    <message>
+        <source>Источник информации!</source>
+        <translation>Джерело інформації</translation>
     </message>
 </context>
 <context>
@@ -2529,22 +2439,87 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::SnippetNotebookDialog</name>
+    <name>qvx::OfficeConversion</name>
     <message>
-        <source>«Записная книжка» для заготовок</source>
-        <translation>«Записна книжка» для заготівок</translation>
+        <source>Для сохранения в DOCX и ODT нужен LibreOffice (пакет libreoffice-writer), а он не найден.</source>
+        <translation>Для збереження у DOCX та ODT потрібен LibreOffice (пакет libreoffice-writer), а його не знайдено.</translation>
     </message>
     <message>
-        <source>Выделите требуемый фрагмент и скопируйте его через буфер обмена (Clipboard). Выход из окна - Esc.</source>
-        <translation>Виділить потрібний фрагмент і зкопіруйте його через буфер обміну (Clipboard).</translation>
+        <source>Не удалось записать временный файл для LibreOffice.</source>
+        <translation>Не вдалося записати тимчасовий файл для LibreOffice.</translation>
+    </message>
+    <message>
+        <source>LibreOffice не смог преобразовать документ: не удалось запустить %1.</source>
+        <translation>LibreOffice не зміг перетворити документ: не вдалося запустити %1.</translation>
+    </message>
+    <message>
+        <source>его процесс прервался.</source>
+        <translation>його процес перервався.</translation>
+    </message>
+    <message>
+        <source>он завершился с кодом %1.</source>
+        <translation>він завершився з кодом %1.</translation>
+    </message>
+    <message>
+        <source>файл не создан.</source>
+        <translation>файл не створено.</translation>
+    </message>
+    <message>
+        <source>LibreOffice не смог преобразовать документ: %1</source>
+        <translation>LibreOffice не зміг перетворити документ: %1</translation>
+    </message>
+    <message>
+        <source>LibreOffice не закончил преобразование за %1 с.</source>
+        <translation>LibreOffice не завершив перетворення за %1 с.</translation>
+    </message>
+    <message>
+        <source>Преобразование отменено.</source>
+        <translation>Перетворення скасовано.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::OwnCategoryDialog</name>
+    <message>
+        <source>Другая категория ТС</source>
+        <translation>Інша категорія ТЗ</translation>
+    </message>
+    <message>
+        <source>Категория ТС в именительном падеже</source>
+        <translation>Категорія ТЗ в називному відмінку</translation>
+    </message>
+    <message>
+        <source>Категория ТС в родительном падеже</source>
+        <translation>Категорія ТЗ в родовому відмінку</translation>
+    </message>
+    <message>
+        <source>Ввод наименования категории в обоих падежах нужен обязательно для КОРРЕКТНОГО построения отчета.</source>
+        <translation>Уведення найменування у двох відмінниках потрібний для КОРЕКТНІЙ побудови звіта...</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Встановити</translation>
     </message>
     <message>
         <source>Выйти</source>
-        <translation>Вихід</translation>
+        <translation>Вийти</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::PartsListDialog</name>
+    <message>
+        <source>Укажите наименование деталей</source>
+        <translation>Вкажіть назву деталей</translation>
     </message>
     <message>
-        <source>Закрыть без сохранения?</source>
-        <translation>Закрити без збереження?</translation>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::PercentageIndicatorDialog</name>
+    <message>
+        <source>Цена не прочитана: </source>
+        <translation>Ціну не прочитано: </translation>
     </message>
 </context>
 <context>
@@ -2623,6 +2598,48 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
+    <name>qvx::PhotoTableModel</name>
+    <message>
+        <source>Добавить фотографии</source>
+        <translation>Додати фотографії</translation>
+    </message>
+    <message>
+        <source>Удалить фотографию</source>
+        <translation>Видалити фотографію</translation>
+    </message>
+    <message>
+        <source>Переместить фотографию</source>
+        <translation>Перемістити фотографію</translation>
+    </message>
+    <message>
+        <source>Повернуть фотографию</source>
+        <translation>Повернути фотографію</translation>
+    </message>
+    <message>
+        <source>Изменить подпись</source>
+        <translation>Змінити підпис</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::PresentOptionsDialog</name>
+    <message>
+        <source>Опции модификации</source>
+        <translation>Опції модифікації</translation>
+    </message>
+    <message>
+        <source> Опциональное оборудование</source>
+        <translation>Опціональне обладнання</translation>
+    </message>
+    <message>
+        <source>Изменить цену</source>
+        <translation> Змінити ціну</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+</context>
+<context>
     <name>qvx::PrintPreviewDialog</name>
     <message>
         <source>Просмотр перед печатью</source>
@@ -2694,65 +2711,6 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::MarketValueDialog</name>
-    <message>
-        <source>Шестизначный/пятизначный счетчик</source>
-        <translation>Шестизначний/п`ятизначний лічильник</translation>
-    </message>
-    <message>
-        <source>Расчет растаможки..</source>
-        <translation>Розрах. розмитнення</translation>
-    </message>
-    <message>
-        <source>Расчет стоимостного эквивлента установленных государством таможенных платежей (для физических лиц)
-(F11)</source>
-        <translation>Розрахунок вартісного еквівалента встановлених державою митних платежів (для фізичних осіб)
-(F11)</translation>
-    </message>
-    <message>
-        <source>Коэффициент рынка региона принимает одно из трёх значений (0.97, 1, 1.03)</source>
-        <translation>Коефіцієнт ринку регіону приймає одне з трьох значень (0.97, 1, 1.03)</translation>
-    </message>
-    <message>
-        <source>Срок эксплуатации в месяцах</source>
-        <translation>Термін експлуатації в місяцях</translation>
-    </message>
-    <message>
-        <source>К построению отчета</source>
-        <translation>До побудови звіту</translation>
-    </message>
-    <message>
-        <source>В связи с внесением изменений в законодательство<byte value="xd"/>
-расчёт таможенной пошлины временно не может быть произведён.<byte value="xd"/>
-При необходимости расчёт выполняется вручную.</source>
-        <translation>У зв&apos;язку з внесенням змін до законодавства<byte value="xd"/>
-розрахунок розмитнення тимчасово не може бути виконан.<byte value="xd"/>
-Якщо необхідно розрахунок виконується самостійно.</translation>
-    </message>
-    <message>
-        <source>Не установлен нормативный или фактический пробег.</source>
-        <translation>Не встановлено нормативний або фактичний пробіг.</translation>
-    </message>
-    <message>
-        <source>У вас задан курс доллара равным 0 !</source>
-        <translation>У вас задано курс долара рівним 0 !</translation>
-    </message>
-    <message>
-        <source>Сдод = Св1 - (Свр + ВТВ)</source>
-        <translation>Сдод = Св1 - (Свр + ВТВ)</translation>
-    </message>
-    <message>
-        <source>Срок эксплуатации, лет</source>
-        <translation>Строк експлуатації, років</translation>
-    </message>
-    <message>
-        <source>Пометка в исследовании о том, что М = 0 
-из-за того, что срок экспл. ТС&gt;8 лет</source>
-        <translation>Позначка в дослідженні про те, що М = 0 
-через те, що строк експл. ТЗ&gt;8 років</translation>
-    </message>
-</context>
-<context>
     <name>qvx::QuestionDialog</name>
     <message>
         <source>Вставить &quot;государственный номерной  знак&quot;</source>
@@ -2816,11 +2774,126 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
     <message>
         <source>Установить</source>
-        <translation>Установити</translation>
+        <translation>Встановити</translation>
     </message>
     <message>
         <source>Выйти</source>
         <translation>Вийти</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::RadioGroup</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::ReplaceDialog</name>
+    <message>
+        <source>Заменить</source>
+        <translation>Замінити</translation>
+    </message>
+    <message>
+        <source>Образец:</source>
+        <translation>Зразок:</translation>
+    </message>
+    <message>
+        <source>Заменить на:</source>
+        <translation>Замінити на:</translation>
+    </message>
+    <message>
+        <source>С учетом регистра</source>
+        <translation>З урахуванням регістру</translation>
+    </message>
+    <message>
+        <source>Только слово целиком</source>
+        <translation>Лише слово повністю</translation>
+    </message>
+    <message>
+        <source>Найти далее</source>
+        <translation>Знайти далі</translation>
+    </message>
+    <message>
+        <source>Заменить все</source>
+        <translation>Замінити все</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Поиск и замена</source>
+        <translation>Пошук і заміна</translation>
+    </message>
+    <message>
+        <source>Строка не найдена</source>
+        <translation>Рядок не знайдено</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::ReportStylesDialog</name>
+    <message>
+        <source>Возникла проблема...</source>
+        <translation>Виникла проблема...</translation>
+    </message>
+    <message>
+        <source>INI-файлы (*.ini)</source>
+        <translation>INI-файли (*.ini)</translation>
+    </message>
+    <message>
+        <source>Сохранение выполнено удовлетворительно.</source>
+        <translation>Збереження виконано задовільно.</translation>
+    </message>
+    <message>
+        <source>Сохранить шрифты программы</source>
+        <translation>Зберегти шрифти програми</translation>
+    </message>
+    <message>
+        <source>Открыть шрифты программы</source>
+        <translation>Відкрити шрифти програми</translation>
+    </message>
+    <message>
+        <source>Загрузка выполнена удовлетворительно.</source>
+        <translation>Завантаження виконано задовільно.</translation>
+    </message>
+    <message>
+        <source>Размер:</source>
+        <translation>Розмір:</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::ResearchPartDialog</name>
+    <message>
+        <source>Выход</source>
+        <translation>Вихід</translation>
+    </message>
+    <message>
+        <source>Исследовательская часть</source>
+        <translation>Дослідницька частина</translation>
+    </message>
+    <message>
+        <source>Вывод</source>
+        <translation>Висновок</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::SnippetNotebookDialog</name>
+    <message>
+        <source>«Записная книжка» для заготовок</source>
+        <translation>«Записна книжка» для заготівок</translation>
+    </message>
+    <message>
+        <source>Выделите требуемый фрагмент и скопируйте его через буфер обмена (Clipboard). Выход из окна - Esc.</source>
+        <translation>Виділить потрібний фрагмент і зкопіруйте його через буфер обміну (Clipboard).</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Вихід</translation>
+    </message>
+    <message>
+        <source>Закрыть без сохранения?</source>
+        <translation>Закрити без збереження?</translation>
     </message>
 </context>
 <context>
@@ -2887,90 +2960,64 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>qvx::DictionaryEditor</name>
+    <name>qvx::UsedPriceAnalogDialog</name>
     <message>
-        <source>Расположение словаря:</source>
-        <translation>Розташування словника:</translation>
-    </message>
-    <message>
-        <source>Словарь</source>
-        <translation>Словник</translation>
+        <source>Расчет Сд</source>
+        <translation>Розрахунок Сд</translation>
     </message>
 </context>
 <context>
-    <name>qvx::ResearchPartDialog</name>
+    <name>qvx::VariantsDialog</name>
     <message>
-        <source>Выход</source>
-        <translation>Вихід</translation>
+        <source>Варианты исполнения КТС</source>
+        <translation>Варіанти виконання</translation>
     </message>
     <message>
-        <source>Исследовательская часть</source>
-        <translation>Дослідницька частина</translation>
+        <source>Информация</source>
+        <translation>Інформація</translation>
     </message>
     <message>
-        <source>Вывод</source>
-        <translation>Висновок</translation>
-    </message>
-</context>
-<context>
-    <name>CaseFileLock</name>
-    <message>
-        <source>Файл заключения изменяется другой программой: &quot;%1&quot;.</source>
-        <translation>Файл висновку змінюється іншою програмою: &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Файл заключения &quot;%1&quot; изменен другой программой после того, как был прочитан: изменения не записаны, чтобы не потерять сделанное ею.</source>
-        <translation>Файл висновку &quot;%1&quot; змінено іншою програмою після того, як його було прочитано: зміни не записано, щоб не втратити зроблене нею.</translation>
+        <source>У данного КТС не существует альтернативных вариантов исполнения!</source>
+        <translation>У даного КТЗ не існує альтернативних варіантів виконання!</translation>
     </message>
 </context>
 <context>
-    <name>qvx::EditorSearch</name>
+    <name>qvx::VehicleDataDialog</name>
     <message>
-        <source>Поиск закончен</source>
-        <translation>Пошук закінчено</translation>
+        <source>Ошибка</source>
+        <translation>Помилка</translation>
     </message>
     <message>
-        <source>Не могу найти!</source>
-        <translation>Не можу знайти!</translation>
+        <source>Это не число!</source>
+        <translation>Це не число!</translation>
     </message>
     <message>
-        <source>Поиск и замена</source>
-        <translation>Пошук і заміна</translation>
+        <source>Предупреждение</source>
+        <translation>Попередження</translation>
     </message>
     <message>
-        <source>Строка не найдена</source>
-        <translation>Рядок не знайдено</translation>
+        <source>Дата оценки %1 раньше даты изготовления КТС %2.
+Проверьте даты: срок эксплуатации вычислен между ними.</source>
+        <translation>Дата оцінки %1 раніше дати виготовлення КТЗ %2.
+Перевірте дати: строк експлуатації обчислено між ними.</translation>
     </message>
     <message>
-        <source>Замена</source>
-        <translation>Заміна</translation>
-    </message>
-    <message>
-        <source>Произведено %1 замен</source>
-        <translation>Виконано замін: %1</translation>
+        <source>Количество полных лет эксплуатации: %1, больше %2. Продолжить?</source>
+        <translation>Кількість повних років експлуатації: %1, більше %2. Продовжити?</translation>
     </message>
 </context>
 <context>
-    <name>qvx::EditorSpelling</name>
+    <name>qvx::YearByProgramDialog</name>
     <message>
-        <source>Орфография</source>
-        <translation>Орфографія</translation>
+        <source>Введите название программного продукта</source>
+        <translation>Введіть назву програмного продукту</translation>
     </message>
+</context>
+<context>
+    <name>qvx::YearByRegistrationDialog</name>
     <message>
-        <source>Нет вариантов</source>
-        <translation>Немає варіантів</translation>
-    </message>
-    <message>
-        <source>Добавить в словарь</source>
-        <translation>Додати до словника</translation>
-    </message>
-    <message>
-        <source>Пропустить все</source>
-        <translation>Пропустити все</translation>
-    </message>
-    <message>
-        <source>Проверка орфографии недоступна. %1</source>
-        <translation>Перевірка орфографії недоступна. %1</translation>
+        <source>Введите дату регистрации</source>
+        <translation>Введіть дату реєстрації</translation>
     </message>
 </context>
 <context>

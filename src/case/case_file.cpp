@@ -859,11 +859,10 @@ QString ProposedCaseFileName(const CaseState& c)
 
 void AfterCaseLoaded(CaseState& c)
 {
-    // A loaded case has its number, dates and literature, its appendix and inspection dates; only the vehicle
-    // dates of a file before layout 3.0 are still to be given.
+    // A loaded case has its number, dates and literature and its appendix date; only the vehicle dates of a file
+    // before layout 3.0 are still to be given.
     c.Pending.Introduction = false;
     c.Pending.AppendixDate = false;
-    c.Pending.InspectionDate = false;
     // A case with its dates (layout 3.0 on) prints the registration date it holds.
     if (!c.Pending.VehicleDates) {
         c.Sources.RegistrationDocumentDate = FormatDate(c.Question.aiDateReg);

@@ -146,16 +146,20 @@ void NewCase(CaseState& c)
     c.Calc = CalculationState();
     c.Handover = c.Handover.afresh();
     c.Intro = IntroductionState();
+    // No inspection of the previous vehicle: the date, light, place and persons present are recorded anew.
+    c.Question.dateOsmotr = 0;
+    c.vsutok.clear();
+    c.Osvech.clear();
+    c.territo.clear();
+    c.prisut.clear();
+    c.osmotr_ins = true;
+    c.InsertStandardWording = true;
 }
 
 CaseState FreshCase(bool ukr)
 {
     CaseState c;
     if (ukr) {
-        c.vsutok = QStringLiteral("світлий");
-        c.Osvech = QStringLiteral("природному");
-        c.territo = QStringLiteral("на території");
-        c.prisut = QStringLiteral("гр. Іванова І.І.");
         c.kat0r = QStringLiteral("автомобіля");
     }
     NewCase(c);

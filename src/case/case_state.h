@@ -161,7 +161,7 @@ public:
     double aiUTS = 0;               // ВТВ entered in the market-value group, грн
     double aiKr = 1;                // К: regional market coefficient (0.97, 1 or 1.03)
     double aiUTSSo = 0;             // С: market value the loss of value is computed from, грн
-    int aiUTSme = 0;                // service life for the loss of value, months
+    int aiUTSme = 0;                // service life for the loss of value as typed, months (0: by the vehicle's dates)
     double aiUTSVR = 0;             // Свр: cost of restoration repair for the loss of value, грн
     double aiUTSRR = 0;             // Ср: cost of the repair work, грн
     double aiUTSDE = 0;             // Сд·(1-Итс/100): replaced parts less their wear, грн
@@ -197,8 +197,6 @@ struct PendingDefaults {
     bool Introduction = true;
     // The appendix date: the first composition date the introduction confirms.
     bool AppendixDate = true;
-    // The inspection date: the appendix date, at the inspection dialog's first opening.
-    bool InspectionDate = true;
     bool operator==(const PendingDefaults&) const = default;
 };
 
@@ -226,7 +224,7 @@ struct CaseState {
     Text<50> kat0r = "велосипеда";    // the same, genitive
     Text<50> kat11;                   // the user's own category name, as "Другая" took it
 
-    // Inspection (start-up defaults; New leaves them).
+    // Inspection: what the inspection dialog records (New empties the texts and the date, dateOsmotr).
     Text<100> Osvech = "естественном";     // lighting during the inspection
     Text<100> vsutok = "светлое";          // time of day
     Text<100> territo = "на территории";   // place of the inspection
@@ -287,15 +285,15 @@ int ValuationYear(const CaseState& c);
 // of the extra stream and every working value afresh (report options and sources, signers, equipment lists,
 // calculation, hand-over values, the Дз rows, parts list and findings, the derivation dialogs' fields, the
 // bulletin category code), so that nothing of the previous vehicle reaches
-// the next conclusion. What the case model keeps across New stays: the inspection texts and date, the
-// literature lists, the bulletin selection, the service life and the normative mileages (the vehicle dialog sets
-// them anew). The currency rates are left for the caller, which gives the new case the user's rates. ai_Zayava is
-// worded in the run's language. The conclusion number is emptied and the introduction proposes number, dates,
-// request, sample person and literature selection again.
+// the next conclusion. The inspection is the previous vehicle's too: its date and the four texts are emptied and
+// both of its check boxes ticked again, so that the conclusion states no inspection until one is recorded. What
+// the case model keeps across New stays: the literature lists, the bulletin selection, the service life and the
+// normative mileages (the vehicle dialog sets them anew). The currency rates are left for the caller, which gives the
+// new case the user's rates. ai_Zayava is worded in the run's language. The conclusion number is emptied and the
+// introduction proposes number, dates, request, sample person and literature selection again.
 void NewCase(CaseState& c);
 
-// The case a run starts with and every load starts from: the start-up values in the run's language (the
-// inspection's wording among them), then New.
+// The case a run starts with and every load starts from: the start-up values in the run's language, then New.
 CaseState FreshCase(bool ukr);
 
 } // namespace qvx

@@ -116,15 +116,16 @@ int value(const LoadedCase& loaded)
     out(QStringLiteral("Сдод: %1").arg(Fixed2(value.sdod)));
     out(QStringLiteral("С: %1").arg(Fixed2(value.c)));
     if (v.aiN_Vopr != 0) {
-        const LossOfValueInputs lv{v.aiUTSSo, v.aiUTSVR, v.aiUTSRR,
-                                   v.aiUTSDE, v.aiUTSMa, static_cast<Extended>(v.aiUTSme)};
+        // The loss of value as the window, the conclusion and the template print it (the months by the vehicle's
+        // dates unless typed).
+        const LossOfValueInputs lv = LossOfValueInputsOf(c);
         const LossOfValueResult r = LossOfValue(lv);
         out(QStringLiteral("С (УТС): %1").arg(number(lv.c)));
         out(QStringLiteral("Свр (УТС): %1").arg(number(lv.svr)));
         out(QStringLiteral("Ср: %1").arg(number(lv.sr)));
         out(QStringLiteral("Сд·(1-Итс/100): %1").arg(number(lv.sdWear)));
         out(QStringLiteral("См: %1").arg(number(lv.sm)));
-        out(QStringLiteral("months: %1").arg(v.aiUTSme));
+        out(QStringLiteral("months: %1").arg(number(lv.months)));
         out(QStringLiteral("A: %1").arg(RatioText(r.a)));
         out(QStringLiteral("B: %1").arg(RatioText(r.b)));
         out(QStringLiteral("Х: %1").arg(FormatFixed(r.x, 3)));

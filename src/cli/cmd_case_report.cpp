@@ -8,6 +8,7 @@
 #include "document/text_document_sink.h"
 #include "platform/program_paths.h"
 #include "platform/save_file.h"
+#include "report/introduction.h"
 #include "report/report_builder.h"
 #include "report/template_list.h"
 #include "valuation/increase_decrease.h"
@@ -110,6 +111,14 @@ int runCaseReport(QStringList args, const QString& key)
     DocumentParameters chosen = DocumentParametersOf(c.Options);
     chosen.titleKind = kind;
     AcceptDocumentParameters(c.Options, chosen, true);
+    // What the program asks about before a build, the tool names: the conclusion is built all the same.
+    if (const IntroductionGaps gaps = MissingIntroduction(c); gaps.methodology || gaps.bulletin) {
+        err(QStringLiteral("quorvex-cli: ") +
+            IntroductionGapsText(IntroductionGaps{false, false, false, gaps.methodology, gaps.bulletin}));
+    }
+    if (InspectionDateMissing(c)) {
+        err(QStringLiteral("quorvex-cli: ") + InspectionDateMissingText());
+    }
     QTextDocument document;
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     TextDocumentSink sink(&document, &catalogue);
@@ -128,7 +137,7 @@ int runCaseReport(QStringList args, const QString& key)
         }
         const TemplateOutcome outcome = BuildTemplateReport(
             sink, c, ProgramReportInputs(run.Reference, run.Settings, kind), QFileInfo(path).absoluteFilePath());
-        if (!outcome.loaded) {
+        if (!outcome.filled()) {
             return failed(outcome.error);
         }
         reportLeftMarkers(documentPlainText(document));

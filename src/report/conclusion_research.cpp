@@ -34,12 +34,30 @@ void ConclusionWriter::inspectionBlock()
                               "позволяющий с помощью органолептических методов определить идентификационные данные "
                               "КТС, его комплектность, укомплектованность, техническое состояние и другие "
                               "показатели, необходимые для расчета.");
-    if (m_case.osmotr_ins) {
+    // An inspection without its date was not recorded (a new case's): the conclusion states none, and the build
+    // names the date as missing (InspectionDateMissing).
+    if (m_case.osmotr_ins && m_q.dateOsmotr > 0) {
         justify(purpose);
-        QString text = T("Осмотр проводился") + u' ' + longDate(m_q.dateOsmotr) + T(" года") + T(" в ") +
-                       m_case.vsutok.str() + T(" время суток при ") + m_case.Osvech.str() + T(" освещении ") +
-                       m_case.territo.str() +
-                       (m_case.prisut.isEmpty() ? QStringLiteral(".") : T(" в присутствии ") + m_case.prisut.str());
+        const QString timeOfDay = m_case.vsutok.str().trimmed();
+        const QString lighting = m_case.Osvech.str().trimmed();
+        const QString place = m_case.territo.str().trimmed();
+        QString text = T("Осмотр проводился") + u' ' + longDate(m_q.dateOsmotr) + T(" года");
+        if (!timeOfDay.isEmpty() && !lighting.isEmpty() && !place.isEmpty()) {
+            text += T(" в ") + m_case.vsutok.str() + T(" время суток при ") + m_case.Osvech.str() + T(" освещении ") +
+                    m_case.territo.str();
+        } else {
+            // A wording left empty goes with its own words: no "в  время суток".
+            if (!timeOfDay.isEmpty()) {
+                text += T(" в ") + timeOfDay + u' ' + T("время суток");
+            }
+            if (!lighting.isEmpty()) {
+                text += u' ' + T("при") + u' ' + lighting + u' ' + T("освещении");
+            }
+            if (!place.isEmpty()) {
+                text += u' ' + place;
+            }
+        }
+        text += m_case.prisut.isEmpty() ? QStringLiteral(".") : T(" в присутствии ") + m_case.prisut.str();
         if (!text.endsWith(u'.')) {
             text += u'.';
         }
@@ -316,7 +334,6 @@ QString ConclusionWriter::identificationPhrase() const
 void ConclusionWriter::conclusions()
 {
     const QString p = identificationPhrase();
-    const Language language = m_in.ukrainian ? Language::Ukrainian : Language::Russian;
     auto wholeAndKopecks = [](Extended x, QString* whole, QString* kopecks) {
         const QString d = D2(x);
         const qsizetype point = d.indexOf(u'.');
@@ -331,8 +348,8 @@ void ConclusionWriter::conclusions()
         justify(T("Рыночная стоимость ") + categoryGenitive() + u' ' + m_v.aiMarka.str() + p +
                 (m_o.AtOwnersDeath ? T(" на момент смерти владельца") : T(" на дату оценки")) + T(" составляет "));
         run(whole, ts::FormBIt);
-        QString tail = QStringLiteral(" (") + AmountInWords(c, language) + QStringLiteral(") грн. ") + kopecks +
-                       QStringLiteral(" коп.");
+        QString tail =
+            QStringLiteral(" (") + amountInWords(c) + QStringLiteral(") грн. ") + kopecks + QStringLiteral(" коп.");
         if (m_o.VatNote) {
             tail += QStringLiteral(" (") + T("в том числе НДС") + QStringLiteral(" - ") + plain(VatIncluded(c)) +
                     QStringLiteral(" грн.)");
@@ -343,7 +360,7 @@ void ConclusionWriter::conclusions()
         wholeAndKopecks(value, &whole, &kopecks);
         justify(T("Величина утери товарной стоимости (ВТВ) "));
         run(categoryGenitive() + u' ' + m_v.aiMarka.str() + p + T(" на момент исследования составляет ") + whole +
-                QStringLiteral(" (") + AmountInWords(value, language) + QStringLiteral(") грн. ") + kopecks +
+                QStringLiteral(" (") + amountInWords(value) + QStringLiteral(") грн. ") + kopecks +
                 QStringLiteral(" коп."),
             ts::Normal);
     }

@@ -116,9 +116,6 @@ const char* const kPrinciples[] = {
     "к смене соотношений  спроса и предложения на подобное КТС.",
 };
 
-// The literature entries are bits 0 ... 30 of ai_Litra.
-constexpr int kLiteratureBits = 31;
-
 } // namespace
 QString ConclusionWriter::categoryGenitive() const
 {
@@ -280,12 +277,10 @@ void ConclusionWriter::literature()
 {
     para(T("Используемые нормативные и справочные источники информации:"), ts::Normal, ps::Centered);
     int number = 0;
-    const QStringList& full = m_case.LiteratureFull;
-    for (int i = 0; i < full.size() && i < kLiteratureBits; ++i) {
-        if ((m_case.ai_Litra & (1 << i)) == 0 || (m_o.WithoutExplanations && i >= 2 && i <= 6)) {
-            continue;
-        }
-        justify(QString::number(++number) + QStringLiteral(". ") + full[i]);
+    for (const int i : ListedLiterature(m_case)) {
+        // The list's own text: no citation to renumber in it.
+        m_sink.AddItem(QString::number(++number) + QStringLiteral(". ") + m_case.LiteratureFull[i], ts::Normal,
+                       ps::Justify);
     }
     justify(QStringLiteral(" "));
 }

@@ -1,6 +1,8 @@
 // The introductory part of the conclusion as the introduction step composes it.
 #include "report/introduction.h"
 
+#include "report/literature.h"
+
 #include "case/case_state.h"
 #include "language/dictionary.h"
 #include "text/codepage.h"
@@ -155,14 +157,12 @@ IntroductionGaps MissingIntroduction(const CaseState& c)
     IntroductionGaps gaps;
     gaps.number = c.ai_AktN.str().trimmed().isEmpty();
     gaps.question = c.Question.aiVopros.trimmed().isEmpty();
-    // The entries the builder lists: ticked in ai_Litra (bits 0 ... 30), 2 ... 6 left out without explanations.
-    gaps.literature = true;
-    for (qsizetype i = 0; i < c.LiteratureFull.size() && i < 31; ++i) {
-        const bool listed = (c.ai_Litra & (1 << i)) != 0 && !(c.Options.WithoutExplanations && i >= 2 && i <= 6);
-        if (listed) {
-            gaps.literature = false;
-            break;
-        }
+    gaps.literature = ListedLiterature(c).isEmpty();
+    if (!gaps.literature) {
+        // The conclusion cites the methodology by number, a market value also the bulletin.
+        const CitedSources cited = CitedSourcesOf(c);
+        gaps.methodology = cited.methodology == 0;
+        gaps.bulletin = c.Question.aiN_Vopr == 0 && cited.bulletin == 0;
     }
     return gaps;
 }
@@ -179,7 +179,24 @@ QString IntroductionGapsText(const IntroductionGaps& gaps)
     if (gaps.literature) {
         parts << QCoreApplication::translate("Introduction", "список литературы");
     }
+    if (gaps.methodology) {
+        parts << QCoreApplication::translate("Introduction", "методика в списке литературы");
+    }
+    if (gaps.bulletin) {
+        parts << QCoreApplication::translate("Introduction", "бюллетень «Tarvelin» в списке литературы");
+    }
     return parts.join(QStringLiteral(", "));
+}
+
+bool InspectionDateMissing(const CaseState& c)
+{
+    return c.osmotr_ins && !(c.Question.dateOsmotr > 0);
+}
+
+QString InspectionDateMissingText()
+{
+    return QCoreApplication::translate("Introduction",
+                                       "Не указана дата осмотра ТС: формулировка об осмотре в заключение не войдёт.");
 }
 
 } // namespace qvx

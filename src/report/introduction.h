@@ -84,12 +84,23 @@ struct IntroductionGaps {
     bool number = false;
     bool question = false;
     bool literature = false;
-    bool any() const { return number || question || literature; }
+    // Sources the conclusion cites by number that the listed literature lacks: the methodology, the bulletin (the
+    // latter in a market-value case only).
+    bool methodology = false;
+    bool bulletin = false;
+    bool any() const { return number || question || literature || methodology || bulletin; }
 };
 IntroductionGaps MissingIntroduction(const CaseState& c);
-// The gaps named for the user, joined with ", ": "номер заключения, вопрос, список литературы" (in the language of
-// the program's messages).
+// The gaps named for the user, joined with ", ": "номер заключения, вопрос, список литературы", "методика в списке
+// литературы" (in the language of the program's messages).
 QString IntroductionGapsText(const IntroductionGaps& gaps);
+
+// Whether the conclusion is to state the inspection (osmotr_ins) while its date is empty, as a new case's is: the
+// conclusion then leaves the inspection sentence out.
+bool InspectionDateMissing(const CaseState& c);
+// "Не указана дата осмотра ТС: формулировка об осмотре в заключение не войдёт." (in the language of the program's
+// messages).
+QString InspectionDateMissingText();
 
 // Text typed into a field the case keeps in Windows-1251: "₴" becomes "грн", the modifier apostrophe "'";
 // other characters the code page lacks are left out and *refused is set.

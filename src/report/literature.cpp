@@ -1,6 +1,8 @@
 // The literature of the conclusion: the list files, the bit mask of the ticked entries and the default selection.
 #include "report/literature.h"
 
+#include "case/case_state.h"
+
 #include "platform/input_file.h"
 #include "platform/save_file.h"
 #include "text/codepage.h"
@@ -164,6 +166,32 @@ DefaultSelection SelectionOfSaved(int saved)
         return {1, false};
     }
     return {saved, true};
+}
+
+QList<int> ListedLiterature(const CaseState& c)
+{
+    QList<int> listed;
+    for (qsizetype i = 0; i < c.LiteratureFull.size() && i < kLiteratureMaskEntries; ++i) {
+        if ((c.ai_Litra & (1 << i)) != 0 && !(c.Options.WithoutExplanations && i >= 2 && i <= 6)) {
+            listed << static_cast<int>(i);
+        }
+    }
+    return listed;
+}
+
+CitedSources CitedSourcesOf(const CaseState& c)
+{
+    CitedSources cited;
+    const QList<int> listed = ListedLiterature(c);
+    for (qsizetype n = 0; n < listed.size(); ++n) {
+        const QString& title = c.LiteratureFull[listed[n]];
+        if (cited.methodology == 0 && title.contains(QStringLiteral("Методик"))) {
+            cited.methodology = static_cast<int>(n + 1);
+        } else if (cited.bulletin == 0 && title.contains(QStringLiteral("Tarvelin"))) {
+            cited.bulletin = static_cast<int>(n + 1);
+        }
+    }
+    return cited;
 }
 
 } // namespace qvx

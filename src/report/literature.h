@@ -10,6 +10,8 @@
 
 namespace qvx {
 
+struct CaseState;
+
 // The list as two parallel lists: what the check list shows and what the conclusion prints.
 struct LiteratureList {
     QStringList Short;
@@ -66,5 +68,19 @@ struct DefaultSelection {
     bool boxTicked = false;
 };
 DefaultSelection SelectionOfSaved(int saved);
+
+// The entries of the case's literature list the conclusion lists, in order (their positions in the list): those
+// ticked in ai_Litra (entries 0 ... 30), entries 2 ... 6 left out without explanations. The conclusion numbers
+// them from 1.
+QList<int> ListedLiterature(const CaseState& c);
+
+// The sources the conclusion cites by number, found in the listed literature by their titles: the methodology
+// (a title with "Методик") and the bulletin ("Tarvelin"). Each is its number in the conclusion's list, 0 when the
+// list lacks it.
+struct CitedSources {
+    int methodology = 0;
+    int bulletin = 0;
+};
+CitedSources CitedSourcesOf(const CaseState& c);
 
 } // namespace qvx

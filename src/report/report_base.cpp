@@ -12,6 +12,7 @@
 #include "valuation/market_value.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace qvx {
 
@@ -71,7 +72,8 @@ Status statusOf(const QString& value)
 
 ReportBase::ReportBase(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs)
     : m_sink(sink), m_case(c), m_q(c.Question), m_v(c.Vehicle), m_in(inputs), m_o(c.Options), m_src(c.Sources),
-      m_value(MarketValueOf(c)), m_lossInputs(LossOfValueInputsOf(c)), m_loss(LossOfValue(m_lossInputs))
+      m_value(MarketValueOf(c)), m_lossInputs(LossOfValueInputsOf(c)), m_loss(LossOfValue(m_lossInputs)),
+      m_cited(CitedSourcesOf(c))
 {}
 
 QString ReportBase::T(const char* phrase) const
@@ -101,6 +103,44 @@ QString ReportBase::amountText(Extended x)
 QString ReportBase::plain(Extended x)
 {
     return std::isfinite(static_cast<double>(x)) ? TextOf(x) : QStringLiteral("0");
+}
+
+QString ReportBase::cited(const QString& text) const
+{
+    if (!text.contains(u'[')) {
+        return text;
+    }
+    // "[1", "[2" before a comma, a point, a blank or the bracket; "[3]" whole.
+    static const QRegularExpression citation(QStringLiteral("\\[([123])(?=[,. \\]])"));
+    QString result;
+    qsizetype from = 0;
+    for (auto it = citation.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QChar n = m.captured(1).at(0);
+        int number = 0;
+        if (n == u'1') {
+            number = m_cited.methodology;
+        } else if (n == u'2') {
+            number = m_cited.bulletin;
+        } else if (text.mid(m.capturedEnd(), 1) == QStringLiteral("]")) {
+            number = m_cited.methodology;
+        }
+        result +=
+            text.mid(from, m.capturedStart() - from) + u'[' + (number > 0 ? QString::number(number) : m.captured(1));
+        from = m.capturedEnd();
+    }
+    return result + text.mid(from);
+}
+
+QString ReportBase::amountInWords(Extended x) const
+{
+    return AmountInWords(x, m_in.ukrainian ? Language::Ukrainian : Language::Russian).trimmed();
+}
+
+QString ReportBase::amountInWordsAfterFigures(Extended x) const
+{
+    return QStringLiteral(" грн. (") + amountInWords(x) + QStringLiteral(" грн. ") + D2(x).right(2) +
+           QStringLiteral(" коп.)");
 }
 
 QString ReportBase::longDate(double days) const
@@ -144,7 +184,7 @@ DocumentSink::TableId ReportBase::buildIdentificationTable()
         {T("Цвет КТС"), value(m_v.aiColor)},
         {T("Владелец"), value(m_v.aiVladel)},
         {T("Адрес владельца:"), value(m_v.aiAdresVladel)},
-        {T("Дата осмотра"), value(longDate(m_q.dateOsmotr) + T(" года"))},
+        {T("Дата осмотра"), m_q.dateOsmotr > 0 ? value(longDate(m_q.dateOsmotr) + T(" года")) : noData},
     };
     for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
         m_sink.CellAdd(t, r, 0, rows[r].label, ts::Normal, DocumentSink::Continue);

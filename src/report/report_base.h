@@ -4,6 +4,7 @@
 #pragma once
 
 #include "case/case_state.h"
+#include "report/literature.h"
 #include "report/report_builder.h"
 #include "text/extended.h"
 #include "valuation/market_value.h"
@@ -29,9 +30,21 @@ protected:
     QString TV(const QString& value) const;
 
     // [text style / paragraph style] and +[text style].
-    void para(const QString& text, int textStyle, int paraStyle) { m_sink.AddItem(text, textStyle, paraStyle); }
-    void run(const QString& text, int textStyle) { m_sink.AddItem(text, textStyle, DocumentSink::Continue); }
+    void para(const QString& text, int textStyle, int paraStyle) { m_sink.AddItem(cited(text), textStyle, paraStyle); }
+    void run(const QString& text, int textStyle) { m_sink.AddItem(cited(text), textStyle, DocumentSink::Continue); }
+
+    // The citations by number of the methodology's wording ("[1, п.7.9]" the methodology, "[2]" the bulletin,
+    // "[3]" the methodology's loss of value) with the numbers these sources have in the case's literature list; a
+    // source the list lacks keeps the wording's number (the build names it as missing).
+    QString cited(const QString& text) const;
     void justify(const QString& text) { para(text, ts::Normal, ps::Justify); }
+
+    // The whole hryvnias of x in words in the report's language, without the blank the words may end in
+    // ("три тысячи триста").
+    QString amountInWords(Extended x) const;
+    // What follows an amount in figures in a template: " грн. (" + words + " грн. " + kopecks + " коп.)", the
+    // amount said once in words, ending in its own bracket so the template's full stop makes no second one.
+    QString amountInWordsAfterFigures(Extended x) const;
 
     // Day without a leading zero, the month in the genitive, the four-digit year.
     QString longDate(double days) const;
@@ -60,6 +73,8 @@ protected:
     const MarketValueResult m_value;
     const LossOfValueInputs m_lossInputs;
     const LossOfValueResult m_loss;
+    // The numbers of the cited sources in the conclusion's literature list.
+    const CitedSources m_cited;
     Extended m_dsFactorsTotal = 0;
 };
 

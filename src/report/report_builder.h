@@ -64,9 +64,14 @@ QList<TemplateMarker> TemplateMarkers();
 
 struct TemplateOutcome {
     bool loaded = false;
-    QString error;             // the message for the user when the template could not be read
+    // The markers the case needs and the template lacks (a loss-of-value case: "UTSVal"); the template is then
+    // refused, unfilled, with the message in error.
+    QStringList missingMarkers;
+    QString error;             // the message for the user when the template could not be read or was refused
     bool HasEquipment = false; // the equipment block with prices found items
     EquipmentTexts equipment;
+    // The template was read and filled: a report to show.
+    bool filled() const { return loaded && missingMarkers.isEmpty(); }
 };
 
 // Fills the RTF template at templatePath into the sink (which it replaces), as the template report does: the
@@ -78,6 +83,8 @@ TemplateOutcome BuildTemplateReport(DocumentSink& sink, const CaseState& c, cons
 
 // "Не удалось прочитать шаблон «name»: why" (Ukrainian "Не вдалося прочитати шаблон «name»: why").
 QString TemplateUnreadableMessage(const QString& path, const QString& why);
+// The refusal of a template without the loss of value's markers, naming the missing ones.
+QString TemplateLacksLossOfValueMessage(const QString& path, const QStringList& missing);
 
 // The research-part blocks on their own, for the research-part form's scratch editor.
 void WriteInspectionBlock(DocumentSink& sink, const CaseState& c, const ReportInputs& inputs);

@@ -11,6 +11,7 @@
 #include "text/number_words.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
+#include "valuation/mileage_correction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,17 +39,25 @@ constexpr TableMarker kTableMarkers[] = {
 
 // The text markers in the order they are filled; the equipment block runs between "Cdod" and "fullSv2".
 constexpr const char* kTextMarkers[] = {
-    "Sostav",      "Postup",     "AktN",           "skuda",     "zayava",
-    "Terpila",     "Marka",      "GosNomer",       "Porucheno", "DateOsmotr",
-    "territo",     "vsutok",     "osvech",         "prisut",    "Soglasno",
-    "TehPas",      "Color",      "GodVyp",         "VIN",       "shortVIN",
-    "NomDv",       "tKuz",       "NomSh",          "NomRa",     "Vladel",
-    "AdresVladel", "Probeg",     "Expl",           "damages",   "V_dv",
-    "Gk",          "fullPrice",  "BulletinNo",     "Kr",        "fullM",
-    "Ds",          "Cdod",       "fullSv2",        "fullSv1",   "Svr",
-    "UTS",         "PriceFinal", "WordPriceFinal", "NDS",       "Dolgnost1",
-    "Podpis1",     "Dolgnost2",  "Podpis2",
+    "Sostav",      "Postup",     "AktN",           "skuda",      "zayava",
+    "Terpila",     "Marka",      "GosNomer",       "Porucheno",  "DateOsmotr",
+    "territo",     "vsutok",     "osvech",         "prisut",     "Soglasno",
+    "TehPas",      "Color",      "GodVyp",         "VIN",        "shortVIN",
+    "NomDv",       "tKuz",       "NomSh",          "NomRa",      "Vladel",
+    "AdresVladel", "Probeg",     "Expl",           "damages",    "V_dv",
+    "Gk",          "fullPrice",  "BulletinNo",     "Kr",         "fullM",
+    "Ds",          "Cdod",       "fullSv2",        "fullSv1",    "Svr",
+    "UTS",         "PriceFinal", "WordPriceFinal", "NDS",        "Dolgnost1",
+    "Podpis1",     "Dolgnost2",  "Podpis2",        "UTSSo",      "UTSVR",
+    "UTSRR",       "UTSDE",      "UTSMa",          "UTSme",      "UTSA",
+    "UTSB",        "UTSX",       "UTSVal",         "WordUTSVal",
 };
+
+// The loss of commodity value's markers (the names of its case keys): a loss-of-value case fills them, a
+// market-value case, which has no such calculation, removes them. A loss-of-value case needs at least the result.
+constexpr const char* kLossOfValueMarkers[] = {"UTSSo", "UTSVR", "UTSRR", "UTSDE",  "UTSMa",     "UTSme",
+                                               "UTSA",  "UTSB",  "UTSX",  "UTSVal", "WordUTSVal"};
+constexpr const char* kLossOfValueResultMarker = "UTSVal";
 
 // Filled while the indicator table is built.
 constexpr const char* kIndicatorMarkers[] = {"Nazva", "Ccp", "fullPriceFinal"};
@@ -187,7 +196,7 @@ Extended TemplateFiller::indicatorTable(DocumentSink::TableId* table)
         m_sink.CellAdd(t, r, 0, T(name), ts::Normal, DocumentSink::Continue);
         m_sink.CellAdd(t, r, 1, symbol[0] ? T(symbol) : QString(), ts::FormB, ps::Left);
         m_sink.CellAdd(t, r, 2, value, valueStyle, DocumentSink::Continue);
-        m_sink.CellAdd(t, r, 3, document, ts::Normal, DocumentSink::Continue);
+        m_sink.CellAdd(t, r, 3, cited(document), ts::Normal, DocumentSink::Continue);
     };
 
     // Кз, Г and everything else of the market value as the one valuation of the case gives them.
@@ -220,16 +229,19 @@ Extended TemplateFiller::indicatorTable(DocumentSink::TableId* table)
     QString years = plain((m_case.aiFullYear * 12.0L + m_case.aiFullMonth) / 12);
     const qsizetype point = years.indexOf(u'.');
     years = point >= 0 ? years.left(point + 4) : years.left(3);
-    const QString norm = plain(static_cast<Extended>(m_case.BulletinNormMileage) * 1000);
-    // The mileage computation lines come from the Гк dialog; a Гк typed in the calculation window has none, and
-    // its rows stay empty rather than show a computation without a result.
-    const bool computed = !m_src.AnnualMileageText.isEmpty() && !m_src.AnnualDeviationText.isEmpty();
+    const Extended normKm = static_cast<Extended>(m_case.BulletinNormMileage) * 1000;
+    const QString norm = plain(normKm);
+    // The actual annual mileage and its difference from the normative one the table prints, computed from the
+    // case as the Гк dialog computes them (whether or not the dialog was opened); without an age there is no
+    // yearly mileage, and without a normative mileage no difference.
+    const std::optional<AnnualMileage> annual =
+        AnnualMileageOf(m_q.aiProbeg, MileageYears(m_case.aiFullYear, m_case.aiFullMonth), normKm,
+                        m_v.aiUnderOneYear && m_case.aiFullYear < 1);
     row(m + 5, "Фактический среднегодовой пробег, км", "",
-        computed ? QStringLiteral("Пф/Т =") + probeg + u'/' + years + u'=' + m_src.AnnualMileageText : QString(),
-        QString());
+        annual ? QStringLiteral("Пф/Т =") + probeg + u'/' + years + u'=' + annual->annual : QString(), QString());
     row(m + 6, "Нормативный среднегодовой пробег, км", "", norm, QString());
     row(m + 7, "Разница между фактическим и нормативным среднегодовыми пробегами, км", "",
-        computed ? m_src.AnnualMileageText + u'-' + norm + u'=' + m_src.AnnualDeviationText : QString(), QString());
+        annual && normKm > 0 ? annual->annual + u'-' + norm + u'=' + annual->deviation : QString(), QString());
     row(m + 8, "Коэффициент корректировки среднерыночной цены по величине пробега, %", "Гк", D2(m_q.aiGk),
         QStringLiteral("[2, табл.5]."), ts::FormIt);
     row(m + 9,
@@ -283,9 +295,12 @@ Extended TemplateFiller::indicatorTable(DocumentSink::TableId* table)
                               (sdod <= -0.0000001L ? QStringLiteral("-") : QStringLiteral("+")) + D2(std::fabs(sdod)) +
                               QStringLiteral(" = ") + D2(c) + QStringLiteral(" грн.");
     m_sink.ReplaceMarker(QStringLiteral("fullPriceFinal"), finalLine);
+    // Each term with the sign of its number, as the final value line writes them: "-2350", never "+-2350".
+    auto sign = [](Extended x) { return x <= -0.0000001L ? QStringLiteral("-") : QStringLiteral("+"); };
     row(m + 16, "Рыночная стоимость, грн.", "С",
-        QStringLiteral("С = Сср(1±(Гк /100)±(Дз/100))±Сдод=") + plain(ccp) + QStringLiteral("*(1+(") + D2(gk) +
-            QStringLiteral("/100)+(") + plain(ds) + QStringLiteral("/100))+") + plain(sdod) + u'=' + plain(c),
+        QStringLiteral("С = Сср(1±(Гк /100)±(Дз/100))±Сдод=") + plain(ccp) + QStringLiteral("*(1") + sign(gk) + u'(' +
+            D2(std::fabs(gk)) + QStringLiteral("/100)") + sign(ds) + u'(' + plain(std::fabs(ds)) +
+            QStringLiteral("/100))") + sign(sdod) + plain(std::fabs(sdod)) + u'=' + plain(c),
         QString());
     return c;
 }
@@ -356,7 +371,68 @@ QString TemplateFiller::textMarkerValue(const QString& name, bool hasEquipment) 
     if (std::optional<QString> value = valuationMarkerValue(name, hasEquipment)) {
         return *value;
     }
+    if (std::optional<QString> value = lossOfValueMarkerValue(name)) {
+        return *value;
+    }
     return signerMarkerValue(name);
+}
+
+// The loss of commodity value's markers, each from the loss of value of the case (LossOfValueOf): the inputs as
+// the calculation window takes them, A and B as ratios and Х in percent as the conclusion prints them, ВТВ in
+// figures and in words. Empty in a market-value case; none for another name.
+std::optional<QString> TemplateFiller::lossOfValueMarkerValue(const QString& name) const
+{
+    if (std::find_if(std::begin(kLossOfValueMarkers), std::end(kLossOfValueMarkers),
+                     [&](const char* m) { return name == QLatin1String(m); }) == std::end(kLossOfValueMarkers)) {
+        return std::nullopt;
+    }
+    if (m_q.aiN_Vopr == 0) {
+        return QString();
+    }
+    const LossOfValueInputs& in = m_lossInputs;
+    if (name == u"UTSSo") {
+        return D2(in.c);
+    }
+    if (name == u"UTSVR") {
+        return D2(in.svr);
+    }
+    if (name == u"UTSRR") {
+        return D2(in.sr);
+    }
+    if (name == u"UTSDE") {
+        return D2(in.sdWear);
+    }
+    if (name == u"UTSMa") {
+        return D2(in.sm);
+    }
+    if (name == u"UTSme") {
+        return plain(in.months);
+    }
+    if (name == u"UTSA") {
+        return D2(m_loss.a / 100);
+    }
+    if (name == u"UTSB") {
+        return D2(m_loss.b / 100);
+    }
+    if (name == u"UTSX") {
+        return D2(m_loss.x);
+    }
+    if (name == u"UTSVal") {
+        return D2(m_loss.uts);
+    }
+    return amountInWordsAfterFigures(m_loss.uts); // "WordUTSVal"
+}
+
+QString TemplateLacksLossOfValueMessage(const QString& path, const QStringList& missing)
+{
+    QStringList markers;
+    for (const QString& m : missing) {
+        markers << QStringLiteral("<<") + m + QStringLiteral(">>");
+    }
+    return QCoreApplication::translate("TemplateReport",
+                                       "Шаблон «%1» не подходит для утраты товарной стоимости: в нем нет %2. "
+                                       "Выберите шаблон расчета ВТВ.")
+        .arg(QFileInfo(path).fileName(), markers.join(QStringLiteral(", ")));
 }
 
 // The markers of the request, the commission and the inspection; none for another name.
@@ -384,7 +460,8 @@ std::optional<QString> TemplateFiller::requestMarkerValue(const QString& name) c
         return commissionText();
     }
     if (name == u"DateOsmotr") {
-        return u' ' + longDate(m_q.dateOsmotr) + T(" года");
+        // An inspection not recorded has no date to print; the build names it as missing.
+        return m_q.dateOsmotr > 0 ? u' ' + longDate(m_q.dateOsmotr) + T(" года") : QString();
     }
     if (name == u"territo") {
         return m_case.territo.str();
@@ -556,9 +633,7 @@ std::optional<QString> TemplateFiller::valuationMarkerValue(const QString& name,
         return plain(finalValue);
     }
     if (name == u"WordPriceFinal") {
-        return QStringLiteral(" (") +
-               AmountInWords(finalValue, m_in.ukrainian ? Language::Ukrainian : Language::Russian) +
-               QStringLiteral(") грн. ") + D2(finalValue).right(2) + QStringLiteral(" коп.");
+        return amountInWordsAfterFigures(finalValue);
     }
     if (name == u"NDS") {
         if (!m_o.VatNote) {
@@ -603,6 +678,18 @@ TemplateOutcome TemplateFiller::fill(const QString& path)
         return outcome;
     }
     outcome.loaded = true;
+    // A loss-of-value case in a template that has no place for its result would be filled with the market value's
+    // zeros: it is refused, and the document is not filled.
+    if (m_q.aiN_Vopr != 0) {
+        m_sink.CaretToStart();
+        const QString result = QString::fromLatin1(kLossOfValueResultMarker);
+        if (!m_sink.FindNext(QStringLiteral("<<") + result + QStringLiteral(">>"))) {
+            outcome.missingMarkers << result;
+            outcome.error = TemplateLacksLossOfValueMessage(path, outcome.missingMarkers);
+            return outcome;
+        }
+        m_sink.CaretToStart();
+    }
     const auto appendEmpty = [this] { para(QString(), ts::Normal, ps::Left); };
 
     // 2: the equipment texts for the parameters table; the template's own marker goes.

@@ -27,6 +27,7 @@ private:
     std::optional<QString> requestMarkerValue(const QString& name) const;
     std::optional<QString> vehicleMarkerValue(const QString& name) const;
     std::optional<QString> valuationMarkerValue(const QString& name, bool hasEquipment) const;
+    std::optional<QString> lossOfValueMarkerValue(const QString& name) const;
     QString signerMarkerValue(const QString& name) const;
     QString damagesText() const;
 };

@@ -3,7 +3,9 @@
 #include "valuation/market_value.h"
 
 #include "bulletin/currency_rates.h"
+#include "text/dates.h"
 #include "text/float_format.h"
+#include "valuation/vehicle_data.h"
 
 #include <QCoreApplication>
 
@@ -304,6 +306,35 @@ LossOfValueResult LossOfValue(const LossOfValueInputs& in)
     return r;
 }
 
+std::optional<int> MonthsInServiceByDates(const CaseState& c)
+{
+    // The dates a new case still waits for are not the vehicle's.
+    if (c.Pending.VehicleDates) {
+        return std::nullopt;
+    }
+    const double start = c.Question.aiDateMade > 0 ? c.Question.aiDateMade : c.Question.aiDateReg;
+    const QDate from = start > 0 ? DateFromDays(start) : QDate();
+    const QDate to = c.Sources.ValuationDate > 0 ? DateFromDays(c.Sources.ValuationDate) : QDate();
+    if (!from.isValid() || !to.isValid()) {
+        return std::nullopt;
+    }
+    const ServiceLife life = ServiceLifeBetween(from, to);
+    const Extended months = roundHalfEven(Extended(life.years) * 12 + life.months);
+    return static_cast<int>(std::min<Extended>(months, box::kLossMonths.maximum));
+}
+
+MonthsInService MonthsInServiceOf(const CaseState& c)
+{
+    const int typed = static_cast<int>(BoxValue(c.Question.aiUTSme, box::kLossMonths));
+    if (typed > 0) {
+        return {typed, MonthsSource::Typed};
+    }
+    if (const std::optional<int> byDates = MonthsInServiceByDates(c)) {
+        return {*byDates, MonthsSource::Dates};
+    }
+    return {};
+}
+
 LossOfValueInputs LossOfValueInputsOf(const CaseState& c)
 {
     const QuestionRecord& v = c.Question;
@@ -313,7 +344,7 @@ LossOfValueInputs LossOfValueInputsOf(const CaseState& c)
     in.sr = BoxValue(v.aiUTSRR, box::kLossAmount);
     in.sdWear = BoxValue(v.aiUTSDE, box::kLossAmount);
     in.sm = BoxValue(v.aiUTSMa, box::kLossAmount);
-    in.months = BoxValue(v.aiUTSme, box::kLossMonths);
+    in.months = MonthsInServiceOf(c).months;
     return in;
 }
 

@@ -130,7 +130,21 @@ struct LossOfValueResult {
 Extended UtsCoefficient(int months, Extended a, Extended b);
 // A and B (0 where their divisor is 0), Х and УТС.
 LossOfValueResult LossOfValue(const LossOfValueInputs& in);
-// The inputs of the loss of value as the case holds them, each as the calculation window's box takes it.
+// The months in service of the loss of value and where they come from: typed in the calculation window (aiUTSme,
+// 0 when none was typed), or from the vehicle's dates: from the date of manufacture (the registration date when
+// there is none) to the valuation date, counted as the service life is (ServiceLifeBetween: whole years and the
+// months beyond them) and rounded to whole months, halves to even. Without a typed value or dates (a new case
+// before the vehicle window) the months are 0 of no source.
+enum class MonthsSource { None, Dates, Typed };
+struct MonthsInService {
+    int months = 0;
+    MonthsSource source = MonthsSource::None;
+};
+std::optional<int> MonthsInServiceByDates(const CaseState& c);
+MonthsInService MonthsInServiceOf(const CaseState& c);
+
+// The inputs of the loss of value as the case holds them, each as the calculation window's box takes it; the
+// months by MonthsInServiceOf.
 LossOfValueInputs LossOfValueInputsOf(const CaseState& c);
 // The loss of commodity value of the case: what the calculation window, the conclusion, the template report, the
 // command-line tool and the archive print.

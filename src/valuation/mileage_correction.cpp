@@ -525,13 +525,29 @@ QString MileageErrorCaption()
     return QCoreApplication::translate("MileageCorrection", "Ошибка вычисления");
 }
 
+Extended MileageYears(Extended years, Extended months)
+{
+    return roundHalfEven((years * 12 + months) / 12 * 1000) / 1000;
+}
+
+std::optional<AnnualMileage> AnnualMileageOf(Extended f, Extended y, Extended n, bool underOneYear)
+{
+    if (y == 0 && !underOneYear) {
+        return std::nullopt;
+    }
+    const Extended annual = underOneYear ? f : f / y;
+    // (+ 0: a deviation that rounds to nothing reads "0", not "-0".)
+    return AnnualMileage{FormatReal(static_cast<double>(roundHalfEven(annual) + 0)),
+                         FormatReal(static_cast<double>(roundHalfEven(annual - n) + 0))};
+}
+
 MileageResult ComputeMileageCorrection(const MileageInputs& in)
 {
     MileageResult r;
     r.norm = in.norm;
     const Extended wholeYears = in.years;
     const Extended months = in.months;
-    r.years = roundHalfEven((wholeYears * 12 + months) / 12 * 1000) / 1000;
+    r.years = MileageYears(wholeYears, months);
     const Extended y = r.years;
     const Extended f = in.actual;
 
@@ -623,10 +639,10 @@ MileageResult ComputeMileageCorrection(const MileageInputs& in)
             r.gk = 0;
         }
     }
-    const Extended annual = in.underOneYear ? f : f / y;
-    // (+ 0: a deviation that rounds to nothing reads "0", not "-0".)
-    r.annualMileage = FormatReal(static_cast<double>(roundHalfEven(annual) + 0));
-    r.annualDeviation = FormatReal(static_cast<double>(roundHalfEven(annual - n) + 0));
+    if (const std::optional<AnnualMileage> annual = AnnualMileageOf(f, y, n, in.underOneYear)) {
+        r.annualMileage = annual->annual;
+        r.annualDeviation = annual->deviation;
+    }
     return r;
 }
 

@@ -132,6 +132,18 @@ QString MileageErrorCaption();
 // mileage. Messages in the run's language.
 MileageResult ComputeMileageCorrection(const MileageInputs& in);
 
+// The service life Y in years as the Гк dialog divides by: Round((years * 12 + months) / 12 * 1000) / 1000.
+Extended MileageYears(Extended years, Extended months);
+
+// The actual annual mileage (F / Y, or F itself for a vehicle in its first year) and its deviation from the
+// normative annual mileage N, each rounded to whole km (halves to even) and written as the Гк dialog shows them
+// ("Фактический  среднегодовой пробег", "Среднегодовой перепробег (недопробег)"). None without an age (Y = 0).
+struct AnnualMileage {
+    QString annual;
+    QString deviation;
+};
+std::optional<AnnualMileage> AnnualMileageOf(Extended f, Extended y, Extended n, bool underOneYear);
+
 // Гк as the dialog's box (two decimals) holds it and hands it to the calculation window.
 double MileageBoxValue(Extended gk);
 

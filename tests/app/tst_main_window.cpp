@@ -95,7 +95,7 @@ void TestMainWindow::russianWindow()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.editor()->width(), 726);
-    QCOMPARE(m_run->Case.state().vsutok.str(), QStringLiteral("светлое")); // Russian defaults stay
+    QCOMPARE(m_run->Case.state().vsutok.str(), QString()); // the inspection is recorded for each case
 }
 
 void TestMainWindow::newCaseYesAndNo()
@@ -260,10 +260,9 @@ void TestMainWindow::ukrainianWindow()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const CaseState& c = m_run->Case.state();
-    QCOMPARE(c.vsutok.str(), QStringLiteral("світлий"));
-    QCOMPARE(c.Osvech.str(), QStringLiteral("природному"));
-    QCOMPARE(c.territo.str(), QStringLiteral("на території"));
-    QCOMPARE(c.prisut.str(), QStringLiteral("гр. Іванова І.І."));
+    // The run's first case records its inspection itself: nothing is proposed as its wording.
+    QCOMPARE((QStringList{c.vsutok.str(), c.Osvech.str(), c.territo.str(), c.prisut.str()}),
+             (QStringList{QString(), QString(), QString(), QString()}));
     QCOMPARE(c.kat0r.str(), QStringLiteral("автомобіля"));
     // The welcome page of the Ukrainian data.
     QVERIFY2(w.editor()->toPlainText().startsWith(QStringLiteral("Ласкаво просимо до Quorvex!")),

@@ -507,7 +507,7 @@ void TestBrowserDialogs::ukrainianTexts()
                  QStringLiteral("Tarvelin. Випуск №60. Коригування вартості за комплектністю або модифікацією"));
         QCOMPARE(test::control<QLabel>(d, "lblModels")->text(), QStringLiteral(" Моделі"));
         QCOMPARE(btnAdd->text(), QStringLiteral("Додати"));
-        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Установити"));
+        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Встановити"));
         QCOMPARE(test::control<QListWidget>(d, "lbxOptions")->item(0)->text(), QStringLiteral("Кондиціонер"));
         QVERIFY2(lbxPrices->item(0)->text().startsWith(QStringLiteral("Всі ")), qPrintable(lbxPrices->item(0)->text()));
         btnAdd->click();
@@ -521,9 +521,8 @@ void TestBrowserDialogs::ukrainianTexts()
     auto sens = browser(1, 0);
     whenShown<VariantsDialog>([](VariantsDialog* d) {
         auto* btnExit = test::control<QPushButton>(d, "btnExit");
-        // The title keeps its Latin "i".
         QCOMPARE(d->windowTitle(), QStringLiteral("Варіанти виконання"));
-        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Установити"));
+        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Встановити"));
         QCOMPARE(btnExit->text(), QStringLiteral("Вийти"));
         btnExit->click();
     });
@@ -532,7 +531,7 @@ void TestBrowserDialogs::ukrainianTexts()
     whenShown<NewVehiclesDialog>([](NewVehiclesDialog* d) {
         QVERIFY2(d->windowTitle().startsWith(QStringLiteral("Tarvelin. Випуск №60. Нові автомобілі")),
                  qPrintable(d->windowTitle()));
-        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Установити"));
+        QCOMPARE(test::control<QPushButton>(d, "btnOk")->text(), QStringLiteral("Встановити"));
         QCOMPARE(test::control<QCheckBox>(d, "chbUnderOneYear")->text(),
                  QStringLiteral("Строк експлуатації менше 1 року"));
         QVERIFY(test::control<QPushButton>(d, "btnTranslate"));

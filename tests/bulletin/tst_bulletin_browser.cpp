@@ -488,7 +488,7 @@ void TestBullet::ukrainianCaptions()
     QCOMPARE(test::control<QLabel>(w, "lblMarka")->text(), QStringLiteral("Марка КТЗ"));
     QCOMPARE(test::control<QLabel>(w, "lblYear")->text(), QStringLiteral(" Рік"));
     QCOMPARE(test::control<QRadioButton>(w, "rbPr1")->text(), QStringLiteral("Пропозиції"));
-    QCOMPARE(test::control<QPushButton>(w, "btnOk")->text(), QStringLiteral("Установити"));
+    QCOMPARE(test::control<QPushButton>(w, "btnOk")->text(), QStringLiteral("Встановити"));
     QCOMPARE(test::control<QPushButton>(w, "btnExit")->text(), QStringLiteral("Вийти"));
     QCOMPARE(test::action(w, "btnPrint")->text(), QStringLiteral("Друк"));
     QCOMPARE(test::control<QPushButton>(w, "b_Rem")->text(), QStringLiteral("Примітка"));

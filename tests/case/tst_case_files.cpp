@@ -401,7 +401,7 @@ void TestCaseFiles::layout30()
     QCOMPARE(c.LiteratureShort.size(), 1);
     AfterCaseLoaded(c);
     QCOMPARE(c.BulletinNormMileage, 17.0);
-    QVERIFY(!c.Pending.VehicleDates && !c.Pending.Introduction && !c.Pending.AppendixDate && !c.Pending.InspectionDate);
+    QVERIFY(!c.Pending.VehicleDates && !c.Pending.Introduction && !c.Pending.AppendixDate);
     QCOMPARE(ProposedCaseFileName(c), QStringLiteral("12-3-4_ВАЗ 2107_05-03-2010"));
 }
 

@@ -57,7 +57,13 @@ void scribble(CaseState& c)
     c.aitKuz = QStringLiteral("седан");
     c.ai_Sostav = 1000;
     c.Osvech = QStringLiteral("искусственном");
-    c.Pending = PendingDefaults{false, false, false, false};
+    c.vsutok = QStringLiteral("темное");
+    c.territo = QStringLiteral("в гараже");
+    c.prisut = QStringLiteral("гр. Петренко А.В.");
+    c.Question.dateOsmotr = 40767;
+    c.osmotr_ins = false;
+    c.InsertStandardWording = false;
+    c.Pending = PendingDefaults{false, false, false};
 }
 
 } // namespace
@@ -116,9 +122,14 @@ void TestCaseModel::newCaseDefaults()
     QCOMPARE(c.ai_Sostav, Today());
     QCOMPARE(c.ai_Postup, Today());
     // Everything given once is pending again: the vehicle dates, the introduction's proposals (number, dates and
-    // literature selection, as for the run's first case), the appendix and inspection dates.
+    // literature selection, as for the run's first case), the appendix date.
     QVERIFY(c.Pending == PendingDefaults());
-    QVERIFY(c.Pending.VehicleDates && c.Pending.Introduction && c.Pending.AppendixDate && c.Pending.InspectionDate);
+    QVERIFY(c.Pending.VehicleDates && c.Pending.Introduction && c.Pending.AppendixDate);
+    // The inspection was the previous vehicle's: no date, no wording, no persons present; both boxes ticked.
+    QCOMPARE(c.Question.dateOsmotr, 0.0);
+    QCOMPARE((QStringList{c.vsutok.str(), c.Osvech.str(), c.territo.str(), c.prisut.str()}),
+             (QStringList{QString(), QString(), QString(), QString()}));
+    QVERIFY(c.osmotr_ins && c.InsertStandardWording);
     QCOMPARE(c.ai_AktN.str(), QString());
 
     const test::MessageLanguage ukrainian(true);
@@ -134,8 +145,7 @@ void TestCaseModel::newCaseKeepsWhatItShould()
     NewCase(c);
     QCOMPARE(c.Question.n_probeg, 15000.0);
     QVERIFY(!c.Question.aiSixDigitOdometer);
-    QCOMPARE(c.Vehicle.aiBulletinCategory, 0);                 // the bulletin category is the vehicle's: New clears it
-    QCOMPARE(c.Osvech.str(), QStringLiteral("искусственном")); // inspection values are not New's
+    QCOMPARE(c.Vehicle.aiBulletinCategory, 0); // the bulletin category is the vehicle's: New clears it
 }
 
 // What the case text has no line for belongs to the case too: New starts all of it afresh.

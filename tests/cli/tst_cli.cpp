@@ -44,6 +44,7 @@ private slots:
     void storedConclusionsAreTodaysBuilds();
     void templateReports_data();
     void templateReports();
+    void lossOfValueTemplate();
 
 private:
     test::CliRun cli(const QStringList& args, const QString& locale = QString(), const QString& tool = QString());
@@ -512,6 +513,29 @@ void TestCli::templateReports()
         QVERIFY2(!text.contains(QStringLiteral("<<Marka>>")), qPrintable(text.left(200)));
         QVERIFY2(!text.isEmpty(), qPrintable(name));
     }
+}
+
+// The loss-of-value sample: a market-value template is refused with the missing marker named (exit 1, no file),
+// the loss of value's template gives the ВТВ that `case value` computes, said once in words.
+void TestCli::lossOfValueTemplate()
+{
+    const QString sample = test::programDir() + QStringLiteral("/ARC/loss-of-value.exp");
+    const test::CliRun value = cli({"case", "value", sample});
+    QCOMPARE(value.code, 0);
+    QVERIFY2(value.out.contains(QStringLiteral("УТС: 2687.50")), qPrintable(value.out));
+    const QString out = m_work.filePath(QStringLiteral("loss.txt"));
+    QFile::remove(out);
+    const test::CliRun refused = cli({"case", "report", sample, "-o", out, "--template", "Заключение"});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("<<UTSVal>>")), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(out));
+    const test::CliRun filled = cli({"case", "report", sample, "-o", out, "--template", "Заключение_ВТВ"});
+    QVERIFY2(filled.code == 0, qPrintable(filled.err));
+    const QString text = QString::fromUtf8(test::readFile(out));
+    QVERIFY2(text.contains(QStringLiteral("Утрата товарной стоимости составляет 2687.50 грн. (две тысячи шестьсот "
+                                          "восемьдесят семь грн. 50 коп.).")),
+             qPrintable(text.right(300)));
+    QVERIFY(!text.contains(QStringLiteral("0.00 грн. (")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

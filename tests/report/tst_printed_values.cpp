@@ -60,14 +60,14 @@ QString built(const std::function<void(DocumentSink&)>& build)
     return document.toPlainText();
 }
 
-// "1234 (одна тысяча двести тридцать четыре ) грн. 56 коп.": an amount in figures and words as the conclusions
+// "1234 (одна тысяча двести тридцать четыре) грн. 56 коп.": an amount in figures and words as the conclusions
 // write it.
 QString inFiguresAndWords(Extended amount)
 {
     const QString d = Fixed2(amount);
     const qsizetype point = d.indexOf(u'.');
-    return d.left(point) + QStringLiteral(" (") + AmountInWords(amount, Language::Russian) + QStringLiteral(") грн. ") +
-           d.mid(point + 1) + QStringLiteral(" коп.");
+    return d.left(point) + QStringLiteral(" (") + AmountInWords(amount, Language::Russian).trimmed() +
+           QStringLiteral(") грн. ") + d.mid(point + 1) + QStringLiteral(" коп.");
 }
 
 QString lineValue(const QString& out, const QString& key)

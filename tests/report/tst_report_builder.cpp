@@ -3,6 +3,8 @@
 // paragraph and the dictionary's coverage of the builder's phrases.
 #include "support/demo_cases.h"
 #include "support/recording_sink.h"
+#include "report/introduction.h"
+#include "report/literature.h"
 #include "report_test_support.h"
 #include "support/test_support.h"
 #include "text/dates.h"
@@ -104,6 +106,9 @@ private slots:
     void blankAfterTheInspectionSentence_data();
     void blankAfterTheInspectionSentence();
     void conclusionLeavesOutEmptyValues();
+    void newCaseStatesNoInspectionOfTheSample_data();
+    void newCaseStatesNoInspectionOfTheSample();
+    void citationsFollowTheLiteratureList();
 };
 
 void TestReportBuilder::golden_data()
@@ -397,7 +402,7 @@ void TestReportBuilder::narrowCases()
              noSdod(q);
              b.demo.data.Options.VatNote = true;
          },
-         item(QStringLiteral(" (одна тысяча двести ) грн. 00 коп. (в том числе НДС - 200 грн.)"), ts::Normal,
+         item(QStringLiteral(" (одна тысяча двести) грн. 00 коп. (в том числе НДС - 200 грн.)"), ts::Normal,
               DocumentSink::Continue)},
         {"only the VIN", "market",
          [](Build& b) {
@@ -858,6 +863,96 @@ void TestReportBuilder::conclusionLeavesOutEmptyValues()
     QVERIFY(!log[at].contains(QStringLiteral("номер шасси")));
     QVERIFY(!log[at].contains(QStringLiteral("номер рамы")));
     QVERIFY(!log[at].contains(QStringLiteral("владелец")));
+}
+
+void TestReportBuilder::newCaseStatesNoInspectionOfTheSample_data()
+{
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("ru") << false << "AddItem \"Осмотр проводился 1 сентября 2011 года в гараже. \" 0 4";
+    QTest::newRow("uk") << true << "AddItem \"Огляд проводився 1 вересня 2011 року у гаражі. \" 0 4";
+}
+
+// New after the sample: the conclusion states no inspection of the sample's (date, wording, persons present) and
+// the build names the date as missing; once a date is recorded, only what was recorded is stated.
+void TestReportBuilder::newCaseStatesNoInspectionOfTheSample()
+{
+    QFETCH(bool, ukrainian);
+    QFETCH(QString, recorded);
+    const test::MessageLanguage language(ukrainian);
+    Build b(QStringLiteral("market"), kKindExpertConclusion, ukrainian);
+    if (ukrainian) {
+        b.inputs.dictionary = ukrainianDictionary();
+    }
+    CaseState& c = b.demo.data;
+    const QString persons = c.prisut.str();
+    const QString date = FormatDate(c.Question.dateOsmotr);
+    const QString lighting = c.Osvech.str();
+    QVERIFY(b.log().join(u'\n').contains(persons));
+    QVERIFY(!InspectionDateMissing(c));
+
+    NewCase(c);
+    QVERIFY(InspectionDateMissing(c));
+    const QString after = b.log().join(u'\n');
+    const QString longDate = ukrainian ? QStringLiteral("12 серпня 2011") : QStringLiteral("12 августа 2011");
+    QCOMPARE(date, QStringLiteral("12.08.2011"));
+    for (const QString& gone : {persons, longDate, lighting, QStringLiteral("Осмотр проводился"),
+                                QStringLiteral("Огляд проводився"), QStringLiteral("1899")}) {
+        QVERIFY2(!after.contains(gone), qPrintable(gone));
+    }
+
+    c.Question.dateOsmotr = DaysFromDate(QDate(2011, 9, 1));
+    c.territo = ukrainian ? QStringLiteral("у гаражі") : QStringLiteral("в гараже");
+    QVERIFY(!InspectionDateMissing(c));
+    const QStringList log = b.log();
+    QVERIFY2(log.contains(recorded), qPrintable(log.filter(QStringLiteral("2011")).join(u'\n')));
+}
+
+// The conclusion cites the methodology and the bulletin by the numbers they have in the case's own literature list;
+// a list without the methodology keeps the wording's number and the build names the source as missing.
+void TestReportBuilder::citationsFollowTheLiteratureList()
+{
+    // Moves the entry whose title holds `key` to position `to` (from 0) of both lists; every entry listed.
+    const auto move = [](CaseState& c, const QString& key, int to) {
+        qsizetype from = -1;
+        for (qsizetype i = 0; i < c.LiteratureFull.size(); ++i) {
+            if (c.LiteratureFull[i].contains(key)) {
+                from = i;
+            }
+        }
+        QVERIFY(from >= 0);
+        c.LiteratureFull.move(from, to);
+        c.LiteratureShort.move(from, to);
+        c.ai_Litra = (1 << c.LiteratureFull.size()) - 1;
+        c.Options.WithoutExplanations = false;
+    };
+    Build market(QStringLiteral("market"));
+    move(market.demo.data, QStringLiteral("Tarvelin"), 4);
+    move(market.demo.data, QStringLiteral("Методик"), 3);
+    QCOMPARE(CitedSourcesOf(market.demo.data).methodology, 4);
+    QCOMPARE(CitedSourcesOf(market.demo.data).bulletin, 5);
+    const QString text = market.log().join(u'\n');
+    for (const QString& citation : {QStringLiteral("[4, п.7.9]"), QStringLiteral("[5, таб.5]"),
+                                    QStringLiteral("[4, п.7.25]"), QStringLiteral("[4, п.8.2]")}) {
+        QVERIFY2(text.contains(citation), qPrintable(citation));
+    }
+    QVERIFY(!text.contains(QStringLiteral("[1, п.7.9]")) && !text.contains(QStringLiteral("[2, таб.5]")));
+    QVERIFY(!MissingIntroduction(market.demo.data).any());
+
+    Build loss(QStringLiteral("loss"));
+    move(loss.demo.data, QStringLiteral("Методик"), 5);
+    const QStringList log = loss.log();
+    QVERIFY(contains(log, item(QStringLiteral("Х – коэффициент ВТВ, который определяется согласно приложению 2 [6] по "
+                                              "соотношениям «А» и «В»."),
+                               ts::Normal, ps::Justify)));
+
+    // Without the methodology in the list: named, and the wording's number stays.
+    loss.demo.data.LiteratureFull.removeAt(5);
+    loss.demo.data.LiteratureShort.removeAt(5);
+    QVERIFY(MissingIntroduction(loss.demo.data).methodology);
+    QVERIFY(!MissingIntroduction(loss.demo.data).bulletin); // a loss of value cites no bulletin
+    QCOMPARE(IntroductionGapsText(MissingIntroduction(loss.demo.data)), QStringLiteral("методика в списке литературы"));
+    QVERIFY(loss.log().join(u'\n').contains(QStringLiteral("приложению 2 [3]")));
 }
 
 QTEST_GUILESS_MAIN(TestReportBuilder)

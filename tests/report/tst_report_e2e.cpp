@@ -14,6 +14,7 @@
 #include "support/modal_driving.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
+#include "text/dates.h"
 #include "valuation/forms/market_value_dialog.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -37,6 +38,7 @@ private slots:
     void calculationToConclusion();
     void handEditsSurviveTheSteps();
     void buildWithoutTheIntroduction();
+    void buildNamesTheMissingInspection();
 
 private:
     std::unique_ptr<QTemporaryDir> m_user;
@@ -156,8 +158,9 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
         c.ai_AktN = QStringLiteral("12/3");
         c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
         c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
-        c.ai_Litra = 1;
+        c.ai_Litra = 3; // the methodology and the bulletin the conclusion cites
         c.CurrencyRates.USD = 8;
+        c.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14));
     });
     const CaseState& c = m_run->Case.state();
     MainWindow w(*m_run);
@@ -275,6 +278,7 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
         c.ai_AktN = QString();
         c.Question.aiVopros.clear();
         c.ai_Litra = 0;
+        c.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14));
     });
     const CaseState& c = m_run->Case.state();
     MainWindow w(*m_run);
@@ -339,11 +343,60 @@ void TestReportEndToEnd::buildWithoutTheIntroduction()
     QVERIFY(w.rebuildReport());
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ВЫВОД")));
+    // The methodology alone listed: the bulletin the conclusion cites is named as missing.
     m_run->Case.modify([](CaseState& edited) { edited.ai_Litra = 1; });
+    m_shown.clear();
+    answers = {QMessageBox::Cancel};
+    QVERIFY(!w.rebuildReport());
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown[0].text.startsWith(
+                 QStringLiteral("Во вводной части не заполнено: бюллетень «Tarvelin» в списке литературы.")),
+             qPrintable(m_shown[0].text));
+    m_run->Case.modify([](CaseState& edited) { edited.ai_Litra = 3; });
     m_shown.clear();
     QVERIFY(w.rebuildReport());
     QVERIFY(m_shown.isEmpty());
     driver.stop();
+}
+
+// A new case's inspection is not recorded: the build names its date as missing; "Построить так" builds a conclusion
+// that states no inspection.
+void TestReportEndToEnd::buildNamesTheMissingInspection()
+{
+    m_run->Case.modify([&](CaseState& c) {
+        c.ai_AktN = QStringLiteral("5/10");
+        c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость?");
+        c.ai_Litra = 3; // the methodology and the bulletin the conclusion cites
+    });
+    QVERIFY(InspectionDateMissing(m_run->Case.state()));
+    MainWindow w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QList<QMessageBox::StandardButton> answers{QMessageBox::Cancel};
+    MessageBoxes::setAnswerer([&](const ShownMessage& m) {
+        m_shown << m;
+        return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+    });
+    test::ModalDriver driver([&](QWidget* modal) {
+        if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
+            test::control<QPushButton>(params, "btnOk")->click();
+            return true;
+        }
+        return false;
+    });
+    QVERIFY(!w.rebuildReport());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text,
+             QStringLiteral("Не указана дата осмотра ТС: формулировка об осмотре в заключение не войдёт."));
+    QCOMPARE(m_shown[0].buttonTexts, (QStringList{QStringLiteral("Указать осмотр"), QStringLiteral("Построить так"),
+                                                  QStringLiteral("Отмена")}));
+    m_shown.clear();
+    answers = {QMessageBox::Ignore};
+    QVERIFY(w.rebuildReport());
+    QCOMPARE(m_shown.size(), 1);
+    const QString built = w.editor()->toPlainText();
+    QVERIFY(built.contains(QStringLiteral("ВЫВОД")));
+    QVERIFY(!built.contains(QStringLiteral("Осмотр проводился")));
 }
 
 QTEST_MAIN(TestReportEndToEnd)

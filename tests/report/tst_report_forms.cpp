@@ -215,7 +215,7 @@ void TestReportForms::researchForm()
     QVERIFY(reScratch->toPlainText().startsWith(QStringLiteral("Осмотр и идентификация")));
     QTest::mouseClick(test::control<QPushButton>(form, "btnNDS"), Qt::LeftButton);
     QCOMPARE(lblCaption->text(), QStringLiteral("Вывод"));
-    QVERIFY(reScratch->toPlainText().contains(QStringLiteral("1200 (одна тысяча двести ) грн. 00 коп. "
+    QVERIFY(reScratch->toPlainText().contains(QStringLiteral("1200 (одна тысяча двести) грн. 00 коп. "
                                                              "(в том числе НДС - 200 грн.)")));
     // The note was for that text: the case's own option is as the user left it.
     QVERIFY(c.Options.VatNote);

@@ -10,6 +10,7 @@
 #include "support/step_run.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
+#include "text/dates.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 
@@ -78,8 +79,9 @@ void TestTemplateGui::selectedTemplateBox()
     auto* chbUseSelectedTemplate = test::control<QCheckBox>(d, "chbUseSelectedTemplate");
     auto* chbUseTemplate = test::control<QCheckBox>(d, "chbUseTemplate");
     d.show();
-    QCOMPARE(lbxTemplates->count(), 2);
+    QCOMPARE(lbxTemplates->count(), 3);
     QCOMPARE(lbxTemplates->item(0)->text(), QStringLiteral("Заключение.rtf"));
+    QCOMPARE(lbxTemplates->item(1)->text(), QStringLiteral("Заключение_ВТВ.rtf"));
     QVERIFY(chbVvodnaya->isEnabled());
     chbUseSelectedTemplate->setChecked(true);
     QCOMPARE(lbxTemplates->currentRow(), 0);
@@ -97,7 +99,7 @@ void TestTemplateGui::selectedTemplateBox()
     emit lbxTemplates->itemDoubleClicked(lbxTemplates->item(1));
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(d.parameters().templateChoice, 2);
-    QCOMPARE(QFileInfo(d.parameters().templatePath).fileName(), QStringLiteral("Справка.rtf"));
+    QCOMPARE(QFileInfo(d.parameters().templatePath).fileName(), QStringLiteral("Заключение_ВТВ.rtf"));
 }
 
 void TestTemplateGui::otherTemplateBox()
@@ -183,13 +185,13 @@ void TestTemplateGui::choiceRememberedByName()
     auto* lbxTemplates = test::control<QListWidget>(d, "lbxTemplates");
     d.show();
     QVERIFY(chbUseSelectedTemplate->isChecked());
-    QCOMPARE(lbxTemplates->count(), 3);
+    QCOMPARE(lbxTemplates->count(), 4);
     QCOMPARE(lbxTemplates->currentItem()->text(), QStringLiteral("Справка.rtf"));
     // Ticking again reads the folder again.
     test::writeFile(m_user->filePath(QStringLiteral("Templates/Бланк.rtf")), "{\\rtf1 b}");
     chbUseSelectedTemplate->setChecked(false);
     chbUseSelectedTemplate->setChecked(true);
-    QCOMPARE(lbxTemplates->count(), 4);
+    QCOMPARE(lbxTemplates->count(), 5);
     QCOMPARE(lbxTemplates->currentItem()->text(), QStringLiteral("Справка.rtf"));
 }
 
@@ -212,7 +214,8 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
     // The introduction filled: the plain build asks nothing about it.
     m_run->Case.ai_AktN = QStringLiteral("12/3");
     m_run->Case.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
-    m_run->Case.ai_Litra = 1;
+    m_run->Case.ai_Litra = 3; // the methodology and the bulletin the conclusion cites
+    m_run->Case.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14)); // and the inspection recorded
     const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
     MainWindow w(*whole);
     auto* btnRebuild = test::action(w, "btnRebuild");

@@ -64,6 +64,11 @@ struct TemplateBuild {
             inputs.dictionary = ukrainianDictionary();
             inputs.categories = ukrainianCategoryNames();
         }
+        // A loss-of-value case takes the loss of value's template, which its result marker is first sought in.
+        if (demo.data.Question.aiN_Vopr != 0) {
+            path = programTemplate(QStringLiteral("Заключение_ВТВ.rtf"));
+            finds << true;
+        }
         for (int table = 0; table < 6; ++table) {
             finds << true << false;
         }
@@ -174,6 +179,7 @@ private slots:
     void demoTemplatesHoldEveryMarker();
     void demoTemplatesFilled_data();
     void demoTemplatesFilled();
+    void lossOfValueRefusedByAMarketTemplate();
     void demoTemplateResavedByLibreOffice();
     void fixtures();
     void templateList();
@@ -360,7 +366,7 @@ void TestTemplateReport::textMarkers_data()
         c.Question.aiSvr = 0;
         c.Question.aiUTS = 0;
         in.ukrainian = true;
-    }) << "WordPriceFinal" << q(" (одна тисяча ) грн. 00 коп.");
+    }) << "WordPriceFinal" << q(" грн. (одна тисяча грн. 00 коп.)");
 }
 
 void TestTemplateReport::textMarkers()
@@ -404,7 +410,9 @@ void TestTemplateReport::commissionWhole()
 // "Пф/Т =96500/5.621=" and "-0="; Гк itself is printed.
 void TestTemplateReport::typedGkWithoutComputationLines()
 {
-    for (const bool computed : {false, true}) {
+    // The mileage rows come from the case as the Гк dialog computes them, whether or not the dialog was opened:
+    // the texts a dialog left behind are not read.
+    for (const bool dialogRan : {false, true}) {
         TemplateBuild b(QStringLiteral("market"));
         CaseState& c = b.demo.data;
         c.Question.aiForm = 0;
@@ -413,16 +421,19 @@ void TestTemplateReport::typedGkWithoutComputationLines()
         c.aiFullYear = 5;
         c.aiFullMonth = 7.452;
         c.BulletinNormMileage = 18;
-        c.Sources.AnnualMileageText = computed ? QStringLiteral("17170") : QString();
-        c.Sources.AnnualDeviationText = computed ? QStringLiteral("-830") : QString();
+        c.Sources.AnnualMileageText = dialogRan ? QStringLiteral("1") : QString();
+        c.Sources.AnnualDeviationText = dialogRan ? QStringLiteral("2") : QString();
         const QStringList log = b.log();
-        QCOMPARE(cellText(log, 17, 5, 2),
-                 RecordingSink::quoted(computed ? QStringLiteral("Пф/Т =96500/5.621=17170") : QString()));
+        // 96500 / 5.621 = 17167.7
+        QCOMPARE(cellText(log, 17, 5, 2), RecordingSink::quoted(QStringLiteral("Пф/Т =96500/5.621=17168")));
         QCOMPARE(cellText(log, 17, 6, 2), RecordingSink::quoted(QStringLiteral("18000")));
-        QCOMPARE(cellText(log, 17, 7, 2),
-                 RecordingSink::quoted(computed ? QStringLiteral("17170-18000=-830") : QString()));
+        QCOMPARE(cellText(log, 17, 7, 2), RecordingSink::quoted(QStringLiteral("17168-18000=-832")));
         QCOMPARE(cellText(log, 17, 8, 2), RecordingSink::quoted(QStringLiteral("-7.50")));
     }
+    // Without a normative mileage there is no difference to print.
+    TemplateBuild b(QStringLiteral("market"));
+    b.demo.data.BulletinNormMileage = 0;
+    QCOMPARE(cellText(b.log(), 17, 7, 2), RecordingSink::quoted(QString()));
 }
 
 void TestTemplateReport::indicatorTable_data()
@@ -616,15 +627,22 @@ void TestTemplateReport::demoTemplatesHoldEveryMarker()
         known << m.name.toLower();
     }
     const QString ukr = test::demoProgramDir(true) + QStringLiteral("/Templates/");
+    // The conclusions of the market value hold every marker but the loss of value's; those of the loss of value
+    // hold all of the loss of value's.
+    enum Holds { Some, MarketValue, LossOfValue };
     const struct {
         QString path;
-        bool everyMarker;
+        Holds everyMarker;
     } templates[] = {
-        {programTemplate(QStringLiteral("Заключение.rtf")), true},
-        {programTemplate(QStringLiteral("Справка.rtf")), false},
-        {ukr + QStringLiteral("Висновок.rtf"), true},
-        {ukr + QStringLiteral("Довідка.rtf"), false},
+        {programTemplate(QStringLiteral("Заключение.rtf")), MarketValue},
+        {programTemplate(QStringLiteral("Заключение_ВТВ.rtf")), LossOfValue},
+        {programTemplate(QStringLiteral("Справка.rtf")), Some},
+        {ukr + QStringLiteral("Висновок.rtf"), MarketValue},
+        {ukr + QStringLiteral("Висновок_ВТВ.rtf"), LossOfValue},
+        {ukr + QStringLiteral("Довідка.rtf"), Some},
     };
+    const QStringList loss = {"utsso", "utsvr", "utsrr", "utsde",  "utsma",     "utsme",
+                              "utsa",  "utsb",  "utsx",  "utsval", "wordutsval"};
     for (const auto& t : templates) {
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
@@ -637,10 +655,14 @@ void TestTemplateReport::demoTemplatesHoldEveryMarker()
         for (const QString& name : found) {
             QVERIFY2(known.contains(name), qPrintable(t.path + u' ' + name));
         }
-        if (t.everyMarker) {
-            for (const QString& name : known) {
+        for (const QString& name : known) {
+            if ((t.everyMarker == MarketValue && !loss.contains(name)) ||
+                (t.everyMarker == LossOfValue && loss.contains(name))) {
                 QVERIFY2(found.contains(name), qPrintable(t.path + u' ' + name));
             }
+        }
+        for (const QString& name : loss) {
+            QVERIFY2(known.contains(name), qPrintable(name));
         }
     }
 }
@@ -653,7 +675,9 @@ void TestTemplateReport::demoTemplatesFilled_data()
     QTest::addColumn<QStringList>("tables");
     const QStringList all = {"TbVin", "TbVin", "TbVin", "TbVin", "TbDS", "TbDSCusov"};
     QTest::newRow("conclusion, market value") << "market" << false << "Заключение.rtf" << all;
-    QTest::newRow("conclusion, loss of value") << "loss" << false << "Заключение.rtf" << all;
+    QTest::newRow("conclusion, loss of value") << "loss" << false << "Заключение_ВТВ.rtf" << QStringList{"TbVin"};
+    QTest::newRow("Ukrainian conclusion, loss of value")
+        << "loss" << true << "Висновок_ВТВ.rtf" << QStringList{"TbVin"};
     QTest::newRow("Ukrainian conclusion") << "new" << true << "Висновок.rtf" << all;
     // "TbVin1" above the title, then the certificate's own table.
     QTest::newRow("certificate") << "market" << false << "Справка.rtf" << QStringList{"TbVin", ""};
@@ -680,10 +704,19 @@ void TestTemplateReport::demoTemplatesFilled()
     QVERIFY2(f.outcome.loaded, qPrintable(f.outcome.error));
     const QString text = f.text();
     const bool loss = b.demo.data.Question.aiN_Vopr == 1;
-    QCOMPARE(text.count(QStringLiteral("<<")), loss ? 1 : 0);
-    QCOMPARE(text.contains(QStringLiteral("<<damages>>")), loss);
+    QCOMPARE(text.count(QStringLiteral("<<")), 0);
     QCOMPARE(f.tables(), tables);
     QVERIFY(text.contains(b.demo.data.Vehicle.aiMarka.str()));
+    if (loss) {
+        // The loss of value as the valuation gives it, in figures and once in words.
+        const LossOfValueResult r = LossOfValueOf(b.demo.data);
+        QVERIFY(r.uts > 0);
+        const QString uts = Fixed2(r.uts);
+        QVERIFY2(text.contains(uts + QStringLiteral(" грн. (")), qPrintable(text.right(400)));
+        QVERIFY2(text.contains(QStringLiteral("Х = ") + Fixed2(r.x) + QStringLiteral(" %")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("..")));
+        return;
+    }
     if (file != u"Справка.rtf" && file != u"Довідка.rtf") {
         // "fullM" without M: its line break starts a paragraph of the marker's style.
         QTextCursor at = f.document.find(ukrainian ? QStringLiteral("Оскільки") : QStringLiteral("Поскольку"));
@@ -707,6 +740,29 @@ void TestTemplateReport::demoTemplatesFilled()
         between.setPosition(after->firstPosition() - 1, QTextCursor::KeepAnchor);
         QCOMPARE(between.selectedText().trimmed(), QString());
     }
+}
+
+// A loss-of-value case and a template without the loss of value's result: refused with the marker named, nothing
+// filled with the market value's zeros; the command-line tool exits 1 with the same message.
+void TestTemplateReport::lossOfValueRefusedByAMarketTemplate()
+{
+    TemplateBuild b(QStringLiteral("loss"));
+    for (const char* file : {"Заключение.rtf", "Справка.rtf"}) {
+        Filled f;
+        fill(f, b.demo.data, b.inputs, programTemplate(QString::fromUtf8(file)));
+        QVERIFY(f.outcome.loaded);
+        QVERIFY(!f.outcome.filled());
+        QCOMPARE(f.outcome.missingMarkers, QStringList{QStringLiteral("UTSVal")});
+        QCOMPARE(f.outcome.error, QStringLiteral("Шаблон «%1» не подходит для утраты товарной стоимости: в нем нет "
+                                                 "<<UTSVal>>. Выберите шаблон расчета ВТВ.")
+                                      .arg(QString::fromUtf8(file)));
+    }
+    // A market-value case leaves the loss of value's markers empty.
+    TemplateBuild market(QStringLiteral("market"));
+    Filled f;
+    fill(f, market.demo.data, market.inputs, programTemplate(QStringLiteral("Заключение_ВТВ.rtf")));
+    QVERIFY(f.outcome.filled());
+    QVERIFY2(f.text().contains(QStringLiteral("Утрата товарной стоимости составляет .")), qPrintable(f.text()));
 }
 
 // A user edits the demo template in a word processor and saves it: LibreOffice's RTF of it fills to the same text

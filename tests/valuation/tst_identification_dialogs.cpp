@@ -130,7 +130,7 @@ private slots:
     void displacementOtherAndMeasurement();
 
     void inspectionExitKeepsTexts();
-    void inspectionFirstOpening();
+    void inspectionOfANewCase();
     void inspectionUkrainian();
 
     void ownCategory();
@@ -612,8 +612,8 @@ void TestIdentificationDialogs::displacementOtherAndMeasurement()
 void TestIdentificationDialogs::inspectionExitKeepsTexts()
 {
     CaseState& c = m_run->Case;
-    c.Pending.InspectionDate = false;
     c.Question.dateOsmotr = dateOf(2011, 3, 10);
+    c.vsutok = QStringLiteral("светлое");
     {
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
         auto* dtOsmotr = test::control<LongDateEdit>(d, "dtOsmotr");
@@ -669,32 +669,48 @@ void TestIdentificationDialogs::inspectionExitKeepsTexts()
     QCOMPARE(c.InsertStandardWording, false);
 }
 
-void TestIdentificationDialogs::inspectionFirstOpening()
+void TestIdentificationDialogs::inspectionOfANewCase()
 {
+    // A new case's inspection is empty: the dialog proposes no value that would go into the conclusion (neither
+    // today nor the appendix date nor the sample person), whichever way it is closed.
     CaseState& c = m_run->Case;
+    c.Question.dateOsmotr = dateOf(2011, 8, 12);
+    c.prisut = QStringLiteral("гр. Петренко А.В.");
     NewCase(c);
-    QVERIFY(c.Pending.InspectionDate);
     c.Question.aiP_Ot = dateOf(2011, 3, 10);
-    c.Question.dateOsmotr = dateOf(2011, 1, 5);
     {
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
         auto* dtOsmotr = test::control<LongDateEdit>(d, "dtOsmotr");
+        auto* edtPrisut = test::control<QLineEdit>(d, "edtPrisut");
         showAndWait(d);
-        QCOMPARE(dtOsmotr->date(), QDate(2011, 3, 10));
-        QCOMPARE(c.Question.dateOsmotr, dateOf(2011, 3, 10));
-        dtOsmotr->setDate(QDate(2011, 3, 12));
+        QVERIFY(dtOsmotr->isEmpty());
+        QCOMPARE(dtOsmotr->text(), QStringLiteral("не указана"));
+        QCOMPARE(edtPrisut->text(), QString());
+        QCOMPARE(edtPrisut->placeholderText(), QStringLiteral("гр. Иванова И.И."));
+        for (const char* name : {"cbVSutok", "cbOsvech", "cbTerrito"}) {
+            auto* box = test::control<QComboBox>(d, name);
+            QCOMPARE(box->currentText(), QString());
+            QVERIFY(box->count() >= 2); // the wording's choices are still offered
+        }
         test::control<QPushButton>(d, "btnSet")->click();
     }
-    QVERIFY(!c.Pending.InspectionDate);
+    QCOMPARE(c.Question.dateOsmotr, 0.0);
+    QCOMPARE(c.prisut.str(), QString());
     {
-        // Later openings show the stored date.
+        // A step from the empty box starts at the appendix date; the date goes into the case once chosen.
         InspectionDialog d(c, m_run->Reference, m_run->Settings);
+        auto* dtOsmotr = test::control<LongDateEdit>(d, "dtOsmotr");
         showAndWait(d);
-        QCOMPARE(test::control<LongDateEdit>(d, "dtOsmotr")->date(), QDate(2011, 3, 12));
+        QTRY_VERIFY(dtOsmotr->hasFocus());
+        QTest::keyClick(dtOsmotr, Qt::Key_Up);
+        QCOMPARE(dtOsmotr->date(), QDate(2011, 3, 10));
+        QTest::keyClick(dtOsmotr, Qt::Key_Up);
+        QVERIFY(dtOsmotr->date() > QDate(2011, 3, 10));
+        dtOsmotr->setDate(QDate(2011, 3, 12));
         test::control<QPushButton>(d, "btnExit")->click();
     }
-    // After a load the case keeps its own inspection date, even at the first opening.
-    c.Pending.InspectionDate = true;
+    QCOMPARE(c.Question.dateOsmotr, dateOf(2011, 3, 12));
+    // Later openings, and a loaded case, show the stored date.
     AfterCaseLoaded(c);
     InspectionDialog d(c, m_run->Reference, m_run->Settings);
     showAndWait(d);
@@ -707,7 +723,6 @@ void TestIdentificationDialogs::inspectionUkrainian()
     const test::MessageLanguage ukrainian(true);
     loadRun(true);
     CaseState& c = m_run->Case;
-    c.Pending.InspectionDate = false;
     c.Question.dateOsmotr = dateOf(2004, 6, 15);
     c.vsutok = QStringLiteral("світлий");
     InspectionDialog d(c, m_run->Reference, m_run->Settings);
@@ -771,7 +786,7 @@ void TestIdentificationDialogs::ownCategory()
                      test::control<QLabel>(d, "lblGenitive")->text(), test::control<QPushButton>(d, "btnSet")->text(),
                      test::control<QPushButton>(d, "btnExit")->text()}),
         (QStringList{"Інша категорія ТЗ", "Категорія ТЗ в називному відмінку", "Категорія ТЗ в родовому відмінку",
-                     "Установити", "Вийти"}));
+                     "Встановити", "Вийти"}));
 }
 
 // ---- Ukrainian captions ----

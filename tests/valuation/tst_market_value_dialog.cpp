@@ -11,6 +11,7 @@
 #include "text/dates.h"
 #include "valuation/forms/market_value_dialog.h"
 #include "valuation/forms/replaced_parts_dialog.h"
+#include "valuation/vehicle_data.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
@@ -40,6 +41,7 @@ private slots:
     void mileageRules();
     void lossOfValueFace();
     void lossOfValueStartsFromTheBulletinPrice();
+    void lossOfValueMonthsFromTheVehicle();
     void bulletinAgeIsTold();
     void reopeningChangesNothing();
     void sv1Dialog();
@@ -336,6 +338,61 @@ void TestRaschet::lossOfValueFace()
     QVERIFY(!lblUTSResult->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     w.reject();
     QCOMPARE(v.aiUTSSo, 0.0);
+}
+
+// A new loss-of-value case takes its months from the vehicle's dates as `quorvex-cli vehicle life` counts them and
+// says so; a typed value overrides; 0 months from known dates is pointed out.
+void TestRaschet::lossOfValueMonthsFromTheVehicle()
+{
+    CaseState& c = m_run->Case;
+    NewCase(c);
+    c.Question.aiN_Vopr = 1;
+    c.Vehicle.aiGodVyp = 2010;
+    c.Sources.ValuationDate = DaysFromDate(QDate(2011, 6, 14));
+    QCOMPARE(MonthsInServiceOf(c).source, MonthsSource::None); // no dates before the vehicle window
+    RefreshVehicleWindow(c);                                   // its first opening: made on 1 January of the model year
+    const test::CliRun life =
+        test::runCli({"vehicle", "life", FormatDate(c.Question.aiDateMade), FormatDate(c.Sources.ValuationDate)});
+    QCOMPARE(life.code, 0);
+    const QStringList lines = life.outLines();
+    QCOMPARE(lines.size(), 2);
+    const double months = lines[0].section(u':', 1).toDouble() * 12 + lines[1].section(u':', 1).toDouble();
+    QCOMPARE(lines[0], QStringLiteral("aiFullYear :1"));
+    QCOMPARE(MonthsInServiceOf(c).months, qRound(months));
+    QCOMPARE(MonthsInServiceOf(c).months, 17);
+    c.Question.aiUTSSo = 100000;
+    c.Question.aiUTSVR = 25000;
+    c.Question.aiUTSRR = 20000;
+    c.Question.aiUTSDE = 15000;
+    c.Question.aiUTSMa = 5000;
+    QCOMPARE(static_cast<double>(LossOfValueOf(c).x), 4.0); // the row of 13 to 24 months, not that of 0
+    {
+        MarketValueDialog w(c, m_run->Reference, m_run->Settings);
+        auto* sedtSrok = test::control<QSpinBox>(w, "sedtSrok");
+        auto* lblSrokSource = test::control<QLabel>(w, "lblSrokSource");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(sedtSrok->value(), 17);
+        QCOMPARE(lblSrokSource->text(), QStringLiteral("По датам ТС: с 01.01.2010 по дату оценки 14.06.2011."));
+        QCOMPARE(test::control<QLabel>(w, "lblXXX")->text(), QStringLiteral("4.000 %"));
+        sedtSrok->setValue(30);
+        QCOMPARE(c.Question.aiUTSme, 30);
+        QCOMPARE(lblSrokSource->text(), QStringLiteral("Введено вручную; по датам ТС 17 мес."));
+        sedtSrok->setValue(17); // the dates' own value: the case follows the dates again
+        QCOMPARE(c.Question.aiUTSme, 0);
+        w.reject();
+    }
+    QCOMPARE(MonthsInServiceOf(c).source, MonthsSource::Dates);
+    // Valued on the day it was made: 0 months, pointed out.
+    c.Sources.ValuationDate = c.Question.aiDateMade;
+    MarketValueDialog w(c, m_run->Reference, m_run->Settings);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(test::control<QSpinBox>(w, "sedtSrok")->value(), 0);
+    QVERIFY2(test::control<QLabel>(w, "lblSrokSource")
+                 ->text()
+                 .endsWith(QStringLiteral("0 месяцев: проверьте даты изготовления и оценки.")),
+             qPrintable(test::control<QLabel>(w, "lblSrokSource")->text()));
 }
 
 // The loss of value's С starts as the bulletin price in dollars at the dollar's rate; a С of the case's own stays.

@@ -165,6 +165,8 @@ void TestMetric::typedFieldsReachTheConclusion()
             return true;
         }
         if (auto* o = qobject_cast<InspectionDialog*>(modal)) {
+            // A new case's inspection is recorded here: its date and who was present.
+            test::control<QDateEdit>(o, "dtOsmotr")->setDate(QDate(2020, 5, 14));
             typeInto(test::control<QLineEdit>(o, "edtPrisut"), QStringLiteral("гр. Петренко П.П."));
             test::control<QPushButton>(o, "btnSet")->click();
             return true;
@@ -657,6 +659,7 @@ void TestMetric::inspectionFromResearchForm()
     ModalDriver driver([&](QWidget* modal) {
         if (auto* o = qobject_cast<InspectionDialog*>(modal)) {
             inspectionSeen = true;
+            test::control<QDateEdit>(o, "dtOsmotr")->setDate(QDate(2020, 5, 14));
             typeInto(test::control<QLineEdit>(o, "edtPrisut"), QStringLiteral("гр. Сидоренко С.С."));
             test::control<QPushButton>(o, "btnSet")->click();
             return true;

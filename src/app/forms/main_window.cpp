@@ -636,6 +636,27 @@ bool MainWindow::rebuildReport()
             return rebuildReport();
         }
     }
+    // An inspection without its date (a new case's) is not stated: the user records it or builds without it.
+    if (InspectionDateMissing(m_run.Case.state())) {
+        const QMessageBox::StandardButton answer =
+            MessageBoxes::ask(this, QMessageBox::Warning, problemTitle(), InspectionDateMissingText(),
+                              {{QMessageBox::Open, tr("Указать осмотр")},
+                               {QMessageBox::Ignore, tr("Построить так")},
+                               {QMessageBox::Cancel, tr("Отмена")}});
+        if (answer == QMessageBox::Cancel) {
+            return false;
+        }
+        if (answer == QMessageBox::Open) {
+            CaseState work = m_run.Case.state();
+            InspectionDialog dialog(work, m_run.Reference, m_run.Settings, this);
+            const bool recorded = dialog.exec() == QDialog::Accepted;
+            commitCase(work);
+            if (!recorded) {
+                return false;
+            }
+            return rebuildReport();
+        }
+    }
     // The conclusion is built apart and then put in place as one edit: Ctrl+Z brings back the document it
     // replaced, hand edits included.
     QTextDocument built;

@@ -389,7 +389,7 @@ void IntroductionDialog::applyUkrainianTexts()
     edtGrazh->setText(sample());
     lblExpert->setText(ua(kExpert1, QStringLiteral("проведення експертизи (експертного")) + u'\n' +
                        ua(kExpert2, QStringLiteral("дослідження, акту, звіту) доручено:")));
-    btnSign->setText(QStringLiteral("  Два підписа під висновком"));
+    btnSign->setText(QStringLiteral("  Два підписи під висновком"));
     pcVoprosy->setTabText(0, ua(kQuestionPage, QStringLiteral("Питання №1")));
     btnQuest1->setText(ua(kFormulate, QStringLiteral("Сформулювати питання")));
     gbLitra->setTitle(ua(kLiterature, QStringLiteral("Використана література:")));

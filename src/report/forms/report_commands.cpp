@@ -28,7 +28,7 @@ bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const Refe
     if (chosen.templateChoice >= 0) {
         const TemplateOutcome filled = BuildTemplateReport(
             sink, c, ProgramReportInputs(reference, settings, chosen.titleKind), chosen.templatePath);
-        if (!filled.loaded) {
+        if (!filled.filled()) {
             MessageBoxes::error(parent, QCoreApplication::translate("ReportCommands", "Ошибка"), filled.error);
             return false;
         }

@@ -59,8 +59,10 @@ InspectionDialog::InspectionDialog(CaseState& c, const ReferenceData& reference,
     lblLighting = label(t.lightingTail, "lblLighting");
     cbTerrito = list(t.places, "cbTerrito");
     lblPresence = label(t.presence, "lblPresence");
-    edtPrisut = new QLineEdit(t.persons, this);
+    edtPrisut = new QLineEdit(this);
     edtPrisut->setObjectName(QStringLiteral("edtPrisut"));
+    // The table's sample person is an example of the wording, never a value: it shows only while the box is empty.
+    edtPrisut->setPlaceholderText(t.persons);
     edtPrisut->setMaxLength(Text<100>::kWidth);
     cbtInsert = new QCheckBox(t.insert, this);
     cbtInsert->setObjectName(QStringLiteral("cbtInsert"));
@@ -115,8 +117,14 @@ InspectionDialog::InspectionDialog(CaseState& c, const ReferenceData& reference,
     connect(btnSet, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The case's values.
-    dtOsmotr->setDate(DateFromDays(c.Question.dateOsmotr));
+    // The case's values. An inspection not recorded yet (a new case's) shows an empty date: the calendar opens on
+    // the appendix date, but no date goes into the case until the user chooses one.
+    dtOsmotr->allowEmpty(tr("не указана"), DateFromDays(c.Question.aiP_Ot));
+    if (c.Question.dateOsmotr > 0) {
+        dtOsmotr->setDate(DateFromDays(c.Question.dateOsmotr));
+    } else {
+        dtOsmotr->clearDate();
+    }
     cbVSutok->setEditText(c.vsutok);
     cbOsvech->setEditText(c.Osvech);
     cbTerrito->setEditText(c.territo);
@@ -134,18 +142,12 @@ void InspectionDialog::showEvent(QShowEvent* event)
         return;
     }
     m_activated = true;
-    // The first opening after start-up or New takes the appendix date; a loaded case keeps its own.
-    if (m_case.Pending.InspectionDate) {
-        m_case.Pending.InspectionDate = false;
-        m_case.Question.dateOsmotr = m_case.Question.aiP_Ot;
-        dtOsmotr->setDate(DateFromDays(m_case.Question.dateOsmotr));
-    }
     dtOsmotr->setFocus();
 }
 
 void InspectionDialog::storeDate()
 {
-    m_case.Question.dateOsmotr = DaysFromDate(dtOsmotr->date());
+    m_case.Question.dateOsmotr = dtOsmotr->isEmpty() ? 0 : DaysFromDate(dtOsmotr->date());
 }
 
 void InspectionDialog::storeTexts()

@@ -19,7 +19,8 @@ struct RunSettings;
 
 // Stores into the case: leaving a box stores its value, closing in any way stores the date, the four texts and
 // the inspection-sentence flag again; "Установить" also stores the standard-wording flag, which changes on no
-// other path. The first opening after start-up or New shows the appendix date as the inspection date.
+// other path. An inspection not recorded yet shows an empty date and empty texts (the wording's lists and the
+// sample person only offer themselves) and stays so until the user chooses.
 class InspectionDialog : public QDialog {
     Q_OBJECT
 

@@ -10,6 +10,7 @@
 #include "calculator/forms/calculator_dialog.h"
 #include "language/ui_text_table.h"
 #include "reference/run_state.h"
+#include "text/dates.h"
 #include "text/float_format.h"
 #include "valuation/forms/increase_decrease_dialog.h"
 #include "valuation/forms/percentage_indicator_dialog.h"
@@ -319,6 +320,9 @@ void MarketValueDialog::buildLossOfValueBox()
     sedtSrok->setObjectName(QStringLiteral("sedtSrok"));
     sedtSrok->setRange(static_cast<int>(box::kLossMonths.minimum), static_cast<int>(box::kLossMonths.maximum));
     addUts(label(gbUts, "lblSrok", tr("Срок эксплуатации в месяцах")), sedtSrok);
+    lblSrokSource = label(gbUts, "lblSrokSource", QString());
+    lblSrokSource->setWordWrap(true);
+    u->addWidget(lblSrokSource, urow++, 0, 1, 2);
     sedtVRem = spin(gbUts, "sedtVRem", box::kLossAmount);
     addUts(label(gbUts, "lblVRem", ua(39, "Свр, стоимость восстановительного ремонта, грн")), sedtVRem);
     sedtRemRa = spin(gbUts, "sedtRemRa", box::kLossAmount);
@@ -332,7 +336,11 @@ void MarketValueDialog::buildLossOfValueBox()
     lblXXX = label(gbUts, "lblXXX", QString());
     u->addWidget(label(gbUts, "lblA", QStringLiteral("A = Свр/С")), urow, 0);
     u->addWidget(lblAAA, urow++, 1);
-    u->addWidget(label(gbUts, "lblB", QStringLiteral("B = Ср/(Сд·(1-Итс/100)+См)")), urow, 0);
+    // The wear of the parts is Итс in the Russian methodology, Зтс in the Ukrainian one.
+    u->addWidget(
+        label(gbUts, "lblB",
+              m_ukr ? QStringLiteral("B = Ср/(Сд·(1-Зтс/100)+См)") : QStringLiteral("B = Ср/(Сд·(1-Итс/100)+См)")),
+        urow, 0);
     u->addWidget(lblBBB, urow++, 1);
     u->addWidget(label(gbUts, "lblX", QStringLiteral("Х")), urow, 0);
     u->addWidget(lblXXX, urow++, 1);
@@ -638,11 +646,49 @@ void MarketValueDialog::RefreshLossOfValue()
 
     QuestionRecord& v = m_case.Question;
     v.aiUTSSo = SedtOsta->value();
-    v.aiUTSme = sedtSrok->value();
+    // Only a change of the box types the months; the months the vehicle's dates give are not typed, so the case
+    // keeps following the dates.
+    if (sedtSrok->value() != MonthsInServiceOf(m_case).months) {
+        const std::optional<int> byDates = MonthsInServiceByDates(m_case);
+        v.aiUTSme = byDates && sedtSrok->value() == *byDates ? 0 : sedtSrok->value();
+    }
+    showMonthsSource();
     v.aiUTSVR = sedtVRem->value();
     v.aiUTSRR = sedtRemRa->value();
     v.aiUTSDE = sedtDeta->value();
     v.aiUTSMa = sedtMate->value();
+}
+
+void MarketValueDialog::showMonthsSource()
+{
+    const MonthsInService m = MonthsInServiceOf(m_case);
+    const std::optional<int> byDates = MonthsInServiceByDates(m_case);
+    const QuestionRecord& v = m_case.Question;
+    const QString made = FormatDate(v.aiDateMade > 0 ? v.aiDateMade : v.aiDateReg);
+    const QString valued = FormatDate(m_case.Sources.ValuationDate);
+    QString text;
+    bool warn = false;
+    switch (m.source) {
+    case MonthsSource::Dates:
+        text = tr("По датам ТС: с %1 по дату оценки %2.").arg(made, valued);
+        // A vehicle valued on the day it was made is more likely a date not yet set.
+        warn = m.months == 0;
+        if (warn) {
+            text += u' ' + tr("0 месяцев: проверьте даты изготовления и оценки.");
+        }
+        break;
+    case MonthsSource::Typed:
+        text = byDates ? tr("Введено вручную; по датам ТС %1 мес.").arg(*byDates) : tr("Введено вручную.");
+        break;
+    case MonthsSource::None:
+        text = tr("Даты ТС не указаны: введите срок или укажите даты в данных ТС.");
+        warn = true;
+        break;
+    }
+    lblSrokSource->setText(text);
+    QPalette palette = lblSrokSource->palette();
+    palette.setColor(QPalette::WindowText, warn ? QColor(Qt::red) : palette.color(QPalette::Text));
+    lblSrokSource->setPalette(palette);
 }
 
 void MarketValueDialog::LoadFromCase()
@@ -680,7 +726,7 @@ void MarketValueDialog::LoadFromCase()
     Edit3->setText(reading.isEmpty() ? QString::number(v.aiProbeg) : reading);
     cb6znakov->setChecked(v.aiSixDigitOdometer);
     setSpin(SedtOsta, v.aiUTSSo);
-    sedtSrok->setValue(v.aiUTSme);
+    sedtSrok->setValue(MonthsInServiceOf(c).months);
     setSpin(sedtVRem, v.aiUTSVR);
     setSpin(sedtRemRa, v.aiUTSRR);
     setSpin(sedtDeta, v.aiUTSDE);

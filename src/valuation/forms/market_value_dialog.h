@@ -48,6 +48,8 @@ public:
     void ComputeSdod();
     // The loss-of-value calculation.
     void RefreshLossOfValue();
+    // The months' source line under the months box.
+    void showMonthsSource();
 
     // "Расчет Г (F8) ..": the Г dialog; on OK the case's Г is its result and the window reloads.
     void openPercentageDialog();
@@ -132,6 +134,7 @@ private:
     QGroupBox* gbUts = nullptr;
     QDoubleSpinBox* SedtOsta = nullptr;
     QSpinBox* sedtSrok = nullptr;
+    QLabel* lblSrokSource = nullptr; // where the months come from: the vehicle's dates or typed
     QDoubleSpinBox* sedtVRem = nullptr;
     QDoubleSpinBox* sedtRemRa = nullptr;
     QDoubleSpinBox* sedtDeta = nullptr;
