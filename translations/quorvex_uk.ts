@@ -968,6 +968,10 @@
 <context>
     <name>Saveload</name>
     <message>
+        <source>последняя сборка заключения (для слияния)</source>
+        <translation>остання збірка висновку (для злиття)</translation>
+    </message>
+    <message>
         <source>Не удалось сохранить заключение в файл &quot;%1&quot;.
 %2</source>
         <translation>Не вдалося зберегти висновок у файл &quot;%1&quot;.
@@ -2235,6 +2239,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
 </context>
 <context>
     <name>qvx::MainWindow</name>
+    <message>
+        <source>Сохраненная с заключением последняя сборка текста не читается: при перестроении исправления, внесенные вручную, не будут сохранены автоматически.</source>
+        <translation>Збережена з висновком остання збірка тексту не читається: під час перебудови виправлення, внесені вручну, не буде збережено автоматично.</translation>
+    </message>
     <message>
         <source>В Word</source>
         <translation>У Word</translation>

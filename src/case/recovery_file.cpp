@@ -85,10 +85,10 @@ QDateTime RecoveryStore::written() const
 }
 
 bool RecoveryStore::write(const CaseState& c, const StoredResults& results, const QByteArray& document,
-                          const QString& key, bool ukr, QString* error) const
+                          const QString& key, bool ukr, QString* error, const QByteArray* lastBuild) const
 {
     QString why;
-    const QByteArray bytes = CaseFileBytes(c, results, &document, key);
+    const QByteArray bytes = CaseFileBytes(c, results, &document, key, lastBuild);
     // What replaces the file must give the case back: a file that does not read would be no better than none.
     CaseState check;
     if (!ReadCaseBytes(bytes, key, ukr, check, nullptr, &why)) {

@@ -44,7 +44,7 @@ public:
     // whole until the new one is complete, and is replaced only by one that reads back. False with *error in the
     // run's language (`ukr`), naming the file and the reason.
     bool write(const CaseState& c, const StoredResults& results, const QByteArray& document, const QString& key,
-               bool ukr, QString* error) const;
+               bool ukr, QString* error, const QByteArray* lastBuild = nullptr) const;
     // Deletes the recovery file (nothing when there is none).
     void remove() const;
 

@@ -515,6 +515,7 @@ void MainWindow::newCase()
     fresh.CurrencyRates = m_run.Reference.UserRates;
     m_welcomeDue = true;
     m_hasConclusion = false;
+    m_lastBuild.clear();
     m_run.Case.replace(fresh, QString());
     markDocumentUntouched();
     markSaved();
@@ -651,6 +652,7 @@ bool MainWindow::rebuildReport()
     m_editor->moveCursor(QTextCursor::Start);
     m_hasConclusion = true;
     markDocumentUntouched();
+    m_lastBuild = m_untouchedDocument;
     refreshTitle();
     return true;
 }
@@ -814,6 +816,20 @@ bool MainWindow::readDocument(const ReadCaseResult& result, const CasePhotoList&
     }
     loaded->document = document;
     loaded->catalogue = catalogue;
+    // The last build, read as the editor would: one that does not read leaves the rebuild without a merge.
+    if (result.hasLastBuild) {
+        QTextDocument lastBuild;
+        StyleCatalogue lastCatalogue = catalogue;
+        QString why;
+        if (looksLikeRtf(result.lastBuild) && documentFromRtf(result.lastBuild, &lastBuild, &lastCatalogue,
+                                                              RtfStyles::Replace, &why, PhotoFiles(photos))) {
+            loaded->lastBuild = documentToRtf(lastBuild, lastCatalogue, PhotoFiles(photos));
+        } else if (!salvage) {
+            loaded->lastBuildError = tr("Сохраненная с заключением последняя сборка текста не читается: при "
+                                        "перестроении исправления, внесенные вручную, не будут сохранены "
+                                        "автоматически.");
+        }
+    }
     return true;
 }
 
@@ -832,9 +848,11 @@ void MainWindow::showLoadedDocument(const LoadedDocument& loaded)
     }
     m_foreignDocument = loaded.foreignBytes;
     m_welcomeDue = false;
-    // A conclusion that comes with the case may hold the user's edits: a build replaces it only when asked to.
+    // A conclusion that comes with the case may hold the user's edits: a build replaces it only when asked to,
+    // or merges them when the file keeps the conclusion as it was last built.
     m_hasConclusion = loaded.document != nullptr;
-    m_untouchedDocument.clear();
+    m_lastBuild = m_hasConclusion ? loaded.lastBuild : QByteArray();
+    m_untouchedDocument = m_lastBuild;
     watchDocument();
 }
 

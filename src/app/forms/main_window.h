@@ -96,6 +96,8 @@ public:
         StyleCatalogue catalogue;
         bool foreign = false; // the file's document is in another format: kept as it is, the editor empty
         QByteArray foreignBytes;
+        QByteArray lastBuild;   // the conclusion as last built (none: the file has none, or it does not read)
+        QString lastBuildError; // why the file's last build is left out, for the user; empty when it read
     };
     // Reads the document of a case file read into `result`; false with *error when it does not read (a salvaged
     // file then goes without it).
@@ -112,6 +114,9 @@ public:
     // The document as the case file stores it (while the editor is empty after a case whose document is in
     // another format, that document as the file had it).
     QByteArray documentBytes() const;
+    // The conclusion as the program last built it, as the case file stores it; empty when the editor holds no
+    // build of the case (a new case, a file without one).
+    QByteArray lastBuild() const { return m_lastBuild; }
 
     DocumentEditor* editor() const { return m_editor; }
 
@@ -232,6 +237,7 @@ private:
     QString m_programCaption;       // the program's caption after the case's name in the title
     bool m_hasConclusion = false;   // the editor holds a conclusion of the case (built or loaded)
     QByteArray m_untouchedDocument; // the document's bytes when it last held nothing of the user's
+    QByteArray m_lastBuild;         // the conclusion as last built, in the case file's form
 };
 
 } // namespace qvx
