@@ -392,6 +392,7 @@ DocumentMerge MergeDocuments(const QTextDocument& lastBuild, const QTextDocument
     const std::vector<int> toMine = matchUnits(base, ours);
     const std::vector<int> toBuilt = matchUnits(base, theirs);
     DocumentMerge merge;
+    merge.common = static_cast<int>(std::count_if(toMine.begin(), toMine.end(), [](int j) { return j >= 0; }));
     Merger{base, ours, theirs, toMine, toBuilt, merge}.run();
     merge.valid = true;
     return merge;

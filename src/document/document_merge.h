@@ -34,6 +34,7 @@ struct DocumentMerge {
     bool valid = false;
     int updated = 0;    // paragraphs that take the new build's text
     int keptEdited = 0; // paragraphs of the appraiser's (edited or added) kept as they are
+    int common = 0;     // paragraphs of the last build the appraiser's document still holds as built
     QList<MergeConflict> conflicts;
     QList<MergePiece> pieces;
 };

@@ -22,6 +22,8 @@
 #include "editor/forms/document_output.h"
 #include "editor/forms/format_toolbar.h"
 #include "editor/forms/letterhead_editor.h"
+#include "editor/forms/merge_conflicts_dialog.h"
+#include "document/document_merge.h"
 #include "editor/forms/photo_table_dialog.h"
 #include "language/ui_text_table.h"
 #include "platform/case_folder.h"
@@ -316,6 +318,13 @@ void MainWindow::buildNavigationToolbar()
     btnPrint->setMenu(pmPrint);
     btnRebuild = addNavigationAction(QStringLiteral("btnRebuild"), QStringLiteral("Перестроить "),
                                      QStringLiteral("Перестроить отчет"));
+    pmRebuild = new QMenu(this);
+    pmRebuild->setObjectName(QStringLiteral("pmRebuild"));
+    miRebuild = pmRebuild->addAction(tr("Перестроить"));
+    miRebuild->setObjectName(QStringLiteral("miRebuild"));
+    miParameters = pmRebuild->addAction(tr("Параметры документа…"));
+    miParameters->setObjectName(QStringLiteral("miParameters"));
+    btnRebuild->setMenu(pmRebuild);
     btnSave = addNavigationAction(QStringLiteral("btnSave"), QStringLiteral("Сохранить"),
                                   QStringLiteral("Сохранить заключение\n(F2)"), QKeySequence(Qt::Key_F2));
     btnSave->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
@@ -353,7 +362,7 @@ void MainWindow::buildNavigationToolbar()
     tbNavigation->addWidget(spacer);
     btnHelp = addNavigationAction(QStringLiteral("btnHelp"), QStringLiteral("Справка"), QString());
 
-    for (QAction* a : {btnDefault, btnPrint, btnExport, btnSave}) {
+    for (QAction* a : {btnDefault, btnPrint, btnExport, btnSave, btnRebuild}) {
         if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(a))) {
             button->setPopupMode(a == btnDefault ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
         }
@@ -373,6 +382,8 @@ void MainWindow::buildNavigationToolbar()
     connect(miSave, &QAction::triggered, this, [this] { m_caseFiles->save(); });
     connect(miSaveAs, &QAction::triggered, this, [this] { m_caseFiles->saveAs(); });
     connect(btnRebuild, &QAction::triggered, this, &MainWindow::rebuildReport);
+    connect(miRebuild, &QAction::triggered, this, &MainWindow::rebuildReport);
+    connect(miParameters, &QAction::triggered, this, &MainWindow::rebuildWithParameters);
     connect(btnOptions, &QAction::triggered, this,
             [this] { ShowOptions(this, m_catalogue, m_editor, m_run.Settings); });
     connect(btnBullet, &QAction::triggered, this,
@@ -516,6 +527,7 @@ void MainWindow::newCase()
     m_welcomeDue = true;
     m_hasConclusion = false;
     m_lastBuild.clear();
+    m_builtValues.clear();
     m_run.Case.replace(fresh, QString());
     markDocumentUntouched();
     markSaved();
@@ -580,11 +592,26 @@ void MainWindow::runWizard(WizardStep first)
         refreshTitle();
         return;
     }
-    if (hasHandEdits() &&
-        !MessageBoxes::yesNo(this, questionTitle(),
-                             tr("Перестроить заключение? Исправления, внесённые в текст вручную, будут заменены."))) {
-        refreshTitle();
-        return;
+    // The question's first answer, the one Enter gives, never loses the hand edits.
+    if (hasHandEdits()) {
+        if (!m_lastBuild.isEmpty()) {
+            const QMessageBox::StandardButton answer = MessageBoxes::ask(
+                this, QMessageBox::Question, questionTitle(),
+                tr("Данные изменились. Обновить текст заключения? Исправления, внесённые в текст вручную, будут "
+                   "сохранены."),
+                {{QMessageBox::Apply, tr("Обновить, сохранив исправления")}, {QMessageBox::Cancel, tr("Не сейчас")}});
+            if (answer == QMessageBox::Cancel || answer == QMessageBox::No) {
+                refreshTitle();
+                return;
+            }
+        } else if (MessageBoxes::ask(this, QMessageBox::Question, questionTitle(),
+                                     tr("Перестроить заключение? Исправления, внесённые в текст вручную, будут "
+                                        "заменены."),
+                                     {{QMessageBox::No, tr("Не перестраивать")},
+                                      {QMessageBox::Yes, tr("Перестроить")}}) != QMessageBox::Yes) {
+            refreshTitle();
+            return;
+        }
     }
     rebuildReport();
 }
@@ -616,6 +643,17 @@ void MainWindow::markDocumentUntouched()
 
 bool MainWindow::rebuildReport()
 {
+    // The parameters dialog comes with the case's first build; later builds keep what it chose.
+    return rebuild(m_lastBuild.isEmpty());
+}
+
+bool MainWindow::rebuildWithParameters()
+{
+    return rebuild(true);
+}
+
+bool MainWindow::rebuild(bool askParameters)
+{
     // The introduction gives the number, the question and the literature: a build without them is the user's
     // choice.
     const IntroductionGaps gaps = MissingIntroduction(m_run.Case.state());
@@ -632,7 +670,7 @@ bool MainWindow::rebuildReport()
         }
         if (answer == QMessageBox::Open) {
             walkSteps(WizardStep::Introduction);
-            return rebuildReport();
+            return rebuild(askParameters);
         }
     }
     // The conclusion is built apart and then put in place as one edit: Ctrl+Z brings back the document it
@@ -643,17 +681,69 @@ bool MainWindow::rebuildReport()
     sink.setUkrainian(m_run.Settings.Ukr);
     // The parameters dialog keeps its choices with the case, whether or not the build goes ahead.
     CaseState work = m_run.Case.state();
-    const bool done = RebuildReport(this, sink, work, m_run.Reference, m_run.Settings);
+    const bool done = askParameters ? RebuildReport(this, sink, work, m_run.Reference, m_run.Settings)
+                                    : BuildReportAsKept(this, sink, work, m_run.Reference, m_run.Settings);
     commitCase(work);
     if (!done) {
         return false;
     }
-    ReplaceDocumentContent(m_editor->document(), built);
-    m_editor->moveCursor(QTextCursor::Start);
+    if (hasHandEdits() && !m_lastBuild.isEmpty()) {
+        if (!mergeBuild(built)) {
+            refreshTitle();
+            return false;
+        }
+        m_untouchedDocument = documentToRtf(built, m_catalogue, PhotoFiles(m_run.Case.state().Photos));
+    } else {
+        ReplaceDocumentContent(m_editor->document(), built);
+        m_editor->moveCursor(QTextCursor::Start);
+        markDocumentUntouched();
+    }
     m_hasConclusion = true;
-    markDocumentUntouched();
     m_lastBuild = m_untouchedDocument;
+    m_builtValues = ConclusionValuesOf(m_run.Case.state());
     refreshTitle();
+    return true;
+}
+
+bool MainWindow::mergeBuild(const QTextDocument& built)
+{
+    const CasePhotoList& photos = m_run.Case.state().Photos;
+    QTextDocument lastBuild;
+    lastBuild.setDefaultFont(m_editor->document()->defaultFont());
+    StyleCatalogue catalogue = m_catalogue;
+    QString why;
+    if (!documentFromRtf(m_lastBuild, &lastBuild, &catalogue, RtfStyles::Replace, &why, PhotoFiles(photos))) {
+        // Without the last build there is nothing to merge against: the new build replaces the text, one undo
+        // step as always.
+        ReplaceDocumentContent(m_editor->document(), built);
+        return true;
+    }
+    QTextDocument* document = m_editor->document();
+    const DocumentMerge merge = MergeDocuments(lastBuild, *document, built);
+    if (merge.common == 0) {
+        // Nothing of the last build is left (another text, a template's): the new build replaces it.
+        ReplaceDocumentContent(document, built);
+        return true;
+    }
+    QList<ConflictResolution> resolutions;
+    if (!merge.conflicts.isEmpty()) {
+        MergeConflictsDialog dialog(
+            merge.conflicts, ChangedConclusionValues(m_builtValues, ConclusionValuesOf(m_run.Case.state())), this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        resolutions = dialog.resolutions();
+    }
+    QTextDocument merged;
+    WriteMergedDocument(merge, *document, built, resolutions, &merged);
+    const int position = m_editor->textCursor().position();
+    ReplaceDocumentContent(document, merged);
+    QTextCursor cursor(document);
+    cursor.setPosition(qBound(0, position, document->characterCount() - 1));
+    m_editor->setTextCursor(cursor);
+    showStatus(tr("Заключение перестроено: обновлено абзацев: %1, сохранено исправлений эксперта: %2.")
+                   .arg(merge.updated)
+                   .arg(merge.keptEdited));
     return true;
 }
 
@@ -852,6 +942,7 @@ void MainWindow::showLoadedDocument(const LoadedDocument& loaded)
     // or merges them when the file keeps the conclusion as it was last built.
     m_hasConclusion = loaded.document != nullptr;
     m_lastBuild = m_hasConclusion ? loaded.lastBuild : QByteArray();
+    m_builtValues = ConclusionValuesOf(m_run.Case.state());
     m_untouchedDocument = m_lastBuild;
     watchDocument();
 }

@@ -4,6 +4,7 @@
 #include "case/case_photos.h"
 #include "document/style_catalogue.h"
 #include "editor/forms/document_editor.h"
+#include "report/conclusion_values.h"
 #include "report/forms/research_part_dialog.h"
 
 #include <QByteArray>
@@ -65,9 +66,13 @@ public:
     // modified and rebuild nothing (the conclusion takes them at its next build).
     void editPhotos();
     // Runs "Перестроить": the check of the introduction (what it lacks is named, with the offer to open it), the
-    // parameters dialog and the conclusion built into the editor as one undo step. False when nothing was built
-    // (the user cancelled).
+    // parameters dialog at the case's first build (later builds keep the parameters chosen), and the conclusion
+    // built into the editor as one undo step. Hand edits of a text whose last build is known are merged with the
+    // new build (conflicts resolved in their window first); otherwise the new build replaces the text. False when
+    // nothing was built or applied (the user cancelled).
     bool rebuildReport();
+    // "Параметры документа…" of the rebuild's drop-down: the parameters dialog, then the build as "Перестроить".
+    bool rebuildWithParameters();
     // Runs "Выход": the confirmation, then closing.
     void exitProgram();
     // The case-file commands: "Сохранить" (F2, Ctrl+S), "Сохранить как…", "Загрузить" (F3).
@@ -159,6 +164,9 @@ private:
     QAction* miResearch = nullptr;
     QAction* miConclusions = nullptr;
     QAction* miNotebook = nullptr; // "Наборы заготовок": the snippet notebook
+    QMenu* pmRebuild = nullptr;
+    QAction* miRebuild = nullptr;
+    QAction* miParameters = nullptr; // "Параметры документа…": the parameters dialog, then the build
     QMenu* pmPrint = nullptr;
     QAction* miPrint = nullptr;
     QAction* miPrinterSetup = nullptr;
@@ -204,6 +212,11 @@ private:
     QByteArray referenceInputs() const;
     // Whether the document has edits of the user's that a build would replace.
     bool hasHandEdits() const;
+    // The build: with the parameters dialog, or with the parameters kept with the case.
+    bool rebuild(bool askParameters);
+    // Merges the new build with the edited document against the last build, as one undo step; false (the
+    // document as it was) when the conflicts' window is closed without resolving them.
+    bool mergeBuild(const QTextDocument& built);
     // The document now in the editor holds nothing of the user's (a build, the welcome page, New).
     void markDocumentUntouched();
     // Commits a step window's copy of the case.
@@ -233,11 +246,12 @@ private:
     QPointer<QTextDocument> m_watchedDocument;
     QString m_savedText; // the document's text as last saved
     QPointer<QTextDocument> m_ownedDocument;
-    QByteArray m_foreignDocument;   // the document in another format of the case loaded last
-    QString m_programCaption;       // the program's caption after the case's name in the title
-    bool m_hasConclusion = false;   // the editor holds a conclusion of the case (built or loaded)
-    QByteArray m_untouchedDocument; // the document's bytes when it last held nothing of the user's
-    QByteArray m_lastBuild;         // the conclusion as last built, in the case file's form
+    QByteArray m_foreignDocument;         // the document in another format of the case loaded last
+    QString m_programCaption;             // the program's caption after the case's name in the title
+    bool m_hasConclusion = false;         // the editor holds a conclusion of the case (built or loaded)
+    QByteArray m_untouchedDocument;       // the document's bytes when it last held nothing of the user's
+    QByteArray m_lastBuild;               // the conclusion as last built, in the case file's form
+    QList<ConclusionValue> m_builtValues; // the values the conclusion printed at its last build
 };
 
 } // namespace qvx
