@@ -2240,6 +2240,30 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
 <context>
     <name>qvx::MainWindow</name>
     <message>
+        <source>Текст заключения не соответствует данным: изменено: %1.</source>
+        <translation>Текст висновку не відповідає даним: змінено: %1.</translation>
+    </message>
+    <message>
+        <source>Изменения данных</source>
+        <translation>Зміни даних</translation>
+    </message>
+    <message>
+        <source>Показать</source>
+        <translation>Показати</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Оновити</translation>
+    </message>
+    <message>
+        <source>Вывести так</source>
+        <translation>Вивести так</translation>
+    </message>
+    <message>
+        <source>Текст заключения не соответствует данным: изменено: %1. Вывести его так?</source>
+        <translation>Текст висновку не відповідає даним: змінено: %1. Вивести його так?</translation>
+    </message>
+    <message>
         <source>Заключение перестроено: обновлено абзацев: %1, сохранено исправлений эксперта: %2.</source>
         <translation>Висновок перебудовано: оновлено абзаців: %1, збережено виправлень експерта: %2.</translation>
     </message>

@@ -9,6 +9,7 @@
 #include "reference/run_state.h"
 #include "report/forms/introduction_dialog.h"
 #include "report/forms/document_parameters_dialog.h"
+#include "editor/forms/document_output.h"
 #include "editor/forms/merge_conflicts_dialog.h"
 #include "report/introduction.h"
 #include "support/controls.h"
@@ -20,6 +21,7 @@
 #include "widgets/message_box.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QTextBlock>
 #include <QDoubleSpinBox>
@@ -251,6 +253,16 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
     QCOMPARE(m_shown[0].buttonTexts,
              (QStringList{QStringLiteral("Обновить, сохранив исправления"), QStringLiteral("Не сейчас")}));
     QCOMPARE(w.editor()->toPlainText(), edited);
+    // The text is now older than its values: the bar above the editor names them, and printing asks first.
+    auto* pnlStale = test::control<QFrame>(&w, "pnlStale");
+    QVERIFY(pnlStale->isVisible());
+    QCOMPARE(test::control<QLabel>(&w, "lblStale")->text(),
+             QStringLiteral("Текст заключения не соответствует данным: изменено: Цена, Рыночная стоимость."));
+    m_shown.clear();
+    w.output()->exportDocument(DocumentOutput::ExportKind::Rtf);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].text.contains(QStringLiteral("изменено: Цена, Рыночная стоимость")));
+    m_shown.clear();
 
     // Updated: the new figures come in, the edit stays, no parameters dialog, and one Ctrl+Z undoes the update.
     typedPrice = 9500;
@@ -260,6 +272,7 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
     QCOMPARE(conflictsSeen, 0);
     const QString merged = w.editor()->toPlainText();
     QVERIFY(merged.endsWith(QStringLiteral("Оформлено")));
+    QVERIFY(!pnlStale->isVisible());
     QVERIFY(merged != edited);
     w.editor()->setFocus();
     QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);

@@ -65,6 +65,8 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -126,8 +128,42 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Above the editor, while the text is older than the values it prints: what changed, and the update.
+    pnlStale = new QFrame(central);
+    pnlStale->setObjectName(QStringLiteral("pnlStale"));
+    pnlStale->setFrameShape(QFrame::StyledPanel);
+    pnlStale->setAutoFillBackground(true);
+    QPalette stalePalette = pnlStale->palette();
+    stalePalette.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
+    stalePalette.setColor(QPalette::WindowText, Qt::black);
+    pnlStale->setPalette(stalePalette);
+    lblStale = new QLabel(pnlStale);
+    lblStale->setObjectName(QStringLiteral("lblStale"));
+    lblStale->setWordWrap(true);
+    btnStaleUpdate = new QPushButton(tr("Обновить"), pnlStale);
+    btnStaleUpdate->setObjectName(QStringLiteral("btnStaleUpdate"));
+    btnStaleShow = new QPushButton(tr("Показать"), pnlStale);
+    btnStaleShow->setObjectName(QStringLiteral("btnStaleShow"));
+    auto* staleLayout = new QHBoxLayout(pnlStale);
+    staleLayout->setContentsMargins(6, 3, 6, 3);
+    staleLayout->addWidget(lblStale, 1);
+    staleLayout->addWidget(btnStaleUpdate);
+    staleLayout->addWidget(btnStaleShow);
+    pnlStale->setFixedWidth(kEditorWidth);
+    pnlStale->hide();
+    connect(btnStaleUpdate, &QPushButton::clicked, this, &MainWindow::rebuildReport);
+    connect(btnStaleShow, &QPushButton::clicked, this, [this] {
+        MessageBoxes::information(
+            this, tr("Изменения данных"),
+            ChangedConclusionValues(m_builtValues, ConclusionValuesOf(m_run.Case.state())).join(u'\n'));
+    });
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(pnlStale);
+    column->addWidget(m_editor, 1);
     layout->addWidget(m_leftPanel, 1);
-    layout->addWidget(m_editor);
+    layout->addLayout(column);
     layout->addWidget(m_rightPanel, 1);
     setCentralWidget(central);
 
@@ -169,6 +205,7 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     });
     // The modified mark follows the case document and the editor's document (whichever the editor shows).
     connect(&m_run.Case, &CaseDocument::modifiedChanged, this, &MainWindow::refreshTitle);
+    connect(&m_run.Case, &CaseDocument::changed, this, &MainWindow::refreshTitle);
     connect(&m_run.Case, &CaseDocument::fileNameChanged, this, &MainWindow::refreshTitle);
     connect(&m_run.Case, &CaseDocument::replaced, this, [this] { m_activationDue = true; });
     watchDocument();
@@ -203,6 +240,16 @@ void MainWindow::buildOutputCommands()
         return folder.isEmpty() ? name : QDir(folder).filePath(name);
     });
     connect(m_output, &DocumentOutput::exported, this, &MainWindow::showExported);
+    // A text older than the values it prints does not go out without a question.
+    m_output->setOutputCheck([this](QWidget* parent) {
+        const QStringList stale = staleValues();
+        return stale.isEmpty() ||
+               MessageBoxes::ask(parent, QMessageBox::Warning, questionTitle(),
+                                 tr("Текст заключения не соответствует данным: изменено: %1. Вывести его так?")
+                                     .arg(stale.join(QStringLiteral(", "))),
+                                 {{QMessageBox::Cancel, tr("Отмена")}, {QMessageBox::Ignore, tr("Вывести так")}}) ==
+                   QMessageBox::Ignore;
+    });
 
     miPrint = pmPrint->actions().value(0);
     miPrinterSetup = pmPrint->actions().value(1);
@@ -631,6 +678,14 @@ void MainWindow::commitCase(const CaseState& edited)
     refreshTitle();
 }
 
+QStringList MainWindow::staleValues() const
+{
+    if (!m_hasConclusion || m_builtValues.isEmpty()) {
+        return {};
+    }
+    return ChangedConclusionValueNames(m_builtValues, ConclusionValuesOf(m_run.Case.state()));
+}
+
 bool MainWindow::hasHandEdits() const
 {
     return !m_editor->document()->isEmpty() && documentBytes() != m_untouchedDocument;
@@ -835,6 +890,14 @@ void MainWindow::refreshTitle()
     shownName.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(shownName, m_programCaption));
     setWindowModified(isModified());
+    if (!pnlStale) {
+        return;
+    }
+    const QStringList stale = staleValues();
+    if (!stale.isEmpty()) {
+        lblStale->setText(tr("Текст заключения не соответствует данным: изменено: %1.").arg(stale.join(u", ")));
+    }
+    pnlStale->setVisible(!stale.isEmpty());
 }
 
 void MainWindow::showStatus(const QString& html)

@@ -20,6 +20,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTextDocument;
 class QTextEdit;
 class QToolBar;
@@ -182,6 +183,11 @@ private:
     QAction* miSaveAs = nullptr;
     // The status-bar line: the file a save or an export wrote (an export's with a link that opens its folder).
     QLabel* lblStatus = nullptr;
+    // The bar above the editor while the conclusion is older than the values it prints.
+    QFrame* pnlStale = nullptr;
+    QLabel* lblStale = nullptr;
+    QPushButton* btnStaleUpdate = nullptr;
+    QPushButton* btnStaleShow = nullptr;
 
     // The context menu of the toolbars and the side panels.
     QAction* miTextTools = nullptr;
@@ -212,6 +218,9 @@ private:
     QByteArray referenceInputs() const;
     // Whether the document has edits of the user's that a build would replace.
     bool hasHandEdits() const;
+    // The names of the values the conclusion prints that changed since its last build (empty: the text is up to
+    // date, or no build is known).
+    QStringList staleValues() const;
     // The build: with the parameters dialog, or with the parameters kept with the case.
     bool rebuild(bool askParameters);
     // Merges the new build with the edited document against the last build, as one undo step; false (the
