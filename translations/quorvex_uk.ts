@@ -1022,6 +1022,10 @@
 <context>
     <name>Saveload</name>
     <message>
+        <source>последняя сборка заключения (для слияния)</source>
+        <translation>остання збірка висновку (для злиття)</translation>
+    </message>
+    <message>
         <source>Не удалось сохранить заключение в файл &quot;%1&quot;.
 %2</source>
         <translation>Не вдалося зберегти висновок у файл &quot;%1&quot;.
@@ -2141,6 +2145,62 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
 <context>
     <name>qvx::MainWindow</name>
     <message>
+        <source>Текст заключения не соответствует данным: изменено: %1.</source>
+        <translation>Текст висновку не відповідає даним: змінено: %1.</translation>
+    </message>
+    <message>
+        <source>Изменения данных</source>
+        <translation>Зміни даних</translation>
+    </message>
+    <message>
+        <source>Показать</source>
+        <translation>Показати</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Оновити</translation>
+    </message>
+    <message>
+        <source>Вывести так</source>
+        <translation>Вивести так</translation>
+    </message>
+    <message>
+        <source>Текст заключения не соответствует данным: изменено: %1. Вывести его так?</source>
+        <translation>Текст висновку не відповідає даним: змінено: %1. Вивести його так?</translation>
+    </message>
+    <message>
+        <source>Заключение перестроено: обновлено абзацев: %1, сохранено исправлений эксперта: %2.</source>
+        <translation>Висновок перебудовано: оновлено абзаців: %1, збережено виправлень експерта: %2.</translation>
+    </message>
+    <message>
+        <source>Не перестраивать</source>
+        <translation>Не перебудовувати</translation>
+    </message>
+    <message>
+        <source>Не сейчас</source>
+        <translation>Не зараз</translation>
+    </message>
+    <message>
+        <source>Обновить, сохранив исправления</source>
+        <translation>Оновити, зберігши виправлення</translation>
+    </message>
+    <message>
+        <source>Данные изменились. Обновить текст заключения? Исправления, внесённые в текст вручную, будут сохранены.</source>
+        <translation>Дані змінилися. Оновити текст висновку? Виправлення, внесені в текст вручну, буде збережено.</translation>
+    </message>
+    <message>
+        <source>Параметры документа…</source>
+        <translation>Параметри документа…</translation>
+    </message>
+    <message>
+        <source>Перестроить</source>
+        <translation>Перебудувати</translation>
+    </message>
+    <message>
+        <source>Сохраненная с заключением последняя сборка текста не читается: при перестроении исправления, внесенные вручную, не будут сохранены автоматически.</source>
+        <translation>Збережена з висновком остання збірка тексту не читається: під час перебудови виправлення, внесені вручну, не буде збережено автоматично.</translation>
+    </message>
+    <message>
         <source>В Word</source>
         <translation>У Word</translation>
     </message>
@@ -3094,6 +3154,140 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Закрыть</source>
         <translation>Закрити</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::MergeConflictsDialog</name>
+    <message>
+        <source>исправлено</source>
+        <translation>виправлено</translation>
+    </message>
+    <message>
+        <source>новый текст</source>
+        <translation>новий текст</translation>
+    </message>
+    <message>
+        <source>текст эксперта</source>
+        <translation>текст експерта</translation>
+    </message>
+    <message>
+        <source>не решено</source>
+        <translation>не вирішено</translation>
+    </message>
+    <message>
+        <source>Новый текст:</source>
+        <translation>Новий текст:</translation>
+    </message>
+    <message>
+        <source>Текст эксперта (его можно исправить):</source>
+        <translation>Текст експерта (його можна виправити):</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Застосувати</translation>
+    </message>
+    <message>
+        <source>Взять новый текст</source>
+        <translation>Взяти новий текст</translation>
+    </message>
+    <message>
+        <source>Оставить текст эксперта</source>
+        <translation>Залишити текст експерта</translation>
+    </message>
+    <message>
+        <source>Изменились данные: %1.</source>
+        <translation>Змінилися дані: %1.</translation>
+    </message>
+    <message>
+        <source>Эти абзацы исправлены вручную, а новое построение их изменило.</source>
+        <translation>Ці абзаци виправлено вручну, а нова побудова їх змінила.</translation>
+    </message>
+    <message>
+        <source>Перестроение: исправления эксперта и новый текст</source>
+        <translation>Перебудова: виправлення експерта і новий текст</translation>
+    </message>
+</context>
+<context>
+    <name>ConclusionValues</name>
+    <message>
+        <source>ВТВ</source>
+        <translation>ВТВ</translation>
+    </message>
+    <message>
+        <source>Рыночная стоимость</source>
+        <translation>Ринкова вартість</translation>
+    </message>
+    <message>
+        <source>Фотографии</source>
+        <translation>Фотографії</translation>
+    </message>
+    <message>
+        <source>Свр</source>
+        <translation>Свр</translation>
+    </message>
+    <message>
+        <source>Св1</source>
+        <translation>Св1</translation>
+    </message>
+    <message>
+        <source>Гк</source>
+        <translation>Гк</translation>
+    </message>
+    <message>
+        <source>Цена</source>
+        <translation>Ціна</translation>
+    </message>
+    <message>
+        <source>Пробег</source>
+        <translation>Пробіг</translation>
+    </message>
+    <message>
+        <source>Дата осмотра</source>
+        <translation>Дата огляду</translation>
+    </message>
+    <message>
+        <source>Владелец</source>
+        <translation>Власник</translation>
+    </message>
+    <message>
+        <source>Объем двигателя</source>
+        <translation>Об'єм двигуна</translation>
+    </message>
+    <message>
+        <source>Год выпуска</source>
+        <translation>Рік випуску</translation>
+    </message>
+    <message>
+        <source>VIN</source>
+        <translation>VIN</translation>
+    </message>
+    <message>
+        <source>Регистрационный номер</source>
+        <translation>Реєстраційний номер</translation>
+    </message>
+    <message>
+        <source>Цвет</source>
+        <translation>Колір</translation>
+    </message>
+    <message>
+        <source>Марка</source>
+        <translation>Марка</translation>
+    </message>
+    <message>
+        <source>Вопрос</source>
+        <translation>Питання</translation>
+    </message>
+    <message>
+        <source>Дата поступления</source>
+        <translation>Дата надходження</translation>
+    </message>
+    <message>
+        <source>Номер заключения</source>
+        <translation>Номер висновку</translation>
     </message>
 </context>
 </TS>

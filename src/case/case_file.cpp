@@ -439,7 +439,7 @@ QStringList CaseTextLines(const CaseState& c, const StoredResults& results)
 }
 
 QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const QByteArray* document,
-                         const QString& key)
+                         const QString& key, const QByteArray* lastBuild)
 {
     NamedStreams s;
     // Photographs are JPEG, which lh5 cannot make smaller: a case that carries them is stored without compression
@@ -461,15 +461,18 @@ QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const
     if (!c.Photos.isEmpty()) {
         s.AddStream(QString::fromLatin1(kStreamPhotos), PhotoStreamBytes(c.Photos));
     }
+    if (lastBuild) {
+        s.AddStream(QString::fromLatin1(kStreamLastBuild), *lastBuild);
+    }
     return s.SaveToBytes();
 }
 
 bool WriteCase(const QString& path, const CaseState& c, const StoredResults& results, const QByteArray* document,
-               const QString& key, QString* error)
+               const QString& key, QString* error, const QByteArray* lastBuild)
 {
     QString why;
     bool written = false;
-    const QByteArray bytes = CaseFileBytes(c, results, document, key);
+    const QByteArray bytes = CaseFileBytes(c, results, document, key, lastBuild);
     // A file the program would refuse to open is not written.
     constexpr qint64 kMegabyte = 1 << 20;
     if (bytes.size() > InputSizeLimit(InputKind::CaseFile)) {
@@ -774,6 +777,9 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
         if (damagedStream(kStreamDocument)) {
             leftOut << QCoreApplication::translate("Saveload", "текст заключения");
         }
+        if (damagedStream(kStreamLastBuild)) {
+            leftOut << QCoreApplication::translate("Saveload", "последняя сборка заключения (для слияния)");
+        }
         if (damagedStream(kStreamPhotos)) {
             leftOut << QCoreApplication::translate("Saveload", "фотографии (фототаблица)");
         }
@@ -797,6 +803,8 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
         result->damaged = salvage;
         result->hasDocument = whole(kStreamDocument);
         result->document = result->hasDocument ? s.GetStream(QString::fromLatin1(kStreamDocument)) : QByteArray();
+        result->hasLastBuild = whole(kStreamLastBuild);
+        result->lastBuild = result->hasLastBuild ? s.GetStream(QString::fromLatin1(kStreamLastBuild)) : QByteArray();
         result->caseText = lines.join(u'\n');
         if (!leftOut.isEmpty()) {
             result->leftOut = QCoreApplication::translate("Saveload", "Из поврежденного файла не взяты: %1.")

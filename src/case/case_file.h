@@ -17,6 +17,8 @@ inline const char* const kReserveMarker = "ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-ZAPAS-Z
 // The streams of a case file.
 inline const char* const kStreamCaseText = "BigStr";
 inline const char* const kStreamDocument = "Rich";
+// The conclusion as the program last built it, beside the one the appraiser edited (a rebuild merges the two).
+inline const char* const kStreamLastBuild = "RichBuilt";
 inline const char* const kStreamLiteratureShort = "litSh";
 inline const char* const kStreamLiteratureFull = "litFu";
 // The question text as typed, line breaks included (the case text holds it on one line).
@@ -39,20 +41,25 @@ struct StoredResults {
 // The case text as the file holds it: header, vehicle block, question block, reserve lines.
 QStringList CaseTextLines(const CaseState& c, const StoredResults& results);
 
-// The case file's bytes (a container under the case key) for the case and, when given, the document: compressed
-// with lh5, or stored as they are when the case carries photographs (their JPEG data does not compress).
+// The case file's bytes (a container under the case key) for the case and, when given, the document and the
+// conclusion as last built: compressed with lh5, or stored as they are when the case carries photographs (their
+// JPEG data does not compress).
 QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const QByteArray* document,
-                         const QString& key);
+                         const QString& key, const QByteArray* lastBuild = nullptr);
 
 // Writes the case file atomically; false with *error (in the run's language, `ukr`) when it cannot be written
 // (the old file stays).
 bool WriteCase(const QString& path, const CaseState& c, const StoredResults& results, const QByteArray* document,
-               const QString& key, QString* error = nullptr);
+               const QString& key, QString* error = nullptr, const QByteArray* lastBuild = nullptr);
 
 // What a read gives besides the case.
 struct ReadCaseResult {
     bool hasDocument = false;
     QByteArray document;
+    // The conclusion as the program last built it (none in older files, or in a damaged file when its stream is
+    // not whole).
+    bool hasLastBuild = false;
+    QByteArray lastBuild;
     QString caseText; // the "BigStr" text, for the debug view
     // The file's streams do not match its integrity stream: refused, or (salvaging) read as far as it still reads.
     bool damaged = false;

@@ -95,10 +95,11 @@ QString originPath(const QString& recoveryPath)
 } // namespace
 
 bool RecoveryStore::write(const CaseState& c, const StoredResults& results, const QByteArray& document,
-                          const QString& key, bool ukr, QString* error, const QString& caseFile) const
+                          const QString& key, bool ukr, QString* error, const QByteArray* lastBuild,
+                          const QString& caseFile) const
 {
     QString why;
-    const QByteArray bytes = CaseFileBytes(c, results, &document, key);
+    const QByteArray bytes = CaseFileBytes(c, results, &document, key, lastBuild);
     // What replaces the file must give the case back: a file that does not read would be no better than none.
     CaseState check;
     if (!ReadCaseBytes(bytes, key, ukr, check, nullptr, &why)) {

@@ -41,11 +41,13 @@ public:
     QDateTime written() const;
 
     // Writes the case with its document (a case file under `key`) atomically: the previous recovery file stays
-    // whole until the new one is complete, and is replaced only by one that reads back. `caseFile` is the case file
+    // whole until the new one is complete, and is replaced only by one that reads back; `lastBuild` is the
+    // conclusion as last built (none: not kept). `caseFile` is the case file
     // the work belongs to (none for a case never saved), kept beside it (UTF-8) so that the restored work is tied
     // to that file again. False with *error in the run's language (`ukr`), naming the file and the reason.
     bool write(const CaseState& c, const StoredResults& results, const QByteArray& document, const QString& key,
-               bool ukr, QString* error, const QString& caseFile = QString()) const;
+               bool ukr, QString* error, const QByteArray* lastBuild = nullptr,
+               const QString& caseFile = QString()) const;
     // The case file the recovered work belongs to, when it is still there (empty otherwise).
     QString caseFile() const;
     // Deletes the recovery file (nothing when there is none).

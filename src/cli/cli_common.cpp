@@ -151,12 +151,12 @@ bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFi
 }
 
 bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseState& c, const QByteArray* document,
-                      const QString& key, QString* message)
+                      const QString& key, QString* message, const QByteArray* lastBuild)
 {
     if (!lock.unchanged(message)) {
         return false;
     }
-    if (!WriteCase(path, c, StoredResultsOf(c), document, key, message)) {
+    if (!WriteCase(path, c, StoredResultsOf(c), document, key, message, lastBuild)) {
         message->replace(u'\n', u' ');
         return false;
     }

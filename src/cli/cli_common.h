@@ -49,6 +49,7 @@ int runConvert(QStringList args);
 int runCase(QStringList args);
 int runCaseReport(QStringList args, const QString& key);
 int runCasePhotos(QStringList args, const QString& key);
+int runCaseRebuild(QStringList args, const QString& key);
 int runBulletin(QStringList args);
 int runVehicle(QStringList args);
 int runCoeff(QStringList args);
@@ -69,10 +70,11 @@ bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& 
 // file or the command ends.
 bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFileLock* lock, CaseState& into,
                        ReadCaseResult* result, QString* message);
-// Writes the changed case (and its document, when given) back to the file read by readCaseForChange, once the file
-// has shown to be still what was read; false with *message (one line, in the run's language).
+// Writes the changed case (and its document and last build, when given) back to the file read by
+// readCaseForChange, once the file has shown to be still what was read; false with *message (one line, in the
+// run's language).
 bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseState& c, const QByteArray* document,
-                      const QString& key, QString* message);
+                      const QString& key, QString* message, const QByteArray* lastBuild = nullptr);
 int runArchive(QStringList args);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.

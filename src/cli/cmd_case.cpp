@@ -16,7 +16,8 @@ const QString kCaseHelp = QStringLiteral(
     "       quorvex-cli case value FILE.exp\n"
     "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf|.docx|.odt [--kind 0..4] [--template NAME|PATH]\n"
     "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n"
-    "       quorvex-cli case photos list|add|remove FILE.exp ...\n\n"
+    "       quorvex-cli case photos list|add|remove FILE.exp ...\n"
+    "       quorvex-cli case rebuild [--dry-run] FILE.exp\n\n"
     "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
     "        the values of its extra stream (\"experts.FirstTitle :...\") and the names and sizes of\n"
     "        the file's other streams\n"
@@ -31,7 +32,11 @@ const QString kCaseHelp = QStringLiteral(
     "        may be left out, letter case is ignored), a PATH (with \"/\") any other RTF file. A\n"
     "        template that cannot be read exits 1; each marker left in the result is named on stderr\n"
     "question composes question 1 as the introduction does (see 'case question --help')\n"
-    "photos  lists, adds and removes the case's photographs (see 'case photos --help')\n\n"
+    "photos  lists, adds and removes the case's photographs (see 'case photos --help')\n"
+    "rebuild builds the conclusion anew and merges it with the stored one against the conclusion as\n"
+    "        last built: prints how many paragraphs were updated, kept as edited and in conflict\n"
+    "        (each conflict's text and new text); writes the case only without conflicts (exit 0),\n"
+    "        else exits 3 and writes nothing; --dry-run writes nothing\n\n"
     "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
 
 struct LoadedCase {
@@ -180,6 +185,9 @@ int runCase(QStringList args)
     }
     if (sub == u"photos") {
         return runCasePhotos(args, key);
+    }
+    if (sub == u"rebuild") {
+        return runCaseRebuild(args, key);
     }
     return usage(QStringLiteral("case"), QStringLiteral("unknown subcommand '%1'").arg(sub));
 }

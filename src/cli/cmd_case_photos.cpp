@@ -46,7 +46,7 @@ int writeBack(const CaseFile& file, const QString& key)
 {
     QString error;
     if (!writeChangedCase(file.lock, file.path, file.data, file.extra.hasDocument ? &file.extra.document : nullptr, key,
-                          &error)) {
+                          &error, file.extra.hasLastBuild ? &file.extra.lastBuild : nullptr)) {
         return failed(error);
     }
     return kOk;

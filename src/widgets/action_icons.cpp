@@ -74,6 +74,8 @@ const QHash<QString, QString>& iconsByName()
         {QStringLiteral("miExportPdf"), QStringLiteral("application-pdf")},
         {QStringLiteral("miSave"), QStringLiteral("document-save")},
         {QStringLiteral("miSaveAs"), QStringLiteral("document-save-as")},
+        {QStringLiteral("miRebuild"), QStringLiteral("view-refresh")},
+        {QStringLiteral("miParameters"), QStringLiteral("document-properties")},
     };
     return icons;
 }

@@ -8,6 +8,7 @@
 #include "valuation/forms/displacement_document_dialog.h"
 #include "valuation/forms/parts_list_dialog.h"
 #include "valuation/forms/vehicle_data_dialog.h"
+#include "editor/forms/merge_conflicts_dialog.h"
 #include "editor/forms/report_styles_dialog.h"
 #include "app/forms/splash_window.h"
 #include "app/startup_data.h"
@@ -320,6 +321,19 @@ const QList<DialogRow>& dialogs()
                  "Исполнение SE приведенные ценовые значения необходимо уменьшить на 5%. Исполнение SX приведенные "
                  "ценовые значения необходимо увеличить на 3.5%."));
              return own(new VariantsDialog(rows, remembered, e.run.Reference, e.run.Settings.Ukr));
+         }},
+        {"MergeConflictsDialog", false,
+         [](Env& e) {
+             const bool uk = e.run.Settings.Ukr;
+             const QString text = (uk ? QStringLiteral("Ринкова вартість автомобіля становить 93936 грн. ")
+                                      : QStringLiteral("Рыночная стоимость автомобиля составляет 93936 грн. "))
+                                      .repeated(6);
+             const QStringList changed =
+                 uk ? QStringList{QStringLiteral("Колір: сірий → білий"), QStringLiteral("Ціна: 9500 → 10000")}
+                    : QStringList{QStringLiteral("Цвет: серый → белый"), QStringLiteral("Цена: 9500 → 10000")};
+             return own(new MergeConflictsDialog(
+                 {{text, text + QStringLiteral("Правка."), text}, {text, text, text + QStringLiteral("Новое.")}},
+                 changed));
          }},
         {"DocumentParametersDialog", false,
          [](Env& e) { return own(new DocumentParametersDialog(e.run.Case, e.run.Settings)); }},

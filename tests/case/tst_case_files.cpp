@@ -371,10 +371,30 @@ void TestCaseFiles::roundTrip()
     QCOMPARE(r.Question.aipm, c.Question.aipm);
     QVERIFY(r.bi04);
 
+    QVERIFY(!result.hasLastBuild);
+
     // Without a document there is no "Rich" stream.
     CaseState r2;
     QVERIFY(ReadCaseBytes(CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey), kKey, false, r2, &result, &error));
     QVERIFY(!result.hasDocument);
+
+    // The conclusion as last built goes in a stream of its own, sealed and packed with the others; a case without
+    // it is written as before, byte for byte.
+    const QByteArray built("{\\rtf1 built}");
+    const QByteArray with = CaseFileBytes(c, StoredResultsOf(c), &document, kKey, &built);
+    QCOMPARE(CaseFileBytes(c, StoredResultsOf(c), &document, kKey, nullptr),
+             CaseFileBytes(c, StoredResultsOf(c), &document, kKey));
+    NamedStreams streams;
+    streams.Key = kKey;
+    QVERIFY(streams.LoadFromBytes(with));
+    QVERIFY(streams.Sealed);
+    QVERIFY(streams.Compressed);
+    QCOMPARE(streams.GetStream(QString::fromLatin1(kStreamLastBuild)), built);
+    CaseState r3;
+    QVERIFY2(ReadCaseBytes(with, kKey, false, r3, &result, &error), qPrintable(error));
+    QVERIFY(result.hasLastBuild);
+    QCOMPARE(result.lastBuild, built);
+    QCOMPARE(result.document, document);
 }
 
 void TestCaseFiles::layout30()
@@ -517,15 +537,18 @@ void TestCaseFiles::damagedFiles_data()
     QTest::addColumn<double>("price"); // aiPrice salvaged
     QTest::addColumn<double>("godn");  // aiGodn salvaged (100: passed over, as a new case has it)
     QTest::addColumn<bool>("document");
+    QTest::addColumn<bool>("lastBuild"); // the conclusion as last built salvaged
     QTest::newRow("a value that still converts")
-        << QByteArray("aiPrice :123456.78") << QByteArray("aiPrice :923456.78") << 923456.78 << 63.4 << true;
+        << QByteArray("aiPrice :123456.78") << QByteArray("aiPrice :923456.78") << 923456.78 << 63.4 << true << true;
     QTest::newRow("a value that no longer converts")
-        << QByteArray("aiGodn :63.4") << QByteArray("aiGodn :6?.4") << 123456.78 << 100.0 << true;
+        << QByteArray("aiGodn :63.4") << QByteArray("aiGodn :6?.4") << 123456.78 << 100.0 << true << true;
     // A key that no longer reads: its value is passed over, the lines after it still read.
     QTest::newRow("a key that no longer reads")
-        << QByteArray("aiGodn :63.4") << QByteArray("aiGodN :63.4") << 123456.78 << 100.0 << true;
+        << QByteArray("aiGodn :63.4") << QByteArray("aiGodN :63.4") << 123456.78 << 100.0 << true << true;
     QTest::newRow("the document") << QByteArray("{\\rtf1 document}") << QByteArray("{\\rtf1 documenT}") << 123456.78
-                                  << 63.4 << false;
+                                  << 63.4 << false << true;
+    QTest::newRow("the last build") << QByteArray("{\\rtf1 built}") << QByteArray("{\\rtf1 builT}") << 123456.78 << 63.4
+                                    << true << false;
 }
 
 // A case file whose bytes changed after it was written is refused as damaged; salvaged, what still reads is taken:
@@ -537,11 +560,13 @@ void TestCaseFiles::damagedFiles()
     QFETCH(double, price);
     QFETCH(double, godn);
     QFETCH(bool, document);
+    QFETCH(bool, lastBuild);
     const CaseState c = fullCase();
     const QByteArray rtf("{\\rtf1 document}");
+    const QByteArray built("{\\rtf1 built}");
     NamedStreams plain;
     plain.Key = kKey;
-    QVERIFY(plain.LoadFromBytes(CaseFileBytes(c, StoredResultsOf(c), &rtf, kKey)));
+    QVERIFY(plain.LoadFromBytes(CaseFileBytes(c, StoredResultsOf(c), &rtf, kKey, &built)));
     QVERIFY(plain.Sealed);
     QCOMPARE(plain.integrity(), NamedStreams::Integrity::Intact);
     plain.Compressed = false;
@@ -568,6 +593,9 @@ void TestCaseFiles::damagedFiles()
     QCOMPARE(salvaged.LiteratureFull, c.LiteratureFull);
     QCOMPARE(result.hasDocument, document);
     QCOMPARE(result.document, document ? rtf : QByteArray());
+    QCOMPARE(result.hasLastBuild, lastBuild);
+    QCOMPARE(result.lastBuild, lastBuild ? built : QByteArray());
+    QCOMPARE(result.leftOut.contains(QStringLiteral("последняя сборка")), !lastBuild);
 }
 
 // A salvage of a case whose photo stream lost one byte: the photographs are left out (a changed JPEG is not the

@@ -42,6 +42,8 @@ private slots:
     void reportKeepsTheSavedOptions();
     void showPrintsTheExtraValues();
     void storedConclusionsAreTodaysBuilds();
+    void rebuildMergesTheStoredConclusion_data();
+    void rebuildMergesTheStoredConclusion();
     void templateReports_data();
     void templateReports();
     void lossOfValueTemplate();
@@ -465,6 +467,104 @@ void TestCli::storedConclusionsAreTodaysBuilds()
         }
     }
     QVERIFY(stored > 0);
+}
+
+void TestCli::rebuildMergesTheStoredConclusion_data()
+{
+    QTest::addColumn<bool>("lastBuild");     // the file keeps the conclusion as last built (the stored one)
+    QTest::addColumn<bool>("edited");        // the appraiser edited the colour's table cell
+    QTest::addColumn<bool>("colourChanged"); // the case's colour changed since
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("outLines"); // each must appear on stdout
+    QTest::addColumn<QString>("colour");       // the colour the written conclusion prints; empty: not written
+    QTest::newRow("no last build") << false << false << true << false << 1 << QStringList() << QString();
+    QTest::newRow("nothing to do") << true << false << false << false << 0
+                                   << QStringList{QStringLiteral("updated: 0"), QStringLiteral("conflicts: 0")}
+                                   << QStringLiteral("серебристый");
+    QTest::newRow("untouched table takes the new colour")
+        << true << false << true << false << 0
+        << QStringList{QStringLiteral("updated: 1"), QStringLiteral("conflicts: 0")} << QStringLiteral("белый");
+    QTest::newRow("dry run writes nothing")
+        << true << false << true << true << 0 << QStringList{QStringLiteral("updated: 1")} << QString();
+    QTest::newRow("edit kept") << true << true << false << false << 0
+                               << QStringList{QStringLiteral("kept as edited: 1"), QStringLiteral("conflicts: 0")}
+                               << QStringLiteral("серебристый металлик");
+    QTest::newRow("edited and changed: conflict")
+        << true << true << true << false << 3
+        << QStringList{QStringLiteral("conflicts: 1"), QStringLiteral("серебристый металлик"), QStringLiteral("белый")}
+        << QString();
+}
+
+// case rebuild: the sample case's conclusion, stored as last built, edited by hand and its colour changed; the
+// file is written only without conflicts, with the merged conclusion and the new build as its last build.
+void TestCli::rebuildMergesTheStoredConclusion()
+{
+    QFETCH(bool, lastBuild);
+    QFETCH(bool, edited);
+    QFETCH(bool, colourChanged);
+    QFETCH(bool, dryRun);
+    QFETCH(int, code);
+    QFETCH(QStringList, outLines);
+    QFETCH(QString, colour);
+    const auto rtf = [](const QString& text) {
+        QByteArray escaped;
+        for (const char b : toCp1251(text)) {
+            if (static_cast<uchar>(b) < 0x80) {
+                escaped += b;
+            } else {
+                escaped += "\\'" + QByteArray::number(static_cast<uchar>(b), 16).rightJustified(2, '0');
+            }
+        }
+        return escaped;
+    };
+    QTemporaryDir dir;
+    const QString streams = dir.filePath(QStringLiteral("streams"));
+    QCOMPARE(cli({"unpack", test::programDir() + QStringLiteral("/ARC/market-value.exp"), streams}).code, 0);
+    const QString rich = streams + QStringLiteral("/Rich");
+    const QByteArray built = test::readFile(rich);
+    if (lastBuild) {
+        test::writeFile(streams + QStringLiteral("/RichBuilt"), built);
+    }
+    if (edited) {
+        QByteArray document = built;
+        QCOMPARE(document.count(rtf(QStringLiteral("серебристый"))), 1);
+        document.replace(rtf(QStringLiteral("серебристый")), rtf(QStringLiteral("серебристый металлик")));
+        test::writeFile(rich, document);
+    }
+    if (colourChanged) {
+        QByteArray text = test::readFile(streams + QStringLiteral("/BigStr"));
+        QVERIFY(text.contains(toCp1251(u"aiColor :серебристый")));
+        text.replace(toCp1251(u"aiColor :серебристый"), toCp1251(u"aiColor :белый"));
+        test::writeFile(streams + QStringLiteral("/BigStr"), text);
+    }
+    const QString file = dir.filePath(QStringLiteral("case.exp"));
+    QCOMPARE(cli({"pack", streams, file, "--key-of", "case"}).code, 0);
+    const QByteArray before = test::readFile(file);
+
+    QStringList args{QStringLiteral("case"), QStringLiteral("rebuild"), file};
+    if (dryRun) {
+        args.insert(2, QStringLiteral("--dry-run"));
+    }
+    const test::CliRun run = cli(args);
+    QVERIFY2(run.code == code, qPrintable(run.out + run.err));
+    for (const QString& line : outLines) {
+        QVERIFY2(run.out.contains(line), qPrintable(line + QStringLiteral(" in\n") + run.out));
+    }
+    if (colour.isEmpty()) {
+        QCOMPARE(test::readFile(file), before);
+        return;
+    }
+    const QString written = dir.filePath(QStringLiteral("written"));
+    QCOMPARE(cli({"unpack", file, written}).code, 0);
+    const QByteArray merged = test::readFile(written + QStringLiteral("/Rich"));
+    QVERIFY(merged.contains(rtf(colour)));
+    QCOMPARE(merged.contains(rtf(QStringLiteral("серебристый"))), colour.startsWith(QStringLiteral("серебристый")));
+    QVERIFY(QFileInfo::exists(written + QStringLiteral("/RichBuilt")));
+    // The last build is the new build: a second rebuild changes nothing.
+    const test::CliRun again = cli({"case", "rebuild", file});
+    QCOMPARE(again.code, 0);
+    QVERIFY2(again.out.contains(QStringLiteral("updated: 0")), qPrintable(again.out));
 }
 
 // case report --template: a list entry by name (".rtf" optional, letter case ignored) or any RTF by its path; a

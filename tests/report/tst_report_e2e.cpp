@@ -9,6 +9,8 @@
 #include "reference/run_state.h"
 #include "report/forms/introduction_dialog.h"
 #include "report/forms/document_parameters_dialog.h"
+#include "editor/forms/document_output.h"
+#include "editor/forms/merge_conflicts_dialog.h"
 #include "report/introduction.h"
 #include "support/controls.h"
 #include "support/modal_driving.h"
@@ -20,6 +22,9 @@
 #include "widgets/message_box.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QTextBlock>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,28 +135,26 @@ void TestReportEndToEnd::calculationToConclusion()
     QVERIFY2(text.contains(QStringLiteral("Его показания не вызывают сомнения с точки зрения их достоверности")),
              qPrintable(text));
 
-    // A hand edit, then "Перестроить": the edit goes, and one Ctrl+Z brings it back with the whole document.
+    // A hand edit, then "Перестроить": the parameters are those kept with the case, and the edit stays.
     QTextCursor cursor(w.editor()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("Правка эксперта."));
     const QString edited = w.editor()->toPlainText();
     parametersSeen = false;
-    QTimer::singleShot(50, drive);
     test::action(w, "btnRebuild")->trigger();
-    QVERIFY(parametersSeen);
-    const QString rebuilt = w.editor()->toPlainText();
-    QVERIFY(!rebuilt.contains(QStringLiteral("Правка эксперта.")));
-    QCOMPARE(rebuilt, text);
-    w.editor()->setFocus();
-    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!parametersSeen);
     QCOMPARE(w.editor()->toPlainText(), edited);
-    w.editor()->redo();
-    QCOMPARE(w.editor()->toPlainText(), rebuilt);
+    // The parameters dialog when asked for, from the rebuild's drop-down.
+    QTimer::singleShot(50, drive);
+    test::action(w, "miParameters")->trigger();
+    QVERIFY(parametersSeen);
+    QCOMPARE(w.editor()->toPlainText(), edited);
 }
 
-// F5 → F6 → F7 → close builds the conclusion; a hand edit then stays through every later close of a step window
-// unless a value the conclusion prints changed and the user agrees to a rebuild; the parameters dialog's "Отмена"
-// keeps it too; the rebuild the user agrees to is one undo step.
+// F5 → F6 → F7 → close builds the conclusion; a hand edit then stays through every later close of a step window.
+// When a value the conclusion prints changed, the question's first answer merges the new build with the edits (one
+// undo step, no parameters dialog); a paragraph both edited and changed comes up in the conflicts' window, and
+// closing it leaves the document as it was.
 void TestReportEndToEnd::handEditsSurviveTheSteps()
 {
     m_run->Case.modify([&](CaseState& c) {
@@ -162,19 +165,21 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
         c.CurrencyRates.USD = 8;
         c.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14));
     });
-    const CaseState& c = m_run->Case.state();
     MainWindow w(*m_run);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
     // What each window does when it comes up in this walk.
     int parametersSeen = 0;
-    QDialog::DialogCode parametersAnswer = QDialog::Accepted;
+    int conflictsSeen = 0;
+    bool takeBuilt = false;      // in the conflicts' window: the new text, or close it
+    bool okBeforeChoice = false; // "Применить" was enabled before a conflict had its choice
+    QStringList changedValues;
     double typedPrice = 0; // 0: the calculation window is left as it is
-    QMessageBox::StandardButton rebuildAnswer = QMessageBox::No;
+    QMessageBox::StandardButton rebuildAnswer = QMessageBox::Cancel;
     MessageBoxes::setAnswerer([&](const ShownMessage& m) {
         m_shown << m;
-        return m.text.startsWith(QStringLiteral("Перестроить заключение?")) ? rebuildAnswer : QMessageBox::Ok;
+        return m.text.startsWith(QStringLiteral("Данные изменились.")) ? rebuildAnswer : QMessageBox::Ok;
     });
     test::ModalDriver driver([&](QWidget* modal) {
         if (auto* metric = qobject_cast<VehicleDataDialog*>(modal)) {
@@ -194,10 +199,19 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
         }
         if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
             ++parametersSeen;
-            if (parametersAnswer == QDialog::Accepted) {
-                test::control<QPushButton>(params, "btnOk")->click();
+            test::control<QPushButton>(params, "btnOk")->click();
+            return true;
+        }
+        if (auto* conflicts = qobject_cast<MergeConflictsDialog*>(modal)) {
+            ++conflictsSeen;
+            changedValues << test::control<QLabel>(conflicts, "lblChanged")->text();
+            auto* ok = test::control<QPushButton>(conflicts, "btnOk");
+            okBeforeChoice = okBeforeChoice || ok->isEnabled();
+            if (takeBuilt) {
+                test::control<QPushButton>(conflicts, "btnTakeBuilt")->click();
+                ok->click();
             } else {
-                QTest::mouseClick(test::control<QPushButton>(params, "btnCancel"), Qt::LeftButton);
+                conflicts->reject();
             }
             return true;
         }
@@ -234,38 +248,69 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
     QVERIFY(m_shown.isEmpty());
     QCOMPARE(w.editor()->toPlainText(), edited);
 
-    // A price changed: the question; No keeps the edit.
+    // A price changed: the question, whose first answer (Enter) keeps the edits; "Не сейчас" leaves the text.
     typedPrice = 9000;
     pressF7();
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].text,
-             QStringLiteral("Перестроить заключение? Исправления, внесённые в текст вручную, будут заменены."));
-    QCOMPARE(m_shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(parametersSeen, 1);
+    QVERIFY(m_shown[0].text.contains(QStringLiteral("будут сохранены")));
+    QCOMPARE(m_shown[0].buttonTexts,
+             (QStringList{QStringLiteral("Обновить, сохранив исправления"), QStringLiteral("Не сейчас")}));
     QCOMPARE(w.editor()->toPlainText(), edited);
+    // The text is now older than its values: the bar above the editor names them, and printing asks first.
+    auto* pnlStale = test::control<QFrame>(&w, "pnlStale");
+    QVERIFY(pnlStale->isVisible());
+    QCOMPARE(test::control<QLabel>(&w, "lblStale")->text(),
+             QStringLiteral("Текст заключения не соответствует данным: изменено: Цена, Рыночная стоимость."));
+    m_shown.clear();
+    w.output()->exportDocument(DocumentOutput::ExportKind::Rtf);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].text.contains(QStringLiteral("изменено: Цена, Рыночная стоимость")));
+    m_shown.clear();
 
-    // Yes, then "Отмена" in the parameters dialog: the edit stays, and so do the options.
+    // Updated: the new figures come in, the edit stays, no parameters dialog, and one Ctrl+Z undoes the update.
     typedPrice = 9500;
-    rebuildAnswer = QMessageBox::Yes;
-    parametersAnswer = QDialog::Rejected;
-    const int kind = c.Question.aiNazvaOtcheta;
+    rebuildAnswer = QMessageBox::Apply;
     pressF7();
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(parametersSeen, 2);
-    QCOMPARE(w.editor()->toPlainText(), edited);
-    QCOMPARE(c.Question.aiNazvaOtcheta, kind);
-
-    // Yes and "Ок": rebuilt with the new price, and one Ctrl+Z brings the edit back.
-    typedPrice = 10000;
-    parametersAnswer = QDialog::Accepted;
-    pressF7();
-    QCOMPARE(parametersSeen, 3);
-    const QString rebuilt = w.editor()->toPlainText();
-    QVERIFY(!rebuilt.contains(QStringLiteral("Оформлено")));
-    QVERIFY(rebuilt != built);
+    QCOMPARE(parametersSeen, 1);
+    QCOMPARE(conflictsSeen, 0);
+    const QString merged = w.editor()->toPlainText();
+    QVERIFY(merged.endsWith(QStringLiteral("Оформлено")));
+    QVERIFY(!pnlStale->isVisible());
+    QVERIFY(merged != edited);
     w.editor()->setFocus();
     QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.editor()->toPlainText(), edited);
+    w.editor()->redo();
+    QCOMPARE(w.editor()->toPlainText(), merged);
+
+    // The expert rewords the conclusions' paragraph that prints the value, and the value changes again.
+    QTextDocument* document = w.editor()->document();
+    QTextBlock valueParagraph;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        if (b.text().contains(QStringLiteral("на дату оценки составляет"))) {
+            valueParagraph = b;
+        }
+    }
+    QVERIFY(valueParagraph.isValid());
+    QTextCursor cursor(valueParagraph);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" (по данным осмотра)"));
+    const QString reworded = w.editor()->toPlainText();
+    typedPrice = 10000;
+    pressF7();
+    QCOMPARE(conflictsSeen, 1);
+    QVERIFY2(changedValues.value(0).contains(QStringLiteral("Цена: 9500 → 10000")), qPrintable(changedValues.value(0)));
+    // Closed without a choice: the document as it was.
+    QCOMPARE(w.editor()->toPlainText(), reworded);
+    // "Перестроить", the new text chosen: the paragraph is the build's, the other edit stays.
+    takeBuilt = true;
+    test::action(w, "btnRebuild")->trigger();
+    QCOMPARE(conflictsSeen, 2);
+    const QString resolved = w.editor()->toPlainText();
+    QVERIFY(!resolved.contains(QStringLiteral("(по данным осмотра)")));
+    QVERIFY(resolved.endsWith(QStringLiteral("Оформлено")));
+    QCOMPARE(parametersSeen, 1);
+    QVERIFY(!okBeforeChoice);
     driver.stop();
 }
 

@@ -249,7 +249,8 @@ void TestTemplateGui::templateIntoTheEditorThenPlainBuild()
         chbUseSelectedTemplate->setChecked(false);
         test::control<QPushButton>(d, "btnOk")->click();
     });
-    btnRebuild->trigger();
+    // After the first build the parameters dialog comes when asked for.
+    test::action(w, "miParameters")->trigger();
     QCOMPARE(whole->Case.state().Options.TemplateChoice, -1);
     QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ИССЛЕДОВАНИЕ")));
     QVERIFY(m_shown.isEmpty());

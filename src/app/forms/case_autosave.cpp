@@ -105,10 +105,11 @@ void CaseAutosave::write()
         return;
     }
     const QByteArray document = m_window.documentBytes();
+    const QByteArray lastBuild = m_window.lastBuild();
     const CaseState& c = run.Case.state();
     QString error;
     if (!m_store.write(c, StoredResultsOf(c), document, run.Settings.Keys.cases, run.Settings.Ukr, &error,
-                       run.Case.fileName())) {
+                       lastBuild.isEmpty() ? nullptr : &lastBuild, run.Case.fileName())) {
         failed(error);
         return;
     }

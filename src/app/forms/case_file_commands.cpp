@@ -216,8 +216,10 @@ bool CaseFileCommands::write(const QString& path, CaseFileLock* held)
         return false;
     }
     const QByteArray document = m_window.documentBytes();
+    const QByteArray lastBuild = m_window.lastBuild();
     const CaseState& c = m_case.state();
-    if (!WriteCase(path, c, StoredResultsOf(c), &document, m_run.Settings.Keys.cases, &error)) {
+    if (!WriteCase(path, c, StoredResultsOf(c), &document, m_run.Settings.Keys.cases, &error,
+                   lastBuild.isEmpty() ? nullptr : &lastBuild)) {
         MessageBoxes::error(&m_window, problemTitle(), error);
         return false;
     }
@@ -297,6 +299,10 @@ bool CaseFileCommands::openFile(const QString& path)
     m_window.markSaved();
     m_window.showStatus(QCoreApplication::translate("qvx::MainWindow", "Открыто заключение %1")
                             .arg(QDir::toNativeSeparators(m_case.fileName()).toHtmlEscaped()));
+    if (!document.lastBuildError.isEmpty()) {
+        MessageBoxes::information(&m_window, QCoreApplication::translate("qvx::MainWindow", "Внимание"),
+                                  document.lastBuildError);
+    }
     if (document.foreign) {
         MessageBoxes::information(&m_window, QCoreApplication::translate("qvx::MainWindow", "Внимание"),
                                   QCoreApplication::translate("qvx::MainWindow",

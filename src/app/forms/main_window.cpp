@@ -22,6 +22,8 @@
 #include "editor/forms/document_output.h"
 #include "editor/forms/format_toolbar.h"
 #include "editor/forms/letterhead_editor.h"
+#include "editor/forms/merge_conflicts_dialog.h"
+#include "document/document_merge.h"
 #include "editor/forms/photo_table_dialog.h"
 #include "language/ui_text_table.h"
 #include "platform/case_folder.h"
@@ -63,6 +65,8 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -124,8 +128,42 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Above the editor, while the text is older than the values it prints: what changed, and the update.
+    pnlStale = new QFrame(central);
+    pnlStale->setObjectName(QStringLiteral("pnlStale"));
+    pnlStale->setFrameShape(QFrame::StyledPanel);
+    pnlStale->setAutoFillBackground(true);
+    QPalette stalePalette = pnlStale->palette();
+    stalePalette.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
+    stalePalette.setColor(QPalette::WindowText, Qt::black);
+    pnlStale->setPalette(stalePalette);
+    lblStale = new QLabel(pnlStale);
+    lblStale->setObjectName(QStringLiteral("lblStale"));
+    lblStale->setWordWrap(true);
+    btnStaleUpdate = new QPushButton(tr("Обновить"), pnlStale);
+    btnStaleUpdate->setObjectName(QStringLiteral("btnStaleUpdate"));
+    btnStaleShow = new QPushButton(tr("Показать"), pnlStale);
+    btnStaleShow->setObjectName(QStringLiteral("btnStaleShow"));
+    auto* staleLayout = new QHBoxLayout(pnlStale);
+    staleLayout->setContentsMargins(6, 3, 6, 3);
+    staleLayout->addWidget(lblStale, 1);
+    staleLayout->addWidget(btnStaleUpdate);
+    staleLayout->addWidget(btnStaleShow);
+    pnlStale->setFixedWidth(kEditorWidth);
+    pnlStale->hide();
+    connect(btnStaleUpdate, &QPushButton::clicked, this, &MainWindow::rebuildReport);
+    connect(btnStaleShow, &QPushButton::clicked, this, [this] {
+        MessageBoxes::information(
+            this, tr("Изменения данных"),
+            ChangedConclusionValues(m_builtValues, ConclusionValuesOf(m_run.Case.state())).join(u'\n'));
+    });
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(pnlStale);
+    column->addWidget(m_editor, 1);
     layout->addWidget(m_leftPanel, 1);
-    layout->addWidget(m_editor);
+    layout->addLayout(column);
     layout->addWidget(m_rightPanel, 1);
     setCentralWidget(central);
 
@@ -167,6 +205,7 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     });
     // The modified mark follows the case document and the editor's document (whichever the editor shows).
     connect(&m_run.Case, &CaseDocument::modifiedChanged, this, &MainWindow::refreshTitle);
+    connect(&m_run.Case, &CaseDocument::changed, this, &MainWindow::refreshTitle);
     connect(&m_run.Case, &CaseDocument::fileNameChanged, this, &MainWindow::refreshTitle);
     connect(&m_run.Case, &CaseDocument::replaced, this, [this] { m_activationDue = true; });
     watchDocument();
@@ -201,6 +240,16 @@ void MainWindow::buildOutputCommands()
         return folder.isEmpty() ? name : QDir(folder).filePath(name);
     });
     connect(m_output, &DocumentOutput::exported, this, &MainWindow::showExported);
+    // A text older than the values it prints does not go out without a question.
+    m_output->setOutputCheck([this](QWidget* parent) {
+        const QStringList stale = staleValues();
+        return stale.isEmpty() ||
+               MessageBoxes::ask(parent, QMessageBox::Warning, questionTitle(),
+                                 tr("Текст заключения не соответствует данным: изменено: %1. Вывести его так?")
+                                     .arg(stale.join(QStringLiteral(", "))),
+                                 {{QMessageBox::Cancel, tr("Отмена")}, {QMessageBox::Ignore, tr("Вывести так")}}) ==
+                   QMessageBox::Ignore;
+    });
 
     miPrint = pmPrint->actions().value(0);
     miPrinterSetup = pmPrint->actions().value(1);
@@ -316,6 +365,13 @@ void MainWindow::buildNavigationToolbar()
     btnPrint->setMenu(pmPrint);
     btnRebuild = addNavigationAction(QStringLiteral("btnRebuild"), QStringLiteral("Перестроить "),
                                      QStringLiteral("Перестроить отчет"));
+    pmRebuild = new QMenu(this);
+    pmRebuild->setObjectName(QStringLiteral("pmRebuild"));
+    miRebuild = pmRebuild->addAction(tr("Перестроить"));
+    miRebuild->setObjectName(QStringLiteral("miRebuild"));
+    miParameters = pmRebuild->addAction(tr("Параметры документа…"));
+    miParameters->setObjectName(QStringLiteral("miParameters"));
+    btnRebuild->setMenu(pmRebuild);
     btnSave = addNavigationAction(QStringLiteral("btnSave"), QStringLiteral("Сохранить"),
                                   QStringLiteral("Сохранить заключение\n(F2)"), QKeySequence(Qt::Key_F2));
     btnSave->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
@@ -355,7 +411,7 @@ void MainWindow::buildNavigationToolbar()
     tbNavigation->addWidget(spacer);
     btnHelp = addNavigationAction(QStringLiteral("btnHelp"), QStringLiteral("Справка"), QString());
 
-    for (QAction* a : {btnDefault, btnPrint, btnExport, btnSave}) {
+    for (QAction* a : {btnDefault, btnPrint, btnExport, btnSave, btnRebuild}) {
         if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(a))) {
             button->setPopupMode(a == btnDefault ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
         }
@@ -375,6 +431,8 @@ void MainWindow::buildNavigationToolbar()
     connect(miSave, &QAction::triggered, this, [this] { m_caseFiles->save(); });
     connect(miSaveAs, &QAction::triggered, this, [this] { m_caseFiles->saveAs(); });
     connect(btnRebuild, &QAction::triggered, this, &MainWindow::rebuildReport);
+    connect(miRebuild, &QAction::triggered, this, &MainWindow::rebuildReport);
+    connect(miParameters, &QAction::triggered, this, &MainWindow::rebuildWithParameters);
     connect(btnOptions, &QAction::triggered, this,
             [this] { ShowOptions(this, m_catalogue, m_editor, m_run.Settings); });
     connect(btnBullet, &QAction::triggered, this,
@@ -517,6 +575,8 @@ void MainWindow::newCase()
     fresh.CurrencyRates = m_run.Reference.UserRates;
     m_welcomeDue = true;
     m_hasConclusion = false;
+    m_lastBuild.clear();
+    m_builtValues.clear();
     m_run.Case.replace(fresh, QString());
     markDocumentUntouched();
     markSaved();
@@ -581,11 +641,26 @@ void MainWindow::runWizard(WizardStep first)
         refreshTitle();
         return;
     }
-    if (hasHandEdits() &&
-        !MessageBoxes::yesNo(this, questionTitle(),
-                             tr("Перестроить заключение? Исправления, внесённые в текст вручную, будут заменены."))) {
-        refreshTitle();
-        return;
+    // The question's first answer, the one Enter gives, never loses the hand edits.
+    if (hasHandEdits()) {
+        if (!m_lastBuild.isEmpty()) {
+            const QMessageBox::StandardButton answer = MessageBoxes::ask(
+                this, QMessageBox::Question, questionTitle(),
+                tr("Данные изменились. Обновить текст заключения? Исправления, внесённые в текст вручную, будут "
+                   "сохранены."),
+                {{QMessageBox::Apply, tr("Обновить, сохранив исправления")}, {QMessageBox::Cancel, tr("Не сейчас")}});
+            if (answer == QMessageBox::Cancel || answer == QMessageBox::No) {
+                refreshTitle();
+                return;
+            }
+        } else if (MessageBoxes::ask(this, QMessageBox::Question, questionTitle(),
+                                     tr("Перестроить заключение? Исправления, внесённые в текст вручную, будут "
+                                        "заменены."),
+                                     {{QMessageBox::No, tr("Не перестраивать")},
+                                      {QMessageBox::Yes, tr("Перестроить")}}) != QMessageBox::Yes) {
+            refreshTitle();
+            return;
+        }
     }
     rebuildReport();
 }
@@ -605,6 +680,14 @@ void MainWindow::commitCase(const CaseState& edited)
     refreshTitle();
 }
 
+QStringList MainWindow::staleValues() const
+{
+    if (!m_hasConclusion || m_builtValues.isEmpty()) {
+        return {};
+    }
+    return ChangedConclusionValueNames(m_builtValues, ConclusionValuesOf(m_run.Case.state()));
+}
+
 bool MainWindow::hasHandEdits() const
 {
     return !m_editor->document()->isEmpty() && documentBytes() != m_untouchedDocument;
@@ -616,6 +699,17 @@ void MainWindow::markDocumentUntouched()
 }
 
 bool MainWindow::rebuildReport()
+{
+    // The parameters dialog comes with the case's first build; later builds keep what it chose.
+    return rebuild(m_lastBuild.isEmpty());
+}
+
+bool MainWindow::rebuildWithParameters()
+{
+    return rebuild(true);
+}
+
+bool MainWindow::rebuild(bool askParameters)
 {
     // The introduction gives the number, the question and the literature: a build without them is the user's
     // choice.
@@ -633,7 +727,7 @@ bool MainWindow::rebuildReport()
         }
         if (answer == QMessageBox::Open) {
             walkSteps(WizardStep::Introduction);
-            return rebuildReport();
+            return rebuild(askParameters);
         }
     }
     // An inspection without its date (a new case's) is not stated: the user records it or builds without it.
@@ -665,16 +759,69 @@ bool MainWindow::rebuildReport()
     sink.setUkrainian(m_run.Settings.Ukr);
     // The parameters dialog keeps its choices with the case, whether or not the build goes ahead.
     CaseState work = m_run.Case.state();
-    const bool done = RebuildReport(this, sink, work, m_run.Reference, m_run.Settings);
+    const bool done = askParameters ? RebuildReport(this, sink, work, m_run.Reference, m_run.Settings)
+                                    : BuildReportAsKept(this, sink, work, m_run.Reference, m_run.Settings);
     commitCase(work);
     if (!done) {
         return false;
     }
-    ReplaceDocumentContent(m_editor->document(), built);
-    m_editor->moveCursor(QTextCursor::Start);
+    if (hasHandEdits() && !m_lastBuild.isEmpty()) {
+        if (!mergeBuild(built)) {
+            refreshTitle();
+            return false;
+        }
+        m_untouchedDocument = documentToRtf(built, m_catalogue, PhotoFiles(m_run.Case.state().Photos));
+    } else {
+        ReplaceDocumentContent(m_editor->document(), built);
+        m_editor->moveCursor(QTextCursor::Start);
+        markDocumentUntouched();
+    }
     m_hasConclusion = true;
-    markDocumentUntouched();
+    m_lastBuild = m_untouchedDocument;
+    m_builtValues = ConclusionValuesOf(m_run.Case.state());
     refreshTitle();
+    return true;
+}
+
+bool MainWindow::mergeBuild(const QTextDocument& built)
+{
+    const CasePhotoList& photos = m_run.Case.state().Photos;
+    QTextDocument lastBuild;
+    lastBuild.setDefaultFont(m_editor->document()->defaultFont());
+    StyleCatalogue catalogue = m_catalogue;
+    QString why;
+    if (!documentFromRtf(m_lastBuild, &lastBuild, &catalogue, RtfStyles::Replace, &why, PhotoFiles(photos))) {
+        // Without the last build there is nothing to merge against: the new build replaces the text, one undo
+        // step as always.
+        ReplaceDocumentContent(m_editor->document(), built);
+        return true;
+    }
+    QTextDocument* document = m_editor->document();
+    const DocumentMerge merge = MergeDocuments(lastBuild, *document, built);
+    if (merge.common == 0) {
+        // Nothing of the last build is left (another text, a template's): the new build replaces it.
+        ReplaceDocumentContent(document, built);
+        return true;
+    }
+    QList<ConflictResolution> resolutions;
+    if (!merge.conflicts.isEmpty()) {
+        MergeConflictsDialog dialog(
+            merge.conflicts, ChangedConclusionValues(m_builtValues, ConclusionValuesOf(m_run.Case.state())), this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        resolutions = dialog.resolutions();
+    }
+    QTextDocument merged;
+    WriteMergedDocument(merge, *document, built, resolutions, &merged);
+    const int position = m_editor->textCursor().position();
+    ReplaceDocumentContent(document, merged);
+    QTextCursor cursor(document);
+    cursor.setPosition(qBound(0, position, document->characterCount() - 1));
+    m_editor->setTextCursor(cursor);
+    showStatus(tr("Заключение перестроено: обновлено абзацев: %1, сохранено исправлений эксперта: %2.")
+                   .arg(merge.updated)
+                   .arg(merge.keptEdited));
     return true;
 }
 
@@ -772,6 +919,14 @@ void MainWindow::refreshTitle()
     shownName.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(shownName, m_programCaption));
     setWindowModified(isModified());
+    if (!pnlStale) {
+        return;
+    }
+    const QStringList stale = staleValues();
+    if (!stale.isEmpty()) {
+        lblStale->setText(tr("Текст заключения не соответствует данным: изменено: %1.").arg(stale.join(u", ")));
+    }
+    pnlStale->setVisible(!stale.isEmpty());
 }
 
 void MainWindow::showStatus(const QString& html)
@@ -843,6 +998,20 @@ bool MainWindow::readDocument(const ReadCaseResult& result, const CasePhotoList&
     }
     loaded->document = document;
     loaded->catalogue = catalogue;
+    // The last build, read as the editor would: one that does not read leaves the rebuild without a merge.
+    if (result.hasLastBuild) {
+        QTextDocument lastBuild;
+        StyleCatalogue lastCatalogue = catalogue;
+        QString why;
+        if (looksLikeRtf(result.lastBuild) && documentFromRtf(result.lastBuild, &lastBuild, &lastCatalogue,
+                                                              RtfStyles::Replace, &why, PhotoFiles(photos))) {
+            loaded->lastBuild = documentToRtf(lastBuild, lastCatalogue, PhotoFiles(photos));
+        } else if (!salvage) {
+            loaded->lastBuildError = tr("Сохраненная с заключением последняя сборка текста не читается: при "
+                                        "перестроении исправления, внесенные вручную, не будут сохранены "
+                                        "автоматически.");
+        }
+    }
     return true;
 }
 
@@ -861,9 +1030,12 @@ void MainWindow::showLoadedDocument(const LoadedDocument& loaded)
     }
     m_foreignDocument = loaded.foreignBytes;
     m_welcomeDue = false;
-    // A conclusion that comes with the case may hold the user's edits: a build replaces it only when asked to.
+    // A conclusion that comes with the case may hold the user's edits: a build replaces it only when asked to,
+    // or merges them when the file keeps the conclusion as it was last built.
     m_hasConclusion = loaded.document != nullptr;
-    m_untouchedDocument.clear();
+    m_lastBuild = m_hasConclusion ? loaded.lastBuild : QByteArray();
+    m_builtValues = ConclusionValuesOf(m_run.Case.state());
+    m_untouchedDocument = m_lastBuild;
     watchDocument();
 }
 

@@ -4,6 +4,7 @@
 #include "case/case_photos.h"
 #include "document/style_catalogue.h"
 #include "editor/forms/document_editor.h"
+#include "report/conclusion_values.h"
 #include "report/forms/research_part_dialog.h"
 
 #include <QByteArray>
@@ -19,6 +20,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTextDocument;
 class QTextEdit;
 class QToolBar;
@@ -65,9 +67,13 @@ public:
     // modified and rebuild nothing (the conclusion takes them at its next build).
     void editPhotos();
     // Runs "Перестроить": the check of the introduction (what it lacks is named, with the offer to open it), the
-    // parameters dialog and the conclusion built into the editor as one undo step. False when nothing was built
-    // (the user cancelled).
+    // parameters dialog at the case's first build (later builds keep the parameters chosen), and the conclusion
+    // built into the editor as one undo step. Hand edits of a text whose last build is known are merged with the
+    // new build (conflicts resolved in their window first); otherwise the new build replaces the text. False when
+    // nothing was built or applied (the user cancelled).
     bool rebuildReport();
+    // "Параметры документа…" of the rebuild's drop-down: the parameters dialog, then the build as "Перестроить".
+    bool rebuildWithParameters();
     // Runs "Выход": the confirmation, then closing.
     void exitProgram();
     // The case-file commands: "Сохранить" (F2, Ctrl+S), "Сохранить как…", "Загрузить" (F3).
@@ -96,6 +102,8 @@ public:
         StyleCatalogue catalogue;
         bool foreign = false; // the file's document is in another format: kept as it is, the editor empty
         QByteArray foreignBytes;
+        QByteArray lastBuild;   // the conclusion as last built (none: the file has none, or it does not read)
+        QString lastBuildError; // why the file's last build is left out, for the user; empty when it read
     };
     // Reads the document of a case file read into `result`; false with *error when it does not read (a salvaged
     // file then goes without it).
@@ -112,6 +120,9 @@ public:
     // The document as the case file stores it (while the editor is empty after a case whose document is in
     // another format, that document as the file had it).
     QByteArray documentBytes() const;
+    // The conclusion as the program last built it, as the case file stores it; empty when the editor holds no
+    // build of the case (a new case, a file without one).
+    QByteArray lastBuild() const { return m_lastBuild; }
 
     DocumentEditor* editor() const { return m_editor; }
 
@@ -154,6 +165,9 @@ private:
     QAction* miResearch = nullptr;
     QAction* miConclusions = nullptr;
     QAction* miNotebook = nullptr; // "Наборы заготовок": the snippet notebook
+    QMenu* pmRebuild = nullptr;
+    QAction* miRebuild = nullptr;
+    QAction* miParameters = nullptr; // "Параметры документа…": the parameters dialog, then the build
     QMenu* pmPrint = nullptr;
     QAction* miPrint = nullptr;
     QAction* miPrinterSetup = nullptr;
@@ -169,6 +183,11 @@ private:
     QAction* miSaveAs = nullptr;
     // The status-bar line: the file a save or an export wrote (an export's with a link that opens its folder).
     QLabel* lblStatus = nullptr;
+    // The bar above the editor while the conclusion is older than the values it prints.
+    QFrame* pnlStale = nullptr;
+    QLabel* lblStale = nullptr;
+    QPushButton* btnStaleUpdate = nullptr;
+    QPushButton* btnStaleShow = nullptr;
 
     // The context menu of the toolbars and the side panels.
     QAction* miTextTools = nullptr;
@@ -199,6 +218,14 @@ private:
     QByteArray referenceInputs() const;
     // Whether the document has edits of the user's that a build would replace.
     bool hasHandEdits() const;
+    // The names of the values the conclusion prints that changed since its last build (empty: the text is up to
+    // date, or no build is known).
+    QStringList staleValues() const;
+    // The build: with the parameters dialog, or with the parameters kept with the case.
+    bool rebuild(bool askParameters);
+    // Merges the new build with the edited document against the last build, as one undo step; false (the
+    // document as it was) when the conflicts' window is closed without resolving them.
+    bool mergeBuild(const QTextDocument& built);
     // The document now in the editor holds nothing of the user's (a build, the welcome page, New).
     void markDocumentUntouched();
     // Commits a step window's copy of the case.
@@ -228,10 +255,12 @@ private:
     QPointer<QTextDocument> m_watchedDocument;
     QString m_savedText; // the document's text as last saved
     QPointer<QTextDocument> m_ownedDocument;
-    QByteArray m_foreignDocument;   // the document in another format of the case loaded last
-    QString m_programCaption;       // the program's caption after the case's name in the title
-    bool m_hasConclusion = false;   // the editor holds a conclusion of the case (built or loaded)
-    QByteArray m_untouchedDocument; // the document's bytes when it last held nothing of the user's
+    QByteArray m_foreignDocument;         // the document in another format of the case loaded last
+    QString m_programCaption;             // the program's caption after the case's name in the title
+    bool m_hasConclusion = false;         // the editor holds a conclusion of the case (built or loaded)
+    QByteArray m_untouchedDocument;       // the document's bytes when it last held nothing of the user's
+    QByteArray m_lastBuild;               // the conclusion as last built, in the case file's form
+    QList<ConclusionValue> m_builtValues; // the values the conclusion printed at its last build
 };
 
 } // namespace qvx

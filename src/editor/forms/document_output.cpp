@@ -112,6 +112,9 @@ void DocumentOutput::print()
 
 void DocumentOutput::printFrom(QWidget* parent, const PagePainter* laidOut)
 {
+    if (m_outputCheck && !m_outputCheck(parent)) {
+        return;
+    }
     if (!PrintDialogs::hasPrinter()) {
         MessageBoxes::error(parent, problemTitle(),
                             tr("В системе не установлено ни одного принтера.\nРаспечатка невозможна."));
@@ -367,6 +370,9 @@ void DocumentOutput::exportFrom(ExportKind kind, QWidget* parent, const PagePain
 {
     // One export at a time: a second waits for nothing, it is refused.
     if (m_exporting) {
+        return;
+    }
+    if (m_outputCheck && !m_outputCheck(parent)) {
         return;
     }
     const QScopedValueRollback<bool> busy(m_exporting, true);

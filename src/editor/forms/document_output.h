@@ -56,6 +56,8 @@ public:
     // LibreOffice for DOCX and ODT (default: the one found) and its time limit (default 120 s).
     void setOfficeProgram(const QString& program) { m_officeProgram = program; }
     void setOfficeTimeoutMs(int ms) { m_officeTimeoutMs = ms; }
+    // Asked before printing and exporting (the window over which to ask); false stops the command.
+    void setOutputCheck(std::function<bool(QWidget*)> check) { m_outputCheck = std::move(check); }
 
 signals:
     // An export wrote the file.
@@ -82,6 +84,7 @@ private:
     bool m_ukr = false;
     QPointer<QWidget> m_window;
     std::function<QString()> m_proposedPath;
+    std::function<bool(QWidget*)> m_outputCheck;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<PrintPreviewDialog> m_preview;
     QString m_officeProgram;

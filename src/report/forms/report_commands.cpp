@@ -10,6 +10,30 @@
 
 namespace qvx {
 
+namespace {
+
+bool buildAs(QWidget* parent, DocumentSink& sink, const CaseState& c, const ReferenceData& reference,
+             const RunSettings& settings, int titleKind, int templateChoice, const QString& templatePath)
+{
+    if (templateChoice >= 0) {
+        const TemplateOutcome filled =
+            BuildTemplateReport(sink, c, ProgramReportInputs(reference, settings, titleKind), templatePath);
+        if (!filled.filled()) {
+            MessageBoxes::error(parent, QCoreApplication::translate("ReportCommands", "Ошибка"), filled.error);
+            return false;
+        }
+        return true;
+    }
+    const ReportOutcome outcome = BuildReport(sink, c, ProgramReportInputs(reference, settings, titleKind));
+    if (outcome.letterheadMissing) {
+        MessageBoxes::warning(parent, QCoreApplication::translate("ReportCommands", "Внимание"),
+                              LetterheadMissingMessage());
+    }
+    return true;
+}
+
+} // namespace
+
 bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const ReferenceData& reference,
                    const RunSettings& settings)
 {
@@ -25,21 +49,14 @@ bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const Refe
         return false;
     }
     AcceptDocumentParameters(c.Options, chosen, accepted);
-    if (chosen.templateChoice >= 0) {
-        const TemplateOutcome filled = BuildTemplateReport(
-            sink, c, ProgramReportInputs(reference, settings, chosen.titleKind), chosen.templatePath);
-        if (!filled.filled()) {
-            MessageBoxes::error(parent, QCoreApplication::translate("ReportCommands", "Ошибка"), filled.error);
-            return false;
-        }
-        return true;
-    }
-    const ReportOutcome outcome = BuildReport(sink, c, ProgramReportInputs(reference, settings, chosen.titleKind));
-    if (outcome.letterheadMissing) {
-        MessageBoxes::warning(parent, QCoreApplication::translate("ReportCommands", "Внимание"),
-                              LetterheadMissingMessage());
-    }
-    return true;
+    return buildAs(parent, sink, c, reference, settings, chosen.titleKind, chosen.templateChoice, chosen.templatePath);
+}
+
+bool BuildReportAsKept(QWidget* parent, DocumentSink& sink, const CaseState& c, const ReferenceData& reference,
+                       const RunSettings& settings)
+{
+    return buildAs(parent, sink, c, reference, settings, c.Question.aiNazvaOtcheta, c.Options.TemplateChoice,
+                   c.Options.TemplatePath);
 }
 
 } // namespace qvx

@@ -18,4 +18,10 @@ struct RunSettings;
 bool RebuildReport(QWidget* parent, DocumentSink& sink, CaseState& c, const ReferenceData& reference,
                    const RunSettings& settings);
 
+// Builds the conclusion of the case into the sink with the parameters kept with the case (the kind of document,
+// the options, the template), without the dialog. What cannot be read is told in a message box over `parent`.
+// Returns true when the document was built.
+bool BuildReportAsKept(QWidget* parent, DocumentSink& sink, const CaseState& c, const ReferenceData& reference,
+                       const RunSettings& settings);
+
 } // namespace qvx

@@ -1,0 +1,28 @@
+// The values of the case that the conclusion prints, named as the appraiser knows them, and which of them changed.
+#pragma once
+
+#include "case/case_state.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+// A value the conclusion prints: its name ("Цвет") and its text as the case holds it ("серый").
+struct ConclusionValue {
+    QString name;
+    QString text;
+    bool operator==(const ConclusionValue&) const = default;
+};
+
+// The values of the case the conclusion prints, in the order it prints them (names in the run's language; the
+// market value С and the loss of value ВТВ as the valuation computes them, in hryvnias with two decimals).
+QList<ConclusionValue> ConclusionValuesOf(const CaseState& c);
+
+// The values that differ between two lists of ConclusionValuesOf, as "Цвет: серый → белый".
+QStringList ChangedConclusionValues(const QList<ConclusionValue>& before, const QList<ConclusionValue>& after);
+// Their names alone ("Цвет").
+QStringList ChangedConclusionValueNames(const QList<ConclusionValue>& before, const QList<ConclusionValue>& after);
+
+} // namespace qvx
