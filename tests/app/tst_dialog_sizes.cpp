@@ -677,6 +677,18 @@ QStringList notUkrainian(const QString& text)
     return found;
 }
 
+// Reads the settings and the reference data of the program folder in use as the row's window needs them; the
+// problem met, if any.
+QString loadRun(const DialogRow& row, test::StepRun& run)
+{
+    QString error;
+    if (!LoadRunSettings(run.Settings, &error)) {
+        return error;
+    }
+    const QList<StartupMessage> messages = LoadReference(run, row.needsBulletin);
+    return messages.isEmpty() ? QString() : messages.first().text;
+}
+
 // The size of the window with a window manager's frame around it.
 QSize framed(const QWidget* window, const QSize& client)
 {
@@ -764,10 +776,8 @@ void TestDialogSizes::fitsLaptopScreen()
 
     test::useDemoProgram(ukr, m_user->path());
     test::StepRun run;
-    QString error;
-    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
-    const QList<StartupMessage> messages = LoadReference(run, row.needsBulletin);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    const QString problem = loadRun(row, run);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(run.Settings.Ukr, ukr);
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     Env env{run, catalogue};
@@ -821,10 +831,8 @@ void TestDialogSizes::ukrainianInterfaceIsUkrainian()
     const DialogRow& row = dialogs()[dialog];
     test::useDemoProgram(true, m_user->path());
     test::StepRun run;
-    QString error;
-    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
-    const QList<StartupMessage> messages = LoadReference(run, row.needsBulletin);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    const QString problem = loadRun(row, run);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     Env env{run, catalogue};
     const Opened opened = row.open(env);
@@ -857,10 +865,8 @@ void TestDialogSizes::dateBoxesLeaveOnTab()
     const DialogRow& row = dialogs()[dialog];
     test::useDemoProgram(false, m_user->path());
     test::StepRun run;
-    QString error;
-    QVERIFY2(LoadRunSettings(run.Settings, &error), qPrintable(error));
-    const QList<StartupMessage> messages = LoadReference(run, row.needsBulletin);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    const QString problem = loadRun(row, run);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     Env env{run, catalogue};
     const Opened opened = row.open(env);

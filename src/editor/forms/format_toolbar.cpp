@@ -31,7 +31,7 @@ using Command = FormatToolbar::Command;
 // One command of a toolbar: its action's object name, caption and hint, its keys in portable text ("; " between
 // two), and whether a separator stands before it. The report toolbar's hints are fixed texts with their Ukrainian
 // twins; the letterhead's (and the spelling commands') go through the translation.
-struct CommandSpec {
+struct FormatCommandRow {
     Command command;
     const char* name;
     const char* text;
@@ -45,7 +45,7 @@ struct CommandSpec {
 // The sizes the size box offers.
 constexpr int kFontSizes[] = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 32, 48, 64, 96};
 
-const CommandSpec kReportCommands[] = {
+const FormatCommandRow kReportCommands[] = {
     {Command::Bold, "btBold", "Ж", "Жирный (Ctrl-b)", "Жирний (Ctrl-b)", false, "Ctrl+B", false},
     {Command::Italic, "btItal", "К", "Наклонный (Ctrl-k)", "Нахилений (Ctrl-k)", false, "Ctrl+K", false},
     {Command::Underline, "btUnderl", "Ч", "Подчеркнутый (Ctrl-u)", "Підчеркнутий (Ctrl-u)", false, "Ctrl+U", false},
@@ -82,7 +82,7 @@ const CommandSpec kReportCommands[] = {
     {Command::Calculator, "btCalk", "Калькулятор", "Калькулятор", nullptr, false, "Ctrl+Alt+K; F12", false},
 };
 
-const CommandSpec kLetterheadCommands[] = {
+const FormatCommandRow kLetterheadCommands[] = {
     {Command::Bold, "btBold", "Ж", QT_TRANSLATE_NOOP("qvx::FormatToolbar", "Жирный (Ctrl-b)"), nullptr, true, "Ctrl+B",
      false},
     {Command::Italic, "btItal", "К", QT_TRANSLATE_NOOP("qvx::FormatToolbar", "Наклонный (Ctrl-k)"), nullptr, true,
@@ -142,26 +142,26 @@ FormatToolbar::FormatToolbar(Layout layout, bool ukrainian, QWidget* parent) : Q
     addWidget(m_fontName);
     addWidget(m_fontSize);
 
-    const std::span<const CommandSpec> commands =
-        report ? std::span<const CommandSpec>(kReportCommands) : std::span<const CommandSpec>(kLetterheadCommands);
-    for (const CommandSpec& spec : commands) {
-        if (spec.separated) {
+    const std::span<const FormatCommandRow> commands = report ? std::span<const FormatCommandRow>(kReportCommands)
+                                                              : std::span<const FormatCommandRow>(kLetterheadCommands);
+    for (const FormatCommandRow& row : commands) {
+        if (row.separated) {
             addSeparator();
         }
-        QAction* a = addAction(spec.translated ? tr(spec.text) : QString::fromUtf8(spec.text));
-        a->setObjectName(QString::fromLatin1(spec.name));
-        if (spec.translated) {
-            a->setToolTip(tr(spec.hint));
+        QAction* a = addAction(row.translated ? tr(row.text) : QString::fromUtf8(row.text));
+        a->setObjectName(QString::fromLatin1(row.name));
+        if (row.translated) {
+            a->setToolTip(tr(row.hint));
         } else {
-            a->setToolTip(QString::fromUtf8(ukrainian && spec.ukrainianHint ? spec.ukrainianHint : spec.hint));
+            a->setToolTip(QString::fromUtf8(ukrainian && row.ukrainianHint ? row.ukrainianHint : row.hint));
         }
-        if (spec.keys) {
-            a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(spec.keys), QKeySequence::PortableText));
+        if (row.keys) {
+            a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.keys), QKeySequence::PortableText));
         }
-        a->setCheckable(std::find(std::begin(kCheckable), std::end(kCheckable), spec.command) != std::end(kCheckable));
+        a->setCheckable(std::find(std::begin(kCheckable), std::end(kCheckable), row.command) != std::end(kCheckable));
         // The commands come with the editor the toolbar is bound to.
         a->setEnabled(false);
-        m_actions[size_t(spec.command)] = a;
+        m_actions[size_t(row.command)] = a;
     }
 }
 
