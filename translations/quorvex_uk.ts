@@ -650,6 +650,10 @@
         <source>бюллетень «Tarvelin» в списке литературы</source>
         <translation>бюлетень «Tarvelin» у списку літератури</translation>
     </message>
+    <message>
+        <source>пособие по оценке в списке литературы</source>
+        <translation>посібник з оцінки в списку літератури</translation>
+    </message>
 </context>
 <context>
     <name>Letterhead</name>

@@ -112,9 +112,10 @@ int runCaseReport(QStringList args, const QString& key)
     chosen.titleKind = kind;
     AcceptDocumentParameters(c.Options, chosen, true);
     // What the program asks about before a build, the tool names: the conclusion is built all the same.
-    if (const IntroductionGaps gaps = MissingIntroduction(c); gaps.methodology || gaps.bulletin) {
+    if (const IntroductionGaps gaps = MissingIntroduction(c); gaps.methodology || gaps.bulletin || gaps.handbook) {
         err(QStringLiteral("quorvex-cli: ") +
-            IntroductionGapsText(IntroductionGaps{false, false, false, gaps.methodology, gaps.bulletin}));
+            IntroductionGapsText(
+                IntroductionGaps{false, false, false, gaps.methodology, gaps.bulletin, gaps.handbook}));
     }
     if (InspectionDateMissing(c)) {
         err(QStringLiteral("quorvex-cli: ") + InspectionDateMissingText());

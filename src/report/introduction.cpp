@@ -163,6 +163,7 @@ IntroductionGaps MissingIntroduction(const CaseState& c)
         const CitedSources cited = CitedSourcesOf(c);
         gaps.methodology = cited.methodology == 0;
         gaps.bulletin = c.Question.aiN_Vopr == 0 && cited.bulletin == 0;
+        gaps.handbook = c.Question.aiMarked && cited.handbook == 0;
     }
     return gaps;
 }
@@ -184,6 +185,9 @@ QString IntroductionGapsText(const IntroductionGaps& gaps)
     }
     if (gaps.bulletin) {
         parts << QCoreApplication::translate("Introduction", "бюллетень «Tarvelin» в списке литературы");
+    }
+    if (gaps.handbook) {
+        parts << QCoreApplication::translate("Introduction", "пособие по оценке в списке литературы");
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -88,7 +88,9 @@ struct IntroductionGaps {
     // latter in a market-value case only).
     bool methodology = false;
     bool bulletin = false;
-    bool any() const { return number || question || literature || methodology || bulletin; }
+    // The handbook, when the conclusion quotes it on the customs fee of an old vehicle.
+    bool handbook = false;
+    bool any() const { return number || question || literature || methodology || bulletin || handbook; }
 };
 IntroductionGaps MissingIntroduction(const CaseState& c);
 // The gaps named for the user, joined with ", ": "номер заключения, вопрос, список литературы", "методика в списке

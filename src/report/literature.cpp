@@ -189,6 +189,9 @@ CitedSources CitedSourcesOf(const CaseState& c)
             cited.methodology = static_cast<int>(n + 1);
         } else if (cited.bulletin == 0 && title.contains(QStringLiteral("Tarvelin"))) {
             cited.bulletin = static_cast<int>(n + 1);
+        } else if (cited.handbook == 0 &&
+                   (title.contains(QStringLiteral("Пособи")) || title.contains(QStringLiteral("Посібник")))) {
+            cited.handbook = static_cast<int>(n + 1);
         }
     }
     return cited;

@@ -80,6 +80,8 @@ QList<int> ListedLiterature(const CaseState& c);
 struct CitedSources {
     int methodology = 0;
     int bulletin = 0;
+    // The appraiser's handbook, quoted by page in the customs note.
+    int handbook = 0;
 };
 CitedSources CitedSourcesOf(const CaseState& c);
 

@@ -110,7 +110,8 @@ QString ReportBase::cited(const QString& text) const
     if (!text.contains(u'[')) {
         return text;
     }
-    // "[1", "[2" before a comma, a point, a blank or the bracket; "[3]" whole.
+    // "[1", "[2" before a comma, a point, a blank or the bracket; "[3]" whole is the methodology's loss of value,
+    // "[3, стр. 15]" the handbook's page.
     static const QRegularExpression citation(QStringLiteral("\\[([123])(?=[,. \\]])"));
     QString result;
     qsizetype from = 0;
@@ -124,6 +125,8 @@ QString ReportBase::cited(const QString& text) const
             number = m_cited.bulletin;
         } else if (text.mid(m.capturedEnd(), 1) == QStringLiteral("]")) {
             number = m_cited.methodology;
+        } else if (text.mid(m.capturedEnd(), 1) == QStringLiteral(",")) {
+            number = m_cited.handbook;
         }
         result +=
             text.mid(from, m.capturedStart() - from) + u'[' + (number > 0 ? QString::number(number) : m.captured(1));

@@ -939,6 +939,19 @@ void TestReportBuilder::citationsFollowTheLiteratureList()
     QVERIFY(!text.contains(QStringLiteral("[1, п.7.9]")) && !text.contains(QStringLiteral("[2, таб.5]")));
     QVERIFY(!MissingIntroduction(market.demo.data).any());
 
+    // The customs note of an old vehicle quotes the handbook by page.
+    market.demo.data.LiteratureFull.insert(
+        1, QStringLiteral("Пособие по оценке стоимости колесных транспортных средств."));
+    market.demo.data.LiteratureShort.insert(1, QStringLiteral("Пособие по оценке"));
+    market.demo.data.ai_Litra = (1 << market.demo.data.LiteratureFull.size()) - 1;
+    market.demo.data.Question.aiMarked = true;
+    QVERIFY(market.log().join(u'\n').contains(QStringLiteral("Согласно пункта 3.2 [2, стр. 15]")));
+    QVERIFY(!MissingIntroduction(market.demo.data).any());
+    market.demo.data.ai_Litra &= ~(1 << 1);
+    QVERIFY(MissingIntroduction(market.demo.data).handbook);
+    QCOMPARE(IntroductionGapsText(MissingIntroduction(market.demo.data)),
+             QStringLiteral("пособие по оценке в списке литературы"));
+
     Build loss(QStringLiteral("loss"));
     move(loss.demo.data, QStringLiteral("Методик"), 5);
     const QStringList log = loss.log();
