@@ -2381,6 +2381,18 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Указать осмотр</source>
         <translation>Вказати огляд</translation>
     </message>
+    <message>
+        <source>Фототаблица обновлена.</source>
+        <translation>Фототаблицю оновлено.</translation>
+    </message>
+    <message>
+        <source>Заключение по этому делу ещё не построено. Заполните данные (F5, F6, F7) и постройте его.</source>
+        <translation>Висновок у цій справі ще не побудовано. Заповніть дані (F5, F6, F7) і побудуйте його.</translation>
+    </message>
+    <message>
+        <source>Построить заключение</source>
+        <translation>Побудувати висновок</translation>
+    </message>
 </context>
 <context>
     <name>qvx::MarketValueDialog</name>

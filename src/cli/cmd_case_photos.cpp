@@ -1,10 +1,13 @@
 // quorvex-cli case photos: the photographs of a case file listed, added and removed, the file written atomically.
+#include "app/startup_data.h"
 #include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "document/photo_import.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "platform/case_file_lock.h"
+#include "report/photo_table_follow.h"
+#include "report/report_builder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +32,8 @@ const QString kPhotosHelp =
                    "        and the case is left as it was\n"
                    "remove  takes photograph N (from 1) out of the case\n\n"
                    "The case file is written atomically; the conclusion ('case report') ends with the photo table.\n"
+                   "add and remove make the photo table of the conclusion stored in the case anew, the rest of\n"
+                   "its text as it was (the appraiser's edits kept).\n"
                    "While add and remove change it, the case file is locked: a second program that changes it\n"
                    "waits for the first (ten seconds at most, then it fails), and a file that another program\n"
                    "changed in between is not overwritten.");
@@ -41,6 +46,55 @@ struct CaseFile {
     CaseState data;
     ReadCaseResult extra;
 };
+
+// The stored conclusion after the photographs changed: its photo table made anew from them and merged into the
+// text, the rest as the appraiser left it. Both texts refer to the photographs by their place in the list, so they
+// are written again against the new list; a picture no longer in the list stays in the text, whole. `before`: the
+// photographs the texts were written with.
+bool followPhotos(CaseFile& file, const CasePhotoList& before, const QString& key, QString* error)
+{
+    if (!file.extra.hasDocument || !looksLikeRtf(file.extra.document)) {
+        return true;
+    }
+    const QList<QByteArray> beforeFiles = PhotoFiles(before);
+    const QList<QByteArray> afterFiles = PhotoFiles(file.data.Photos);
+    QTextDocument mine;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    if (!documentFromRtf(file.extra.document, &mine, &catalogue, RtfStyles::Replace, error, beforeFiles)) {
+        *error = QDir::toNativeSeparators(file.path) + QStringLiteral(": ") + *error;
+        return false;
+    }
+    QTextDocument lastBuild;
+    StyleCatalogue lastCatalogue = StyleCatalogue::defaults();
+    QString why;
+    if (file.extra.hasLastBuild && looksLikeRtf(file.extra.lastBuild) &&
+        documentFromRtf(file.extra.lastBuild, &lastBuild, &lastCatalogue, RtfStyles::Replace, &why, beforeFiles)) {
+        RunState run;
+        if (!LoadRunSettings(run.Settings, error)) {
+            return false;
+        }
+        run.Settings.Keys.cases = key;
+        for (const StartupMessage& m : LoadReference(run, false)) {
+            if (m.kind == StartupMessage::Kind::Fatal) {
+                *error = m.text;
+                return false;
+            }
+        }
+        CaseState c = file.data;
+        AfterCaseLoaded(c);
+        QTextDocument builtNow;
+        QTextDocument merged;
+        const ReportInputs inputs = ProgramReportInputs(run.Reference, run.Settings, c.Question.aiNazvaOtcheta);
+        if (FollowPhotos(lastBuild, mine, c, inputs, &lastCatalogue, &builtNow, &merged).merged) {
+            file.extra.document = documentToRtf(merged, catalogue, afterFiles);
+            file.extra.lastBuild = documentToRtf(builtNow, lastCatalogue, afterFiles);
+            return true;
+        }
+        file.extra.lastBuild = documentToRtf(lastBuild, lastCatalogue, afterFiles);
+    }
+    file.extra.document = documentToRtf(mine, catalogue, afterFiles);
+    return true;
+}
 
 int writeBack(const CaseFile& file, const QString& key)
 {
@@ -118,12 +172,16 @@ int add(const QString& path, QStringList args, const QString& key)
     if (!readCaseForChange(file.path, key, false, &file.lock, file.data, &file.extra, &message)) {
         return failed(message);
     }
+    const CasePhotoList before = file.data.Photos;
     for (qsizetype i = 0; i < imported.size(); ++i) {
         CasePhoto photo = imported[i].photo;
         if (i < captions.size()) {
             photo.caption = captions[i];
         }
         file.data.Photos.append(photo);
+    }
+    if (!followPhotos(file, before, key, &message)) {
+        return failed(message);
     }
     return writeBack(file, key);
 }
@@ -142,18 +200,10 @@ int remove(const QString& path, const QString& which, const QString& key)
                           .arg(QDir::toNativeSeparators(file.path), which)
                           .arg(file.data.Photos.size()));
     }
-    const QList<QByteArray> before = PhotoFiles(file.data.Photos);
+    const CasePhotoList before = file.data.Photos;
     file.data.Photos.removeAt(n - 1);
-    if (file.extra.hasDocument && looksLikeRtf(file.extra.document)) {
-        // The stored conclusion refers to the photographs by their place in the list: it is written again against
-        // the new list, and the one taken out keeps its picture in the text, whole.
-        QTextDocument document;
-        StyleCatalogue catalogue = StyleCatalogue::defaults();
-        QString error;
-        if (!documentFromRtf(file.extra.document, &document, &catalogue, RtfStyles::Replace, &error, before)) {
-            return failed(QDir::toNativeSeparators(file.path) + QStringLiteral(": ") + error);
-        }
-        file.extra.document = documentToRtf(document, catalogue, PhotoFiles(file.data.Photos));
+    if (!followPhotos(file, before, key, &message)) {
+        return failed(message);
     }
     return writeBack(file, key);
 }

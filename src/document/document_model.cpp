@@ -239,6 +239,24 @@ void DocumentAppender::markPlaceholder()
     c.setBlockCharFormat(charFormat(*m_catalogue, 0));
 }
 
+void DocumentAppender::cutFrom(int position)
+{
+    const QTextBlock block = m_document->findBlock(position);
+    if (!block.isValid()) {
+        return;
+    }
+    QTextCursor c(m_document);
+    // After a paragraph its separator goes too; after a table the block that must follow it stays, emptied.
+    const QTextBlock previous = block.previous();
+    const bool afterParagraph = previous.isValid() && !QTextCursor(previous).currentTable();
+    c.setPosition(afterParagraph ? block.position() - 1 : block.position());
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    if (m_document->lastBlock().length() <= 1) {
+        markPlaceholder();
+    }
+}
+
 bool DocumentAppender::atPlaceholder() const
 {
     // An empty document's one block counts as unwritten too.

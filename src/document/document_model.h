@@ -95,6 +95,9 @@ public:
     bool atPlaceholder() const;
     // Makes the last block a placeholder (with paragraph style 0).
     void markPlaceholder();
+    // Cuts the document from the top-level block at `position` to its end: what is appended next follows what
+    // stands before that block.
+    void cutFrom(int position);
     void appendParagraph(const ParagraphItem& paragraph);
     // Appends a run to the last paragraph (a placeholder becomes a paragraph of style 0).
     void appendRun(const RunItem& run);

@@ -20,6 +20,9 @@ public:
 
     // The language of errorString(): Russian unless set to Ukrainian (the run's language).
     void setUkrainian(bool ukr) { m_ukr = ukr; }
+    // Cuts the document from the top-level block at `position` to its end; what is added next follows what stands
+    // before it.
+    void cutFrom(int position) { m_appender.cutFrom(position); }
     // Why the last LoadHeader, LoadTemplate, SaveStyles or LoadStyles failed, as a sentence for the user.
     QString errorString() const { return m_error; }
     // The caret of FindNext, ReplaceMarker and InsertTableAtCaret.

@@ -28,6 +28,11 @@ std::pair<double, double> fitted(const CasePhoto& photo, double boxWidth, double
 
 } // namespace
 
+QString ConclusionWriter::photoTableOpening(bool ukrainian)
+{
+    return ukrainian ? QStringLiteral("Фототаблиця до висновку № ") : QStringLiteral("Фототаблица к заключению № ");
+}
+
 void ConclusionWriter::photoTable()
 {
     const CasePhotoList& photos = m_case.Photos;
@@ -38,8 +43,8 @@ void ConclusionWriter::photoTable()
     const QString number = m_case.ai_AktN.str();
     const QString date = FormatDate(m_case.ai_Sostav);
     m_sink.AddPageBreak();
-    para(m_in.ukrainian ? QStringLiteral("Фототаблиця до висновку № ") + number + QStringLiteral(" від ") + date
-                        : QStringLiteral("Фототаблица к заключению № ") + number + QStringLiteral(" от ") + date,
+    para(photoTableOpening(m_in.ukrainian) + number +
+             (m_in.ukrainian ? QStringLiteral(" від ") : QStringLiteral(" от ")) + date,
          ts::Heading, ps::Centered);
     para(QStringLiteral(" "), ts::Heading, ps::Centered);
     const auto caption = [&](qsizetype i) {

@@ -12,6 +12,8 @@ public:
     {}
 
     ReportOutcome build();
+    // How the photo table's heading opens, before the conclusion's number and date.
+    static QString photoTableOpening(bool ukrainian);
     void inspectionBlock();
     void displacementNote();
     void manufactureDateNote();
@@ -20,6 +22,9 @@ public:
     // The market value С (MarketValueOf the case) with its formulas.
     void marketValueNarrative();
     void lossOfValueNarrative();
+    // The photo table after the conclusion, when the case has photographs: heading, photographs with their
+    // captions, the signatures again.
+    void photoTable();
 
 private:
     // The structure of the conclusion.
@@ -32,9 +37,6 @@ private:
     void termsAndPrinciples();
     void identificationTable();
     void signatures();
-    // The photo table after the conclusion, when the case has photographs: heading, photographs with their
-    // captions, the signatures again.
-    void photoTable();
     QString numberPhrase() const;
 
     // The valuation narrative.

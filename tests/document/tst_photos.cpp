@@ -348,6 +348,7 @@ private slots:
     void streamThatDoesNotRead_data();
     void streamThatDoesNotRead();
     void commandLine();
+    void commandLineFollowsTheConclusion();
 
 private:
     QTemporaryDir m_dir;
@@ -686,9 +687,16 @@ void TestPhotos::severalOnWorkers()
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.last(), 6);
 
-    // Cancelled at the first report: what was begun is finished, the rest is left, nothing is refused.
-    const QList<PhotoImport> some = ImportPhotoFiles(paths + paths + paths, [](int, int) { return false; });
-    QCOMPARE(some.size(), 18);
+    // Cancelled at the first report: what was begun is finished, the rest is left, nothing is refused. One
+    // worker and many files, so that the worker cannot have finished them all before the first report however
+    // busy the machine is.
+    QStringList many;
+    for (int i = 0; i < 30; ++i) {
+        many += paths;
+    }
+    const QList<PhotoImport> some = ImportPhotoFiles(
+        many, [](int, int) { return false; }, 1);
+    QCOMPARE(some.size(), 180);
     int cancelled = 0;
     for (const PhotoImport& p : some) {
         QVERIFY(p.ok != p.cancelled);
@@ -895,6 +903,82 @@ void TestPhotos::commandLine()
         }
     }
     QCOMPARE(pictures, shown);
+}
+
+// case photos add and remove on a case whose conclusion the appraiser edited: the stored conclusion and its last
+// build get the photo table made anew, the edit stays, and a rebuild afterwards finds nothing to update.
+void TestPhotos::commandLineFollowsTheConclusion()
+{
+    const QString streams = m_dir.filePath(QStringLiteral("follow"));
+    QCOMPARE(
+        test::runCli({QStringLiteral("unpack"), test::programDir() + QStringLiteral("/ARC/market-value.exp"), streams})
+            .code,
+        0);
+    const QByteArray built = test::readFile(streams + QStringLiteral("/Rich"));
+    const QByteArray colour = "\\'f1\\'e5\\'f0\\'e5\\'e1\\'f0\\'e8\\'f1\\'f2\\'fb\\'e9"; // "серебристый" as written
+    QCOMPARE(built.count(colour), 1);
+    const QByteArray edited = QByteArray(built).replace(colour, colour + " HANDEDIT");
+    test::writeFile(streams + QStringLiteral("/Rich"), edited);
+    test::writeFile(streams + QStringLiteral("/RichBuilt"), built);
+    const QString casePath = m_dir.filePath(QStringLiteral("follow.exp"));
+    QCOMPARE(
+        test::runCli({QStringLiteral("pack"), streams, casePath, QStringLiteral("--key-of"), QStringLiteral("case")})
+            .code,
+        0);
+    const QString first = m_dir.filePath(QStringLiteral("front.jpg"));
+    const QString second = m_dir.filePath(QStringLiteral("rear.png"));
+    test::writeFile(first, encode(uprightPattern(), "jpeg"));
+    test::writeFile(second, encode(uprightPattern().mirrored(), "png"));
+
+    // The stored conclusion and its last build as the case file keeps them now.
+    const QString written = m_dir.filePath(QStringLiteral("follow-written"));
+    const auto stored = [&] {
+        QDir(written).removeRecursively();
+        return std::pair{test::runCli({QStringLiteral("unpack"), casePath, written}).code == 0
+                             ? test::readFile(written + QStringLiteral("/Rich"))
+                             : QByteArray(),
+                         test::readFile(written + QStringLiteral("/RichBuilt"))};
+    };
+    const auto texts = [&] {
+        const auto plain = [](const QByteArray& rtf) {
+            QTextDocument document;
+            StyleCatalogue catalogue = StyleCatalogue::defaults();
+            documentFromRtf(rtf, &document, &catalogue, RtfStyles::Replace, nullptr);
+            return document.toPlainText();
+        };
+        const auto [document, lastBuild] = stored();
+        return std::pair{plain(document), plain(lastBuild)};
+    };
+    const auto photos = [&](const QStringList& args) {
+        return test::runCli(QStringList{QStringLiteral("case"), QStringLiteral("photos")} + args);
+    };
+    test::CliRun r = photos(
+        {QStringLiteral("add"), casePath, first, second, QStringLiteral("--caption"), QStringLiteral("Вид спереди")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    auto [mine, last] = texts();
+    for (const QString& text : {mine, last}) {
+        QVERIFY(text.contains(QStringLiteral("Фототаблица к заключению № ")));
+        QVERIFY(text.contains(QStringLiteral("Фото 1. Вид спереди")));
+        QVERIFY(text.contains(QStringLiteral("Фото 2. rear")));
+    }
+    QVERIFY(mine.contains(QStringLiteral("серебристый HANDEDIT")));
+    QVERIFY(!last.contains(QStringLiteral("HANDEDIT")));
+
+    QCOMPARE(photos({QStringLiteral("remove"), casePath, QStringLiteral("1")}).code, 0);
+    std::tie(mine, last) = texts();
+    QVERIFY(mine.contains(QStringLiteral("Фото 1. rear")) && !mine.contains(QStringLiteral("Вид спереди")));
+    QVERIFY(last.contains(QStringLiteral("Фото 1. rear")) && !last.contains(QStringLiteral("Вид спереди")));
+    QVERIFY(mine.contains(QStringLiteral("серебристый HANDEDIT")));
+
+    // The last photograph out: both texts are again what they were, byte for byte.
+    QCOMPARE(photos({QStringLiteral("remove"), casePath, QStringLiteral("1")}).code, 0);
+    const auto [document, lastBuild] = stored();
+    QCOMPARE(document, edited);
+    QCOMPARE(lastBuild, built);
+    r = test::runCli({QStringLiteral("case"), QStringLiteral("rebuild"), QStringLiteral("--dry-run"), casePath});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("updated: 0")) && r.out.contains(QStringLiteral("kept as edited: 1")),
+             qPrintable(r.out));
 }
 
 QTEST_MAIN(TestPhotos)

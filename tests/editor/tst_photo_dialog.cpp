@@ -10,6 +10,8 @@
 #include "editor/forms/photo_list_view.h"
 #include "editor/forms/photo_table_dialog.h"
 #include "platform/program_paths.h"
+#include "report/forms/document_parameters_dialog.h"
+#include "text/dates.h"
 #include "reference/run_state.h"
 #include "support/controls.h"
 #include "support/modal_driving.h"
@@ -81,6 +83,7 @@ private slots:
     void cancelThenOk();
     void dropsAndUndo();
     void thumbnailsWholeAfterTurns();
+    void photoTableFollowsThePhotographs();
 
 private:
     QList<ShownMessage> m_shown;
@@ -314,4 +317,94 @@ void TestPhotoDialog::thumbnailsWholeAfterTurns()
 }
 
 QTEST_MAIN(TestPhotoDialog)
+// The conclusion's photo table follows the photographs at once, without a rebuild and without a question: the
+// appraiser's edit elsewhere stays, each change is one undo step, and the next rebuild finds nothing to update.
+void TestPhotoDialog::photoTableFollowsThePhotographs()
+{
+    QVERIFY(LoadProgramData(*m_run, nullptr));
+    m_run->Case.modify([](CaseState& c) {
+        c.ai_AktN = QStringLiteral("12/3");
+        c.Vehicle.aiMarka = QStringLiteral("Toyota Camry 2.4");
+        c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+        c.ai_Litra = 3;
+        c.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14));
+    });
+    MainWindow w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    test::ModalDriver driver([&](QWidget* modal) {
+        if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
+            test::control<QPushButton>(params, "btnOk")->click();
+            return true;
+        }
+        return false;
+    });
+    // The photo dialog, worked and accepted.
+    std::function<void(PhotoTableDialog*)> inPhotos;
+    const auto editPhotos = [&] {
+        return test::withDialog<PhotoTableDialog>([&] { test::action(w, "btnPhotos")->trigger(); },
+                                                  [&](PhotoTableDialog* d) {
+                                                      inPhotos(d);
+                                                      QTest::mouseClick(test::control<QPushButton>(d, "btnOk"),
+                                                                        Qt::LeftButton);
+                                                  });
+    };
+    QVERIFY(w.rebuildReport());
+    QTextDocument* document = w.editor()->document();
+    QVERIFY(!document->toPlainText().contains(QStringLiteral("Фототаблица")));
+
+    // The appraiser's word in the research part.
+    QTextBlock research = document->begin();
+    while (research.isValid() && research.text() != QStringLiteral("ИССЛЕДОВАНИЕ")) {
+        research = research.next();
+    }
+    QVERIFY(research.isValid());
+    QTextCursor cursor(research);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" (дополнено)"));
+    const QString edited = document->toPlainText();
+    const auto pictures = [document] {
+        int n = 0;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                n += it.fragment().charFormat().isImageFormat() ? 1 : 0;
+            }
+        }
+        return n;
+    };
+
+    inPhotos = [](PhotoTableDialog* d) { QTest::mouseClick(test::control<QPushButton>(d, "btnAdd"), Qt::LeftButton); };
+    QVERIFY(editPhotos());
+    QVERIFY(m_shown.isEmpty());
+    const QString withTwo = document->toPlainText();
+    QVERIFY2(withTwo.startsWith(edited.trimmed()), qPrintable(withTwo.left(edited.size() + 100)));
+    for (const QString& line : {QStringLiteral("Фототаблица к заключению № 12/3"), QStringLiteral("Фото 1. front left"),
+                                QStringLiteral("Фото 2. odometer")}) {
+        QVERIFY2(withTwo.contains(line), qPrintable(line));
+    }
+    QCOMPARE(pictures(), 2);
+    w.editor()->undo();
+    QCOMPARE(document->toPlainText(), edited);
+    w.editor()->redo();
+    QCOMPARE(document->toPlainText(), withTwo);
+
+    // The first photograph taken out: the table renumbers, the edit stays.
+    inPhotos = [](PhotoTableDialog* d) {
+        test::control<PhotoListView>(d, "lvPhotos")->setCurrentIndex(d->model()->index(0));
+        QTest::mouseClick(test::control<QPushButton>(d, "btnRemove"), Qt::LeftButton);
+    };
+    QVERIFY(editPhotos());
+    const QString withOne = document->toPlainText();
+    QVERIFY(withOne.contains(QStringLiteral("Фото 1. odometer")));
+    QVERIFY(!withOne.contains(QStringLiteral("front left")));
+    QVERIFY(withOne.contains(QStringLiteral("ИССЛЕДОВАНИЕ (дополнено)")));
+    QCOMPARE(pictures(), 1);
+
+    // The last build took the new table too: a rebuild changes nothing.
+    QVERIFY(w.rebuildReport());
+    QCOMPARE(document->toPlainText(), withOne);
+    QVERIFY(m_shown.isEmpty());
+    driver.stop();
+}
+
 #include "tst_photo_dialog.moc"

@@ -4,6 +4,8 @@
 // F7 that keeps a hand edit unless the user agrees to a rebuild; a build without the introduction.
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "app/forms/main_window.h"
+#include "case/case_file.h"
+#include "valuation/market_value.h"
 #include "app/forms/startup.h"
 #include "platform/program_paths.h"
 #include "reference/run_state.h"
@@ -44,6 +46,7 @@ private slots:
     void handEditsSurviveTheSteps();
     void buildWithoutTheIntroduction();
     void buildNamesTheMissingInspection();
+    void caseWithoutAConclusionSaysSo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_user;
@@ -442,6 +445,43 @@ void TestReportEndToEnd::buildNamesTheMissingInspection()
     const QString built = w.editor()->toPlainText();
     QVERIFY(built.contains(QStringLiteral("ВЫВОД")));
     QVERIFY(!built.contains(QStringLiteral("Осмотр проводился")));
+}
+
+// A case without a conclusion says so over the empty page, with the button that builds it; the status bar names
+// the case just opened.
+void TestReportEndToEnd::caseWithoutAConclusionSaysSo()
+{
+    m_run->Case.modify([&](CaseState& c) {
+        c.ai_AktN = QStringLiteral("7/1");
+        c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+        c.ai_Litra = 3;
+        c.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14));
+    });
+    const QString path = m_user->filePath(QStringLiteral("no-conclusion.exp"));
+    QVERIFY(WriteCase(path, m_run->Case.state(), StoredResultsOf(m_run->Case.state()), nullptr,
+                      m_run->Settings.Keys.cases));
+    MainWindow w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* notice = test::control<QFrame>(&w, "pnlNoConclusion");
+    QVERIFY(notice->isVisible());
+
+    test::ModalDriver driver([&](QWidget* modal) {
+        if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
+            test::control<QPushButton>(params, "btnOk")->click();
+            return true;
+        }
+        return false;
+    });
+    test::control<QPushButton>(&w, "btnBuildConclusion")->click();
+    QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("ВЫВОД")));
+    QVERIFY(!notice->isVisible());
+
+    QVERIFY(w.loadCaseFile(path));
+    QVERIFY(w.editor()->document()->isEmpty());
+    QVERIFY(notice->isVisible());
+    QVERIFY(test::control<QLabel>(&w, "lblStatus")->text().contains(QStringLiteral("no-conclusion.exp")));
+    driver.stop();
 }
 
 QTEST_MAIN(TestReportEndToEnd)

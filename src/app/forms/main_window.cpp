@@ -37,6 +37,8 @@
 #include "report/forms/report_commands.h"
 #include "report/forms/research_part_dialog.h"
 #include "report/introduction.h"
+#include "report/photo_table_follow.h"
+#include "report/report_builder.h"
 #include "text/codepage.h"
 #include "valuation/forms/inspection_dialog.h"
 #include "valuation/forms/market_value_dialog.h"
@@ -157,9 +159,28 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
             this, tr("Изменения данных"),
             ChangedConclusionValues(m_builtValues, ConclusionValuesOf(m_run.Case.state())).join(u'\n'));
     });
+    // Over the empty page of a case without a conclusion.
+    pnlNoConclusion = new QFrame(central);
+    pnlNoConclusion->setObjectName(QStringLiteral("pnlNoConclusion"));
+    pnlNoConclusion->setFrameShape(QFrame::StyledPanel);
+    lblNoConclusion = new QLabel(tr("Заключение по этому делу ещё не построено. Заполните данные (F5, F6, F7) и "
+                                    "постройте его."),
+                                 pnlNoConclusion);
+    lblNoConclusion->setObjectName(QStringLiteral("lblNoConclusion"));
+    lblNoConclusion->setWordWrap(true);
+    btnBuildConclusion = new QPushButton(tr("Построить заключение"), pnlNoConclusion);
+    btnBuildConclusion->setObjectName(QStringLiteral("btnBuildConclusion"));
+    auto* noConclusionLayout = new QHBoxLayout(pnlNoConclusion);
+    noConclusionLayout->setContentsMargins(6, 3, 6, 3);
+    noConclusionLayout->addWidget(lblNoConclusion, 1);
+    noConclusionLayout->addWidget(btnBuildConclusion);
+    pnlNoConclusion->setFixedWidth(kEditorWidth);
+    pnlNoConclusion->hide();
+    connect(btnBuildConclusion, &QPushButton::clicked, this, &MainWindow::rebuildReport);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(pnlNoConclusion);
     column->addWidget(pnlStale);
     column->addWidget(m_editor, 1);
     layout->addWidget(m_leftPanel, 1);
@@ -580,6 +601,7 @@ void MainWindow::newCase()
     m_run.Case.replace(fresh, QString());
     markDocumentUntouched();
     markSaved();
+    showStatus(tr("Новое заключение"));
 }
 
 int MainWindow::openWizardStep(WizardStep step)
@@ -884,17 +906,53 @@ void MainWindow::markSaved()
 
 void MainWindow::editPhotos()
 {
-    // The conclusion refers to the photographs by their place: a conclusion nobody edited stays so when they
-    // are taken out, turned or put in another order.
+    const CasePhotoList before = m_run.Case.state().Photos;
+    CasePhotoList photos = before;
+    if (!EditCasePhotos(this, photos)) {
+        return;
+    }
+    // The last build read while its pictures are still those of the photographs it was built with.
+    QTextDocument lastBuild;
+    lastBuild.setDefaultFont(m_editor->document()->defaultFont());
+    StyleCatalogue catalogue = m_catalogue;
+    QString why;
+    const bool built =
+        m_hasConclusion && !m_lastBuild.isEmpty() &&
+        documentFromRtf(m_lastBuild, &lastBuild, &catalogue, RtfStyles::Replace, &why, PhotoFiles(before));
     const bool untouched = !hasHandEdits();
-    CasePhotoList photos = m_run.Case.state().Photos;
-    if (EditCasePhotos(this, photos)) {
-        m_run.Case.modify([&photos](CaseState& c) { c.Photos = photos; });
+    m_run.Case.modify([&photos](CaseState& c) { c.Photos = photos; });
+    if (built) {
+        followPhotos(lastBuild, untouched);
+    } else if (untouched) {
+        markDocumentUntouched();
+    }
+    refreshTitle();
+}
+
+void MainWindow::followPhotos(const QTextDocument& lastBuild, bool untouched)
+{
+    // The photo table follows the photographs at once; the rest of the text stays as it is, hand edits and all.
+    const CaseState& c = m_run.Case.state();
+    const ReportInputs inputs = ProgramReportInputs(m_run.Reference, m_run.Settings, c.Question.aiNazvaOtcheta);
+    QTextDocument builtNow;
+    QTextDocument merged;
+    const PhotoTableFollowing following =
+        FollowPhotos(lastBuild, *m_editor->document(), c, inputs, &m_catalogue, &builtNow, &merged);
+    if (!following.merged) {
+        // Another text than the program's (a template's): the photo table comes with its next build.
         if (untouched) {
             markDocumentUntouched();
         }
-        refreshTitle();
+        return;
     }
+    const int position = m_editor->textCursor().position();
+    ReplaceDocumentContent(m_editor->document(), untouched ? builtNow : merged);
+    QTextCursor cursor(m_editor->document());
+    cursor.setPosition(qBound(0, position, m_editor->document()->characterCount() - 1));
+    m_editor->setTextCursor(cursor);
+    m_untouchedDocument = untouched ? documentBytes() : documentToRtf(builtNow, m_catalogue, PhotoFiles(c.Photos));
+    m_lastBuild = m_untouchedDocument;
+    showStatus(tr("Фототаблица обновлена."));
 }
 
 void MainWindow::markUnsaved(const QString& file)
@@ -927,6 +985,8 @@ void MainWindow::refreshTitle()
         lblStale->setText(tr("Текст заключения не соответствует данным: изменено: %1.").arg(stale.join(u", ")));
     }
     pnlStale->setVisible(!stale.isEmpty());
+    // The empty page or the welcome page, not yet written on.
+    pnlNoConclusion->setVisible(!m_hasConclusion && m_foreignDocument.isEmpty() && !hasHandEdits());
 }
 
 void MainWindow::showStatus(const QString& html)

@@ -64,7 +64,8 @@ public:
     // "Расчеты" (F7): the walk from the calculation window.
     void calculations() { runWizard(WizardStep::Calculation); }
     // Runs "Фототаблица" (Shift+F4): the photo dialog; photographs changed and accepted there mark the case
-    // modified and rebuild nothing (the conclusion takes them at its next build).
+    // modified, and the conclusion's photo table follows them at once (one undo step), the rest of the text as it
+    // is, hand edits and all.
     void editPhotos();
     // Runs "Перестроить": the check of the introduction (what it lacks is named, with the offer to open it), the
     // parameters dialog at the case's first build (later builds keep the parameters chosen), and the conclusion
@@ -142,6 +143,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The photo table of the conclusion made anew from the photographs, merged into the text; `lastBuild` read
+    // with the photographs it was built with.
+    void followPhotos(const QTextDocument& lastBuild, bool untouched);
     // Navigation toolbar.
     QToolBar* tbNavigation = nullptr;
     QAction* btnNew = nullptr;
@@ -184,6 +188,10 @@ private:
     // The status-bar line: the file a save or an export wrote (an export's with a link that opens its folder).
     QLabel* lblStatus = nullptr;
     // The bar above the editor while the conclusion is older than the values it prints.
+    // Over an empty editor while the case has no conclusion: the word that it can be built, and the button.
+    QFrame* pnlNoConclusion = nullptr;
+    QLabel* lblNoConclusion = nullptr;
+    QPushButton* btnBuildConclusion = nullptr;
     QFrame* pnlStale = nullptr;
     QLabel* lblStale = nullptr;
     QPushButton* btnStaleUpdate = nullptr;
