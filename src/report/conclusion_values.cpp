@@ -45,6 +45,17 @@ QList<ConclusionValue> ConclusionValuesOf(const CaseState& c)
     };
 }
 
+QList<ConclusionValue> WithPhotosOf(QList<ConclusionValue> built, const CaseState& c)
+{
+    const QString photos = QCoreApplication::translate("ConclusionValues", "Фотографии");
+    for (ConclusionValue& value : built) {
+        if (value.name == photos) {
+            value.text = QString::number(c.Photos.size());
+        }
+    }
+    return built;
+}
+
 QStringList ChangedConclusionValues(const QList<ConclusionValue>& before, const QList<ConclusionValue>& after)
 {
     QStringList changed;

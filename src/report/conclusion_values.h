@@ -20,6 +20,10 @@ struct ConclusionValue {
 // market value С and the loss of value ВТВ as the valuation computes them, in hryvnias with two decimals).
 QList<ConclusionValue> ConclusionValuesOf(const CaseState& c);
 
+// The values a build printed, with the photographs' count as the case has it now: the photo table follows the
+// photographs without a build.
+QList<ConclusionValue> WithPhotosOf(QList<ConclusionValue> built, const CaseState& c);
+
 // The values that differ between two lists of ConclusionValuesOf, as "Цвет: серый → белый".
 QStringList ChangedConclusionValues(const QList<ConclusionValue>& before, const QList<ConclusionValue>& after);
 // Their names alone ("Цвет").

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -399,6 +400,8 @@ void TestPhotoDialog::photoTableFollowsThePhotographs()
     QVERIFY(!withOne.contains(QStringLiteral("front left")));
     QVERIFY(withOne.contains(QStringLiteral("ИССЛЕДОВАНИЕ (дополнено)")));
     QCOMPARE(pictures(), 1);
+    // The text is not older than its values: the photographs are in it.
+    QVERIFY(!test::control<QFrame>(&w, "pnlStale")->isVisible());
 
     // The last build took the new table too: a rebuild changes nothing.
     QVERIFY(w.rebuildReport());

@@ -264,6 +264,12 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
     QVERIFY(pnlStale->isVisible());
     QCOMPARE(test::control<QLabel>(&w, "lblStale")->text(),
              QStringLiteral("Текст заключения не соответствует данным: изменено: Цена, Рыночная стоимость."));
+    // The paragraphs that print the old figures are banded; the appraiser's own words are not.
+    const QList<QTextEdit::ExtraSelection> marks = w.editor()->extraSelections();
+    QVERIFY(!marks.isEmpty());
+    for (const QTextEdit::ExtraSelection& mark : marks) {
+        QVERIFY(!mark.cursor.block().text().contains(QStringLiteral("Оформлено")));
+    }
     m_shown.clear();
     w.output()->exportDocument(DocumentOutput::ExportKind::Rtf);
     QCOMPARE(m_shown.size(), 1);
@@ -279,6 +285,7 @@ void TestReportEndToEnd::handEditsSurviveTheSteps()
     const QString merged = w.editor()->toPlainText();
     QVERIFY(merged.endsWith(QStringLiteral("Оформлено")));
     QVERIFY(!pnlStale->isVisible());
+    QVERIFY(w.editor()->extraSelections().isEmpty());
     QVERIFY(merged != edited);
     w.editor()->setFocus();
     QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);

@@ -57,6 +57,7 @@
 #include <QDir>
 #include <QFile>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QApplication>
 #include <QDesktopServices>
@@ -75,6 +76,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qvx {
 
@@ -952,6 +955,7 @@ void MainWindow::followPhotos(const QTextDocument& lastBuild, bool untouched)
     m_editor->setTextCursor(cursor);
     m_untouchedDocument = untouched ? documentBytes() : documentToRtf(builtNow, m_catalogue, PhotoFiles(c.Photos));
     m_lastBuild = m_untouchedDocument;
+    m_builtValues = WithPhotosOf(m_builtValues, c);
     showStatus(tr("Фототаблица обновлена."));
 }
 
@@ -985,8 +989,40 @@ void MainWindow::refreshTitle()
         lblStale->setText(tr("Текст заключения не соответствует данным: изменено: %1.").arg(stale.join(u", ")));
     }
     pnlStale->setVisible(!stale.isEmpty());
+    markStaleParagraphs(!stale.isEmpty());
     // The empty page or the welcome page, not yet written on.
     pnlNoConclusion->setVisible(!m_hasConclusion && m_foreignDocument.isEmpty() && !hasHandEdits());
+}
+
+void MainWindow::markStaleParagraphs(bool stale)
+{
+    // The paragraphs that print a value as it was when the text was built, banded across the page.
+    QList<QTextEdit::ExtraSelection> marks;
+    if (stale) {
+        const QList<ConclusionValue> now = ConclusionValuesOf(m_run.Case.state());
+        QStringList printed;
+        for (qsizetype i = 0; i < m_builtValues.size() && i < now.size(); ++i) {
+            if (m_builtValues[i].text != now[i].text && m_builtValues[i].text.trimmed().size() >= 2) {
+                printed << m_builtValues[i].text.trimmed();
+            }
+        }
+        QColor band = palette().color(QPalette::Highlight);
+        band.setAlpha(56);
+        for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            if (std::any_of(printed.cbegin(), printed.cend(), [&text](const QString& t) { return text.contains(t); })) {
+                QTextEdit::ExtraSelection mark;
+                mark.cursor = QTextCursor(block);
+                mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                mark.format.setBackground(band);
+                mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+                marks << mark;
+            }
+        }
+    }
+    if (!marks.isEmpty() || !m_editor->extraSelections().isEmpty()) {
+        m_editor->setExtraSelections(marks);
+    }
 }
 
 void MainWindow::showStatus(const QString& html)

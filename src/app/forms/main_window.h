@@ -146,6 +146,8 @@ private:
     // The photo table of the conclusion made anew from the photographs, merged into the text; `lastBuild` read
     // with the photographs it was built with.
     void followPhotos(const QTextDocument& lastBuild, bool untouched);
+    // Bands the paragraphs that print a value changed since the text was built (none when it is not stale).
+    void markStaleParagraphs(bool stale);
     // Navigation toolbar.
     QToolBar* tbNavigation = nullptr;
     QAction* btnNew = nullptr;
