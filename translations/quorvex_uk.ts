@@ -2098,6 +2098,14 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Действительно удалить текущий элемент?</source>
         <translation>Дійсно видалити поточний елемент?</translation>
     </message>
+    <message>
+        <source>Этот номер уже есть в архиве: %1</source>
+        <translation>Цей номер уже є в архіві: %1</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>і ще %1</translation>
+    </message>
 </context>
 <context>
     <name>qvx::LetterheadEditor</name>

@@ -4,6 +4,7 @@
 #include "archive/archive_location.h"
 #include "archive/archive_register.h"
 #include "archive/archive_text.h"
+#include "archive/conclusion_numbers.h"
 
 #include <QtTest>
 
@@ -20,6 +21,9 @@ private slots:
     void terms_data();
     void terms();
     void conclusionNumbersInOrder();
+    void nextNumber_data();
+    void nextNumber();
+    void filesNumbered();
     void location_data();
     void location();
     void registerRowsAndCsv();
@@ -285,6 +289,68 @@ void TestArchiveText::registerRowsAndCsv()
     QCOMPARE(lines[0].count(u';'), 9);
     QCOMPARE(lines[2], QStringLiteral("2;5/12;02.05.2012;\"Ткаченко; Олег \"\"мл.\"\"\";;ВАЗ 2107, 2001;"
                                       "XTA21070012345678 / АА 0001 АА;УТС;1234,50;Петров П.П."));
+}
+
+namespace {
+
+// Entries from "number|dd.MM.yyyy" (a "!" before the number: a damaged file).
+QList<ArchiveEntry> numbered(const QStringList& rows)
+{
+    QList<ArchiveEntry> entries;
+    for (const QString& row : rows) {
+        ArchiveEntry e;
+        const QStringList parts = row.split(u'|');
+        e.damaged = parts[0].startsWith(u'!');
+        e.number = e.damaged ? parts[0].mid(1) : parts[0];
+        e.concluded = QDate::fromString(parts[1], QStringLiteral("dd.MM.yyyy"));
+        e.path = QStringLiteral("/cases/%1.exp").arg(entries.size());
+        entries << e;
+    }
+    return entries;
+}
+
+} // namespace
+
+void TestArchiveText::nextNumber_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("next");
+    const QDate december(2011, 12, 14);
+    QTest::newRow("the samples: highest of the year, its year kept")
+        << QStringList{"01/08|15.08.2011", "04/11|14.10.2011", "03/11|05.10.2011", "02/08|15.08.2011"} << december
+        << "05/11";
+    QTest::newRow("a month suffix takes the month of the day")
+        << QStringList{"07/09|20.09.2011"} << december << "08/12";
+    QTest::newRow("digits by value, not by text")
+        << QStringList{"9/11|01.03.2011", "10/11|02.03.2011"} << december << "11/11";
+    QTest::newRow("width kept, and grown") << QStringList{"099|01.03.2011"} << december << "100";
+    QTest::newRow("zero-padded") << QStringList{"09/14|01.01.2011"} << december << "10/14";
+    QTest::newRow("other years and damaged files left out")
+        << QStringList{"1131/10|10.11.2010", "!50/11|01.02.2011", "12/11|01.02.2011"} << december << "13/11";
+    QTest::newRow("nothing of the year") << QStringList{"1131/10|10.11.2010"} << december << "";
+    QTest::newRow("numbers without leading digits")
+        << QStringList{"А-12|01.02.2011", "б/н|01.02.2011"} << december << "";
+    QTest::newRow("too long to count on") << QStringList{"12345678901234567890|01.02.2011"} << december << "";
+}
+
+void TestArchiveText::nextNumber()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QDate, day);
+    QFETCH(QString, next);
+    QCOMPARE(NextConclusionNumber(numbered(rows), day), next);
+}
+
+void TestArchiveText::filesNumbered()
+{
+    const QList<ArchiveEntry> entries =
+        numbered({"01/08|15.08.2011", " 01/08 |15.08.2011", "!01/08|15.08.2011", "02/08|15.08.2011", "а-1|01.01.2011"});
+    QCOMPARE(FilesNumbered(entries, QStringLiteral("01/08"), QString()), (QStringList{"/cases/0.exp", "/cases/1.exp"}));
+    QCOMPARE(FilesNumbered(entries, QStringLiteral("01/08"), QStringLiteral("/cases/0.exp")),
+             QStringList{"/cases/1.exp"});
+    QCOMPARE(FilesNumbered(entries, QStringLiteral("А-1"), QString()), QStringList{"/cases/4.exp"});
+    QVERIFY(FilesNumbered(entries, QStringLiteral("  "), QString()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestArchiveText)

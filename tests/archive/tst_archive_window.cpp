@@ -6,6 +6,7 @@
 
 #include "app/forms/archive_commands.h"
 #include "app/forms/main_window.h"
+#include "report/forms/introduction_dialog.h"
 #include "app/forms/startup.h"
 #include "archive/forms/archive_location_dialog.h"
 #include "archive_fixture.h"
@@ -267,6 +268,32 @@ void TestArchiveWindow::inTheMainWindow()
         QVERIFY(indexed.size() == 1 || indexed.wait(120000));
         QVERIFY(indexed.first().at(0).toBool());
         QCOMPARE(indexed.first().at(1).value<IndexStats>().indexed, 10);
+
+        // A new case is proposed the next number of the year in the archive; a number the archive holds is
+        // pointed out as it is typed.
+        QCOMPARE(w.archive()->nextNumber(QDate(2011, 12, 14)), QStringLiteral("05/11"));
+        QCOMPARE(w.archive()->filesNumbered(QStringLiteral("01/08"), QString()).size(), 5);
+        {
+            IntroductionDialog::setToday([] { return QDate(2011, 12, 14); });
+            CaseState work = run.Case.state();
+            work.Pending.Introduction = true;
+            IntroductionDialog intro(work, run.Reference, run.Settings, &w);
+            intro.setNumbering({[&w](const QDate& day) { return w.archive()->nextNumber(day); },
+                                [&w](const QString& number) { return w.archive()->filesNumbered(number, QString()); }});
+            intro.show();
+            auto* edtAktN = test::control<QLineEdit>(&intro, "edtAktN");
+            auto* lblAktNTaken = test::control<QLabel>(&intro, "lblAktNTaken");
+            QCOMPARE(edtAktN->text(), QStringLiteral("05/11"));
+            QVERIFY(lblAktNTaken->text().isEmpty());
+            const QRect numberPlace = edtAktN->geometry();
+            edtAktN->selectAll();
+            QTest::keyClicks(edtAktN, "04/11");
+            QVERIFY2(lblAktNTaken->text().startsWith(QStringLiteral("Этот номер уже есть в архиве: ")),
+                     qPrintable(lblAktNTaken->text()));
+            QCOMPARE(edtAktN->geometry(), numberPlace);
+            intro.reject();
+            IntroductionDialog::setToday({});
+        }
 
         QCOMPARE(btnArchive->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
         btnArchive->trigger();

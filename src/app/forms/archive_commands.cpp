@@ -4,6 +4,7 @@
 
 #include "app/forms/main_window.h"
 #include "archive/archive_register.h"
+#include "archive/conclusion_numbers.h"
 #include "archive/forms/archive_location_dialog.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
@@ -208,6 +209,25 @@ void ArchiveCommands::caseSaved(const QString& path)
     if (m_window) {
         m_window->refresh();
     }
+}
+
+QString ArchiveCommands::nextNumber(const QDate& day)
+{
+    if (!m_index.isOpen() && !m_index.open(location())) {
+        return {};
+    }
+    const std::optional<QList<ArchiveEntry>> year =
+        m_index.search(ArchiveQuery{QString(), QDate(day.year(), 1, 1), QDate(day.year(), 12, 31), std::nullopt});
+    return year ? NextConclusionNumber(*year, day) : QString();
+}
+
+QStringList ArchiveCommands::filesNumbered(const QString& number, const QString& except)
+{
+    if (number.trimmed().isEmpty() || (!m_index.isOpen() && !m_index.open(location()))) {
+        return {};
+    }
+    const std::optional<QList<ArchiveEntry>> found = m_index.search(ArchiveQuery{number.trimmed(), {}, {}, {}});
+    return found ? FilesNumbered(*found, number, except) : QStringList();
 }
 
 void ArchiveCommands::showWindow()

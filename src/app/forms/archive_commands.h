@@ -43,6 +43,12 @@ public:
     // to a file the user chooses (PDF, DOCX, ODT, RTF or CSV).
     void showRegister(const QList<ArchiveEntry>& entries, ArchiveWindow::RegisterOutput output);
 
+    // The number to propose for a new conclusion on `day`: the highest of that year's conclusions in the archive,
+    // plus one; empty when the archive has none of that year or does not open.
+    QString nextNumber(const QDate& day);
+    // The case files of the archive whose conclusion has `number`, the file `except` left out.
+    QStringList filesNumbered(const QString& number, const QString& except);
+
     ArchiveWindow* window() const { return m_window; }
     ArchiveIndexer* indexer() { return &m_indexer; }
 

@@ -629,6 +629,9 @@ int MainWindow::openWizardStep(WizardStep step, CaseState& work)
     }
     case WizardStep::Introduction: {
         IntroductionDialog dialog(work, m_run.Reference, m_run.Settings, this);
+        dialog.setNumbering(
+            {[this](const QDate& day) { return m_archive->nextNumber(day); },
+             [this](const QString& number) { return m_archive->filesNumbered(number, m_run.Case.fileName()); }});
         return dialog.exec();
     }
     case WizardStep::Calculation: {

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -192,6 +193,11 @@ QGridLayout* IntroductionDialog::buildRequestFields()
     edtAktN->setObjectName(QStringLiteral("edtAktN"));
     edtAktN->setMaxLength(60);
     lblAktN->setBuddy(edtAktN);
+    lblAktNTaken = new QLabel(this);
+    lblAktNTaken->setObjectName(QStringLiteral("lblAktNTaken"));
+    lblAktNTaken->setWordWrap(true);
+    // Its place is kept, so nothing moves when it speaks.
+    lblAktNTaken->setMinimumHeight(lblAktNTaken->fontMetrics().lineSpacing());
     lblSostav = label(this, "lblSostav", QStringLiteral("Дата составления заключения\n(акта, отчета)"));
     dtSostav = dateEdit(this, "dtSostav");
     lblOcenka = label(this, "lblOcenka", QStringLiteral("Дата оценки"));
@@ -232,6 +238,7 @@ QGridLayout* IntroductionDialog::buildRequestFields()
     head->addWidget(lblExpert, 6, 0, 1, 2);
     head->addWidget(cbExpert, 7, 0);
     head->addWidget(btnSign, 7, 1);
+    head->addWidget(lblAktNTaken, 8, 0, 1, 2);
     head->setColumnStretch(0, 1);
     head->setColumnStretch(1, 1);
     return head;
@@ -349,6 +356,7 @@ void IntroductionDialog::connectControls()
             edtAktN->setText(kept);
         }
     });
+    connect(edtAktN, &QLineEdit::textChanged, this, &IntroductionDialog::pointOutTakenNumber);
     connect(cbExpert, &QComboBox::activated, this, &IntroductionDialog::storeExpert);
     connect(btnSign, &QPushButton::clicked, this, &IntroductionDialog::chooseExperts);
     connect(btnQuest1, &QPushButton::clicked, this, &IntroductionDialog::formulateQuestion);
@@ -407,6 +415,25 @@ void IntroductionDialog::applyUkrainianTexts()
     btnCalk->setToolTip(ua(kCalculator, QStringLiteral("Калькулятор (F12)")));
 }
 
+void IntroductionDialog::pointOutTakenNumber()
+{
+    // Pointed out, not refused: an appendix or a repeated examination may carry the number again.
+    const QStringList files = m_numbering.taken ? m_numbering.taken(edtAktN->text()) : QStringList();
+    QStringList names;
+    for (const QString& file : files.mid(0, 2)) {
+        names << QFileInfo(file).fileName();
+    }
+    QString text;
+    if (!files.isEmpty()) {
+        text = tr("Этот номер уже есть в архиве: %1").arg(names.join(QStringLiteral(", ")));
+        if (files.size() > names.size()) {
+            text += u' ' + tr("и ещё %1").arg(files.size() - names.size());
+        }
+    }
+    lblAktNTaken->setText(text);
+    lblAktNTaken->setToolTip(files.join(u'\n'));
+}
+
 void IntroductionDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -426,7 +453,8 @@ void IntroductionDialog::openStep()
     // 3. A new case (and the run's first): the proposals, once.
     if (c.Pending.Introduction) {
         c.Pending.Introduction = false;
-        c.ai_AktN = ProposedConclusionNumber(today());
+        const QString next = m_numbering.next ? m_numbering.next(today()) : QString();
+        c.ai_AktN = next.isEmpty() ? ProposedConclusionNumber(today()) : next;
         c.ai_Zayava = cbZayava->itemText(0);
         c.Sources.IsContract = false;
         c.ai_Sostav = DaysFromDate(today());

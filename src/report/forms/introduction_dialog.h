@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +46,15 @@ public:
     // The day the dialog takes for "today" (the system's date unless a test sets another; empty restores it).
     static void setToday(std::function<QDate()> today);
 
+    // What the archive knows of conclusion numbers: the number to propose for a new case on a day (empty: the
+    // archive knows none of that year) and the case files that already carry a number. Without it a new case is
+    // proposed the first number of the month and no number is pointed out.
+    struct Numbering {
+        std::function<QString(const QDate&)> next;
+        std::function<QStringList(const QString&)> taken;
+    };
+    void setNumbering(Numbering numbering) { m_numbering = std::move(numbering); }
+
     // "Перейти к расчетам согласно вопроса", "Вернуться к метрическим данным ТС": store and close with 30 / 20.
     void next();
     void back();
@@ -69,6 +79,9 @@ protected:
 
 private:
     QLabel* lblAktN = nullptr;
+    // Under the number: the case files of the archive that already carry it.
+    QLabel* lblAktNTaken = nullptr;
+    void pointOutTakenNumber();
     QLineEdit* edtAktN = nullptr;
     QLabel* lblSostav = nullptr;
     QDateEdit* dtSostav = nullptr;
@@ -142,6 +155,7 @@ private:
     const ReferenceData& m_reference;
     const RunSettings& m_settings;
     bool m_ukr;
+    Numbering m_numbering;
     bool m_opened = false;
     bool m_filling = false;
     bool m_closing = false;
