@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <limits>
 
 namespace qvx {
 
@@ -225,6 +226,62 @@ struct BlockLines {
     double right = 0;
 };
 
+// The tables of a frame and of the frames inside it, in document order.
+void collectTables(QTextFrame* frame, QList<QTextTable*>* tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            tables->append(table);
+        }
+        collectTables(child, tables);
+    }
+}
+
+// A table row that would run over the end of a page starts the next page instead, as a row on paper does: the
+// first paragraph of each of its cells begins lower by what is left of the page. A row taller than a page runs
+// over as it must.
+void keepTableRowsWhole(QTextDocument* document, double pageHeight)
+{
+    if (pageHeight <= 0) {
+        return;
+    }
+    QList<QTextTable*> tables;
+    collectTables(document->rootFrame(), &tables);
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const auto pageOf = [pageHeight](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
+    for (QTextTable* table : tables) {
+        for (int row = 0; row < table->rows(); ++row) {
+            double top = std::numeric_limits<double>::max();
+            double bottom = std::numeric_limits<double>::lowest();
+            QList<QTextBlock> firsts;
+            for (int col = 0; col < table->columns(); ++col) {
+                const QTextTableCell cell = table->cellAt(row, col);
+                // A cell spanning rows is kept with the row it starts in.
+                if (!cell.isValid() || cell.row() != row || cell.column() != col || cell.rowSpan() > 1) {
+                    continue;
+                }
+                const QTextBlock first = document->findBlock(cell.firstPosition());
+                const QTextBlock last = document->findBlock(cell.lastPosition());
+                top = std::min(top, layout->blockBoundingRect(first).top());
+                bottom = std::max(bottom, layout->blockBoundingRect(last).bottom());
+                firsts.append(first);
+            }
+            if (firsts.isEmpty() || bottom - top >= pageHeight || pageOf(top) == pageOf(bottom - 0.5)) {
+                continue;
+            }
+            const double rest = (pageOf(top) + 1) * pageHeight - top;
+            for (int col = 0; col < table->columns(); ++col) {
+                QTextTableCell cell = table->cellAt(row, col);
+                if (cell.isValid() && cell.row() == row && cell.column() == col) {
+                    QTextTableCellFormat f = cell.format().toTableCellFormat();
+                    f.setTopPadding(f.topPadding() + rest);
+                    cell.setFormat(f);
+                }
+            }
+        }
+    }
+}
+
 BlockLines blockLines(const QTextDocument& document, const QTextBlock& block)
 {
     BlockLines out;
@@ -333,6 +390,7 @@ void PagePainter::layOut(const QTextDocument& document)
     addUpParagraphSpacing(m_document.get());
     // On paper a table's column is as wide as its words need: a heading word is never cut in two.
     FitColumnsToWords(m_document.get());
+    keepTableRowsWhole(m_document.get(), m_body.height());
     m_pageCount = LaidOutPageCount(m_document.get());
     m_borders = QList<QList<BorderBox>>(m_pageCount);
     for (const ParagraphBorder& b : paragraphBorders(*m_document, m_catalogue, m_body.height(), m_pageCount)) {

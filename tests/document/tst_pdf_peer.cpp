@@ -38,6 +38,8 @@ private slots:
     void pdfFromConvert_data();
     void pdfFromConvert();
     void pdfFromCaseReport();
+    void tableRowsKeptWhole_data();
+    void tableRowsKeptWhole();
 
 private:
     // The PDF/A checks, the header of every page after the first in its place, and the page count.
@@ -163,6 +165,56 @@ void TestPdfPeer::pdfFromCaseReport()
         QVERIFY2(w.text == heading || w.text.size() < 4 || !heading.startsWith(w.text), qPrintable(w.text));
     }
     QVERIFY(whole > 0);
+}
+
+void TestPdfPeer::tableRowsKeptWhole_data()
+{
+    QTest::addColumn<int>("paragraphs"); // before the table: where on the page its rows fall
+    for (const int n : {34, 36, 38, 40}) {
+        QTest::addRow("%d paragraphs before", n) << n;
+    }
+}
+
+// A table row of four lines never runs over the end of a page: it starts the next one, whole. A row taller than a
+// page runs over, all of it printed.
+void TestPdfPeer::tableRowsKeptWhole()
+{
+    QFETCH(int, paragraphs);
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24\n";
+    for (int i = 0; i < paragraphs; ++i) {
+        rtf += "\\pard Filler paragraph " + QByteArray::number(i) + ".\\par\n";
+    }
+    const auto row = [](const QByteArray& name, int lines) {
+        QByteArray r = "\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx3000\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx9000"
+                       "\\pard\\intbl ";
+        for (int line = 0; line < lines; ++line) {
+            r += (line > 0 ? "\\line " : "") + name + "x" + QByteArray::number(line);
+        }
+        return r + "\\cell\\pard\\intbl " + name + "y\\cell\\row\n";
+    };
+    for (int r = 0; r < 12; ++r) {
+        rtf += row("Row" + QByteArray::number(r), 4);
+    }
+    rtf += row("Tall", 70) + "\\pard End.\\par}";
+    const QString in = m_dir.filePath(QStringLiteral("rows-%1.rtf").arg(paragraphs));
+    const QString out = m_dir.filePath(QStringLiteral("rows-%1.pdf").arg(paragraphs));
+    test::writeFile(in, rtf);
+    const test::CliRun r = test::runCli({QStringLiteral("convert"), in, out}, toolEnvironment());
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QMap<QString, QSet<int>> pagesOfRow;
+    int tallLines = 0;
+    for (const test::PdfWord& w : test::pdfWords(out)) {
+        if (w.text.startsWith(QStringLiteral("Row"))) {
+            pagesOfRow[w.text.left(w.text.indexOf(u'x') >= 0 ? w.text.indexOf(u'x') : w.text.indexOf(u'y'))] << w.page;
+        } else if (w.text.startsWith(QStringLiteral("Tallx"))) {
+            ++tallLines;
+        }
+    }
+    QCOMPARE(pagesOfRow.size(), 12);
+    for (auto it = pagesOfRow.cbegin(); it != pagesOfRow.cend(); ++it) {
+        QVERIFY2(it.value().size() == 1, qPrintable(it.key() + QStringLiteral(" is split across pages")));
+    }
+    QCOMPARE(tallLines, 70);
 }
 
 QTEST_MAIN(TestPdfPeer)
