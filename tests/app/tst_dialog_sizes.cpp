@@ -807,6 +807,26 @@ void TestDialogSizes::fitsLaptopScreen()
                         .arg(sizeText(window->size()), sizeText(least));
     }
     problems << layoutProblems(window);
+    // The pages of tabs behind the first are judged too, each brought to the front.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) {
+            continue;
+        }
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == shown || !tabs->isTabEnabled(page)) {
+                continue;
+            }
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (const QString& problem : layoutProblems(window)) {
+                if (!problems.contains(problem)) {
+                    problems << QStringLiteral("on the page \"%1\": %2").arg(tabs->tabText(page), problem);
+                }
+            }
+        }
+        tabs->setCurrentIndex(shown);
+    }
     // QVX_SHOT_DIR keeps a picture of each window for a look by eye.
     if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty()) {
         window->grab().save(
