@@ -6,6 +6,7 @@
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "platform/case_file_lock.h"
+#include "report/conclusion_values.h"
 #include "report/photo_table_follow.h"
 #include "report/report_builder.h"
 
@@ -85,12 +86,17 @@ bool followPhotos(CaseFile& file, const CasePhotoList& before, const QString& ke
         QTextDocument builtNow;
         QTextDocument merged;
         const ReportInputs inputs = ProgramReportInputs(run.Reference, run.Settings, c.Question.aiNazvaOtcheta);
+        // What the last build was made of goes with it; the photographs' count follows the table.
+        const std::optional<QList<ConclusionValue>> builtFrom = BuiltValuesOf(file.extra.lastBuild);
+        const auto kept = [&](const QByteArray& rtf, bool photosFollowed) {
+            return builtFrom ? WithBuiltValues(rtf, photosFollowed ? WithPhotosOf(*builtFrom, c) : *builtFrom) : rtf;
+        };
         if (FollowPhotos(lastBuild, mine, c, inputs, &lastCatalogue, &builtNow, &merged).merged) {
             file.extra.document = documentToRtf(merged, catalogue, afterFiles);
-            file.extra.lastBuild = documentToRtf(builtNow, lastCatalogue, afterFiles);
+            file.extra.lastBuild = kept(documentToRtf(builtNow, lastCatalogue, afterFiles), true);
             return true;
         }
-        file.extra.lastBuild = documentToRtf(lastBuild, lastCatalogue, afterFiles);
+        file.extra.lastBuild = kept(documentToRtf(lastBuild, lastCatalogue, afterFiles), false);
     }
     file.extra.document = documentToRtf(mine, catalogue, afterFiles);
     return true;

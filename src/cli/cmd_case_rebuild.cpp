@@ -8,6 +8,7 @@
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
 #include "platform/case_file_lock.h"
+#include "report/conclusion_values.h"
 #include "report/report_builder.h"
 #include "valuation/increase_decrease.h"
 
@@ -111,7 +112,8 @@ int runCaseRebuild(QStringList args, const QString& key)
     if (dryRun) {
         return kOk;
     }
-    if (!writeChangedCase(lock, path, stored, &document, key, &why, &builtRtf)) {
+    const QByteArray lastBuild = WithBuiltValues(builtRtf, ConclusionValuesOf(c));
+    if (!writeChangedCase(lock, path, stored, &document, key, &why, &lastBuild)) {
         return failed(why);
     }
     return kOk;

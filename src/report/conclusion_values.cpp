@@ -56,6 +56,44 @@ QList<ConclusionValue> WithPhotosOf(QList<ConclusionValue> built, const CaseStat
     return built;
 }
 
+namespace {
+
+const QByteArray kBuiltFrom = "{\\*\\qvxbuiltfrom";
+
+} // namespace
+
+QByteArray WithBuiltValues(const QByteArray& rtf, const QList<ConclusionValue>& values)
+{
+    const qsizetype end = rtf.lastIndexOf('}');
+    if (end < 0 || rtf.contains(kBuiltFrom)) {
+        return rtf;
+    }
+    QByteArray group = kBuiltFrom;
+    for (const ConclusionValue& value : values) {
+        group += ' ' + (value.text.isEmpty() ? QByteArray("-") : value.text.toUtf8().toHex());
+    }
+    return rtf.left(end) + group + '}' + rtf.mid(end);
+}
+
+std::optional<QList<ConclusionValue>> BuiltValuesOf(const QByteArray& rtf)
+{
+    const qsizetype start = rtf.lastIndexOf(kBuiltFrom);
+    const qsizetype end = start < 0 ? -1 : rtf.indexOf('}', start);
+    if (end < 0) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> texts =
+        rtf.mid(start + kBuiltFrom.size(), end - start - kBuiltFrom.size()).simplified().split(' ');
+    QList<ConclusionValue> values = ConclusionValuesOf(CaseState());
+    if (texts.size() != values.size()) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        values[i].text = texts[i] == "-" ? QString() : QString::fromUtf8(QByteArray::fromHex(texts[i]));
+    }
+    return values;
+}
+
 QStringList ChangedConclusionValues(const QList<ConclusionValue>& before, const QList<ConclusionValue>& after)
 {
     QStringList changed;

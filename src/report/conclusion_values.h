@@ -3,9 +3,12 @@
 
 #include "case/case_state.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace qvx {
 
@@ -23,6 +26,15 @@ QList<ConclusionValue> ConclusionValuesOf(const CaseState& c);
 // The values a build printed, with the photographs' count as the case has it now: the photo table follows the
 // photographs without a build.
 QList<ConclusionValue> WithPhotosOf(QList<ConclusionValue> built, const CaseState& c);
+
+// The last build as the case file keeps it: its RTF with the values it was built from, so that a text already
+// older than its values when it was saved is known as such when it is opened again. The values' texts go in order
+// into a group that readers of RTF pass over ("{\\*\\qvxbuiltfrom …}" before the document's closing brace,
+// hexadecimal UTF-8, one value after another).
+QByteArray WithBuiltValues(const QByteArray& rtf, const QList<ConclusionValue>& values);
+// The values a kept last build was built from, named as ConclusionValuesOf names them now; none when it keeps none
+// or not as many as are printed today.
+std::optional<QList<ConclusionValue>> BuiltValuesOf(const QByteArray& rtf);
 
 // The values that differ between two lists of ConclusionValuesOf, as "Цвет: серый → белый".
 QStringList ChangedConclusionValues(const QList<ConclusionValue>& before, const QList<ConclusionValue>& after);

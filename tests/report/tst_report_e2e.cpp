@@ -47,6 +47,7 @@ private slots:
     void buildWithoutTheIntroduction();
     void buildNamesTheMissingInspection();
     void caseWithoutAConclusionSaysSo();
+    void staleTextStaysStaleWhenReopened();
 
 private:
     std::unique_ptr<QTemporaryDir> m_user;
@@ -488,6 +489,60 @@ void TestReportEndToEnd::caseWithoutAConclusionSaysSo()
     QVERIFY(w.editor()->document()->isEmpty());
     QVERIFY(notice->isVisible());
     QVERIFY(test::control<QLabel>(&w, "lblStatus")->text().contains(QStringLiteral("no-conclusion.exp")));
+    driver.stop();
+}
+
+// A text saved while older than its values is still marked so when the case is opened again; one saved up to
+// date is not.
+void TestReportEndToEnd::staleTextStaysStaleWhenReopened()
+{
+    m_run->Case.modify([&](CaseState& c) {
+        c.ai_AktN = QStringLiteral("8/1");
+        c.Vehicle.aiColor = QStringLiteral("серый");
+        c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость автомобиля?");
+        c.ai_Litra = 3;
+        c.Question.dateOsmotr = DaysFromDate(QDate(2020, 5, 14));
+    });
+    const QString path = m_user->filePath(QStringLiteral("stale.exp"));
+    FileDialogs::setAnswerer(
+        [&path](FileDialogs::Mode, const QString&, const QString&, const QString&) { return path; });
+    test::ModalDriver driver([&](QWidget* modal) {
+        if (auto* params = qobject_cast<DocumentParametersDialog*>(modal)) {
+            test::control<QPushButton>(params, "btnOk")->click();
+            return true;
+        }
+        return false;
+    });
+    const auto reopened = [&path](bool* stale, QString* said) {
+        RunState other;
+        QVERIFY(LoadProgramData(other, nullptr));
+        MainWindow w(other);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.loadCaseFile(path));
+        *stale = test::control<QFrame>(&w, "pnlStale")->isVisible();
+        *said = test::control<QLabel>(&w, "lblStale")->text();
+    };
+    MainWindow w(*m_run);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.rebuildReport());
+    QVERIFY(w.saveCaseAs());
+    bool stale = true;
+    QString said;
+    reopened(&stale, &said);
+    QVERIFY(!stale);
+
+    m_run->Case.modify([](CaseState& c) { c.Vehicle.aiColor = QStringLiteral("белый"); });
+    w.activateWindow();
+    QApplication::processEvents();
+    QVERIFY(test::control<QFrame>(&w, "pnlStale")->isVisible());
+    const QString before = test::control<QLabel>(&w, "lblStale")->text();
+    QVERIFY2(before.contains(QStringLiteral("Цвет")), qPrintable(before));
+    QVERIFY(w.saveCase());
+    reopened(&stale, &said);
+    QVERIFY(stale);
+    QCOMPARE(said, before);
     driver.stop();
 }
 

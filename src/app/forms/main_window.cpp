@@ -1105,6 +1105,7 @@ bool MainWindow::readDocument(const ReadCaseResult& result, const CasePhotoList&
         if (looksLikeRtf(result.lastBuild) && documentFromRtf(result.lastBuild, &lastBuild, &lastCatalogue,
                                                               RtfStyles::Replace, &why, PhotoFiles(photos))) {
             loaded->lastBuild = documentToRtf(lastBuild, lastCatalogue, PhotoFiles(photos));
+            loaded->builtValues = BuiltValuesOf(result.lastBuild);
         } else if (!salvage) {
             loaded->lastBuildError = tr("Сохраненная с заключением последняя сборка текста не читается: при "
                                         "перестроении исправления, внесенные вручную, не будут сохранены "
@@ -1133,7 +1134,10 @@ void MainWindow::showLoadedDocument(const LoadedDocument& loaded)
     // or merges them when the file keeps the conclusion as it was last built.
     m_hasConclusion = loaded.document != nullptr;
     m_lastBuild = m_hasConclusion ? loaded.lastBuild : QByteArray();
-    m_builtValues = ConclusionValuesOf(m_run.Case.state());
+    // A text already older than its values when it was saved is still so; a file that does not say what its last
+    // build was made of counts as up to date.
+    m_builtValues =
+        !m_lastBuild.isEmpty() && loaded.builtValues ? *loaded.builtValues : ConclusionValuesOf(m_run.Case.state());
     m_untouchedDocument = m_lastBuild;
     watchDocument();
 }

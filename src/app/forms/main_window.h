@@ -103,7 +103,8 @@ public:
         StyleCatalogue catalogue;
         bool foreign = false; // the file's document is in another format: kept as it is, the editor empty
         QByteArray foreignBytes;
-        QByteArray lastBuild;   // the conclusion as last built (none: the file has none, or it does not read)
+        QByteArray lastBuild; // the conclusion as last built (none: the file has none, or it does not read)
+        std::optional<QList<ConclusionValue>> builtValues; // the values it was built from, when the file says
         QString lastBuildError; // why the file's last build is left out, for the user; empty when it read
     };
     // Reads the document of a case file read into `result`; false with *error when it does not read (a salvaged
@@ -121,9 +122,12 @@ public:
     // The document as the case file stores it (while the editor is empty after a case whose document is in
     // another format, that document as the file had it).
     QByteArray documentBytes() const;
-    // The conclusion as the program last built it, as the case file stores it; empty when the editor holds no
-    // build of the case (a new case, a file without one).
-    QByteArray lastBuild() const { return m_lastBuild; }
+    // The conclusion as the program last built it, as the case file stores it (with the values it was built
+    // from); empty when the editor holds no build of the case (a new case, a file without one).
+    QByteArray lastBuild() const
+    {
+        return m_lastBuild.isEmpty() ? QByteArray() : WithBuiltValues(m_lastBuild, m_builtValues);
+    }
 
     DocumentEditor* editor() const { return m_editor; }
 

@@ -158,6 +158,8 @@ void DocumentEditor::adoptDocument()
 
 void DocumentEditor::setDocument(QTextDocument* document)
 {
+    // Marks over the text hold cursors into the document that goes, which may be deleted after it.
+    setExtraSelections({});
     QTextEdit::setDocument(document);
     adoptDocument();
 }
