@@ -1079,6 +1079,14 @@
         <source>Из поврежденного файла не взяты: %1.</source>
         <translation>З пошкодженого файлу не взято: %1.</translation>
     </message>
+    <message>
+        <source>предложения о продаже</source>
+        <translation>пропозиції щодо продажу</translation>
+    </message>
+    <message>
+        <source>Не читаются предложения о продаже заключения.</source>
+        <translation>Не читаються пропозиції щодо продажу висновку.</translation>
+    </message>
 </context>
 <context>
     <name>SpellCommand</name>
@@ -3289,5 +3297,156 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Номер заключения</source>
         <translation>Номер висновку</translation>
     </message>
+</context>
+<context>
+    <name>OfferPrice</name>
+    <message>
+        <source>цена должна быть больше 0 и не больше %1</source>
+        <translation>ціна має бути більшою за 0 і не більшою за %1</translation>
+    </message>
+    <message>
+        <source>неизвестная валюта</source>
+        <translation>невідома валюта</translation>
+    </message>
+    <message>
+        <source>год выпуска должен быть от 1900 до %1</source>
+        <translation>рік випуску має бути від 1900 до %1</translation>
+    </message>
+    <message>
+        <source>пробег должен быть от 0 до 10000 тыс. км</source>
+        <translation>пробіг має бути від 0 до 10000 тис. км</translation>
+    </message>
+    <message>
+        <source>не указана дата предложения</source>
+        <translation>не зазначено дату пропозиції</translation>
+    </message>
+    <message>
+        <source>дата предложения %1 позже даты оценки %2</source>
+        <translation>дата пропозиції %1 пізніша за дату оцінки %2</translation>
+    </message>
+    <message>
+        <source>нет курса валюты %1</source>
+        <translation>немає курсу валюти %1</translation>
+    </message>
+    <message>
+        <source>Для цены нужно не меньше %1 учтенных предложений, учтено %2.</source>
+        <translation>Для ціни потрібно не менше %1 врахованих пропозицій, враховано %2.</translation>
+    </message>
+    <message>
+        <source>Цена по предложениям (%1 грн.) больше наибольшей цены %2.</source>
+        <translation>Ціна за пропозиціями (%1 грн.) більша за найбільшу ціну %2.</translation>
+    </message>
+    <message>
+        <source>учтено (выброс)</source>
+        <translation>враховано (викид)</translation>
+    </message>
+    <message>
+        <source>учтено</source>
+        <translation>враховано</translation>
+    </message>
+    <message>
+        <source>другой год выпуска (%1)</source>
+        <translation>інший рік випуску (%1)</translation>
+    </message>
+    <message>
+        <source>старше %1 месяцев, не подтверждено</source>
+        <translation>старша за %1 місяців, не підтверджено</translation>
+    </message>
+    <message>
+        <source>исключено</source>
+        <translation>виключено</translation>
+    </message>
+    <message>
+        <source>исключено: %1</source>
+        <translation>виключено: %1</translation>
+    </message>
+    <message>
+        <source>дата предложения %1 еще не наступила</source>
+        <translation>дата пропозиції %1 ще не настала</translation>
+    </message>
+</context>
+<context>
+    <name>OfferTable</name>
+    <message>
+        <source>В таблице больше %1 строк предложений.</source>
+        <translation>У таблиці більше %1 рядків пропозицій.</translation>
+    </message>
+    <message>
+        <source>Строка %1: ячейка длиннее %2 символов.</source>
+        <translation>Рядок %1: комірка довша за %2 символів.</translation>
+    </message>
+    <message>
+        <source>Строка %1, столбец «%2»: %3</source>
+        <translation>Рядок %1, стовпець «%2»: %3</translation>
+    </message>
+    <message>
+        <source>«%1» не дата (нужно дд.мм.гггг)</source>
+        <translation>«%1» не дата (потрібно дд.мм.рррр)</translation>
+    </message>
+    <message>
+        <source>дата %1 позже даты оценки %2</source>
+        <translation>дата %1 пізніша за дату оцінки %2</translation>
+    </message>
+    <message>
+        <source>«%1» не число</source>
+        <translation>«%1» не число</translation>
+    </message>
+    <message>
+        <source>цена должна быть больше 0 и не больше %1</source>
+        <translation>ціна має бути більшою за 0 і не більшою за %1</translation>
+    </message>
+    <message>
+        <source>неизвестная валюта «%1» (UAH, USD, EUR или RUB)</source>
+        <translation>невідома валюта «%1» (UAH, USD, EUR або RUB)</translation>
+    </message>
+    <message>
+        <source>«%1» не год выпуска (от 1900 до %2)</source>
+        <translation>«%1» не рік випуску (від 1900 до %2)</translation>
+    </message>
+    <message>
+        <source>«%1» не пробег в тыс. км (от 0 до 10000)</source>
+        <translation>«%1» не пробіг у тис. км (від 0 до 10000)</translation>
+    </message>
+    <message>
+        <source>… и еще ошибок: %1</source>
+        <translation>… і ще помилок: %1</translation>
+    </message>
+    <message>
+        <source>В таблице нет столбцов: %1 (первая строка должна называть столбцы).</source>
+        <translation>У таблиці немає стовпців: %1 (перший рядок має називати стовпці).</translation>
+    </message>
+    <message>
+        <source>Таблица пуста.</source>
+        <translation>Таблиця порожня.</translation>
+    </message>
+    <message>
+        <source>дата %1 еще не наступила</source>
+        <translation>дата %1 ще не настала</translation>
+    </message>
+</context>
+<context>
+    <name>CaseOffersCommand</name>
+    <message>
+        <source>Цена больше не берется из предложений: Сд остается %1.</source>
+        <translation>Ціна більше не береться з пропозицій: Сд залишається %1.</translation>
+    </message>
+    <message>
+        <source>%1: нет предложения %2 (в заключении их %3)</source>
+        <translation>%1: немає пропозиції %2 (у висновку їх %3)</translation>
+    </message>
+    <message>
+        <source>В заключении может быть не больше %1 предложений.</source>
+        <translation>У висновку може бути не більше %1 пропозицій.</translation>
+    </message>
+    <message>
+        <source>Скидка на торг должна быть от 0 до %1 %.</source>
+        <translation>Знижка на торг має бути від 0 до %1 %.</translation>
+    </message>
+</context>
+<context>
+    <name>MarketValueDialog</name>
+</context>
+<context>
+    <name>VehicleDataDialog</name>
 </context>
 </TS>

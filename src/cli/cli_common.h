@@ -49,6 +49,7 @@ int runConvert(QStringList args);
 int runCase(QStringList args);
 int runCaseReport(QStringList args, const QString& key);
 int runCasePhotos(QStringList args, const QString& key);
+int runCaseOffers(QStringList args, const QString& key);
 int runCaseRebuild(QStringList args, const QString& key);
 int runBulletin(QStringList args);
 int runVehicle(QStringList args);

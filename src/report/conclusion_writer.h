@@ -35,11 +35,16 @@ private:
     // The photo table after the conclusion, when the case has photographs: heading, photographs with their
     // captions, the signatures again.
     void photoTable();
+    // The ads' pictures after the photo table, when the price comes from offers that have them.
+    void offersAppendix();
     QString numberPhrase() const;
 
     // The valuation narrative.
     void generalFormula();
     void formula0Section(Extended usedPrice);
+    // Сд as the bulletin gives it, or from the offers for sale: the sentence, their table and the line of the mean.
+    void bulletinPriceParagraph();
+    void offersSection();
     void usedPriceFormula(Extended usedPrice);
     void formula1Section();
     void newPriceFormula();
