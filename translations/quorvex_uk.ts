@@ -1325,6 +1325,14 @@
         <source>Файл «%1» уже есть. Заменить его?</source>
         <translation>Файл «%1» вже є. Замінити його?</translation>
     </message>
+    <message>
+        <source>Предложения из архива</source>
+        <translation>Пропозиції з архіву</translation>
+    </message>
+    <message>
+        <source>Не указаны марка и модель транспортного средства.</source>
+        <translation>Не зазначено марку та модель транспортного засобу.</translation>
+    </message>
 </context>
 <context>
     <name>qvx::ArchiveLocationDialog</name>
@@ -2464,6 +2472,14 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Позначка в дослідженні про те, що М = 0 
 через те, що строк експл. ТЗ&gt;8 років</translation>
     </message>
+    <message>
+        <source>Предложения...</source>
+        <translation>Пропозиції...</translation>
+    </message>
+    <message>
+        <source>Цена по предложениям о продаже той же модели и года выпуска (Ctrl+F10)</source>
+        <translation>Ціна за пропозиціями щодо продажу тієї ж моделі та року випуску (Ctrl+F10)</translation>
+    </message>
 </context>
 <context>
     <name>qvx::ModificationOptionsDialog</name>
@@ -3073,6 +3089,18 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Количество полных лет эксплуатации: %1, больше %2. Продолжить?</source>
         <translation>Кількість повних років експлуатації: %1, більше %2. Продовжити?</translation>
     </message>
+    <message>
+        <source>Предложения...</source>
+        <translation>Пропозиції...</translation>
+    </message>
+    <message>
+        <source>Цена по предложениям о продаже той же модели и года выпуска (Ctrl+F10)</source>
+        <translation>Ціна за пропозиціями щодо продажу тієї ж моделі та року випуску (Ctrl+F10)</translation>
+    </message>
+    <message>
+        <source>Цена взята из предложений о продаже. Заменить ее ценой бюллетеня?</source>
+        <translation>Ціну взято з пропозицій щодо продажу. Замінити її ціною бюлетеня?</translation>
+    </message>
 </context>
 <context>
     <name>qvx::YearByProgramDialog</name>
@@ -3444,9 +3472,209 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
-    <name>MarketValueDialog</name>
+    <name>qvx::SaleOffersDialog</name>
+    <message>
+        <source>Предложения о продаже</source>
+        <translation>Пропозиції щодо продажу</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Джерело</translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation>Посилання</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Цена</source>
+        <translation>Ціна</translation>
+    </message>
+    <message>
+        <source>Валюта</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Год</source>
+        <translation>Рік</translation>
+    </message>
+    <message>
+        <source>Пробег, тыс. км</source>
+        <translation>Пробіг, тис. км</translation>
+    </message>
+    <message>
+        <source>Модификация</source>
+        <translation>Модифікація</translation>
+    </message>
+    <message>
+        <source>КПП</source>
+        <translation>КПП</translation>
+    </message>
+    <message>
+        <source>Регион</source>
+        <translation>Регіон</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Примітка</translation>
+    </message>
+    <message>
+        <source>Исключено (причина)</source>
+        <translation>Виключено (причина)</translation>
+    </message>
+    <message>
+        <source>Цена, грн</source>
+        <translation>Ціна, грн</translation>
+    </message>
+    <message>
+        <source>Учтено</source>
+        <translation>Враховано</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Вставити</translation>
+    </message>
+    <message>
+        <source>Из CSV...</source>
+        <translation>З CSV...</translation>
+    </message>
+    <message>
+        <source>В CSV...</source>
+        <translation>У CSV...</translation>
+    </message>
+    <message>
+        <source>Принять цену</source>
+        <translation>Прийняти ціну</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Скидка на торг, %:</source>
+        <translation>Знижка на торг, %:</translation>
+    </message>
+    <message>
+        <source>Учтено предложений: %1.</source>
+        <translation>Враховано пропозицій: %1.</translation>
+    </message>
+    <message>
+        <source>Минимум %1, максимум %2, медиана %3 грн; коэффициент вариации %4 %; средний пробег %5 тыс. км.</source>
+        <translation>Мінімум %1, максимум %2, медіана %3 грн; коефіцієнт варіації %4 %; середній пробіг %5 тис. км.</translation>
+    </message>
+    <message>
+        <source>Сд = %1 грн.</source>
+        <translation>Сд = %1 грн.</translation>
+    </message>
+    <message>
+        <source>Учтено меньше %1 предложений: цена по предложениям не определяется.</source>
+        <translation>Враховано менше %1 пропозицій: ціна за пропозиціями не визначається.</translation>
+    </message>
+    <message>
+        <source>В заключении может быть не больше %1 предложений.</source>
+        <translation>У висновку може бути не більше %1 пропозицій.</translation>
+    </message>
+    <message>
+        <source>Предложения из таблицы</source>
+        <translation>Пропозиції з таблиці</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv);;Все файлы (*)</source>
+        <translation>Таблиці CSV (*.csv);;Усі файли (*)</translation>
+    </message>
+    <message>
+        <source>Предложения в таблицу</source>
+        <translation>Пропозиції в таблицю</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv)</source>
+        <translation>Таблиці CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>предложения</source>
+        <translation>пропозиції</translation>
+    </message>
+    <message>
+        <source>Из архива...</source>
+        <translation>З архіву...</translation>
+    </message>
 </context>
 <context>
-    <name>VehicleDataDialog</name>
+    <name>qvx::ArchiveOffersDialog</name>
+    <message>
+        <source>Предложения из архива: %1, %2 г.</source>
+        <translation>Пропозиції з архіву: %1, %2 р.</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Знайти</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Джерело</translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation>Посилання</translation>
+    </message>
+    <message>
+        <source>Цена</source>
+        <translation>Ціна</translation>
+    </message>
+    <message>
+        <source>Валюта</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Пробег, тыс. км</source>
+        <translation>Пробіг, тис. км</translation>
+    </message>
+    <message>
+        <source>Заключение</source>
+        <translation>Висновок</translation>
+    </message>
+    <message>
+        <source>Марка, модель</source>
+        <translation>Марка, модель</translation>
+    </message>
+    <message>
+        <source>Взять отмеченные</source>
+        <translation>Взяти позначені</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Увиденные за последние дни:</source>
+        <translation>Побачені за останні дні:</translation>
+    </message>
+    <message>
+        <source>Найдено предложений: %1.</source>
+        <translation>Знайдено пропозицій: %1.</translation>
+    </message>
+    <message>
+        <source>из заключения %1</source>
+        <translation>з висновку %1</translation>
+    </message>
 </context>
 </TS>

@@ -41,6 +41,7 @@ constexpr Command kCommands[] = {
      runSpell},
     {u"archive", u"index|search|register ...",
      u"the case archive: index folders of case files, search it,\nwrite the register of conclusions", runArchive},
+    {u"offers", u"search ...", u"the offers for sale of earlier cases in the archive (the price record)", runOffers},
 };
 
 // The usage text lists each command indented by two, its summary in a column of its own: beside a short

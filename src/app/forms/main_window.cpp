@@ -5,6 +5,7 @@
 #include "app/forms/archive_commands.h"
 #include "app/forms/case_file_commands.h"
 #include "app/forms/case_opening.h"
+#include "valuation/forms/sale_offers_dialog.h"
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "editor/forms/report_styles_dialog.h"
 #include "app/forms/splash_window.h"
@@ -600,6 +601,8 @@ int MainWindow::openWizardStep(WizardStep step, CaseState& work)
         connect(&dialog, &VehicleDataDialog::bulletinOpening, &dialog, [this, &work](BulletinBrowser* browser) {
             ConnectBrowserDialogs(browser, work, m_run.Reference, m_run.Settings);
         });
+        connect(&dialog, &VehicleDataDialog::offersOpening, &dialog,
+                [this, &work](SaleOffersDialog* offers) { connectOffersArchive(offers, work); });
         return dialog.exec();
     }
     case WizardStep::Introduction: {
@@ -610,10 +613,21 @@ int MainWindow::openWizardStep(WizardStep step, CaseState& work)
         MarketValueDialog dialog(work, m_run.Reference, m_run.Settings, this);
         connect(&dialog, &MarketValueDialog::currencyRatesEdited, this,
                 [this] { m_run.Reference.CurrencyRatesEdited = true; });
+        connect(&dialog, &MarketValueDialog::offersOpening, &dialog,
+                [this, &work](SaleOffersDialog* offers) { connectOffersArchive(offers, work); });
         return dialog.exec();
     }
     }
     return -1;
+}
+
+void MainWindow::connectOffersArchive(SaleOffersDialog* offers, const CaseState& work)
+{
+    connect(offers, &SaleOffersDialog::archiveRequested, offers, [this, offers, &work](QList<SaleOffer>* chosen) {
+        if (m_archive) {
+            m_archive->pickOffers(work, chosen, offers);
+        }
+    });
 }
 
 void MainWindow::walkSteps(WizardStep first)
