@@ -2393,6 +2393,14 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Указать осмотр</source>
         <translation>Вказати огляд</translation>
     </message>
+    <message>
+        <source>Снимок объявления</source>
+        <translation>Знімок оголошення</translation>
+    </message>
+    <message>
+        <source>Изображения (*.jpg *.jpeg *.png *.webp *.tif *.tiff)</source>
+        <translation>Зображення (*.jpg *.jpeg *.png *.webp *.tif *.tiff)</translation>
+    </message>
 </context>
 <context>
     <name>qvx::MarketValueDialog</name>
@@ -3612,6 +3620,26 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Из архива...</source>
         <translation>З архіву...</translation>
+    </message>
+    <message>
+        <source>Учесть старое</source>
+        <translation>Врахувати стару</translation>
+    </message>
+    <message>
+        <source>Учитывать выбранное предложение, хотя оно старше шести месяцев до даты оценки</source>
+        <translation>Враховувати вибрану пропозицію, хоча вона старша за шість місяців до дати оцінки</translation>
+    </message>
+    <message>
+        <source>Снимок...</source>
+        <translation>Знімок...</translation>
+    </message>
+    <message>
+        <source>Снимок объявления выбранного предложения для приложения к заключению</source>
+        <translation>Знімок оголошення вибраної пропозиції для додатка до висновку</translation>
+    </message>
+    <message>
+        <source>есть снимок</source>
+        <translation>є знімок</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // and taken over as its price, the file written atomically under its lock.
 #include "case/case_file.h"
 #include "cli/cli_common.h"
+#include "document/photo_import.h"
 #include "platform/case_file_lock.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
@@ -29,6 +30,7 @@ const QString kOffersHelp = QStringLiteral(
     "       quorvex-cli case offers exclude FILE.exp N --reason TEXT\n"
     "       quorvex-cli case offers include FILE.exp N\n"
     "       quorvex-cli case offers confirm FILE.exp N\n"
+    "       quorvex-cli case offers picture FILE.exp N IMAGE\n"
     "       quorvex-cli case offers discount FILE.exp PERCENT\n"
     "       quorvex-cli case offers import FILE.exp TABLE.csv\n"
     "       quorvex-cli case offers export FILE.exp TABLE.csv\n"
@@ -40,6 +42,8 @@ const QString kOffersHelp = QStringLiteral(
     "remove   takes offer N (from 1) out of the case\n"
     "exclude  leaves offer N out of the price, with the reason; include counts it again\n"
     "confirm  counts offer N although it was seen more than six months before the valuation date\n"
+    "picture  takes a screenshot of ad N (JPEG, PNG, WebP, TIFF) as the photo table takes photographs;\n"
+    "         the conclusion shows it with its SHA-256 in \"Сведения об аналогах\"\n"
     "discount the bargaining discount applied to the mean, 0 ... 50 %\n"
     "import   appends the offers of a CSV table (UTF-8 or Windows-1251, \";\" or \",\", the header naming the\n"
     "         columns source, reference, date, price, currency, year, mileage in English, Russian or\n"
@@ -192,7 +196,7 @@ int runCaseOffers(QStringList args, const QString& key)
     const QStringList known = {QStringLiteral("list"),     QStringLiteral("add"),     QStringLiteral("remove"),
                                QStringLiteral("exclude"),  QStringLiteral("include"), QStringLiteral("confirm"),
                                QStringLiteral("discount"), QStringLiteral("import"),  QStringLiteral("export"),
-                               QStringLiteral("take")};
+                               QStringLiteral("take"),     QStringLiteral("picture")};
     if (!known.contains(sub)) {
         return usage(QStringLiteral("case"), QStringLiteral("unknown offers subcommand '%1'").arg(sub));
     }
@@ -211,6 +215,27 @@ int runCaseOffers(QStringList args, const QString& key)
         }
         reason = args[at + 1].simplified();
         args.remove(at, 2);
+    }
+    if (sub == u"picture") {
+        if (args.size() != 2) {
+            return usage(QStringLiteral("case"), QStringLiteral("expected FILE.exp N IMAGE"));
+        }
+        // The picture is taken before the case is: the case file stays locked only while it is read and written.
+        const PhotoImport picture = ImportPhotoFile(args[1]);
+        if (!picture.ok) {
+            return failed(picture.error);
+        }
+        const QString which = args[0];
+        return change(path, key, [&](CaseState& c, QString* message) {
+            qsizetype i = 0;
+            if (!offerAt(c, path, which, &i, message)) {
+                return false;
+            }
+            c.Offers.items[i].picture = picture.photo.jpeg;
+            c.Offers.items[i].pictureWidth = picture.photo.width;
+            c.Offers.items[i].pictureHeight = picture.photo.height;
+            return true;
+        });
     }
     const qsizetype expected = sub == u"list" || sub == u"take" ? 0 : 1;
     if (args.size() != expected) {

@@ -111,12 +111,33 @@ void TestOffersCli::importLeaveOutTakeValue()
     QVERIFY(r.outLines().contains(QStringLiteral("Сср: 370512.50")));
     QVERIFY(r.outLines().contains(QStringLiteral("price source: offers (4 counted)")));
 
+    // The ad's screenshot goes with its offer (a picture the tool cannot read changes nothing).
+    const QString png = dir.filePath(QStringLiteral("ad.png"));
+    test::writeFile(png, QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000040000000308020000003b9639910000"
+                                             "001049444154789c6338c1c000470c383900c05709618f5616fe0000000049454e44ae"
+                                             "426082"));
+    r = test::runCli(offers({QStringLiteral("picture"), path, QStringLiteral("2"), png}));
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const SaleOffer withPicture = readBack(path).Offers.items[1];
+    QVERIFY(withPicture.picture.startsWith("\xFF\xD8"));
+    QCOMPARE(withPicture.pictureWidth, 4);
+    QCOMPARE(withPicture.pictureHeight, 3);
+    r = test::runCli(offers({QStringLiteral("picture"), path, QStringLiteral("2"), table}));
+    QCOMPARE(r.code, 1);
+    same.Offers.items[1].picture = withPicture.picture;
+    same.Offers.items[1].pictureWidth = 4;
+    same.Offers.items[1].pictureHeight = 3;
+    QVERIFY(readBack(path).Offers == same.Offers);
+
     // Exported and imported again, the table is the same offers.
     const QString exported = dir.filePath(QStringLiteral("out.csv"));
     r = test::runCli(offers({QStringLiteral("export"), path, exported}));
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QList<SaleOffer> back;
     QVERIFY(ReadOfferTable(fileBytes(exported), same.Sources.ValuationDate, &back, &error));
+    same.Offers.items[1].picture.clear(); // a table carries no pictures
+    same.Offers.items[1].pictureWidth = 0;
+    same.Offers.items[1].pictureHeight = 0;
     QVERIFY(back == same.Offers.items);
 
     // Two removed: fewer than three count, and the price is no longer taken from them.

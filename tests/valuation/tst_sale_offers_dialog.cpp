@@ -41,6 +41,7 @@ class TestSaleOffersDialog : public QObject {
 private slots:
     void pasteLeaveOutTake();
     void badPasteAddsNothing();
+    void oldOfferCountsWhenConfirmed();
 };
 
 void TestSaleOffersDialog::pasteLeaveOutTake()
@@ -58,6 +59,15 @@ void TestSaleOffersDialog::pasteLeaveOutTake()
 
     table->item(4, 11)->setText(QStringLiteral("завышена"));
     QVERIFY2(stats->text().contains(QStringLiteral("Сд = 368000.00 грн.")), qPrintable(stats->text()));
+    // The ad's screenshot, as the main window's reader hands it over, goes with the chosen offer.
+    connect(&dialog, &SaleOffersDialog::pictureRequested, &dialog, [](CasePhoto* picture) {
+        picture->jpeg = QByteArray("\xFF\xD8 the ad \xFF\xD9");
+        picture->width = 10;
+        picture->height = 5;
+    });
+    table->setCurrentCell(1, 0);
+    test::control<QPushButton>(dialog, "btnPicture")->click();
+    QVERIFY(table->item(1, 13)->text().contains(QStringLiteral("есть снимок")));
     QVERIFY(c.Offers.items.isEmpty()); // the case changes only when the window is left with it
     test::control<QPushButton>(dialog, "btnTake")->click();
     QVERIFY(dialog.priceTaken());
@@ -68,6 +78,7 @@ void TestSaleOffersDialog::pasteLeaveOutTake()
     QCOMPARE(c.Offers.items.size(), 5);
     QVERIFY(c.Offers.items[4].excluded);
     QCOMPARE(c.Offers.items[4].reason, QStringLiteral("завышена"));
+    QCOMPARE(c.Offers.items[1].pictureWidth, 10);
 }
 
 void TestSaleOffersDialog::badPasteAddsNothing()
@@ -86,6 +97,22 @@ void TestSaleOffersDialog::badPasteAddsNothing()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].contains(QStringLiteral("Строка 2, столбец «currency»")), qPrintable(shown[0]));
     QVERIFY(!test::control<QPushButton>(dialog, "btnTake")->isEnabled());
+}
+
+void TestSaleOffersDialog::oldOfferCountsWhenConfirmed()
+{
+    CaseState c = vehicleOf2016();
+    SaleOffersDialog dialog(c);
+    QVERIFY(
+        dialog.pasteText(QString::fromUtf8(kRows).replace(QStringLiteral("01.06.2024"), QStringLiteral("01.10.2023"))));
+    auto* table = test::control<QTableWidget>(dialog, "tblOffers");
+    auto* stats = test::control<QLabel>(dialog, "lblStatistics");
+    QVERIFY2(table->item(0, 13)->text().contains(QStringLiteral("не подтверждено")),
+             qPrintable(table->item(0, 13)->text()));
+    QVERIFY(stats->text().contains(QStringLiteral("Учтено предложений: 4.")));
+    table->setCurrentCell(0, 0);
+    test::control<QPushButton>(dialog, "btnConfirm")->click();
+    QVERIFY2(stats->text().contains(QStringLiteral("Учтено предложений: 5.")), qPrintable(stats->text()));
 }
 
 QTEST_MAIN(TestSaleOffersDialog)

@@ -16,6 +16,7 @@
 #include "case/forms/case_text_dialog.h"
 #include "case/case_file.h"
 #include "document/document_model.h"
+#include "document/photo_import.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
@@ -627,6 +628,20 @@ void MainWindow::connectOffersArchive(SaleOffersDialog* offers, const CaseState&
         if (m_archive) {
             m_archive->pickOffers(work, chosen, offers);
         }
+    });
+    connect(offers, &SaleOffersDialog::pictureRequested, offers, [offers](CasePhoto* picture) {
+        const QString path = FileDialogs::openFile(offers, tr("Снимок объявления"), LastFolder(FolderKind::Pictures),
+                                                   tr("Изображения (*.jpg *.jpeg *.png *.webp *.tif *.tiff)"));
+        if (path.isEmpty()) {
+            return;
+        }
+        RememberFolder(FolderKind::Pictures, path);
+        const PhotoImport taken = ImportPhotoFile(path);
+        if (!taken.ok) {
+            MessageBoxes::error(offers, offers->windowTitle(), taken.error);
+            return;
+        }
+        *picture = taken.photo;
     });
 }
 

@@ -65,6 +65,10 @@ void SaleOffersDialog::buildControls()
 
     btnAdd = button(this, "btnAdd", tr("Добавить"));
     btnRemove = button(this, "btnRemove", tr("Удалить"));
+    btnConfirm = button(this, "btnConfirm", tr("Учесть старое"));
+    btnConfirm->setToolTip(tr("Учитывать выбранное предложение, хотя оно старше шести месяцев до даты оценки"));
+    btnPicture = button(this, "btnPicture", tr("Снимок..."));
+    btnPicture->setToolTip(tr("Снимок объявления выбранного предложения для приложения к заключению"));
     btnPaste = button(this, "btnPaste", tr("Вставить"));
     btnImport = button(this, "btnImport", tr("Из CSV..."));
     btnExport = button(this, "btnExport", tr("В CSV..."));
@@ -74,6 +78,8 @@ void SaleOffersDialog::buildControls()
     btnCancel = button(this, "btnCancel", tr("Отмена"));
     connect(btnAdd, &QPushButton::clicked, this, &SaleOffersDialog::addOffer);
     connect(btnRemove, &QPushButton::clicked, this, &SaleOffersDialog::removeOffer);
+    connect(btnConfirm, &QPushButton::clicked, this, &SaleOffersDialog::confirmAge);
+    connect(btnPicture, &QPushButton::clicked, this, &SaleOffersDialog::takePicture);
     connect(btnPaste, &QPushButton::clicked, this, &SaleOffersDialog::paste);
     connect(btnImport, &QPushButton::clicked, this, &SaleOffersDialog::importTable);
     connect(btnExport, &QPushButton::clicked, this, &SaleOffersDialog::exportTable);
@@ -83,7 +89,7 @@ void SaleOffersDialog::buildControls()
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* edits = new QHBoxLayout;
-    for (QPushButton* b : {btnAdd, btnRemove, btnPaste, btnImport, btnExport, btnArchive}) {
+    for (QPushButton* b : {btnAdd, btnRemove, btnConfirm, btnPicture, btnPaste, btnImport, btnExport, btnArchive}) {
         edits->addWidget(b);
     }
     edits->addStretch(1);
@@ -131,7 +137,9 @@ void SaleOffersDialog::showStatistics()
         const bool counted = row.status == OfferStatus::Counted;
         tblOffers->item(r, kHryvniasColumn)
             ->setText(row.status == OfferStatus::Invalid ? QString() : Fixed2(row.hryvnias));
-        tblOffers->item(r, kStatusColumn)->setText(OfferStatusText(m_offers.items[r], row));
+        tblOffers->item(r, kStatusColumn)
+            ->setText(OfferStatusText(m_offers.items[r], row) +
+                      (m_offers.items[r].picture.isEmpty() ? QString() : QStringLiteral("; ") + tr("есть снимок")));
         // Offers that do not count are greyed; outliers stand out until left out.
         const QColor colour = !counted ? QColor(Qt::gray) : row.outlier ? QColor(Qt::red) : QColor();
         for (int c = 0; c < tblOffers->columnCount(); ++c) {
@@ -181,6 +189,34 @@ void SaleOffersDialog::removeOffer()
     }
     m_offers.items.removeAt(row);
     showOffers();
+}
+
+void SaleOffersDialog::confirmAge()
+{
+    const int row = tblOffers->currentRow();
+    if (row < 0 || row >= m_offers.items.size()) {
+        return;
+    }
+    m_offers.items[row].ageConfirmed = true;
+    showStatistics();
+}
+
+void SaleOffersDialog::takePicture()
+{
+    const int row = tblOffers->currentRow();
+    if (row < 0 || row >= m_offers.items.size()) {
+        return;
+    }
+    CasePhoto picture;
+    emit pictureRequested(&picture);
+    if (picture.jpeg.isEmpty()) {
+        return;
+    }
+    SaleOffer& o = m_offers.items[row];
+    o.picture = picture.jpeg;
+    o.pictureWidth = picture.width;
+    o.pictureHeight = picture.height;
+    showStatistics();
 }
 
 bool SaleOffersDialog::appendOffers(const QList<SaleOffer>& offers)

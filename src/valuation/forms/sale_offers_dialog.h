@@ -33,6 +33,9 @@ public:
 signals:
     // "Из архива": a receiver that reaches the archive fills *chosen with the offers the user took.
     void archiveRequested(QList<SaleOffer>* chosen);
+    // "Снимок...": a receiver that reads pictures fills *picture with the screenshot the user chose (left empty
+    // when none was taken).
+    void pictureRequested(CasePhoto* picture);
 
 private:
     void buildControls();
@@ -42,6 +45,8 @@ private:
     void cellEdited(int row, int column);
     void addOffer();
     void removeOffer();
+    void confirmAge();
+    void takePicture();
     void paste();
     void importTable();
     void exportTable();
@@ -59,6 +64,8 @@ private:
     QLabel* lblStatistics = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnRemove = nullptr;
+    QPushButton* btnConfirm = nullptr;
+    QPushButton* btnPicture = nullptr;
     QPushButton* btnPaste = nullptr;
     QPushButton* btnImport = nullptr;
     QPushButton* btnExport = nullptr;
