@@ -195,7 +195,9 @@ void ConclusionWriter::formula0Section(Extended usedPrice)
     }
 
     const bool hasEquipment = equipmentBlock(2, 0);
-    if (m_q.aiSv2 <= 0.1 && !hasEquipment) {
+    if (offersPriced()) {
+        // The offers priced vehicles as they were equipped: the bulletin's equipment correction is not theirs.
+    } else if (m_q.aiSv2 <= 0.1 && !hasEquipment) {
         if (!m_o.WithoutExplanations) {
             justify(T("В результате осмотра КТС не установлено, а эксперту в качестве исходных данных не задано, что "
                       "на исследуемом транспортном средстве устанавливалось дополнительное оборудование, или "

@@ -1025,6 +1025,9 @@ void TestReportBuilder::offersInTheConclusion()
                 QCryptographicHash::hash(b.demo.data.Offers.items[0].picture, QCryptographicHash::Sha256).toHex())));
         QVERIFY(!log.contains(ukrainian ? QStringLiteral("середня по Україні ціна продажу")
                                         : QStringLiteral("средняя по Украине цена продажи")));
+        // The bulletin's equipment correction does not follow the offers' price.
+        QVERIFY(!log.contains(ukrainian ? QStringLiteral("коригування КТЗ за комплектністю")
+                                        : QStringLiteral("корректировка КТС по комплектности")));
     }
     // Without the take-over the bulletin's paragraph stands and nothing of the offers shows.
     Build plain(QStringLiteral("market"));
