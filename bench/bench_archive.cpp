@@ -201,6 +201,7 @@ void emptyIndex(bool postgres)
         if (db.open()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("DROP TABLE IF EXISTS cases"));
+            q.exec(QStringLiteral("DROP TABLE IF EXISTS offers"));
             q.exec(QStringLiteral("DROP TABLE IF EXISTS archive_meta"));
         }
     }
@@ -304,6 +305,77 @@ void BM_Search(benchmark::State& state)
     qsizetype rows = 0;
     for (auto _ : state) {
         rows = index.search(query).value_or(QList<ArchiveEntry>()).size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The price record: 1 000 cases of the eight vehicles, each with 100 offers of its year (2010 ... 2019) seen over
+// the 200 days before 01.06.2024, written once beside the other synthetic cases.
+constexpr int kOfferCases = 1000;
+constexpr int kOffersPerCase = 100;
+
+QString offerCasesFolder()
+{
+    return casesFolder() + QStringLiteral("-offers");
+}
+
+void generateOfferCases()
+{
+    const QString folder = offerCasesFolder();
+    QDir dir(folder);
+    if (dir.entryList({QStringLiteral("*.exp")}, QDir::Files).size() == kOfferCases) {
+        return;
+    }
+    dir.removeRecursively();
+    QDir().mkpath(folder);
+    QRandomGenerator random(40);
+    const QDate valued(2024, 6, 1);
+    for (int i = 0; i < kOfferCases; ++i) {
+        CaseState c;
+        c.ai_AktN = QStringLiteral("%1/24").arg(i + 1);
+        c.Vehicle.aiMarka = kVehicles[i % kVehicles.size()];
+        c.Vehicle.aiGodVyp = 2010 + (i / int(kVehicles.size())) % 10;
+        c.Sources.ValuationDate = DaysFromDate(valued);
+        for (int k = 0; k < kOffersPerCase; ++k) {
+            SaleOffer o;
+            o.source = QStringLiteral("auto.ria");
+            o.reference = QStringLiteral("https://auto.example/ad/%1-%2").arg(i).arg(k);
+            o.date = DaysFromDate(valued.addDays(-random.bounded(200)));
+            o.price = 5000 + random.bounded(10000);
+            o.currency = 1;
+            o.year = c.Vehicle.aiGodVyp;
+            o.mileage = 50 + random.bounded(200);
+            c.Offers.items << o;
+        }
+        if (!WriteCase(dir.filePath(QStringLiteral("offers-%1.exp").arg(i, 4, 10, QLatin1Char('0'))), c,
+                       StoredResultsOf(c), nullptr, kKey)) {
+            std::fprintf(stderr, "cannot write the synthetic cases into %s\n", qPrintable(folder));
+            std::exit(1);
+        }
+    }
+}
+
+// The search of the price record over 100 000 stored offers on SQLite (aim 20 ms): one make, model and year, 90 days.
+void BM_OfferSearch100k(benchmark::State& state)
+{
+    ArchiveLocation l;
+    l.file = benchDir().filePath(QStringLiteral("offers.sqlite"));
+    CaseIndex index;
+    if (!index.open(l)) {
+        state.SkipWithError(qPrintable(index.errorString()));
+        return;
+    }
+    if (index.count() == 0) {
+        IndexStats stats;
+        if (!index.indexFolders({offerCasesFolder()}, reading(), &stats)) {
+            state.SkipWithError(qPrintable(index.errorString()));
+            return;
+        }
+    }
+    const OfferQuery query = OfferQueryFor(QStringLiteral("Toyota Camry 2.4"), 2010, 90, QDate(2024, 6, 1));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = index.searchOffers(query).value_or(QList<ArchivedOffer>()).size();
     }
     state.counters["rows"] = double(rows);
 }
@@ -622,6 +694,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "generating or finding %d synthetic cases in %s\n", kCases, qPrintable(casesFolder()));
     generateCases(casesFolder());
     generateCases(smallCasesFolder(), 1000);
+    generateOfferCases();
     QDir().mkpath(benchDir().filePath(QStringLiteral("home")));
     benchmark::RegisterBenchmark("ReadAllFiles", BM_ReadAllFiles)->Iterations(1)->Unit(benchmark::kSecond);
     for (int pg : {0, 1}) {
@@ -644,6 +717,7 @@ int main(int argc, char** argv)
             ->Arg(pg)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("OfferSearch100k", BM_OfferSearch100k)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WindowMemory", BM_WindowMemory)->Iterations(1);
     benchmark::RegisterBenchmark("FullIndexVsSqliteShell", BM_FullIndexVsSqliteShell)->Iterations(1);
     benchmark::RegisterBenchmark("ReindexVsFind", BM_ReindexVsFind)->Iterations(1);

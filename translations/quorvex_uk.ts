@@ -1083,6 +1083,14 @@
         <source>Из поврежденного файла не взяты: %1.</source>
         <translation>З пошкодженого файлу не взято: %1.</translation>
     </message>
+    <message>
+        <source>предложения о продаже</source>
+        <translation>пропозиції щодо продажу</translation>
+    </message>
+    <message>
+        <source>Не читаются предложения о продаже заключения.</source>
+        <translation>Не читаються пропозиції щодо продажу висновку.</translation>
+    </message>
 </context>
 <context>
     <name>SpellCommand</name>
@@ -1320,6 +1328,14 @@
     <message>
         <source>Файл «%1» уже есть. Заменить его?</source>
         <translation>Файл «%1» вже є. Замінити його?</translation>
+    </message>
+    <message>
+        <source>Предложения из архива</source>
+        <translation>Пропозиції з архіву</translation>
+    </message>
+    <message>
+        <source>Не указаны марка и модель транспортного средства.</source>
+        <translation>Не зазначено марку та модель транспортного засобу.</translation>
     </message>
 </context>
 <context>
@@ -2401,6 +2417,14 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Построить заключение</source>
         <translation>Побудувати висновок</translation>
     </message>
+    <message>
+        <source>Снимок объявления</source>
+        <translation>Знімок оголошення</translation>
+    </message>
+    <message>
+        <source>Изображения (*.jpg *.jpeg *.png *.webp *.tif *.tiff)</source>
+        <translation>Зображення (*.jpg *.jpeg *.png *.webp *.tif *.tiff)</translation>
+    </message>
 </context>
 <context>
     <name>qvx::MarketValueDialog</name>
@@ -2479,6 +2503,14 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
 из-за того, что срок экспл. ТС&gt;8 лет</source>
         <translation>Позначка в дослідженні про те, що М = 0 
 через те, що строк експл. ТЗ&gt;8 років</translation>
+    </message>
+    <message>
+        <source>Предложения...</source>
+        <translation>Пропозиції...</translation>
+    </message>
+    <message>
+        <source>Цена по предложениям о продаже той же модели и года выпуска (Ctrl+F10)</source>
+        <translation>Ціна за пропозиціями щодо продажу тієї ж моделі та року випуску (Ctrl+F10)</translation>
     </message>
 </context>
 <context>
@@ -3089,6 +3121,18 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Количество полных лет эксплуатации: %1, больше %2. Продолжить?</source>
         <translation>Кількість повних років експлуатації: %1, більше %2. Продовжити?</translation>
     </message>
+    <message>
+        <source>Предложения...</source>
+        <translation>Пропозиції...</translation>
+    </message>
+    <message>
+        <source>Цена по предложениям о продаже той же модели и года выпуска (Ctrl+F10)</source>
+        <translation>Ціна за пропозиціями щодо продажу тієї ж моделі та року випуску (Ctrl+F10)</translation>
+    </message>
+    <message>
+        <source>Цена взята из предложений о продаже. Заменить ее ценой бюллетеня?</source>
+        <translation>Ціну взято з пропозицій щодо продажу. Замінити її ціною бюлетеня?</translation>
+    </message>
 </context>
 <context>
     <name>qvx::YearByProgramDialog</name>
@@ -3312,6 +3356,377 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Номер заключения</source>
         <translation>Номер висновку</translation>
+    </message>
+</context>
+<context>
+    <name>OfferPrice</name>
+    <message>
+        <source>цена должна быть больше 0 и не больше %1</source>
+        <translation>ціна має бути більшою за 0 і не більшою за %1</translation>
+    </message>
+    <message>
+        <source>неизвестная валюта</source>
+        <translation>невідома валюта</translation>
+    </message>
+    <message>
+        <source>год выпуска должен быть от 1900 до %1</source>
+        <translation>рік випуску має бути від 1900 до %1</translation>
+    </message>
+    <message>
+        <source>пробег должен быть от 0 до 10000 тыс. км</source>
+        <translation>пробіг має бути від 0 до 10000 тис. км</translation>
+    </message>
+    <message>
+        <source>не указана дата предложения</source>
+        <translation>не зазначено дату пропозиції</translation>
+    </message>
+    <message>
+        <source>дата предложения %1 позже даты оценки %2</source>
+        <translation>дата пропозиції %1 пізніша за дату оцінки %2</translation>
+    </message>
+    <message>
+        <source>нет курса валюты %1</source>
+        <translation>немає курсу валюти %1</translation>
+    </message>
+    <message>
+        <source>Для цены нужно не меньше %1 учтенных предложений, учтено %2.</source>
+        <translation>Для ціни потрібно не менше %1 врахованих пропозицій, враховано %2.</translation>
+    </message>
+    <message>
+        <source>Цена по предложениям (%1 грн.) больше наибольшей цены %2.</source>
+        <translation>Ціна за пропозиціями (%1 грн.) більша за найбільшу ціну %2.</translation>
+    </message>
+    <message>
+        <source>учтено (выброс)</source>
+        <translation>враховано (викид)</translation>
+    </message>
+    <message>
+        <source>учтено</source>
+        <translation>враховано</translation>
+    </message>
+    <message>
+        <source>другой год выпуска (%1)</source>
+        <translation>інший рік випуску (%1)</translation>
+    </message>
+    <message>
+        <source>старше %1 месяцев, не подтверждено</source>
+        <translation>старша за %1 місяців, не підтверджено</translation>
+    </message>
+    <message>
+        <source>исключено</source>
+        <translation>виключено</translation>
+    </message>
+    <message>
+        <source>исключено: %1</source>
+        <translation>виключено: %1</translation>
+    </message>
+    <message>
+        <source>дата предложения %1 еще не наступила</source>
+        <translation>дата пропозиції %1 ще не настала</translation>
+    </message>
+</context>
+<context>
+    <name>OfferTable</name>
+    <message>
+        <source>В таблице больше %1 строк предложений.</source>
+        <translation>У таблиці більше %1 рядків пропозицій.</translation>
+    </message>
+    <message>
+        <source>Строка %1: ячейка длиннее %2 символов.</source>
+        <translation>Рядок %1: комірка довша за %2 символів.</translation>
+    </message>
+    <message>
+        <source>Строка %1, столбец «%2»: %3</source>
+        <translation>Рядок %1, стовпець «%2»: %3</translation>
+    </message>
+    <message>
+        <source>«%1» не дата (нужно дд.мм.гггг)</source>
+        <translation>«%1» не дата (потрібно дд.мм.рррр)</translation>
+    </message>
+    <message>
+        <source>дата %1 позже даты оценки %2</source>
+        <translation>дата %1 пізніша за дату оцінки %2</translation>
+    </message>
+    <message>
+        <source>«%1» не число</source>
+        <translation>«%1» не число</translation>
+    </message>
+    <message>
+        <source>цена должна быть больше 0 и не больше %1</source>
+        <translation>ціна має бути більшою за 0 і не більшою за %1</translation>
+    </message>
+    <message>
+        <source>неизвестная валюта «%1» (UAH, USD, EUR или RUB)</source>
+        <translation>невідома валюта «%1» (UAH, USD, EUR або RUB)</translation>
+    </message>
+    <message>
+        <source>«%1» не год выпуска (от 1900 до %2)</source>
+        <translation>«%1» не рік випуску (від 1900 до %2)</translation>
+    </message>
+    <message>
+        <source>«%1» не пробег в тыс. км (от 0 до 10000)</source>
+        <translation>«%1» не пробіг у тис. км (від 0 до 10000)</translation>
+    </message>
+    <message>
+        <source>… и еще ошибок: %1</source>
+        <translation>… і ще помилок: %1</translation>
+    </message>
+    <message>
+        <source>В таблице нет столбцов: %1 (первая строка должна называть столбцы).</source>
+        <translation>У таблиці немає стовпців: %1 (перший рядок має називати стовпці).</translation>
+    </message>
+    <message>
+        <source>Таблица пуста.</source>
+        <translation>Таблиця порожня.</translation>
+    </message>
+    <message>
+        <source>дата %1 еще не наступила</source>
+        <translation>дата %1 ще не настала</translation>
+    </message>
+</context>
+<context>
+    <name>CaseOffersCommand</name>
+    <message>
+        <source>Цена больше не берется из предложений: Сд остается %1.</source>
+        <translation>Ціна більше не береться з пропозицій: Сд залишається %1.</translation>
+    </message>
+    <message>
+        <source>%1: нет предложения %2 (в заключении их %3)</source>
+        <translation>%1: немає пропозиції %2 (у висновку їх %3)</translation>
+    </message>
+    <message>
+        <source>В заключении может быть не больше %1 предложений.</source>
+        <translation>У висновку може бути не більше %1 пропозицій.</translation>
+    </message>
+    <message>
+        <source>Скидка на торг должна быть от 0 до %1 %.</source>
+        <translation>Знижка на торг має бути від 0 до %1 %.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::SaleOffersDialog</name>
+    <message>
+        <source>Предложения о продаже</source>
+        <translation>Пропозиції щодо продажу</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Джерело</translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation>Посилання</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Цена</source>
+        <translation>Ціна</translation>
+    </message>
+    <message>
+        <source>Валюта</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Год</source>
+        <translation>Рік</translation>
+    </message>
+    <message>
+        <source>Пробег, тыс. км</source>
+        <translation>Пробіг, тис. км</translation>
+    </message>
+    <message>
+        <source>Модификация</source>
+        <translation>Модифікація</translation>
+    </message>
+    <message>
+        <source>КПП</source>
+        <translation>КПП</translation>
+    </message>
+    <message>
+        <source>Регион</source>
+        <translation>Регіон</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Примітка</translation>
+    </message>
+    <message>
+        <source>Исключено (причина)</source>
+        <translation>Виключено (причина)</translation>
+    </message>
+    <message>
+        <source>Цена, грн</source>
+        <translation>Ціна, грн</translation>
+    </message>
+    <message>
+        <source>Учтено</source>
+        <translation>Враховано</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Вставити</translation>
+    </message>
+    <message>
+        <source>Из CSV...</source>
+        <translation>З CSV...</translation>
+    </message>
+    <message>
+        <source>В CSV...</source>
+        <translation>У CSV...</translation>
+    </message>
+    <message>
+        <source>Принять цену</source>
+        <translation>Прийняти ціну</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Скидка на торг, %:</source>
+        <translation>Знижка на торг, %:</translation>
+    </message>
+    <message>
+        <source>Учтено предложений: %1.</source>
+        <translation>Враховано пропозицій: %1.</translation>
+    </message>
+    <message>
+        <source>Минимум %1, максимум %2, медиана %3 грн; коэффициент вариации %4 %; средний пробег %5 тыс. км.</source>
+        <translation>Мінімум %1, максимум %2, медіана %3 грн; коефіцієнт варіації %4 %; середній пробіг %5 тис. км.</translation>
+    </message>
+    <message>
+        <source>Сд = %1 грн.</source>
+        <translation>Сд = %1 грн.</translation>
+    </message>
+    <message>
+        <source>Учтено меньше %1 предложений: цена по предложениям не определяется.</source>
+        <translation>Враховано менше %1 пропозицій: ціна за пропозиціями не визначається.</translation>
+    </message>
+    <message>
+        <source>В заключении может быть не больше %1 предложений.</source>
+        <translation>У висновку може бути не більше %1 пропозицій.</translation>
+    </message>
+    <message>
+        <source>Предложения из таблицы</source>
+        <translation>Пропозиції з таблиці</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv);;Все файлы (*)</source>
+        <translation>Таблиці CSV (*.csv);;Усі файли (*)</translation>
+    </message>
+    <message>
+        <source>Предложения в таблицу</source>
+        <translation>Пропозиції в таблицю</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv)</source>
+        <translation>Таблиці CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>предложения</source>
+        <translation>пропозиції</translation>
+    </message>
+    <message>
+        <source>Из архива...</source>
+        <translation>З архіву...</translation>
+    </message>
+    <message>
+        <source>Учесть старое</source>
+        <translation>Врахувати стару</translation>
+    </message>
+    <message>
+        <source>Учитывать выбранное предложение, хотя оно старше шести месяцев до даты оценки</source>
+        <translation>Враховувати вибрану пропозицію, хоча вона старша за шість місяців до дати оцінки</translation>
+    </message>
+    <message>
+        <source>Снимок...</source>
+        <translation>Знімок...</translation>
+    </message>
+    <message>
+        <source>Снимок объявления выбранного предложения для приложения к заключению</source>
+        <translation>Знімок оголошення вибраної пропозиції для додатка до висновку</translation>
+    </message>
+    <message>
+        <source>есть снимок</source>
+        <translation>є знімок</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::ArchiveOffersDialog</name>
+    <message>
+        <source>Предложения из архива: %1, %2 г.</source>
+        <translation>Пропозиції з архіву: %1, %2 р.</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Знайти</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Джерело</translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation>Посилання</translation>
+    </message>
+    <message>
+        <source>Цена</source>
+        <translation>Ціна</translation>
+    </message>
+    <message>
+        <source>Валюта</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Пробег, тыс. км</source>
+        <translation>Пробіг, тис. км</translation>
+    </message>
+    <message>
+        <source>Заключение</source>
+        <translation>Висновок</translation>
+    </message>
+    <message>
+        <source>Марка, модель</source>
+        <translation>Марка, модель</translation>
+    </message>
+    <message>
+        <source>Взять отмеченные</source>
+        <translation>Взяти позначені</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Увиденные за последние дни:</source>
+        <translation>Побачені за останні дні:</translation>
+    </message>
+    <message>
+        <source>Найдено предложений: %1.</source>
+        <translation>Знайдено пропозицій: %1.</translation>
+    </message>
+    <message>
+        <source>из заключения %1</source>
+        <translation>з висновку %1</translation>
     </message>
 </context>
 </TS>

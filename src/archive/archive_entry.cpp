@@ -9,6 +9,7 @@
 #include "text/codepage.h"
 #include "text/dates.h"
 #include "valuation/market_value.h"
+#include "valuation/offer_price.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,11 @@ bool readIndexedFields(const QByteArray& bytes, const CaseReading& reading, Case
     if (s.HasStream(QString::fromLatin1(kStreamQuestion))) {
         c->Question.aiVopros = fromCp1251(s.GetStream(QString::fromLatin1(kStreamQuestion)));
     }
+    // The offers for sale, for the price record; a stream that does not read is the full reader's to tell.
+    if (s.HasStream(QString::fromLatin1(kStreamOffers)) &&
+        !ReadOfferStream(s.GetStream(QString::fromLatin1(kStreamOffers)), &c->Offers)) {
+        return false;
+    }
     // The first signer is the case text's ai_Expert (a 0-based position); the second a 1-based record.
     c->Signers.FirstExpert = c->ai_Expert;
     c->Signers.SecondExpert = 0;
@@ -237,6 +243,19 @@ ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, b
     }
     entry.experts = experts.join(QStringLiteral("; "));
     entry.question = c.Question.aiVopros.simplified();
+    // The institution's price record: every offer that holds, as it was seen.
+    for (SaleOffer o : c.Offers.items) {
+        // (The date of each was checked against the valuation date when it was taken; here it only must have come.)
+        if (OfferProblem(o, 0).isEmpty()) {
+            o.picture.clear();
+            o.pictureWidth = 0;
+            o.pictureHeight = 0;
+            o.ageConfirmed = false;
+            o.excluded = false;
+            o.reason.clear();
+            entry.offers.append(o);
+        }
+    }
     return entry;
 }
 

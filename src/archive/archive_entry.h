@@ -2,6 +2,7 @@
 // damaged.
 #pragma once
 
+#include "case/sale_offers.h"
 #include "reference/reference_data.h"
 
 #include <QDate>
@@ -23,16 +24,17 @@ struct ArchiveEntry {
     QDate concluded; // ai_Sostav, the date of the conclusion
     QDate valued;    // dateOsmotr, the date the vehicle was inspected and valued at
     ConclusionKind kind = ConclusionKind::MarketValue;
-    QString owner;          // aiVladel
-    QString requester;      // ai_Terpila: who asked for the conclusion (a court, an insurer, the customer)
-    QString vehicle;        // aiMarka: make and model
-    int year = 0;           // aiGodVyp
-    QString vin;            // aiVin, else the chassis or frame number
-    QString plate;          // aiGosNomer
-    double marketValue = 0; // С as the valuation computes it from the case's inputs, hryvnias
-    double lossValue = 0;   // УТС (LossOfValueOf the case), hryvnias
-    QString experts;        // the signing experts, "; " between them
-    QString question;       // the question put to the expert, on one line
+    QString owner;           // aiVladel
+    QString requester;       // ai_Terpila: who asked for the conclusion (a court, an insurer, the customer)
+    QString vehicle;         // aiMarka: make and model
+    int year = 0;            // aiGodVyp
+    QString vin;             // aiVin, else the chassis or frame number
+    QString plate;           // aiGosNomer
+    double marketValue = 0;  // С as the valuation computes it from the case's inputs, hryvnias
+    double lossValue = 0;    // УТС (LossOfValueOf the case), hryvnias
+    QString experts;         // the signing experts, "; " between them
+    QString question;        // the question put to the expert, on one line
+    QList<SaleOffer> offers; // the valid offers for sale the case collected, without their pictures
 
     // Everything the search finds the case by, field by field (SearchField): the number, the conclusion date, the
     // owner, the requester, the vehicle, the VIN, the plate, the experts, the question and the file's name.

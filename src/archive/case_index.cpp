@@ -5,6 +5,7 @@
 #include "archive/archive_text.h"
 #include "archive/index_file.h"
 #include "archive/libpq_functions.h"
+#include "text/dates.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -978,6 +979,15 @@ bool CaseIndex::createSchema(bool rebuilt)
                        "stamp BIGINT NOT NULL)")
             .arg(id, real),
         QStringLiteral("CREATE INDEX cases_concluded ON cases (concluded)"),
+        // The price record: the offers for sale of each case, found by year and the day they were seen.
+        QStringLiteral("DROP TABLE IF EXISTS offers"),
+        QStringLiteral("CREATE TABLE offers (path TEXT NOT NULL, vehicle TEXT NOT NULL, folded TEXT NOT NULL, "
+                       "year INTEGER NOT NULL, seen TEXT NOT NULL, source TEXT NOT NULL, reference TEXT NOT NULL, "
+                       "price %1 NOT NULL, currency INTEGER NOT NULL, mileage %1 NOT NULL, modification TEXT NOT NULL, "
+                       "gearbox TEXT NOT NULL, region TEXT NOT NULL, note TEXT NOT NULL)")
+            .arg(real),
+        QStringLiteral("CREATE INDEX offers_year_seen ON offers (year, seen)"),
+        QStringLiteral("CREATE INDEX offers_path ON offers (path)"),
     };
     if (!isPostgres()) {
         statements.prepend(QStringLiteral("PRAGMA application_id = %1").arg(kIndexApplicationId));
@@ -1134,6 +1144,10 @@ bool CaseIndex::writeRows(const QList<PreparedRow>& rows, bool fresh)
             }
         }
     }
+    if (done && !writeOffers(rows)) {
+        done = false;
+        why = m_offersError;
+    }
     if (done && commitWrite()) {
         return true;
     }
@@ -1144,6 +1158,110 @@ bool CaseIndex::writeRows(const QList<PreparedRow>& rows, bool fresh)
     }
     m_error = message;
     return false;
+}
+
+OfferQuery OfferQueryFor(const QString& vehicle, int year, int days, const QDate& today)
+{
+    const QStringList words = vehicle.simplified().split(u' ', Qt::SkipEmptyParts);
+    OfferQuery q;
+    q.make = words.value(0);
+    q.model = words.size() > 1 ? words[1] : q.make;
+    q.year = year;
+    q.days = days;
+    q.today = today;
+    return q;
+}
+
+bool CaseIndex::writeOffers(const QList<PreparedRow>& rows)
+{
+    QSqlQuery remove(database());
+    QSqlQuery insert(database());
+    if (!remove.prepare(QStringLiteral("DELETE FROM offers WHERE path = ?")) ||
+        !insert.prepare(QStringLiteral("INSERT INTO offers (path, vehicle, folded, year, seen, source, reference, "
+                                       "price, currency, mileage, modification, gearbox, region, note) VALUES "
+                                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        m_offersError = remove.lastError().isValid() ? remove.lastError() : insert.lastError();
+        return false;
+    }
+    for (const PreparedRow& row : rows) {
+        const ArchiveEntry& e = row.entry;
+        remove.bindValue(0, e.path);
+        if (!remove.exec()) {
+            m_offersError = remove.lastError();
+            return false;
+        }
+        const QString folded = u' ' + FoldForSearch(e.vehicle);
+        for (const SaleOffer& o : e.offers) {
+            const QVariantList values = {
+                e.path,         e.vehicle,   folded,   o.year,     isoDate(DateFromDays(o.date)),
+                o.source,       o.reference, o.price,  o.currency, o.mileage,
+                o.modification, o.gearbox,   o.region, o.note};
+            for (int i = 0; i < values.size(); ++i) {
+                insert.bindValue(i, values[i]);
+            }
+            if (!insert.exec()) {
+                m_offersError = insert.lastError();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<QList<ArchivedOffer>> CaseIndex::searchOffers(const OfferQuery& query)
+{
+    if (!isOpen()) {
+        failed(QCoreApplication::translate("CaseIndex", "Архив не открыт."), QString());
+        return std::nullopt;
+    }
+    // A word of the make and of the model, each where a word of the vehicle's name starts.
+    const auto pattern = [](const QString& text) {
+        QString folded = FoldForSearch(text);
+        folded.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        return QStringLiteral("% ") + folded + u'%';
+    };
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    const QDate today = query.today.isValid() ? query.today : QDate::currentDate();
+    if (!q.prepare(QStringLiteral("SELECT o.path, o.vehicle, o.seen, o.source, o.reference, o.price, o.currency, "
+                                  "o.mileage, o.modification, o.gearbox, o.region, o.note, c.number FROM offers o "
+                                  "LEFT JOIN cases c ON c.path = o.path WHERE o.year = ? AND o.seen >= ? AND "
+                                  "o.seen <= ? AND o.folded LIKE ? ESCAPE '\\' AND o.folded LIKE ? ESCAPE '\\' "
+                                  "ORDER BY o.seen DESC, o.path, o.reference"))) {
+        failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), q.lastError());
+        return std::nullopt;
+    }
+    q.addBindValue(query.year);
+    q.addBindValue(isoDate(today.addDays(-std::max(0, query.days))));
+    q.addBindValue(isoDate(today));
+    q.addBindValue(pattern(query.make));
+    q.addBindValue(pattern(query.model));
+    if (!q.exec()) {
+        failed(QCoreApplication::translate("CaseIndex", "Ошибка архива:"), q.lastError());
+        return std::nullopt;
+    }
+    QList<ArchivedOffer> found;
+    while (q.next()) {
+        ArchivedOffer a;
+        a.path = q.value(0).toString();
+        a.vehicle = q.value(1).toString();
+        a.offer.date = DaysFromDate(QDate::fromString(q.value(2).toString(), Qt::ISODate));
+        a.offer.source = q.value(3).toString();
+        a.offer.reference = q.value(4).toString();
+        a.offer.price = q.value(5).toDouble();
+        a.offer.currency = q.value(6).toInt();
+        a.offer.mileage = q.value(7).toDouble();
+        a.offer.modification = q.value(8).toString();
+        a.offer.gearbox = q.value(9).toString();
+        a.offer.region = q.value(10).toString();
+        a.offer.note = q.value(11).toString();
+        a.offer.year = query.year;
+        a.number = q.value(12).toString();
+        found.append(a);
+    }
+    return found;
 }
 
 bool CaseIndex::deleteRows(const QString& where, const QVariantList& keys, bool damaged)
@@ -1195,6 +1313,12 @@ bool CaseIndex::deleteRows(const QString& where, const QVariantList& keys, bool 
         }
         // Values that failed their checksum cannot take their entries out of the full-text index: it is made
         // again from the rows.
+        // The offers of the cases gone go with them.
+        if (done) {
+            QSqlQuery orphans(database());
+            done = orphans.exec(QStringLiteral("DELETE FROM offers WHERE path NOT IN (SELECT path FROM cases)"));
+            why = orphans.lastError();
+        }
         if (done && m_fullText && damaged) {
             QSqlQuery rebuild(database());
             done = rebuild.exec(QStringLiteral("INSERT INTO cases_fts (cases_fts) VALUES ('rebuild')"));

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -59,10 +60,32 @@ struct ArchiveQuery {
     std::optional<ConclusionKind> kind;
 };
 
+// An offer for sale of an earlier case, as the archive's price record finds it.
+struct ArchivedOffer {
+    SaleOffer offer; // as it was seen (its own date), without picture, confirmation or exclusion
+    QString path;    // the case file that collected it
+    QString number;  // that case's conclusion number
+    QString vehicle; // its make and model
+};
+
+// A search of the price record: offers of vehicles whose make and model hold both texts (letter case ignored),
+// of the year, seen within the days up to `today`.
+struct OfferQuery {
+    QString make;
+    QString model;
+    int year = 0;
+    int days = 90;
+    QDate today;
+};
+
+// The query of the price record for a vehicle: its make (the first word of its name) and model (the next word, or
+// the make again when there is none), of the year, seen within the days up to today.
+OfferQuery OfferQueryFor(const QString& vehicle, int year, int days, const QDate& today);
+
 class CaseIndex {
 public:
     // The version of the tables: an index of an older version is made anew from the case files.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // How open treats an index that is not there: make it, or tell that there is none yet (a search).
     enum class Access { Create, Existing };
@@ -119,6 +142,9 @@ public:
     std::optional<QList<ArchiveEntry>> search(const ArchiveQuery& query);
     // The number of rows.
     int count();
+    // The offers for sale of earlier cases the query finds, the most recently seen first; empty with errorString()
+    // when the search fails.
+    std::optional<QList<ArchivedOffer>> searchOffers(const OfferQuery& query);
 
     // SQLite's integrity check of the whole file (a damaged file is put aside and the index made anew), the
     // full-text index's own check (rebuilt when it fails), and every row's checksum.
@@ -143,6 +169,8 @@ private:
     bool commitWrite();
     void rollbackWrite();
     bool writeRows(const QList<PreparedRow>& rows, bool fresh);
+    // Replaces the offers of the rows' case files by those the rows carry (inside the open write).
+    bool writeOffers(const QList<PreparedRow>& rows);
     // Drops rows and their full-text entries; rows whose values failed their checksum (`damaged`) have the
     // full-text index made anew from the rows instead.
     bool deleteRows(const QString& where, const QVariantList& keys, bool damaged);
@@ -167,6 +195,7 @@ private:
     bool m_corrupt = false; // the last SQLite error said the file is damaged
     bool m_marked = false;  // this program's open mark is beside the index
     std::function<CaseReading()> m_reading;
+    QSqlError m_offersError;
     std::unique_ptr<OpenMark> m_mark;
     std::unique_ptr<ServerWatch> m_watch;
 };

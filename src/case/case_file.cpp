@@ -444,7 +444,8 @@ QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const
     NamedStreams s;
     // Photographs are JPEG, which lh5 cannot make smaller: a case that carries them is stored without compression
     // (the container's other layout, which every reader of case files reads), a case without them as always.
-    s.Compressed = c.Photos.isEmpty();
+    s.Compressed = c.Photos.isEmpty() && std::none_of(c.Offers.items.begin(), c.Offers.items.end(),
+                                                      [](const SaleOffer& o) { return !o.picture.isEmpty(); });
     s.Encrypted = true;
     s.Sealed = true;
     s.Key = key;
@@ -460,6 +461,10 @@ QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const
     s.AddStream(QString::fromLatin1(kStreamExtra), linesToBytes(CaseExtraLines(c)));
     if (!c.Photos.isEmpty()) {
         s.AddStream(QString::fromLatin1(kStreamPhotos), PhotoStreamBytes(c.Photos));
+    }
+    // Written only for a case with offers, so that any other case keeps the file it always had.
+    if (!c.Offers.isEmpty()) {
+        s.AddStream(QString::fromLatin1(kStreamOffers), OfferStreamBytes(c.Offers));
     }
     if (lastBuild) {
         s.AddStream(QString::fromLatin1(kStreamLastBuild), *lastBuild);
@@ -783,6 +788,9 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
         if (damagedStream(kStreamPhotos)) {
             leftOut << QCoreApplication::translate("Saveload", "фотографии (фототаблица)");
         }
+        if (damagedStream(kStreamOffers)) {
+            leftOut << QCoreApplication::translate("Saveload", "предложения о продаже");
+        }
         if (damagedStream(kStreamQuestion)) {
             leftOut << QCoreApplication::translate("Saveload", "полный текст вопроса");
         }
@@ -817,6 +825,11 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
         !salvage) {
         return fail(notACase + u'\n' +
                     QCoreApplication::translate("Saveload", "Не читаются фотографии заключения (фототаблица)."));
+    }
+    if (whole(kStreamOffers) && !ReadOfferStream(s.GetStream(QString::fromLatin1(kStreamOffers)), &into.Offers) &&
+        !salvage) {
+        return fail(notACase + u'\n' +
+                    QCoreApplication::translate("Saveload", "Не читаются предложения о продаже заключения."));
     }
     return true;
 }

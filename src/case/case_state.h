@@ -9,6 +9,7 @@
 #include "case/introduction_state.h"
 #include "case/report_options.h"
 #include "case/report_sources.h"
+#include "case/sale_offers.h"
 
 #include <QString>
 #include <QStringList>
@@ -266,6 +267,10 @@ struct CaseState {
 
     // The photographs of the photo table; the case file keeps them in its "Photos" stream.
     CasePhotoList Photos;
+
+    // The offers for sale collected for the vehicle's model and year; the case file keeps them in its "Offers"
+    // stream.
+    SaleOffers Offers;
 
     // Working values of the dialogs; not saved (but for the calculation's two analog-derived prices).
     CalculationState Calc;

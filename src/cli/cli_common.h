@@ -49,6 +49,7 @@ int runConvert(QStringList args);
 int runCase(QStringList args);
 int runCaseReport(QStringList args, const QString& key);
 int runCasePhotos(QStringList args, const QString& key);
+int runCaseOffers(QStringList args, const QString& key);
 int runCaseRebuild(QStringList args, const QString& key);
 int runBulletin(QStringList args);
 int runVehicle(QStringList args);
@@ -76,6 +77,7 @@ bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFi
 bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseState& c, const QByteArray* document,
                       const QString& key, QString* message, const QByteArray* lastBuild = nullptr);
 int runArchive(QStringList args);
+int runOffers(QStringList args);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
 bool isDocumentOutput(const QString& path);

@@ -11,6 +11,7 @@
 #include "reference/run_state.h"
 #include "report/register_document.h"
 #include "text/dates.h"
+#include "text/float_format.h"
 #include "valuation/market_value.h"
 
 #include <QCoreApplication>
@@ -364,7 +365,106 @@ int writeRegister(const ArchiveOptions& o, const RunState& run, Reading& reading
     return writeDocumentOutput(document, catalogue, o.output, ukr, &error) ? kOk : failed(error);
 }
 
+const QString kOffersHelp = QStringLiteral(
+    "Usage: quorvex-cli offers search [--db FILE|URI] --make TEXT --model TEXT --year YYYY [--days N]\n\n"
+    "Lists the offers for sale that earlier cases of the archive collected for vehicles whose make and\n"
+    "model hold both texts (each where a word starts, letter case ignored), of the year, seen within\n"
+    "the last N days (default 90): one line per offer, the most recently seen first, tab-separated:\n"
+    "date seen, source, reference, price, currency, year, mileage (thousand km), modification,\n"
+    "gearbox, region, note, the case's vehicle, its conclusion number and its file.\n"
+    "--db names the archive as 'archive --help' tells.");
+
+int searchOffers(QStringList args)
+{
+    OfferQuery query;
+    QString db;
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        const QString& a = args[i];
+        if (i + 1 >= args.size()) {
+            return usage(QStringLiteral("offers"), QStringLiteral("%1 needs a value").arg(a));
+        }
+        const QString& value = args[i + 1];
+        bool ok = true;
+        if (a == u"--db") {
+            db = value;
+        } else if (a == u"--make") {
+            query.make = value;
+        } else if (a == u"--model") {
+            query.model = value;
+        } else if (a == u"--year") {
+            query.year = value.toInt(&ok);
+            ok = ok && query.year >= 1900 && query.year <= 9999;
+        } else if (a == u"--days") {
+            query.days = value.toInt(&ok);
+            ok = ok && query.days >= 0 && query.days <= 36500;
+        } else {
+            return usage(QStringLiteral("offers"), QStringLiteral("unknown option '%1'").arg(a));
+        }
+        if (!ok) {
+            return usage(QStringLiteral("offers"), QStringLiteral("%1 takes a number").arg(a));
+        }
+    }
+    if (query.make.trimmed().isEmpty() || query.model.trimmed().isEmpty() || query.year == 0) {
+        return usage(QStringLiteral("offers"), QStringLiteral("--make, --model and --year are needed"));
+    }
+    RunState run;
+    QString message;
+    if (!LoadRunSettings(run.Settings, &message)) {
+        return failed(message);
+    }
+    Reading reading(run);
+    ArchiveOptions options;
+    options.db = db;
+    CaseIndex archive;
+    if (const int opened = openIndex(options, archive, reading, CaseIndex::Access::Existing); opened != kOk) {
+        return opened;
+    }
+    if (archive.awaitingIndexing()) {
+        return refuseUnfilled(archive);
+    }
+    const std::optional<QList<ArchivedOffer>> found = archive.searchOffers(query);
+    if (!found) {
+        return failed(archive.errorString());
+    }
+    for (const ArchivedOffer& a : *found) {
+        const SaleOffer& o = a.offer;
+        const QStringList fields{FormatDate(o.date),
+                                 o.source,
+                                 o.reference,
+                                 FormatReal(o.price),
+                                 CurrencyCode(o.currency),
+                                 QString::number(o.year),
+                                 FormatReal(o.mileage),
+                                 o.modification,
+                                 o.gearbox,
+                                 o.region,
+                                 o.note,
+                                 a.vehicle,
+                                 a.number,
+                                 QDir::toNativeSeparators(a.path)};
+        QStringList cleaned;
+        for (const QString& f : fields) {
+            cleaned.append(field(f));
+        }
+        out(cleaned.join(u'\t'));
+    }
+    return kOk;
+}
+
 } // namespace
+
+int runOffers(QStringList args)
+{
+    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        (args.isEmpty() ? err : out)(kOffersHelp);
+        return args.isEmpty() ? kUsage : kOk;
+    }
+    const QString sub = args.takeFirst();
+    if (sub != u"search") {
+        return usage(QStringLiteral("offers"), QStringLiteral("unknown subcommand '%1'").arg(sub));
+    }
+    return searchOffers(args);
+}
 
 int runArchive(QStringList args)
 {

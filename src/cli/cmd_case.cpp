@@ -6,6 +6,7 @@
 #include "platform/container_keys.h"
 #include "text/float_format.h"
 #include "valuation/market_value.h"
+#include "valuation/offer_price.h"
 
 namespace qvx::cli {
 
@@ -17,6 +18,7 @@ const QString kCaseHelp = QStringLiteral(
     "       quorvex-cli case report FILE.exp -o OUT.rtf|.txt|.pdf|.docx|.odt [--kind 0..4] [--template NAME|PATH]\n"
     "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n"
     "       quorvex-cli case photos list|add|remove FILE.exp ...\n"
+    "       quorvex-cli case offers list|add|remove|exclude|import|export|take FILE.exp ...\n"
     "       quorvex-cli case rebuild [--dry-run] FILE.exp\n\n"
     "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
     "        the values of its extra stream (\"experts.FirstTitle :...\") and the names and sizes of\n"
@@ -33,6 +35,8 @@ const QString kCaseHelp = QStringLiteral(
     "        template that cannot be read exits 1; each marker left in the result is named on stderr\n"
     "question composes question 1 as the introduction does (see 'case question --help')\n"
     "photos  lists, adds and removes the case's photographs (see 'case photos --help')\n"
+    "offers  the offers for sale of the vehicle's model and year and the price from them\n"
+    "        (see 'case offers --help')\n"
     "rebuild builds the conclusion anew and merges it with the stored one against the conclusion as\n"
     "        last built: prints how many paragraphs were updated, kept as edited and in conflict\n"
     "        (each conflict's text and new text); writes the case only without conflicts (exit 0),\n"
@@ -107,6 +111,9 @@ int value(const LoadedCase& loaded)
     out(QStringLiteral("price: %1").arg(number(v.aiPrice)));
     out(QStringLiteral("currency: %1").arg(v.aiValuta));
     out(QStringLiteral("price, грн: %1").arg(number(base)));
+    if (c.Offers.priceTaken && in.formula == kFormulaUsedPrice) {
+        out(QStringLiteral("price source: offers (%1 counted)").arg(OfferPriceOf(c).count));
+    }
     out(QStringLiteral("Г: %1").arg(number(in.g)));
     out(QStringLiteral("Кз: %1").arg(number(in.kz)));
     out(QStringLiteral("К: %1").arg(number(in.k)));
@@ -185,6 +192,9 @@ int runCase(QStringList args)
     }
     if (sub == u"photos") {
         return runCasePhotos(args, key);
+    }
+    if (sub == u"offers") {
+        return runCaseOffers(args, key);
     }
     if (sub == u"rebuild") {
         return runCaseRebuild(args, key);

@@ -18,6 +18,11 @@ enum class InputKind {
 // The largest file of the kind, in bytes.
 qint64 InputSizeLimit(InputKind kind);
 
+// The most rows a table of offers for sale (CSV, a paste) may bring into a case, and the longest cell of such a
+// table, in characters.
+inline constexpr int kOfferTableRowLimit = 1000;
+inline constexpr int kOfferTableCellLimit = 2000;
+
 // Reads the whole file once it has shown to be a regular file within the limit of its kind. False with *error (one
 // sentence naming the file and the reason, in the run's language) when it is missing, unreadable, not a regular
 // file, too large, or memory runs out.

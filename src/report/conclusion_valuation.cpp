@@ -154,17 +154,9 @@ void ConclusionWriter::usedPriceFormula(Extended usedPrice)
         ts::Normal);
 }
 
-// Formula 0: the bulletin price of the identical used vehicle.
-void ConclusionWriter::formula0Section(Extended usedPrice)
+// Сд as the bulletin gives it (formula 0).
+void ConclusionWriter::bulletinPriceParagraph()
 {
-    para(QStringLiteral("С"), ts::FormB, ps::Justify);
-    run(QStringLiteral("СР"), ts::SubB);
-    run(QStringLiteral(" - ") +
-            T("средняя рыночная цена КТС, грн; [1, п. 7.4] Данная величина рассчитывается по следующей формуле:"),
-        ts::Normal);
-    usedPriceFormula(usedPrice);
-    justify(T("где:"));
-
     justify(QString());
     run(QStringLiteral("C"), ts::FormB);
     run(QStringLiteral("д"), ts::SubB);
@@ -183,9 +175,29 @@ void ConclusionWriter::formula0Section(Extended usedPrice)
         run(amountText(m_v.aiPriceBu * rate), ts::Normal);
         run(QStringLiteral(" грн; [2]."), ts::Normal);
     }
+}
+
+// Formula 0: the bulletin price of the identical used vehicle, or the mean of the offers for sale.
+void ConclusionWriter::formula0Section(Extended usedPrice)
+{
+    para(QStringLiteral("С"), ts::FormB, ps::Justify);
+    run(QStringLiteral("СР"), ts::SubB);
+    run(QStringLiteral(" - ") +
+            T("средняя рыночная цена КТС, грн; [1, п. 7.4] Данная величина рассчитывается по следующей формуле:"),
+        ts::Normal);
+    usedPriceFormula(usedPrice);
+    justify(T("где:"));
+
+    if (offersPriced()) {
+        offersSection();
+    } else {
+        bulletinPriceParagraph();
+    }
 
     const bool hasEquipment = equipmentBlock(2, 0);
-    if (m_q.aiSv2 <= 0.1 && !hasEquipment) {
+    if (offersPriced()) {
+        // The offers priced vehicles as they were equipped: the bulletin's equipment correction is not theirs.
+    } else if (m_q.aiSv2 <= 0.1 && !hasEquipment) {
         if (!m_o.WithoutExplanations) {
             justify(T("В результате осмотра КТС не установлено, а эксперту в качестве исходных данных не задано, что "
                       "на исследуемом транспортном средстве устанавливалось дополнительное оборудование, или "

@@ -170,6 +170,7 @@ ReportOutcome ConclusionWriter::build()
     }
     signatures();
     photoTable();
+    offersAppendix();
     outcome.equipment = m_equipment;
     return outcome;
 }

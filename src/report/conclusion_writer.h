@@ -14,6 +14,8 @@ public:
     ReportOutcome build();
     // How the photo table's heading opens, before the conclusion's number and date.
     static QString photoTableOpening(bool ukrainian);
+    // The heading of the ads' appendix.
+    static QString offersAppendixHeading(bool ukrainian);
     void inspectionBlock();
     void displacementNote();
     void manufactureDateNote();
@@ -25,6 +27,8 @@ public:
     // The photo table after the conclusion, when the case has photographs: heading, photographs with their
     // captions, the signatures again.
     void photoTable();
+    // The ads' pictures after the photo table, when the price comes from offers that have them.
+    void offersAppendix();
 
 private:
     // The structure of the conclusion.
@@ -42,6 +46,9 @@ private:
     // The valuation narrative.
     void generalFormula();
     void formula0Section(Extended usedPrice);
+    // Сд as the bulletin gives it, or from the offers for sale: the sentence, their table and the line of the mean.
+    void bulletinPriceParagraph();
+    void offersSection();
     void usedPriceFormula(Extended usedPrice);
     void formula1Section();
     void newPriceFormula();

@@ -14,17 +14,25 @@ namespace qvx {
 
 int PhotoTableStart(const QTextDocument& document)
 {
-    int start = -1;
+    // The photo table's heading, or the ads' appendix's when it comes first (it follows the table).
+    int photos = -1;
+    int ads = -1;
     const QTextFrame* root = document.rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it) {
         const QTextBlock block = it.currentBlock();
-        if (block.isValid() && !it.currentFrame() &&
-            (block.text().startsWith(ConclusionWriter::photoTableOpening(false)) ||
-             block.text().startsWith(ConclusionWriter::photoTableOpening(true)))) {
-            start = block.position();
+        if (!block.isValid() || it.currentFrame()) {
+            continue;
+        }
+        const QString text = block.text();
+        if (text.startsWith(ConclusionWriter::photoTableOpening(false)) ||
+            text.startsWith(ConclusionWriter::photoTableOpening(true))) {
+            photos = block.position();
+        } else if (text == ConclusionWriter::offersAppendixHeading(false) ||
+                   text == ConclusionWriter::offersAppendixHeading(true)) {
+            ads = block.position();
         }
     }
-    return start;
+    return photos >= 0 && (ads < 0 || photos < ads) ? photos : ads;
 }
 
 PhotoTableFollowing FollowPhotos(const QTextDocument& lastBuild, const QTextDocument& mine, const CaseState& c,
@@ -39,7 +47,9 @@ PhotoTableFollowing FollowPhotos(const QTextDocument& lastBuild, const QTextDocu
     if (const int start = PhotoTableStart(*builtNow); start >= 0) {
         sink.cutFrom(start);
     }
-    ConclusionWriter(sink, c, inputs).photoTable();
+    ConclusionWriter writer(sink, c, inputs);
+    writer.photoTable();
+    writer.offersAppendix();
 
     const DocumentMerge merge = MergeDocuments(lastBuild, mine, *builtNow);
     if (merge.common == 0) {

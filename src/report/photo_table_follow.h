@@ -9,11 +9,13 @@ class StyleCatalogue;
 struct CaseState;
 struct ReportInputs;
 
-// Where the photo table of a built conclusion begins: its heading, the last top-level paragraph that opens as the
-// heading does in either language; -1 when the conclusion has none.
+// Where the appendices of a built conclusion begin: the photo table's heading (the last top-level paragraph that
+// opens as the heading does in either language), or the heading of the ads' appendix when there is no photo table;
+// -1 when the conclusion has neither.
 int PhotoTableStart(const QTextDocument& document);
 
-// The conclusion's photo table made anew from the case's photographs, the rest of the text as it is. `builtNow`
+// The conclusion's photo table (and the ads' appendix after it) made anew from the case, the rest of the text as it
+// is. `builtNow`
 // receives the last build with its photo table replaced (appended when it had none, left out when the case has
 // no photographs any more); `merged` the appraiser's text with the same change merged in (a three-way merge
 // against the last build): every paragraph outside the table stays as the appraiser left it, and a paragraph of

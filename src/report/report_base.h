@@ -58,6 +58,12 @@ protected:
 
     // The identification table of the vehicle and the Дз tables.
     DocumentSink::TableId buildIdentificationTable();
+    // The offers for sale: whether the case's Сд comes from them (taken over, formula 0, enough of them counted),
+    // their table (No., source and reference, date, price, in hryvnias, year, mileage, counted or why not) and the
+    // line "Сд = (Ц1 + … + ЦN) / N = … грн." with the figures and the discount.
+    bool offersPriced() const;
+    DocumentSink::TableId buildOffersTable();
+    QString offersMeanLine() const;
     DocumentSink::TableId buildDsTable(int capacity, const char* header, const char* firstColumn,
                                        const QStringList& entries, bool corrosionTotals, bool templateWidths);
 

@@ -33,8 +33,8 @@ struct TableMarker {
     const char* tableName;
 };
 constexpr TableMarker kTableMarkers[] = {
-    {"TbVin1", "TbVin"}, {"table2", "TbVin"}, {"tablespez", "TbVin"},
-    {"table1", "TbVin"}, {"fullDs", "TbDS"},  {"fullDsCusov", "TbDSCusov"},
+    {"TbVin1", "TbVin"}, {"table2", "TbVin"},          {"tablespez", "TbVin"}, {"table1", "TbVin"},
+    {"fullDs", "TbDS"},  {"fullDsCusov", "TbDSCusov"}, {"offers", "TbOffers"},
 };
 
 // The text markers in the order they are filled; the equipment block runs between "Cdod" and "fullSv2".
@@ -722,6 +722,12 @@ TemplateOutcome TemplateFiller::fill(const QString& path)
                             "Проценты дополнительного уменьшения стоимости транспортных средств, вследствие имеющихся "
                             "коррозионных повреждений, повреждений обивки и нарушения лакокрасочного покрытия",
                             "Название элементов, составных частей кузова КТС", m_q.DsSummary, true, true));
+    // The offers' table where the price comes from them; without them the marker goes.
+    if (offersPriced()) {
+        placeTable(kTableMarkers[6].marker, kTableMarkers[6].tableName, buildOffersTable());
+    } else {
+        m_sink.ReplaceMarker(QString::fromLatin1(kTableMarkers[6].marker), QString());
+    }
     // 10: the text markers, the equipment block with prices between "Cdod" and "fullSv2".
     bool hasEquipment = false;
     for (const char* marker : kTextMarkers) {

@@ -5,6 +5,7 @@
 #include "bulletin/currency_rates.h"
 #include "text/dates.h"
 #include "text/float_format.h"
+#include "valuation/offer_price.h"
 #include "valuation/vehicle_data.h"
 
 #include <QCoreApplication>
@@ -203,7 +204,13 @@ MarketValueInputs MarketValueInputsOf(const CaseState& c)
     s.formula = std::clamp(v.aiForm, 0, 3);
     const bool typedPrice = s.formula == kFormulaUsedPrice || s.formula == kFormulaNewPrice;
     const double price = typedPrice ? BoxValue(v.aiPrice, box::kPrice) : v.aiPrice;
-    const Extended hryvnias = ToHryvnias(price, std::clamp(v.aiValuta, 0, 3), c.CurrencyRates);
+    Extended hryvnias = ToHryvnias(price, std::clamp(v.aiValuta, 0, 3), c.CurrencyRates);
+    // Сд taken over from the offers is theirs as they stand now (the case text keeps a copy for older readers).
+    if (s.formula == kFormulaUsedPrice && c.Offers.priceTaken) {
+        if (const OfferPrice offers = OfferPriceOf(c); offers.enough) {
+            hryvnias = offers.price;
+        }
+    }
     if (s.formula == kFormulaNewPrice || s.formula == kFormulaAnalogNew) {
         s.newPrice = hryvnias;
     } else {

@@ -116,6 +116,7 @@ private slots:
     void readOnlyArchiveIsSearched();
     void fullDiskDuringSearchLeavesNothing();
     void noHomeOrReadOnlyHome();
+    void offersOfACaseAreSearched();
 
 private:
     CliRun archive(const QStringList& args, const QString& db = QString());
@@ -608,6 +609,57 @@ void TestArchiveCli::noHomeOrReadOnlyHome()
     QVERIFY2(run.err.contains(QStringLiteral("Не удается создать папку архива")) &&
                  run.err.contains(QStringLiteral("диск доступен только для чтения")),
              qPrintable(run.err));
+}
+
+// "offers search": the offers one case took in (through "case offers import") are found for its make, model and
+// year once the archive has indexed it, tab-separated with the case's number; another year finds nothing.
+void TestArchiveCli::offersOfACaseAreSearched()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("offers-cases"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("market-value.exp"));
+    QVERIFY(QFile::copy(QDir(m_cases).filePath(QStringLiteral("market-value.exp")), file));
+    QString vehicle;
+    QString year;
+    for (const QString& line : runCli({QStringLiteral("case"), QStringLiteral("show"), file}, m_env).outLines()) {
+        if (line.startsWith(QStringLiteral("aiMarka :"))) {
+            vehicle = line.mid(9).trimmed();
+        } else if (line.startsWith(QStringLiteral("aiGodVyp :"))) {
+            year = line.mid(10);
+        }
+    }
+    QVERIFY2(vehicle.contains(u' '), qPrintable(vehicle));
+    const QString table = m_dir.filePath(QStringLiteral("offers.csv"));
+    writeFile(table, QStringLiteral("source;reference;date;price;currency;year;mileage\n"
+                                    "olx;https://o/1;01.01.2011;8000;USD;%1;120\n"
+                                    "olx;https://o/2;02.01.2011;8200;USD;%1;110\n")
+                         .arg(year)
+                         .toUtf8());
+    CliRun run =
+        runCli({QStringLiteral("case"), QStringLiteral("offers"), QStringLiteral("import"), file, table}, m_env);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    const QString db = m_dir.filePath(QStringLiteral("offers.sqlite"));
+    QCOMPARE(archive({QStringLiteral("index"), folder}, db).code, 0);
+    const QStringList words = vehicle.split(u' ', Qt::SkipEmptyParts);
+    const auto search = [&](const QString& y) {
+        return runCli({QStringLiteral("offers"), QStringLiteral("search"), QStringLiteral("--db"), db,
+                       QStringLiteral("--make"), words[0].toLower(), QStringLiteral("--model"), words[1],
+                       QStringLiteral("--year"), y, QStringLiteral("--days"), QStringLiteral("36500")},
+                      m_env);
+    };
+    run = search(year);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(run.outLines().size(), 2);
+    const QStringList fields = run.outLines().first().split(u'\t');
+    QCOMPARE(fields.size(), 14);
+    QCOMPARE(fields.mid(0, 7),
+             (QStringList{QStringLiteral("02.01.2011"), QStringLiteral("olx"), QStringLiteral("https://o/2"),
+                          QStringLiteral("8200"), QStringLiteral("USD"), year, QStringLiteral("110")}));
+    QCOMPARE(fields[11], vehicle);
+    QCOMPARE(QFileInfo(fields[13]).fileName(), QStringLiteral("market-value.exp"));
+    run = search(QString::number(year.toInt() + 1));
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.outLines().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestArchiveCli)

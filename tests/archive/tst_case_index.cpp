@@ -62,6 +62,7 @@ private slots:
     void indexedValuesAreTheCaseReadersValues();
     void databaseErrorsInTheUsersLanguage();
     void missingFolderIsAProblemNotAFailure();
+    void offersOfEarlierCasesAreFound();
 
 private:
     bool postgres() const;
@@ -128,6 +129,7 @@ void TestCaseIndex::init()
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("SET client_min_messages TO warning")));
             QVERIFY(q.exec(QStringLiteral("DROP TABLE IF EXISTS cases")));
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE IF EXISTS offers")));
             QVERIFY(q.exec(QStringLiteral("DROP TABLE IF EXISTS archive_meta")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("reset"));
@@ -990,6 +992,74 @@ void TestCaseIndex::missingFolderIsAProblemNotAFailure()
     QCOMPARE(stats.problems,
              QStringList{QStringLiteral("Папка «%1» не найдена.").arg(QDir::toNativeSeparators(missing))});
     QCOMPARE(stats.indexed, 3);
+}
+
+// The price record: the offers of earlier cases are found by make, model and year within the days asked for, with
+// their case; a case saved without its offers, or a folder taken off, takes them out.
+void TestCaseIndex::offersOfEarlierCasesAreFound()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("offers-%1").arg(m_run));
+    const QDate valued(2024, 6, 15);
+    const auto writeCase = [&](const QString& file, const QString& number, const QString& vehicle, int offers) {
+        CaseState c;
+        c.ai_AktN = number;
+        c.Vehicle.aiMarka = vehicle;
+        c.Vehicle.aiGodVyp = 2016;
+        c.Sources.ValuationDate = DaysFromDate(valued);
+        for (int i = 0; i < offers; ++i) {
+            SaleOffer o;
+            o.source = QStringLiteral("auto.ria");
+            o.reference = QStringLiteral("https://example.org/%1/%2").arg(number).arg(i);
+            o.date = DaysFromDate(valued.addDays(-10 * i));
+            o.price = 10000 + i;
+            o.currency = 1;
+            o.year = i == 3 ? 2015 : 2016;
+            o.mileage = 100;
+            o.excluded = i == 1; // left out in its case, still a fact of the market
+            c.Offers.items << o;
+        }
+        QDir().mkpath(folder);
+        return WriteCase(QDir(folder).filePath(file), c, StoredResultsOf(c), nullptr, archiveTestKey());
+    };
+    QVERIFY(writeCase(QStringLiteral("a.exp"), QStringLiteral("7/24"), QStringLiteral("Volkswagen Passat B6"), 12));
+    QVERIFY(writeCase(QStringLiteral("b.exp"), QStringLiteral("8/24"), QStringLiteral("Volkswagen Golf"), 2));
+    CaseIndex index;
+    QVERIFY2(index.open(location()), qPrintable(index.errorString()));
+    IndexStats stats;
+    QVERIFY2(index.indexFolders({folder}, fixtureReading(), &stats), qPrintable(index.errorString()));
+    OfferQuery query;
+    query.make = QStringLiteral("VOLKSWAGEN");
+    query.model = QStringLiteral("passat");
+    query.year = 2016;
+    query.today = valued;
+    std::optional<QList<ArchivedOffer>> found = index.searchOffers(query);
+    QVERIFY2(found, qPrintable(index.errorString()));
+    // Offers 0 ... 9 are within 90 days; offer 3 is of 2015.
+    QStringList references;
+    for (const ArchivedOffer& a : *found) {
+        references << a.offer.reference.section(u'/', -1);
+        QCOMPARE(a.number, QStringLiteral("7/24"));
+        QCOMPARE(a.vehicle, QStringLiteral("Volkswagen Passat B6"));
+    }
+    QCOMPARE(references.join(u','), QStringLiteral("0,1,2,4,5,6,7,8,9"));
+    QCOMPARE(found->first().offer.currency, 1);
+    QCOMPARE(found->first().offer.date, DaysFromDate(valued));
+    query.days = 25;
+    QCOMPARE(index.searchOffers(query)->size(), 3);
+    query.model = QStringLiteral("golf");
+    query.days = 90;
+    QCOMPARE(index.searchOffers(query)->size(), 2);
+    query.model = QStringLiteral("ssat"); // a word's start only
+    QCOMPARE(index.searchOffers(query)->size(), 0);
+
+    // Saved again without offers, the case takes its offers out of the record.
+    QVERIFY(writeCase(QStringLiteral("b.exp"), QStringLiteral("8/24"), QStringLiteral("Volkswagen Golf"), 0));
+    QVERIFY(index.updateFile(QDir(folder).filePath(QStringLiteral("b.exp")), fixtureReading()));
+    query.model = QStringLiteral("golf");
+    QCOMPARE(index.searchOffers(query)->size(), 0);
+    QVERIFY(index.removeFolder(folder));
+    query.model = QStringLiteral("passat");
+    QCOMPARE(index.searchOffers(query)->size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCaseIndex)

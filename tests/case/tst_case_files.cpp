@@ -190,6 +190,7 @@ private slots:
     void damagedFiles_data();
     void damagedFiles();
     void damagedPhotographsAreLeftOutAndSaid();
+    void offersRoundTrip();
     void proposedName_data();
     void proposedName();
     void fixturesReadIndependently_data();
@@ -639,6 +640,70 @@ void TestCaseFiles::damagedPhotographsAreLeftOutAndSaid()
     const test::MessageLanguage ukrainian(true);
     QVERIFY(ReadCaseBytes(file, kKey, true, salvaged, &result, &error, CaseDamage::Salvage));
     QVERIFY2(result.leftOut.startsWith(QStringLiteral("З пошкодженого файлу не взято")), qPrintable(result.leftOut));
+}
+
+// The offers travel in their own stream, texts in UTF-8 whatever they hold, pictures byte for byte; a case without
+// them writes no such stream; a changed byte of the stream is a damaged file; New clears them.
+void TestCaseFiles::offersRoundTrip()
+{
+    CaseState c = fullCase();
+    const auto streamsOf = [](const QByteArray& file) {
+        NamedStreams plain;
+        plain.Key = kKey;
+        return plain.LoadFromBytes(file) ? plain.Names() : QStringList();
+    };
+    QVERIFY(!streamsOf(CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey)).contains(QStringLiteral("Offers")));
+
+    SaleOffer a;
+    a.source = QStringLiteral("auto.ria\\tab\there");
+    a.reference = QStringLiteral("https://example.org/ad?id=1");
+    a.date = 45400;
+    a.price = 12500.5;
+    a.currency = 1;
+    a.year = 2016;
+    a.mileage = 120.5;
+    a.modification = QStringLiteral("1.6 MPI ✓ Київ");
+    a.note = QStringLiteral("две\nстроки\r\n");
+    a.excluded = true;
+    a.reason = QStringLiteral("после ДТП");
+    a.picture = QByteArray("\xFF\xD8\xFF\xE0 ad one \n\n") + QByteArray(300, 'p') + "\xFF\xD9";
+    a.pictureWidth = 800;
+    a.pictureHeight = 600;
+    SaleOffer b;
+    b.source = QStringLiteral("дилер");
+    b.date = 45410;
+    b.price = 380000;
+    b.year = 2015;
+    b.ageConfirmed = true;
+    c.Offers.items = {a, b};
+    c.Offers.discountPercent = 7.5;
+    c.Offers.priceTaken = true;
+    const QByteArray file = CaseFileBytes(c, StoredResultsOf(c), nullptr, kKey);
+    QVERIFY(streamsOf(file).contains(QStringLiteral("Offers")));
+    CaseState read;
+    QString error;
+    QVERIFY2(ReadCaseBytes(file, kKey, false, read, nullptr, &error), qPrintable(error));
+    QVERIFY(read.Offers == c.Offers);
+
+    NamedStreams plain;
+    plain.Key = kKey;
+    QVERIFY(plain.LoadFromBytes(file));
+    plain.Compressed = false;
+    plain.Encrypted = false;
+    QByteArray damaged = plain.SaveToBytes();
+    const qsizetype at = damaged.indexOf("ad one");
+    QVERIFY(at > 0);
+    damaged[at] = 'A';
+    ReadCaseResult result;
+    QVERIFY(!ReadCaseBytes(damaged, kKey, false, read, &result, &error));
+    QVERIFY(result.damaged);
+    CaseState salvaged;
+    QVERIFY(ReadCaseBytes(damaged, kKey, false, salvaged, &result, &error, CaseDamage::Salvage));
+    QVERIFY(salvaged.Offers.items.isEmpty());
+    QVERIFY2(result.leftOut.contains(QStringLiteral("предложения о продаже")), qPrintable(result.leftOut));
+
+    NewCase(read);
+    QVERIFY(read.Offers.isEmpty());
 }
 
 void TestCaseFiles::proposedName_data()

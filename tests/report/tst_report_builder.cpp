@@ -10,8 +10,10 @@
 #include "text/dates.h"
 #include "text/text_routines.h"
 #include "valuation/market_value.h"
+#include "valuation/offer_price.h"
 #include "valuation/percentage_indicator.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -74,6 +76,44 @@ QString item(const QString& text, int textStyle, int paraStyle)
              paraStyle == DocumentSink::Continue ? QStringLiteral("C") : QString::number(paraStyle));
 }
 
+// Five offers for the demo vehicle (one of another year, one left out, the first with its ad's picture) and the
+// price taken over from them.
+void priceFromOffers(Build& b, double discount = 0)
+{
+    CaseState& c = b.demo.data;
+    c.CurrencyRates.USD = 36.6;
+    const double seen = (c.Sources.ValuationDate > 0 ? c.Sources.ValuationDate : Today()) - 10;
+    const struct {
+        double price;
+        int currency;
+        int yearShift;
+        const char* reason;
+    } rows[] = {
+        {100000, 0, 0, ""}, {3000, 1, 0, ""}, {120000, 0, 0, ""}, {400000, 0, 0, "после ДТП"}, {90000, 0, 1, ""}};
+    c.Offers = SaleOffers();
+    for (const auto& r : rows) {
+        SaleOffer o;
+        o.source = QStringLiteral("auto.ria");
+        o.reference = QStringLiteral("https://example.org/%1").arg(c.Offers.items.size() + 1);
+        o.date = seen;
+        o.price = r.price;
+        o.currency = r.currency;
+        o.year = c.Vehicle.aiGodVyp + r.yearShift;
+        o.mileage = 100;
+        o.reason = QString::fromUtf8(r.reason);
+        o.excluded = !o.reason.isEmpty();
+        c.Offers.items << o;
+    }
+    c.Offers.items[0].picture = QByteArray("\xFF\xD8\xFF\xE0 the ad \xFF\xD9");
+    c.Offers.items[0].pictureWidth = 1200;
+    c.Offers.items[0].pictureHeight = 900;
+    c.Offers.discountPercent = discount;
+    QString error;
+    if (!TakeOverOfferPrice(c, &error)) {
+        qFatal("%s", qPrintable(error));
+    }
+}
+
 } // namespace
 
 class TestReportBuilder : public QObject {
@@ -109,6 +149,7 @@ private slots:
     void newCaseStatesNoInspectionOfTheSample_data();
     void newCaseStatesNoInspectionOfTheSample();
     void citationsFollowTheLiteratureList();
+    void offersInTheConclusion();
 };
 
 void TestReportBuilder::golden_data()
@@ -672,6 +713,7 @@ void TestReportBuilder::dictionaryCoversEveryPhrase()
             b.demo.data.Sources.PresentOptions.clear();
             b.demo.data.Question.aiSv2 = 0;
         },
+        [](Build& b) { priceFromOffers(b, 5); },
     };
     for (const QString& demo : {QStringLiteral("market"), QStringLiteral("new"), QStringLiteral("loss")}) {
         for (int kind = 0; kind < 5; ++kind) {
@@ -966,6 +1008,48 @@ void TestReportBuilder::citationsFollowTheLiteratureList()
     QVERIFY(!MissingIntroduction(loss.demo.data).bulletin); // a loss of value cites no bulletin
     QCOMPARE(IntroductionGapsText(MissingIntroduction(loss.demo.data)), QStringLiteral("методика в списке литературы"));
     QVERIFY(loss.log().join(u'\n').contains(QStringLiteral("приложению 2 [3]")));
+}
+
+// A price from offers: the sentence, the table with every offer and why it counts or not, the line of the mean
+// with the figures (and the discount), the ads' appendix with the picture's SHA-256; in both languages.
+void TestReportBuilder::offersInTheConclusion()
+{
+    for (const bool ukrainian : {false, true}) {
+        Build b(QStringLiteral("market"), kKindResearchConclusion, ukrainian);
+        if (ukrainian) {
+            b.inputs.dictionary = ukrainianDictionary();
+        }
+        priceFromOffers(b, 10);
+        const QString log = b.log().join(u'\n');
+        // (100000 + 109800 + 120000) / 3 less 10 %.
+        QVERIFY2(log.contains(QStringLiteral("Сд = (Ц1 + … + ЦN) / N · (1 – Т/100) = (100000.00 + 109800.00 + "
+                                             "120000.00) / 3 · (1 – 10/100) = 98940.00 грн.")),
+                 qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("InsertTable \"TbOffers\"")));
+        QVERIFY(log.contains(ukrainian ? QStringLiteral("не враховано: после ДТП")
+                                       : QStringLiteral("не учтено: после ДТП")));
+        QVERIFY(log.contains(ukrainian ? QStringLiteral("не враховано: інший рік випуску")
+                                       : QStringLiteral("не учтено: другой год выпуска")));
+        QVERIFY(
+            log.contains(ukrainian ? QStringLiteral("Відомості про аналоги") : QStringLiteral("Сведения об аналогах")));
+        QVERIFY(log.contains(
+            QStringLiteral("SHA-256: ") +
+            QString::fromLatin1(
+                QCryptographicHash::hash(b.demo.data.Offers.items[0].picture, QCryptographicHash::Sha256).toHex())));
+        QVERIFY(!log.contains(ukrainian ? QStringLiteral("середня по Україні ціна продажу")
+                                        : QStringLiteral("средняя по Украине цена продажи")));
+        // The bulletin's equipment correction does not follow the offers' price.
+        QVERIFY(!log.contains(ukrainian ? QStringLiteral("коригування КТЗ за комплектністю")
+                                        : QStringLiteral("корректировка КТС по комплектности")));
+    }
+    // Without the take-over the bulletin's paragraph stands and nothing of the offers shows.
+    Build plain(QStringLiteral("market"));
+    priceFromOffers(plain);
+    plain.demo.data.Offers.priceTaken = false;
+    const QString log = plain.log().join(u'\n');
+    QVERIFY(log.contains(QStringLiteral("средняя по Украине цена продажи")));
+    QVERIFY(!log.contains(QStringLiteral("TbOffers")));
+    QVERIFY(!log.contains(QStringLiteral("Сведения об аналогах")));
 }
 
 QTEST_GUILESS_MAIN(TestReportBuilder)

@@ -13,6 +13,7 @@
 #include "support/test_seams.h"
 #include "support/test_support.h"
 #include "valuation/market_value.h"
+#include "valuation/offer_price.h"
 
 #include <QDir>
 #include <QProcess>
@@ -174,6 +175,7 @@ private slots:
     void unreadableTemplates_data();
     void unreadableTemplates();
     void tablesSearchedFromTheStart();
+    void offersTableAtItsMarker();
     void equipmentWritesNothing();
     void parametersTableJoinsTheDamage();
     void demoTemplatesHoldEveryMarker();
@@ -577,7 +579,8 @@ void TestTemplateReport::tablesSearchedFromTheStart()
     TemplateBuild b(QStringLiteral("market"));
     const QStringList log = b.log();
     for (const TemplateMarker& m : TemplateMarkers()) {
-        if (m.kind != TemplateMarkerKind::Table) {
+        // The offers' table is placed only for a price taken from offers (offersTableAtItsMarker).
+        if (m.kind != TemplateMarkerKind::Table || m.name == u"offers") {
             continue;
         }
         const qsizetype find =
@@ -656,6 +659,10 @@ void TestTemplateReport::demoTemplatesHoldEveryMarker()
             QVERIFY2(known.contains(name), qPrintable(t.path + u' ' + name));
         }
         for (const QString& name : known) {
+            // The offers' table is a user's choice: the demo templates describe the bulletin's price.
+            if (name == u"offers") {
+                continue;
+            }
             if ((t.everyMarker == MarketValue && !loss.contains(name)) ||
                 (t.everyMarker == LossOfValue && loss.contains(name))) {
                 QVERIFY2(found.contains(name), qPrintable(t.path + u' ' + name));
@@ -923,6 +930,35 @@ void TestTemplateReport::dictionaryCoversEveryPhrase()
         qWarning().noquote() << "no Ukrainian wording:" << phrase;
     }
     QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("%1 phrases without a Ukrainian wording").arg(gaps.size())));
+}
+
+// A template's <<offers>> takes the offers' table where the price comes from them, found from the start as the other
+// tables are; without such a price the marker goes.
+void TestTemplateReport::offersTableAtItsMarker()
+{
+    TemplateBuild b(QStringLiteral("market"));
+    CaseState& c = b.demo.data;
+    c.CurrencyRates.USD = 36.6;
+    const double seen = (c.Sources.ValuationDate > 0 ? c.Sources.ValuationDate : Today()) - 5;
+    for (const double price : {100000.0, 110000.0, 120000.0}) {
+        SaleOffer o;
+        o.source = QStringLiteral("olx");
+        o.date = seen;
+        o.price = price;
+        o.year = c.Vehicle.aiGodVyp;
+        o.mileage = 90;
+        c.Offers.items << o;
+    }
+    const QRegularExpression find(
+        QRegularExpression::escape(
+            QStringLiteral("FindNext %1 -> ").arg(RecordingSink::quoted(QStringLiteral("<<offers>>")))) +
+        QStringLiteral(".*"));
+    QCOMPARE(b.log().indexOf(find), -1);
+    QVERIFY(TakeOverOfferPrice(c, nullptr));
+    const QStringList log = b.log();
+    const qsizetype at = log.indexOf(find);
+    QVERIFY(at > 0);
+    QCOMPARE(log[at - 1], QStringLiteral("CaretToStart"));
 }
 
 QTEST_MAIN(TestTemplateReport)

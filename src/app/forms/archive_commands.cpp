@@ -6,6 +6,7 @@
 #include "archive/archive_register.h"
 #include "archive/conclusion_numbers.h"
 #include "archive/forms/archive_location_dialog.h"
+#include "archive/forms/archive_offers_dialog.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
 #include "document/rtf_writer.h"
@@ -17,6 +18,7 @@
 #include "platform/user_settings.h"
 #include "reference/run_state.h"
 #include "report/register_document.h"
+#include "text/dates.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 
@@ -361,6 +363,38 @@ void ArchiveCommands::writeRegister(const RegisterTable& table, QWidget* parent)
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ArchiveCommands::pickOffers(const CaseState& c, QList<SaleOffer>* chosen, QWidget* parent)
+{
+    const QString vehicle = c.Vehicle.aiMarka.str().simplified();
+    if (vehicle.isEmpty()) {
+        MessageBoxes::information(parent, tr("Предложения из архива"),
+                                  tr("Не указаны марка и модель транспортного средства."));
+        return;
+    }
+    const ArchiveLocation where = location();
+    const int year = c.Vehicle.aiGodVyp;
+    const QDate valued = DateFromDays(c.Sources.ValuationDate);
+    const QDate until = valued.isValid() && c.Sources.ValuationDate > 0 ? valued : QDate::currentDate();
+    ArchiveOffersDialog dialog(
+        vehicle, year,
+        [where, vehicle, year, until](int days, QString* error) -> std::optional<QList<ArchivedOffer>> {
+            CaseIndex index;
+            if (!index.open(where, CaseIndex::Access::Existing)) {
+                *error = index.errorString();
+                return std::nullopt;
+            }
+            std::optional<QList<ArchivedOffer>> found = index.searchOffers(OfferQueryFor(vehicle, year, days, until));
+            if (!found) {
+                *error = index.errorString();
+            }
+            return found;
+        },
+        parent);
+    if (dialog.exec() == QDialog::Accepted) {
+        *chosen = dialog.chosen();
+    }
 }
 
 } // namespace qvx

@@ -39,6 +39,9 @@ public:
     void caseSaved(const QString& path);
     // Opens (or raises) the archive window with the focus in its search box.
     void showWindow();
+    // "Из архива" of the offers window: the offers earlier cases collected for the case's make, model and year,
+    // seen within the days the user chooses before its valuation date; those the user ticks go to *chosen.
+    void pickOffers(const CaseState& c, QList<SaleOffer>* chosen, QWidget* parent);
     // The register of the entries: previewed (where it can be printed and saved as PDF too), printed, or written
     // to a file the user chooses (PDF, DOCX, ODT, RTF or CSV).
     void showRegister(const QList<ArchiveEntry>& entries, ArchiveWindow::RegisterOutput output);

@@ -5,6 +5,7 @@
 #include "app/forms/archive_commands.h"
 #include "app/forms/case_file_commands.h"
 #include "app/forms/case_opening.h"
+#include "valuation/forms/sale_offers_dialog.h"
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "editor/forms/report_styles_dialog.h"
 #include "app/forms/splash_window.h"
@@ -15,6 +16,7 @@
 #include "case/forms/case_text_dialog.h"
 #include "case/case_file.h"
 #include "document/document_model.h"
+#include "document/photo_import.h"
 #include "document/rtf_reader.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
@@ -625,6 +627,8 @@ int MainWindow::openWizardStep(WizardStep step, CaseState& work)
         connect(&dialog, &VehicleDataDialog::bulletinOpening, &dialog, [this, &work](BulletinBrowser* browser) {
             ConnectBrowserDialogs(browser, work, m_run.Reference, m_run.Settings);
         });
+        connect(&dialog, &VehicleDataDialog::offersOpening, &dialog,
+                [this, &work](SaleOffersDialog* offers) { connectOffersArchive(offers, work); });
         return dialog.exec();
     }
     case WizardStep::Introduction: {
@@ -638,10 +642,35 @@ int MainWindow::openWizardStep(WizardStep step, CaseState& work)
         MarketValueDialog dialog(work, m_run.Reference, m_run.Settings, this);
         connect(&dialog, &MarketValueDialog::currencyRatesEdited, this,
                 [this] { m_run.Reference.CurrencyRatesEdited = true; });
+        connect(&dialog, &MarketValueDialog::offersOpening, &dialog,
+                [this, &work](SaleOffersDialog* offers) { connectOffersArchive(offers, work); });
         return dialog.exec();
     }
     }
     return -1;
+}
+
+void MainWindow::connectOffersArchive(SaleOffersDialog* offers, const CaseState& work)
+{
+    connect(offers, &SaleOffersDialog::archiveRequested, offers, [this, offers, &work](QList<SaleOffer>* chosen) {
+        if (m_archive) {
+            m_archive->pickOffers(work, chosen, offers);
+        }
+    });
+    connect(offers, &SaleOffersDialog::pictureRequested, offers, [offers](CasePhoto* picture) {
+        const QString path = FileDialogs::openFile(offers, tr("Снимок объявления"), LastFolder(FolderKind::Pictures),
+                                                   tr("Изображения (*.jpg *.jpeg *.png *.webp *.tif *.tiff)"));
+        if (path.isEmpty()) {
+            return;
+        }
+        RememberFolder(FolderKind::Pictures, path);
+        const PhotoImport taken = ImportPhotoFile(path);
+        if (!taken.ok) {
+            MessageBoxes::error(offers, offers->windowTitle(), taken.error);
+            return;
+        }
+        *picture = taken.photo;
+    });
 }
 
 void MainWindow::walkSteps(WizardStep first)

@@ -29,6 +29,7 @@ class QToolButton;
 namespace qvx {
 
 class ArchiveCommands;
+class SaleOffersDialog;
 class CaseFileCommands;
 class DocumentEditor;
 class DocumentOutput;
@@ -217,6 +218,8 @@ private:
     // Opens the dialog of one step and returns how it closed; -1 for a step the program does not have yet.
     int openWizardStep(WizardStep step);
     int openWizardStep(WizardStep step, CaseState& work);
+    // The offers window's "Из архива" searches the archive of this window.
+    void connectOffersArchive(SaleOffersDialog* offers, const CaseState& work);
     // "Печать" with its drop-down, btPreview and "Экспорт" with its drop-down, on the document output.
     void buildOutputCommands();
     // "Исследование" and "Вывод" of the defaults drop-down: the research-part form.

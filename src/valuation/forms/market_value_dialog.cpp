@@ -12,6 +12,7 @@
 #include "reference/run_state.h"
 #include "text/dates.h"
 #include "text/float_format.h"
+#include "valuation/forms/sale_offers_dialog.h"
 #include "valuation/forms/increase_decrease_dialog.h"
 #include "valuation/forms/percentage_indicator_dialog.h"
 #include "valuation/forms/mileage_correction_dialog.h"
@@ -212,7 +213,9 @@ void MarketValueDialog::buildMarketBox()
     edtPrice = spin(gbMarket, "edtPrice", box::kPrice);
     cbValuta = new QComboBox(gbMarket);
     cbValuta->setObjectName(QStringLiteral("cbValuta"));
-    addRow(label(gbMarket, "lblPrice", QStringLiteral("Сд")), edtPrice, cbValuta);
+    btnOffers = button(gbMarket, "btnOffers", tr("Предложения..."));
+    btnOffers->setToolTip(tr("Цена по предложениям о продаже той же модели и года выпуска (Ctrl+F10)"));
+    addRow(label(gbMarket, "lblPrice", QStringLiteral("Сд")), edtPrice, cbValuta, btnOffers);
 
     edtNewPrice = spin(gbMarket, "edtNewPrice", box::kPrice);
     cbValuta2 = new QComboBox(gbMarket);
@@ -395,6 +398,10 @@ void MarketValueDialog::connectMarketBox()
     // Changes that the case follows at once (connected after the lists are filled).
     connect(edtPrice, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (!m_loading && m_case.Question.aiForm == kFormulaUsedPrice) {
+            // A price typed over the offers' is the appraiser's own.
+            if (m_case.Offers.priceTaken && v != m_case.Question.aiPrice) {
+                m_case.Offers.priceTaken = false;
+            }
             m_case.Question.aiPrice = v;
             m_case.Calc.UsedPrice = v;
         }
@@ -408,6 +415,9 @@ void MarketValueDialog::connectMarketBox()
     });
     connect(cbValuta, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_loading && i >= 0) {
+            if (m_case.Offers.priceTaken && i != m_case.Question.aiValuta) {
+                m_case.Offers.priceTaken = false;
+            }
             m_case.Question.aiValuta = i;
             if (m_case.Question.aiForm == kFormulaUsedPrice) {
                 m_case.Calc.UsedPriceCurrency = i;
@@ -1149,6 +1159,23 @@ void MarketValueDialog::bindKeys()
     bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { openMileageDialog(); });
     bindKey(this, Qt::Key_F11, Qt::MetaModifier, [this] { showCustomsMessage(); });
     bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
+    bindKey(this, QKeyCombination(Qt::ControlModifier, Qt::Key_F10), [this] { openOffersDialog(); });
+}
+
+void MarketValueDialog::openOffersDialog()
+{
+    if (!gbMarket->isVisible() || !CommitPendingEdits()) {
+        return;
+    }
+    StoreToCase();
+    SaleOffersDialog dialog(m_case, this);
+    emit offersOpening(&dialog);
+    dialog.exec();
+    if (dialog.priceTaken()) {
+        LoadFromCase();
+        applyFormulaControls(m_case.Question.aiForm);
+    }
+    RefreshCalculation();
 }
 
 void MarketValueDialog::keyPressEvent(QKeyEvent* event)

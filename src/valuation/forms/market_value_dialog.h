@@ -23,6 +23,8 @@ class QSpinBox;
 
 namespace qvx {
 
+class SaleOffersDialog;
+
 struct CaseState;
 struct ReferenceData;
 struct RunSettings;
@@ -63,6 +65,8 @@ public:
     void openIncreaseDialog();
     // "Курсы валют..": Св2 back to dollars, the rates dialog, Св2 in hryvnias at the rate now in force.
     void openRatesDialog();
+    // The offers for sale; a price taken over from them becomes Сд of formula 0.
+    void openOffersDialog();
     // "Вставить Цн": the new vehicle's price, currency and name from the new-vehicle list.
     void insertNewPrice();
 
@@ -74,6 +78,8 @@ public:
     void setVisible(bool visible) override;
 
 signals:
+    // The offers window is about to open: receivers connect its archive search.
+    void offersOpening(SaleOffersDialog* dialog);
     // The rates dialog set the rates (the exit writes the rates file again).
     void currencyRatesEdited();
 
@@ -96,6 +102,7 @@ private:
     QDoubleSpinBox* edtNewPrice = nullptr;
     QComboBox* cbValuta2 = nullptr;
     QPushButton* btnInsertNewPrice = nullptr;
+    QPushButton* btnOffers = nullptr;
     QDoubleSpinBox* sedtExpl = nullptr;
     QSpinBox* sedtMonths = nullptr;
     QLineEdit* edtProbeg = nullptr;

@@ -9,10 +9,12 @@
 #include "reference/reference_data.h"
 #include "reference/run_state.h"
 #include "text/dates.h"
+#include "valuation/forms/sale_offers_dialog.h"
 #include "valuation/forms/own_category_dialog.h"
 #include "valuation/forms/displacement_dialog.h"
 #include "valuation/forms/inspection_dialog.h"
 #include "valuation/forms/manufacture_year_dialog.h"
+#include "valuation/offer_price.h"
 #include "valuation/vehicle_data.h"
 #include "widgets/form_widgets.h"
 #include "widgets/function_keys.h"
@@ -260,6 +262,9 @@ QGridLayout* VehicleDataDialog::buildLeftColumn()
     auto* makeRow = new QHBoxLayout;
     makeRow->addWidget(edtMarka, 1);
     makeRow->addWidget(btnBullet);
+    btnOffers = button(this, "btnOffers", tr("Предложения..."));
+    btnOffers->setToolTip(tr("Цена по предложениям о продаже той же модели и года выпуска (Ctrl+F10)"));
+    makeRow->addWidget(btnOffers);
     left->addLayout(makeRow, l++, 0, 1, 2);
 
     lblDvigok = label(this, "lblDvigok", QStringLiteral(" Тип двигателя"));
@@ -500,6 +505,7 @@ void VehicleDataDialog::connectFields()
     }
     connect(dtpDateOcen, &QDateEdit::dateChanged, this, &VehicleDataDialog::showBulletinAge);
     connect(btnBullet, &QPushButton::clicked, this, &VehicleDataDialog::takeFromBulletin);
+    connect(btnOffers, &QPushButton::clicked, this, &VehicleDataDialog::openOffers);
     connect(btnOther, &QPushButton::clicked, this, &VehicleDataDialog::ownCategory);
     connect(btnObDv, &QPushButton::clicked, this, &VehicleDataDialog::displacementDialog);
     connect(btnYear, &QPushButton::clicked, this, &VehicleDataDialog::yearDialog);
@@ -809,12 +815,30 @@ void VehicleDataDialog::takeFromBulletin()
         MessageBoxes::error(this, tr("Ошибка"), error);
         return;
     }
+    // A price taken from the offers gives way to the bulletin's only when the appraiser says so.
+    if (m_case.Offers.priceTaken) {
+        if (MessageBoxes::yesNo(this, windowTitle(),
+                                tr("Цена взята из предложений о продаже. Заменить ее ценой бюллетеня?"))) {
+            m_case.Offers.priceTaken = false;
+        } else if (!TakeOverOfferPrice(m_case, &error)) {
+            m_case.Offers.priceTaken = false;
+            MessageBoxes::warning(this, windowTitle(), error);
+        }
+    }
     showRecord(true);
     const ServiceLife life = ServiceLifeAfterTakeOver(m_case, dtpDateMade->date(), dtpDateOcen->date());
     m_case.Question.aiExpl = life.years;
     showServiceLife(life.years, life.months);
     storeAll();
     warnOnDateOrder();
+}
+
+void VehicleDataDialog::openOffers()
+{
+    storeAll();
+    SaleOffersDialog dialog(m_case, this);
+    emit offersOpening(&dialog);
+    dialog.exec();
 }
 
 void VehicleDataDialog::ownCategory()
@@ -873,6 +897,7 @@ void VehicleDataDialog::bindKeys()
     bindKey(this, Qt::Key_F10, alsoWith, [this] { takeFromBulletin(); });
     bindKey(this, Qt::Key_F11, alsoWith, [this] { ownCategory(); });
     bindKey(this, Qt::Key_F12, alsoWith, [this] { OpenCalculator(this, m_settings); });
+    bindKey(this, QKeyCombination(Qt::ControlModifier, Qt::Key_F10), [this] { openOffers(); });
 }
 
 void VehicleDataDialog::keyPressEvent(QKeyEvent* event)

@@ -18,6 +18,8 @@ class QSpinBox;
 
 namespace qvx {
 
+class SaleOffersDialog;
+
 struct CaseState;
 struct ReferenceData;
 struct RunSettings;
@@ -43,10 +45,13 @@ public:
     void next();
     // F10: the bulletin browser and the take-over of its choice.
     void takeFromBulletin();
+    void openOffers();
     // F11: the own category.
     void ownCategory();
 
 signals:
+    // The offers window is about to open: receivers connect its archive search.
+    void offersOpening(SaleOffersDialog* dialog);
     // The bulletin browser is about to open: receivers connect the dialogs of other steps it offers.
     void bulletinOpening(BulletinBrowser* browser);
 
@@ -66,6 +71,7 @@ private:
     QLabel* lblMarka = nullptr;
     QLineEdit* edtMarka = nullptr;
     QPushButton* btnBullet = nullptr;
+    QPushButton* btnOffers = nullptr;
     QLabel* lblDvigok = nullptr;
     QRadioButton* rbBenzin = nullptr;
     QRadioButton* rbDiesel = nullptr;
