@@ -1079,6 +1079,10 @@
         <source>Из поврежденного файла не взяты: %1.</source>
         <translation>З пошкодженого файлу не взято: %1.</translation>
     </message>
+    <message>
+        <source>история выдачи заключения</source>
+        <translation>історія видачі висновку</translation>
+    </message>
 </context>
 <context>
     <name>SpellCommand</name>
@@ -3288,6 +3292,96 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Номер заключения</source>
         <translation>Номер висновку</translation>
+    </message>
+</context>
+<context>
+    <name>IssueHistory</name>
+    <message>
+        <source>История выдачи заключения не читается: %1</source>
+        <translation>Історія видачі висновку не читається: %1</translation>
+    </message>
+    <message>
+        <source>запись повреждена.</source>
+        <translation>запис пошкоджено.</translation>
+    </message>
+    <message>
+        <source>она записана другой версией программы.</source>
+        <translation>її записано іншою версією програми.</translation>
+    </message>
+    <message>
+        <source>версия %1 записана не полностью.</source>
+        <translation>версію %1 записано не повністю.</translation>
+    </message>
+    <message>
+        <source>данные версии %1 не совпадают с ее контрольной суммой.</source>
+        <translation>дані версії %1 не збігаються з її контрольною сумою.</translation>
+    </message>
+    <message>
+        <source>в ней нет ни одной версии.</source>
+        <translation>у ній немає жодної версії.</translation>
+    </message>
+</context>
+<context>
+    <name>ConclusionIssue</name>
+    <message>
+        <source>УТС</source>
+        <translation>ВТВ</translation>
+    </message>
+    <message>
+        <source>С</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>Не указан номер заключения.</source>
+        <translation>Не вказано номер висновку.</translation>
+    </message>
+    <message>
+        <source>Не указана дата составления заключения.</source>
+        <translation>Не вказано дату складання висновку.</translation>
+    </message>
+    <message>
+        <source>Не поставлен вопрос эксперту.</source>
+        <translation>Не поставлено питання експертові.</translation>
+    </message>
+    <message>
+        <source>Не рассчитана величина УТС.</source>
+        <translation>Не розраховано величину ВТВ.</translation>
+    </message>
+    <message>
+        <source>Не рассчитана рыночная стоимость С.</source>
+        <translation>Не розраховано ринкову вартість С.</translation>
+    </message>
+    <message>
+        <source>Не выбран эксперт, подписывающий заключение.</source>
+        <translation>Не вибрано експерта, який підписує висновок.</translation>
+    </message>
+    <message>
+        <source>Текст заключения не сформирован.</source>
+        <translation>Текст висновку не сформовано.</translation>
+    </message>
+    <message>
+        <source>Текст заключения собран до изменения данных (изменено: %1). Выдать заключение с этим текстом?</source>
+        <translation>Текст висновку складено до зміни даних (змінено: %1). Видати висновок із цим текстом?</translation>
+    </message>
+    <message>
+        <source>Текст заключения исправлен вручную. Выдать заключение с исправленным текстом?</source>
+        <translation>Текст висновку виправлено вручну. Видати висновок із виправленим текстом?</translation>
+    </message>
+    <message>
+        <source>Заключение не удалось вывести в PDF.</source>
+        <translation>Висновок не вдалося вивести в PDF.</translation>
+    </message>
+    <message>
+        <source>Заключение не выдано: не удалось записать файл &quot;%1&quot;.
+%2</source>
+        <translation>Висновок не видано: не вдалося записати файл &quot;%1&quot;.
+%2</translation>
+    </message>
+    <message>
+        <source>Заключение не выдано: не удалось записать историю выдачи в файл заключения.
+%1</source>
+        <translation>Висновок не видано: не вдалося записати історію видачі у файл висновку.
+%1</translation>
     </message>
 </context>
 </TS>

@@ -143,6 +143,7 @@ void NewCase(CaseState& c)
     c.Signers = ExpertSelection();
     c.Sources = ReportSources();
     c.Photos.clear();
+    c.History = IssueHistory();
     c.Calc = CalculationState();
     c.Handover = c.Handover.afresh();
     c.Intro = IntroductionState();

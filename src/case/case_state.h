@@ -7,6 +7,7 @@
 #include "case/case_photos.h"
 #include "case/expert_selection.h"
 #include "case/introduction_state.h"
+#include "case/issue_history.h"
 #include "case/report_options.h"
 #include "case/report_sources.h"
 
@@ -266,6 +267,9 @@ struct CaseState {
 
     // The photographs of the photo table; the case file keeps them in its "Photos" stream.
     CasePhotoList Photos;
+
+    // The versions of the conclusion issued so far; the case file keeps them in its "History" stream.
+    IssueHistory History;
 
     // Working values of the dialogs; not saved (but for the calculation's two analog-derived prices).
     CalculationState Calc;

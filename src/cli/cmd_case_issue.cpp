@@ -1,0 +1,305 @@
+// quorvex-cli case issue / history / reopen and verify: issuing a conclusion, its versions, the check of an issued
+// PDF.
+#include "app/startup_data.h"
+#include "case/case_file.h"
+#include "cli/cli_common.h"
+#include "document/document_export.h"
+#include "document/rtf_reader.h"
+#include "issue/conclusion_issue.h"
+#include "issue/issued_pdf_check.h"
+#include "platform/case_file_lock.h"
+#include "platform/container_keys.h"
+#include "platform/input_file.h"
+#include "text/dates.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextDocument>
+
+namespace qvx::cli {
+
+namespace {
+
+bool readRtf(const QByteArray& rtf, const CasePhotoList& photos, QTextDocument* document, StyleCatalogue* catalogue)
+{
+    QString why;
+    return looksLikeRtf(rtf) && documentFromRtf(rtf, document, catalogue, RtfStyles::Replace, &why, PhotoFiles(photos));
+}
+
+QString markName(IssueMark mark)
+{
+    switch (mark) {
+    case IssueMark::Supplement:
+        return QStringLiteral("supplement");
+    case IssueMark::Replacement:
+        return QStringLiteral("replacement");
+    case IssueMark::None:
+        break;
+    }
+    return QStringLiteral("first");
+}
+
+void printVersion(const IssuedVersion& v)
+{
+    out(QStringLiteral("version %1: issued %2, conclusion № %3 of %4, %5 (%6)")
+            .arg(v.version)
+            .arg(v.issuedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), v.conclusionNumber,
+                 FormatDate(v.conclusionDate), markName(v.mark), v.experts.join(QStringLiteral("; "))));
+    out(QStringLiteral("  %1: %2").arg(v.resultName, v.resultText));
+    out(QStringLiteral("  pdf: %1").arg(v.pdfName));
+    out(QStringLiteral("  pdf sha256: %1").arg(v.pdfSha256));
+    out(QStringLiteral("  values sha256: %1").arg(v.valuesSha256));
+}
+
+} // namespace
+
+int runCaseIssue(QStringList args, const QString& key)
+{
+    const bool confirm = args.removeAll(QStringLiteral("--confirm-edited")) > 0;
+    IssueMark mark = IssueMark::Replacement;
+    const qsizetype markAt = args.indexOf(QStringLiteral("--mark"));
+    if (markAt >= 0) {
+        const QString value = args.value(markAt + 1);
+        if (value == u"supplement") {
+            mark = IssueMark::Supplement;
+        } else if (value == u"replacement") {
+            mark = IssueMark::Replacement;
+        } else {
+            return usage(QStringLiteral("case"), QStringLiteral("--mark takes supplement or replacement"));
+        }
+        args.remove(markAt, 2);
+    }
+    if (args.size() != 1 || args[0].startsWith(u'-')) {
+        return usage(QStringLiteral("case"),
+                     QStringLiteral("expected issue FILE.exp [--mark supplement|replacement] [--confirm-edited]"));
+    }
+    const QString path = QFileInfo(args[0]).absoluteFilePath();
+    RunState run;
+    QString why;
+    if (!loadProgramRun(run, key, &why)) {
+        return failed(why);
+    }
+    CaseFileLock lock(path);
+    CaseState stored;
+    ReadCaseResult extra;
+    if (!readCaseForChange(path, key, run.Settings.Ukr, &lock, stored, &extra, &why, IssuedCase::Take)) {
+        return failed(why);
+    }
+    if (stored.History.issued()) {
+        return failed(QStringLiteral("%1: version %2 is issued; 'case reopen' starts the next version")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(stored.History.versions.last().version));
+    }
+    CaseState c = stored;
+    AfterCaseLoaded(c);
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    QTextDocument built;
+    if (!buildCaseConclusion(run, stored, &built, &catalogue, &why)) {
+        return failed(why);
+    }
+    QTextDocument text;
+    StyleCatalogue textCatalogue = catalogue;
+    const bool hasText = extra.hasDocument && readRtf(extra.document, stored.Photos, &text, &textCatalogue);
+    QTextDocument lastBuild;
+    StyleCatalogue lastCatalogue = catalogue;
+    const bool hasLastBuild = extra.hasLastBuild && readRtf(extra.lastBuild, stored.Photos, &lastBuild, &lastCatalogue);
+    // The text stands for the current values when the program's build of them is the build the text came from.
+    const QString builtText = documentPlainText(built);
+    QStringList stale;
+    if (hasLastBuild && documentPlainText(lastBuild) != builtText) {
+        stale << QStringLiteral("values");
+    }
+    const bool handEdited =
+        hasText && documentPlainText(text) != (hasLastBuild ? documentPlainText(lastBuild) : builtText);
+    const IssueReadiness readiness = CheckIssueReadiness(c, run.Reference.ExpertTable, hasText, stale, handEdited);
+    if (!readiness.ready()) {
+        return failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), readiness.missing.join(u' ')));
+    }
+    if (readiness.needsConfirmation && !confirm) {
+        return failed(QStringLiteral("%1: %2 (--confirm-edited issues it as it is)")
+                          .arg(QDir::toNativeSeparators(path), readiness.confirmation));
+    }
+    IssueRequest request;
+    request.casePath = path;
+    request.state = c;
+    request.text = &text;
+    request.catalogue = textCatalogue;
+    request.experts = run.Reference.ExpertTable;
+    request.mark = mark;
+    request.now = QDateTime::currentDateTimeUtc();
+    request.ukr = run.Settings.Ukr;
+    const QByteArray document = extra.document;
+    const QByteArray lastBuildBytes = extra.lastBuild;
+    const CaseWriter write = [&](const CaseState& issued, QString* error) {
+        return writeChangedCase(lock, path, issued, &document, key, error,
+                                extra.hasLastBuild ? &lastBuildBytes : nullptr);
+    };
+    IssueOutcome outcome;
+    if (!IssueConclusion(request, write, &outcome, &why)) {
+        return failed(why);
+    }
+    out(QStringLiteral("issued: %1").arg(QDir::toNativeSeparators(outcome.pdfPath)));
+    printVersion(outcome.version);
+    return kOk;
+}
+
+int runCaseHistory(QStringList args, const QString& key)
+{
+    if (args.size() != 1 || args[0].startsWith(u'-')) {
+        return usage(QStringLiteral("case"), QStringLiteral("expected history FILE.exp"));
+    }
+    CaseState c;
+    ReadCaseResult extra;
+    QString why;
+    if (!readCaseFile(args[0], key, false, c, &extra, &why)) {
+        return failed(why);
+    }
+    if (c.History.versions.isEmpty()) {
+        out(QStringLiteral("state: draft, never issued"));
+        return kOk;
+    }
+    for (const IssuedVersion& v : c.History.versions) {
+        printVersion(v);
+    }
+    out(c.History.issued() ? QStringLiteral("state: issued, version %1").arg(c.History.versions.last().version)
+                           : QStringLiteral("state: draft of version %1").arg(c.History.nextVersion()));
+    return kOk;
+}
+
+int runCaseReopen(QStringList args, const QString& key)
+{
+    if (args.size() != 1 || args[0].startsWith(u'-')) {
+        return usage(QStringLiteral("case"), QStringLiteral("expected reopen FILE.exp"));
+    }
+    const QString path = args[0];
+    CaseFileLock lock(path);
+    CaseState c;
+    ReadCaseResult extra;
+    QString why;
+    if (!readCaseForChange(path, key, false, &lock, c, &extra, &why, IssuedCase::Take)) {
+        return failed(why);
+    }
+    if (!c.History.issued()) {
+        return failed(QStringLiteral("%1: not issued; nothing to reopen").arg(QDir::toNativeSeparators(path)));
+    }
+    ReopenForNewVersion(c);
+    if (!writeChangedCase(lock, path, c, extra.hasDocument ? &extra.document : nullptr, key, &why,
+                          extra.hasLastBuild ? &extra.lastBuild : nullptr)) {
+        return failed(why);
+    }
+    out(QStringLiteral("state: draft of version %1").arg(c.History.nextVersion()));
+    return kOk;
+}
+
+namespace {
+
+const QString kVerifyHelp = QStringLiteral(
+    "Usage: quorvex-cli verify FILE.pdf [--case CASE.exp] [--key K]\n\n"
+    "Checks an issued conclusion: whether FILE.pdf is, byte for byte, a version the case's issue\n"
+    "history records. The case is CASE.exp, else the case file the PDF's name comes from\n"
+    "(\"<case> — выдано DATE.pdf\" beside \"<case>.exp\").\n"
+    "Exit status: 0 intact, 1 altered or unknown, 2 the PDF or the case cannot be read, or wrong usage.");
+
+constexpr int kVerifyError = 2;
+
+// The case file an issued PDF's name comes from, beside it.
+QString caseBeside(const QString& pdf)
+{
+    const QFileInfo info(pdf);
+    QString stem = info.completeBaseName();
+    for (const QString& word : {QStringLiteral(" — выдано "), QStringLiteral(" — видано ")}) {
+        const qsizetype at = stem.lastIndexOf(word);
+        if (at > 0) {
+            return info.absoluteDir().filePath(stem.left(at) + QStringLiteral(".exp"));
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+int runVerify(QStringList args)
+{
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out(kVerifyHelp);
+        return kOk;
+    }
+    KeyOptions keys;
+    QString message;
+    if (!takeKeyOptions(args, &keys, &message)) {
+        err(QStringLiteral("quorvex-cli verify: ") + message);
+        return kVerifyError;
+    }
+    QString casePath;
+    const qsizetype caseAt = args.indexOf(QStringLiteral("--case"));
+    if (caseAt >= 0) {
+        if (caseAt + 1 >= args.size()) {
+            err(QStringLiteral("quorvex-cli verify: --case needs a value"));
+            return kVerifyError;
+        }
+        casePath = args[caseAt + 1];
+        args.remove(caseAt, 2);
+    }
+    if (args.size() != 1 || args[0].startsWith(u'-')) {
+        err(kVerifyHelp);
+        return kVerifyError;
+    }
+    const QString pdfPath = args[0];
+    QByteArray pdf;
+    if (!ReadInputFile(pdfPath, InputKind::Document, &pdf, &message)) {
+        err(QStringLiteral("quorvex-cli: ") + message);
+        return kVerifyError;
+    }
+    if (casePath.isEmpty()) {
+        casePath = caseBeside(pdfPath);
+    }
+    if (casePath.isEmpty()) {
+        err(QStringLiteral("quorvex-cli verify: no case file: give --case CASE.exp"));
+        return kVerifyError;
+    }
+    QString key;
+    if (keys.key) {
+        key = *keys.key;
+    } else {
+        ContainerKeySet programKeys;
+        if (!ContainerKeys::loadAll(&programKeys, &message)) {
+            err(QStringLiteral("quorvex-cli: ") + message);
+            return kVerifyError;
+        }
+        key = programKeys.cases;
+    }
+    CaseState c;
+    ReadCaseResult extra;
+    if (!readCaseFile(casePath, key, false, c, &extra, &message)) {
+        err(QStringLiteral("quorvex-cli: ") + message);
+        return kVerifyError;
+    }
+    QList<IssuedCopy> known;
+    for (const IssuedVersion& v : c.History.versions) {
+        known << IssuedCopy{casePath, v};
+    }
+    const PdfCheck check = CheckIssuedPdf(pdf, known);
+    out(QStringLiteral("sha256: %1").arg(check.sha256));
+    switch (check.verdict) {
+    case PdfVerdict::Intact:
+        out(QStringLiteral("intact: conclusion № %1, version %2, issued %3, case %4")
+                .arg(check.match.version.conclusionNumber)
+                .arg(check.match.version.version)
+                .arg(check.match.version.issuedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                     QDir::toNativeSeparators(check.match.caseFile)));
+        return kOk;
+    case PdfVerdict::Altered:
+        out(QStringLiteral("altered: the file names conclusion № %1, version %2 (case %3), whose issued PDF has "
+                           "SHA-256 %4")
+                .arg(check.match.version.conclusionNumber)
+                .arg(check.match.version.version)
+                .arg(QDir::toNativeSeparators(check.match.caseFile), check.match.version.pdfSha256));
+        return kFailed;
+    case PdfVerdict::Unknown:
+        break;
+    }
+    out(QStringLiteral("unknown: no issued version of %1 is this file").arg(QDir::toNativeSeparators(casePath)));
+    return kFailed;
+}
+
+} // namespace qvx::cli

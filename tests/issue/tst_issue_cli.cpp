@@ -1,0 +1,201 @@
+// Issuing a conclusion from the command line, judged by the real tools: qpdf and poppler read the issued PDF,
+// zbarimg reads its QR code, and verify tells an issued copy from an altered one.
+#include "support/pdf_check.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestIssueCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void issueReopenAndIssueAgain();
+    void verifyTellsIntactAlteredAndUnknown();
+    void incompleteCaseIsNotIssued();
+
+private:
+    test::CliRun cli(const QStringList& args);
+    // The sample case with its conclusion as last built, packed into the work folder as `name`.
+    QString sampleCase(const QString& name);
+    // Runs a peer program; its stdout, or a null string when it failed.
+    static QString peer(const QString& program, const QStringList& args, int* code = nullptr);
+    QTemporaryDir m_home;
+    QTemporaryDir m_work;
+};
+
+test::CliRun TestIssueCli::cli(const QStringList& args)
+{
+    return test::runCli(args, test::cliEnvironment(m_home.path()));
+}
+
+QString TestIssueCli::peer(const QString& program, const QStringList& args, int* code)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    if (code) {
+        *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+void TestIssueCli::initTestCase()
+{
+    QVERIFY2(QFileInfo(test::cliPath()).isExecutable(), "quorvex-cli is not built");
+    for (const char* tool : {"zbarimg", "qpdf", "pdftoppm", "pdftotext"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            QVX_PEER_MISSING("zbarimg, qpdf or poppler-utils is not installed");
+        }
+    }
+}
+
+QString TestIssueCli::sampleCase(const QString& name)
+{
+    const QString streams = m_work.filePath(name + QStringLiteral(".streams"));
+    if (cli({"unpack", test::programDir() + QStringLiteral("/ARC/market-value.exp"), streams}).code != 0) {
+        return QString();
+    }
+    // The stored conclusion is the program's build of the case's values.
+    test::writeFile(streams + QStringLiteral("/RichBuilt"), test::readFile(streams + QStringLiteral("/Rich")));
+    const QString file = m_work.filePath(name + QStringLiteral(".exp"));
+    if (cli({"pack", streams, file, "--key-of", "case"}).code != 0) {
+        return QString();
+    }
+    return file;
+}
+
+// Version 1 issued, refused a second time, reopened and issued as version 2 "взамен версии 1"; each PDF passes
+// qpdf --check, prints the checksum line on its last page and carries a QR code zbarimg reads with that checksum.
+void TestIssueCli::issueReopenAndIssueAgain()
+{
+    const QString file = sampleCase(QStringLiteral("issue"));
+    QVERIFY(!file.isEmpty());
+    const test::CliRun first = cli({"case", "issue", file});
+    QVERIFY2(first.code == 0, qPrintable(first.out + first.err));
+    const QRegularExpression pdfLine(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption);
+    const QString pdf1 = pdfLine.match(first.out).captured(1);
+    QVERIFY2(QFileInfo(pdf1).fileName().startsWith(QStringLiteral("issue — выдано ")), qPrintable(pdf1));
+    QVERIFY(QFileInfo::exists(pdf1));
+
+    const test::CliRun again = cli({"case", "issue", file});
+    QCOMPARE(again.code, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("reopen")), qPrintable(again.err));
+
+    // An issued case is not changed by other commands either.
+    const test::CliRun rebuild = cli({"case", "rebuild", file});
+    QVERIFY2(rebuild.code == 1 && rebuild.err.contains(QStringLiteral("is issued")), qPrintable(rebuild.err));
+    QCOMPARE(cli({"case", "reopen", file}).code, 0);
+    const test::CliRun second = cli({"case", "issue", file});
+    QVERIFY2(second.code == 0, qPrintable(second.out + second.err));
+    const QString pdf2 = pdfLine.match(second.out).captured(1);
+    QVERIFY2(pdf2 != pdf1 && QFileInfo::exists(pdf2), qPrintable(pdf2));
+
+    const test::CliRun history = cli({"case", "history", file});
+    QCOMPARE(history.code, 0);
+    QVERIFY2(history.out.contains(QStringLiteral("version 1: issued")) &&
+                 history.out.contains(QStringLiteral("version 2: issued")) &&
+                 history.out.contains(QStringLiteral("state: issued, version 2")),
+             qPrintable(history.out));
+
+    const QRegularExpression valuesLine(QStringLiteral("values sha256: ([0-9a-f]{64})"));
+    const QString values2 = valuesLine.match(second.out).captured(1);
+    QVERIFY(!values2.isEmpty());
+    int code = 0;
+    for (const QString& pdf : {pdf1, pdf2}) {
+        const QString check = peer(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &code);
+        QVERIFY2(code == 0, qPrintable(check));
+        const QString text = peer(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString lastPage = text.section(u'\f', -2, -2);
+        QVERIFY2(lastPage.contains(QStringLiteral("Контрольная сумма (SHA-256) заключения №")), qPrintable(lastPage));
+        // The QR code, rendered as a printer would, read back.
+        const QString image = m_work.filePath(QStringLiteral("page"));
+        const int pages = static_cast<int>(text.count(u'\f'));
+        peer(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-f"),
+              QString::number(pages), QStringLiteral("-l"), QString::number(pages), QStringLiteral("-singlefile"), pdf,
+              image},
+             &code);
+        QCOMPARE(code, 0);
+        const QString qr = peer(QStringLiteral("zbarimg"),
+                                {QStringLiteral("-q"), QStringLiteral("--raw"), image + QStringLiteral(".png")}, &code);
+        QVERIFY2(code == 0, qPrintable(qr));
+        const QString qrValues = QRegularExpression(QStringLiteral("SHA-256: ([0-9a-f]{64})")).match(qr).captured(1);
+        QVERIFY2(!qrValues.isEmpty() && lastPage.contains(qrValues), qPrintable(qr + lastPage.right(600)));
+        QVERIFY2(qr.contains(QStringLiteral("VERSION: %1").arg(pdf == pdf1 ? 1 : 2)), qPrintable(qr));
+        if (pdf == pdf2) {
+            QCOMPARE(qrValues, values2);
+            const QString firstPage = text.section(u'\f', 0, 0);
+            QVERIFY2(firstPage.contains(QStringLiteral("взамен версии 1")), qPrintable(firstPage.left(400)));
+        }
+    }
+}
+
+// verify: both issued copies intact; a copy with one byte changed altered, naming the version; a PDF of no issue
+// unknown; a PDF that is not there an error.
+void TestIssueCli::verifyTellsIntactAlteredAndUnknown()
+{
+    const QString file = sampleCase(QStringLiteral("verify"));
+    QVERIFY(!file.isEmpty());
+    const test::CliRun issued = cli({"case", "issue", file});
+    QVERIFY2(issued.code == 0, qPrintable(issued.out + issued.err));
+    const QString pdf = QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+                            .match(issued.out)
+                            .captured(1);
+
+    const test::CliRun intact = cli({"verify", pdf});
+    QVERIFY2(intact.code == 0 && intact.out.contains(QStringLiteral("intact: conclusion № ")),
+             qPrintable(intact.out + intact.err));
+
+    QByteArray bytes = test::readFile(pdf);
+    // One byte of the page content, halfway through the file.
+    const qsizetype at = bytes.size() / 2;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    const QString altered = m_work.filePath(QStringLiteral("altered.pdf"));
+    test::writeFile(altered, bytes);
+    const test::CliRun alteredRun = cli({"verify", altered, "--case", file});
+    QVERIFY2(alteredRun.code == 1 && alteredRun.out.contains(QStringLiteral("altered: ")) &&
+                 alteredRun.out.contains(QStringLiteral("version 1")),
+             qPrintable(alteredRun.out + alteredRun.err));
+
+    const QString other = m_work.filePath(QStringLiteral("other.pdf"));
+    QCOMPARE(cli({"case", "report", file, "-o", other}).code, 0);
+    const test::CliRun unknown = cli({"verify", other, "--case", file});
+    QVERIFY2(unknown.code == 1 && unknown.out.contains(QStringLiteral("unknown: ")),
+             qPrintable(unknown.out + unknown.err));
+
+    QCOMPARE(cli({"verify", m_work.filePath(QStringLiteral("missing.pdf")), "--case", file}).code, 2);
+}
+
+// A case without a conclusion number is refused, with the reason, and nothing is written beside it.
+void TestIssueCli::incompleteCaseIsNotIssued()
+{
+    const QString streams = m_work.filePath(QStringLiteral("incomplete.streams"));
+    QCOMPARE(cli({"unpack", test::programDir() + QStringLiteral("/ARC/market-value.exp"), streams}).code, 0);
+    const QString bigStr = streams + QStringLiteral("/BigStr");
+    QByteArray text = test::readFile(bigStr);
+    const QRegularExpression number(QStringLiteral("ai_AktN :[^\r\n]*"));
+    text = QString::fromLatin1(text).replace(number, QStringLiteral("ai_AktN :")).toLatin1();
+    test::writeFile(bigStr, text);
+    QDir folder(m_work.filePath(QStringLiteral("incomplete")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString file = folder.filePath(QStringLiteral("case.exp"));
+    QCOMPARE(cli({"pack", streams, file, "--key-of", "case"}).code, 0);
+    const QByteArray before = test::readFile(file);
+    const test::CliRun run = cli({"case", "issue", file});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("номер заключения")), qPrintable(run.err));
+    QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
+    QCOMPARE(test::readFile(file), before);
+}
+
+QTEST_GUILESS_MAIN(TestIssueCli)
+#include "tst_issue_cli.moc"
