@@ -2381,6 +2381,30 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Указать осмотр</source>
         <translation>Вказати огляд</translation>
     </message>
+    <message>
+        <source>Выдать</source>
+        <translation>Видати</translation>
+    </message>
+    <message>
+        <source>Выдать заключение: PDF для выдачи, после чего заключение только для чтения</source>
+        <translation>Видати висновок: PDF для видачі, після чого висновок лише для читання</translation>
+    </message>
+    <message>
+        <source>Выдать заключение…</source>
+        <translation>Видати висновок…</translation>
+    </message>
+    <message>
+        <source>История версий…</source>
+        <translation>Історія версій…</translation>
+    </message>
+    <message>
+        <source>Изменить (новая версия)</source>
+        <translation>Змінити (нова версія)</translation>
+    </message>
+    <message>
+        <source>Выдано %1, версия %2</source>
+        <translation>Видано %1, версія %2</translation>
+    </message>
 </context>
 <context>
     <name>qvx::MarketValueDialog</name>
@@ -3382,6 +3406,138 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
 %1</source>
         <translation>Висновок не видано: не вдалося записати історію видачі у файл висновку.
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>VersionCompare</name>
+    <message>
+        <source>Версия %1 → версия %2</source>
+        <translation>Версія %1 → версія %2</translation>
+    </message>
+    <message>
+        <source>Данные и текст заключения не отличаются.</source>
+        <translation>Дані й текст висновку не відрізняються.</translation>
+    </message>
+    <message>
+        <source>Изменены данные:</source>
+        <translation>Змінено дані:</translation>
+    </message>
+    <message>
+        <source>Изменены абзацы текста:</source>
+        <translation>Змінено абзаци тексту:</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::IssueDialog</name>
+    <message>
+        <source>Выдать заключение</source>
+        <translation>Видати висновок</translation>
+    </message>
+    <message>
+        <source>Отметка на первой странице</source>
+        <translation>Позначка на першій сторінці</translation>
+    </message>
+    <message>
+        <source>Взамен версии %1</source>
+        <translation>Замість версії %1</translation>
+    </message>
+    <message>
+        <source>Дополнение к заключению № %1 от %2</source>
+        <translation>Доповнення до висновку № %1 від %2</translation>
+    </message>
+    <message>
+        <source>Выдать</source>
+        <translation>Видати</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::IssueHistoryDialog</name>
+    <message>
+        <source>История версий заключения</source>
+        <translation>Історія версій висновку</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Версія</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>Выдано</source>
+        <translation>Видано</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма (SHA-256)</source>
+        <translation>Контрольна сума (SHA-256)</translation>
+    </message>
+    <message>
+        <source>Эксперты</source>
+        <translation>Експерти</translation>
+    </message>
+    <message>
+        <source>Сравнить версию</source>
+        <translation>Порівняти версію</translation>
+    </message>
+    <message>
+        <source>с версией</source>
+        <translation>з версією</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::IssueCommands</name>
+    <message>
+        <source>Выдача заключения</source>
+        <translation>Видача висновку</translation>
+    </message>
+    <message>
+        <source>Версия %1 заключения уже выдана. Чтобы изменить заключение, начните новую версию: &quot;Изменить (новая версия)&quot;.</source>
+        <translation>Версію %1 висновку вже видано. Щоб змінити висновок, почніть нову версію: &quot;Змінити (нова версія)&quot;.</translation>
+    </message>
+    <message>
+        <source>Заключение нельзя выдать:</source>
+        <translation>Висновок не можна видати:</translation>
+    </message>
+    <message>
+        <source>Файл заключения изменен другой программой после открытия. Откройте его заново.</source>
+        <translation>Файл висновку змінено іншою програмою після відкриття. Відкрийте його знову.</translation>
+    </message>
+    <message>
+        <source>Заключение № %1 от %2, версия %3</source>
+        <translation>Висновок № %1 від %2, версія %3</translation>
+    </message>
+    <message>
+        <source>Эксперты: %1</source>
+        <translation>Експерти: %1</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>Файл: %1</translation>
+    </message>
+    <message>
+        <source>После выдачи заключение открывается только для чтения; изменения оформляются новой версией.</source>
+        <translation>Після видачі висновок відкривається лише для читання; зміни оформлюються новою версією.</translation>
+    </message>
+    <message>
+        <source>Заключение выдано: %1</source>
+        <translation>Висновок видано: %1</translation>
+    </message>
+    <message>
+        <source>История версий заключения</source>
+        <translation>Історія версій висновку</translation>
+    </message>
+    <message>
+        <source>Заключение еще не выдавалось.</source>
+        <translation>Висновок ще не видавався.</translation>
     </message>
 </context>
 </TS>

@@ -57,6 +57,7 @@ const QHash<QString, QString>& iconsByName()
         {QStringLiteral("btnSave"), QStringLiteral("document-save")},
         {QStringLiteral("btnLoad"), QStringLiteral("document-open")},
         {QStringLiteral("btnArchive"), QStringLiteral("system-search")},
+        {QStringLiteral("btnIssue"), QStringLiteral("document-send")},
         {QStringLiteral("btnBullet"), QStringLiteral("view-bank")},
         {QStringLiteral("btnHeader"), QStringLiteral("x-office-address-book")},
         {QStringLiteral("btnOptions"), QStringLiteral("configure")},

@@ -3,6 +3,7 @@
 #include "case/case_file.h"
 #include "container/named_streams.h"
 #include "issue/conclusion_issue.h"
+#include "issue/version_compare.h"
 #include "platform/save_file.h"
 #include "support/demo_cases.h"
 #include "support/test_support.h"
@@ -28,6 +29,8 @@ private slots:
     void readinessNamesWhatIsMissing();
     void failedIssueLeavesNothing_data();
     void failedIssueLeavesNothing();
+    void changedParagraphs_data();
+    void changedParagraphs();
 
 private:
     // An issue of the demo case's text into `dir`, the case written by `write`.
@@ -255,6 +258,51 @@ void TestConclusionIssue::failedIssueLeavesNothing()
     QVERIFY2(error.contains(QStringLiteral("не выдано")) && error.contains(QStringLiteral("места")), qPrintable(error));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
     QCOMPARE(test::readFile(path), before);
+}
+
+void TestConclusionIssue::changedParagraphs_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("changes"); // each change as "-old|+new", changes separated by " ; "
+    QTest::newRow("same") << "a\nb\nc"
+                          << "a\nb\nc"
+                          << "";
+    QTest::newRow("one changed") << "a\nb\nc"
+                                 << "a\nB\nc"
+                                 << "-b|+B";
+    QTest::newRow("added at the end") << "a\nb"
+                                      << "a\nb\nc"
+                                      << "+c";
+    QTest::newRow("removed at the start") << "a\nb\nc"
+                                          << "b\nc"
+                                          << "-a";
+    QTest::newRow("two apart") << "a\nb\nc\nd\ne"
+                               << "a\nX\nc\nd\nY"
+                               << "-b|+X ; -e|+Y";
+    QTest::newRow("blank lines are no paragraphs") << "a\n\nb"
+                                                   << "a\nb\n\n"
+                                                   << "";
+}
+
+// The changed paragraphs of two texts, as the history window shows them.
+void TestConclusionIssue::changedParagraphs()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, changes);
+    QStringList shown;
+    for (const ParagraphChange& change : ChangedParagraphs(before, after)) {
+        QStringList parts;
+        for (const QString& p : change.before) {
+            parts << u'-' + p;
+        }
+        for (const QString& p : change.after) {
+            parts << u'+' + p;
+        }
+        shown << parts.join(u'|');
+    }
+    QCOMPARE(shown.join(QStringLiteral(" ; ")), changes);
 }
 
 QTEST_MAIN(TestConclusionIssue)

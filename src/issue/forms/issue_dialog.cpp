@@ -1,0 +1,62 @@
+// The issue window "Выдать заключение": what is about to be issued, and for a later version how it stands to the
+// one before (a replacement or a supplement).
+#include "issue/forms/issue_dialog.h"
+
+#include "text/dates.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+IssueDialog::IssueDialog(const QStringList& summary, const IssuedVersion* previous, QWidget* parent)
+    : QDialog(parent), m_later(previous != nullptr)
+{
+    setObjectName(QStringLiteral("frmIssue"));
+    setWindowTitle(tr("Выдать заключение"));
+    lblSummary = new QLabel(summary.join(u'\n'), this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary->setWordWrap(true);
+    lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    gbMark = new QGroupBox(tr("Отметка на первой странице"), this);
+    gbMark->setObjectName(QStringLiteral("gbMark"));
+    rbReplacement = new QRadioButton(gbMark);
+    rbReplacement->setObjectName(QStringLiteral("rbReplacement"));
+    rbSupplement = new QRadioButton(gbMark);
+    rbSupplement->setObjectName(QStringLiteral("rbSupplement"));
+    if (previous) {
+        rbReplacement->setText(tr("Взамен версии %1").arg(previous->version));
+        rbSupplement->setText(tr("Дополнение к заключению № %1 от %2")
+                                  .arg(previous->conclusionNumber, FormatDate(previous->conclusionDate)));
+    }
+    rbReplacement->setChecked(true);
+    auto* markLayout = new QVBoxLayout(gbMark);
+    markLayout->addWidget(rbReplacement);
+    markLayout->addWidget(rbSupplement);
+    gbMark->setVisible(m_later);
+    btnsIssue = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    btnsIssue->setObjectName(QStringLiteral("btnsIssue"));
+    btnsIssue->button(QDialogButtonBox::Ok)->setText(tr("Выдать"));
+    btnsIssue->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
+    connect(btnsIssue, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(btnsIssue, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSummary);
+    layout->addWidget(gbMark);
+    layout->addWidget(btnsIssue);
+    setMinimumWidth(480);
+}
+
+IssueMark IssueDialog::mark() const
+{
+    if (!m_later) {
+        return IssueMark::None;
+    }
+    return rbSupplement->isChecked() ? IssueMark::Supplement : IssueMark::Replacement;
+}
+
+} // namespace qvx
