@@ -58,6 +58,8 @@ const QHash<QString, QString>& iconsByName()
         {QStringLiteral("btnLoad"), QStringLiteral("document-open")},
         {QStringLiteral("btnArchive"), QStringLiteral("system-search")},
         {QStringLiteral("btnIssue"), QStringLiteral("document-send")},
+        {QStringLiteral("miIssue"), QStringLiteral("document-send")},
+        {QStringLiteral("miHistory"), QStringLiteral("view-history")},
         {QStringLiteral("btnBullet"), QStringLiteral("view-bank")},
         {QStringLiteral("btnHeader"), QStringLiteral("x-office-address-book")},
         {QStringLiteral("btnOptions"), QStringLiteral("configure")},
