@@ -3407,6 +3407,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Висновок не видано: не вдалося записати історію видачі у файл висновку.
 %1</translation>
     </message>
+    <message>
+        <source>Заключение не выдано: %1</source>
+        <translation>Висновок не видано: %1</translation>
+    </message>
 </context>
 <context>
     <name>VersionCompare</name>
@@ -3538,6 +3542,41 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Заключение еще не выдавалось.</source>
         <translation>Висновок ще не видавався.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentSigner</name>
+    <message>
+        <source>Подпись не создана: %1</source>
+        <translation>Підпис не створено: %1</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не является файлом ключа PKCS#12.</source>
+        <translation>Файл &quot;%1&quot; не є файлом ключа PKCS#12.</translation>
+    </message>
+    <message>
+        <source>Неверный пароль к файлу ключа &quot;%1&quot; (или файл поврежден).</source>
+        <translation>Неправильний пароль до файлу ключа &quot;%1&quot; (або файл пошкоджено).</translation>
+    </message>
+    <message>
+        <source>Сертификат эксперта еще не действует: он действителен с %1.</source>
+        <translation>Сертифікат експерта ще не діє: він чинний з %1.</translation>
+    </message>
+    <message>
+        <source>Срок действия сертификата эксперта истек %1.</source>
+        <translation>Строк дії сертифіката експерта минув %1.</translation>
+    </message>
+    <message>
+        <source>Сертификат эксперта не разрешает цифровую подпись (нет назначения ключа &quot;digitalSignature&quot;).</source>
+        <translation>Сертифікат експерта не дозволяє цифровий підпис (немає призначення ключа &quot;digitalSignature&quot;).</translation>
+    </message>
+    <message>
+        <source>PDF не подписан: его строение не то, которое пишет программа.</source>
+        <translation>PDF не підписано: його будова не та, яку пише програма.</translation>
+    </message>
+    <message>
+        <source>Подпись не помещается в PDF (%1 байт).</source>
+        <translation>Підпис не вміщується в PDF (%1 байт).</translation>
     </message>
 </context>
 </TS>

@@ -50,6 +50,7 @@ QJsonObject versionObject(const IssuedVersion& v)
     o[QStringLiteral("experts")] = stringArray(v.experts);
     o[QStringLiteral("pdf")] = v.pdfName;
     o[QStringLiteral("pdfSha256")] = v.pdfSha256;
+    o[QStringLiteral("signedBy")] = v.signedBy;
     o[QStringLiteral("valuesSha256")] = v.valuesSha256;
     o[QStringLiteral("result")] = v.resultName;
     o[QStringLiteral("resultText")] = v.resultText;
@@ -119,6 +120,7 @@ bool ReadHistoryStream(const QByteArray& stream, IssueHistory* history, QString*
         v.experts = stringList(o.value(QStringLiteral("experts")));
         v.pdfName = o.value(QStringLiteral("pdf")).toString();
         v.pdfSha256 = o.value(QStringLiteral("pdfSha256")).toString();
+        v.signedBy = o.value(QStringLiteral("signedBy")).toString();
         v.valuesSha256 = o.value(QStringLiteral("valuesSha256")).toString();
         v.resultName = o.value(QStringLiteral("result")).toString();
         v.resultText = o.value(QStringLiteral("resultText")).toString();

@@ -37,7 +37,8 @@ struct IssuedVersion {
     double conclusionDate = 0; // ai_Sostav when issued, days since 30.12.1899
     QStringList experts;       // the signing experts, as their names are printed
     QString pdfName;           // the issued PDF's file name (beside the case file)
-    QString pdfSha256;         // SHA-256 of the issued PDF's bytes, lower-case hex
+    QString pdfSha256;         // SHA-256 of the issued PDF's bytes (as signed, when signed), lower-case hex
+    QString signedBy;          // the signer's certificate subject; empty for a PDF issued unsigned
     QString valuesSha256;      // SHA-256 of the case's canonical values and the text (CaseValuesChecksum)
     QString resultName;        // "С" or "ВТВ": the result the conclusion answers with
     QString resultText;        // that result in hryvnias with two decimals ("123456.78")

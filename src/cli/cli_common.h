@@ -84,6 +84,7 @@ int runCaseIssue(QStringList args, const QString& key);
 int runCaseHistory(QStringList args, const QString& key);
 int runCaseReopen(QStringList args, const QString& key);
 int runVerify(QStringList args);
+int runSign(QStringList args);
 
 // The run as the program starts it (settings, reference data, no bulletin), the case key `key`; false with
 // *message.

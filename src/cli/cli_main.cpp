@@ -42,6 +42,7 @@ constexpr Command kCommands[] = {
     {u"archive", u"index|search|register ...",
      u"the case archive: index folders of case files, search it,\nwrite the register of conclusions", runArchive},
     {u"verify", u"FILE.pdf [--case CASE.exp]", u"whether an issued conclusion's PDF is intact", runVerify},
+    {u"sign", u"FILE.pdf --p12 FILE --password-file F", u"sign a PDF (PAdES) and write its .p7s beside it", runSign},
 };
 
 // The usage text lists each command indented by two, its summary in a column of its own: beside a short

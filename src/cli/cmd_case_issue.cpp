@@ -6,10 +6,12 @@
 #include "document/document_export.h"
 #include "document/rtf_reader.h"
 #include "issue/conclusion_issue.h"
+#include "issue/document_signer.h"
 #include "issue/issued_pdf_check.h"
 #include "platform/case_file_lock.h"
 #include "platform/container_keys.h"
 #include "platform/input_file.h"
+#include "platform/save_file.h"
 #include "text/dates.h"
 
 #include <QDir>
@@ -39,6 +41,69 @@ QString markName(IssueMark mark)
     return QStringLiteral("first");
 }
 
+// The key options of issue and sign: --p12 FILE with --password-file F (the password is never taken from the command
+// line itself). Taken out of args; false with *message on wrong usage or a key that does not load (*loadFailed).
+bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QString* message, bool* loadFailed)
+{
+    QString p12;
+    QString passwordFile;
+    for (const auto& [option, into] :
+         {std::pair{QStringLiteral("--p12"), &p12}, std::pair{QStringLiteral("--password-file"), &passwordFile}}) {
+        const qsizetype at = args.indexOf(option);
+        if (at >= 0) {
+            if (at + 1 >= args.size()) {
+                *message = QStringLiteral("%1 needs a value").arg(option);
+                return false;
+            }
+            *into = args[at + 1];
+            args.remove(at, 2);
+        }
+    }
+    if (args.contains(QStringLiteral("--password"))) {
+        *message = QStringLiteral("a password is never given on the command line: use --password-file F");
+        return false;
+    }
+    if (p12.isEmpty() != passwordFile.isEmpty()) {
+        *message = QStringLiteral("--p12 and --password-file go together");
+        return false;
+    }
+    if (p12.isEmpty()) {
+        return true;
+    }
+    QByteArray password;
+    if (!ReadInputFile(passwordFile, InputKind::Table, &password, message)) {
+        *loadFailed = true;
+        return false;
+    }
+    // The first line, without its end.
+    password = password.split('\n').value(0);
+    if (password.endsWith('\r')) {
+        password.chop(1);
+    }
+    *signer = LoadPkcs12Signer(p12, QString::fromUtf8(password), QDateTime::currentDateTimeUtc(), message);
+    password.fill('\0');
+    if (!*signer) {
+        *loadFailed = true;
+        return false;
+    }
+    return true;
+}
+
+void printSignature(const PdfSignatureFacts& facts)
+{
+    if (!facts.present) {
+        out(QStringLiteral("signature: none"));
+        return;
+    }
+    out(QStringLiteral("signature: %1").arg(facts.subject));
+    out(QStringLiteral("signing time: %1")
+            .arg(facts.signingTime.isValid() ? facts.signingTime.toString(Qt::ISODate) : QStringLiteral("unknown")));
+    out(QStringLiteral("signature covers the whole file: %1")
+            .arg(facts.coversWholeFile ? QStringLiteral("yes") : QStringLiteral("no")));
+    out(QStringLiteral("signed bytes unchanged: %1")
+            .arg(facts.digestMatches ? QStringLiteral("yes") : QStringLiteral("no")));
+}
+
 void printVersion(const IssuedVersion& v)
 {
     out(QStringLiteral("version %1: issued %2, conclusion № %3 of %4, %5 (%6)")
@@ -48,6 +113,9 @@ void printVersion(const IssuedVersion& v)
     out(QStringLiteral("  %1: %2").arg(v.resultName, v.resultText));
     out(QStringLiteral("  pdf: %1").arg(v.pdfName));
     out(QStringLiteral("  pdf sha256: %1").arg(v.pdfSha256));
+    if (!v.signedBy.isEmpty()) {
+        out(QStringLiteral("  signed by: %1").arg(v.signedBy));
+    }
     out(QStringLiteral("  values sha256: %1").arg(v.valuesSha256));
 }
 
@@ -69,9 +137,15 @@ int runCaseIssue(QStringList args, const QString& key)
         }
         args.remove(markAt, 2);
     }
+    std::unique_ptr<DocumentSigner> signer;
+    QString keyMessage;
+    bool loadFailed = false;
+    if (!takeSigner(args, &signer, &keyMessage, &loadFailed)) {
+        return loadFailed ? failed(keyMessage) : usage(QStringLiteral("case"), keyMessage);
+    }
     if (args.size() != 1 || args[0].startsWith(u'-')) {
-        return usage(QStringLiteral("case"),
-                     QStringLiteral("expected issue FILE.exp [--mark supplement|replacement] [--confirm-edited]"));
+        return usage(QStringLiteral("case"), QStringLiteral("expected issue FILE.exp [--mark supplement|replacement] "
+                                                            "[--confirm-edited] [--p12 FILE --password-file F]"));
     }
     const QString path = QFileInfo(args[0]).absoluteFilePath();
     RunState run;
@@ -128,6 +202,7 @@ int runCaseIssue(QStringList args, const QString& key)
     request.mark = mark;
     request.now = QDateTime::currentDateTimeUtc();
     request.ukr = run.Settings.Ukr;
+    request.signer = signer.get();
     const QByteArray document = extra.document;
     const QByteArray lastBuildBytes = extra.lastBuild;
     const CaseWriter write = [&](const CaseState& issued, QString* error) {
@@ -139,6 +214,9 @@ int runCaseIssue(QStringList args, const QString& key)
         return failed(why);
     }
     out(QStringLiteral("issued: %1").arg(QDir::toNativeSeparators(outcome.pdfPath)));
+    if (!outcome.signaturePath.isEmpty()) {
+        out(QStringLiteral("signature: %1").arg(QDir::toNativeSeparators(outcome.signaturePath)));
+    }
     printVersion(outcome.version);
     return kOk;
 }
@@ -280,6 +358,8 @@ int runVerify(QStringList args)
     }
     const PdfCheck check = CheckIssuedPdf(pdf, known);
     out(QStringLiteral("sha256: %1").arg(check.sha256));
+    const PdfSignatureFacts signature = ReadPdfSignature(pdf);
+    printSignature(signature);
     switch (check.verdict) {
     case PdfVerdict::Intact:
         out(QStringLiteral("intact: conclusion № %1, version %2, issued %3, case %4")
@@ -300,6 +380,48 @@ int runVerify(QStringList args)
     }
     out(QStringLiteral("unknown: no issued version of %1 is this file").arg(QDir::toNativeSeparators(casePath)));
     return kFailed;
+}
+
+int runSign(QStringList args)
+{
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out(QStringLiteral("Usage: quorvex-cli sign FILE.pdf --p12 FILE --password-file F\n\n"
+                           "Signs FILE.pdf in place as PAdES (ETSI.CAdES.detached) with the key and certificate of\n"
+                           "the PKCS#12 file, and writes the detached CAdES signature FILE.pdf.p7s beside it.\n"
+                           "The password is the first line of F; it is never taken from the command line."));
+        return kOk;
+    }
+    std::unique_ptr<DocumentSigner> signer;
+    QString message;
+    bool loadFailed = false;
+    if (!takeSigner(args, &signer, &message, &loadFailed)) {
+        return loadFailed ? failed(message) : usage(QStringLiteral("sign"), message);
+    }
+    if (!signer || args.size() != 1 || args[0].startsWith(u'-')) {
+        return usage(QStringLiteral("sign"), QStringLiteral("expected FILE.pdf --p12 FILE --password-file F"));
+    }
+    const QString path = args[0];
+    QByteArray pdf;
+    if (!ReadInputFile(path, InputKind::Document, &pdf, &message)) {
+        return failed(message);
+    }
+    QByteArray signedPdf;
+    if (!SignPdf(pdf, *signer, QDateTime::currentDateTimeUtc(), &signedPdf, &message)) {
+        return failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), message));
+    }
+    const QByteArray detached = signer->signDetached(signedPdf, &message);
+    if (detached.isEmpty()) {
+        return failed(message);
+    }
+    // The signature first: a PDF in place is never left without the signature file that goes with it.
+    const QString signaturePath = path + QStringLiteral(".p7s");
+    if (!saveFileAtomically(signaturePath, detached, &message) || !saveFileAtomically(path, signedPdf, &message)) {
+        return failed(message);
+    }
+    out(QStringLiteral("signed: %1").arg(QDir::toNativeSeparators(path)));
+    out(QStringLiteral("signature: %1").arg(QDir::toNativeSeparators(signaturePath)));
+    out(QStringLiteral("signer: %1").arg(signer->subject()));
+    return kOk;
 }
 
 } // namespace qvx::cli

@@ -4,6 +4,7 @@
 
 #include "document/document_export.h"
 #include "document/page_painter.h"
+#include "issue/document_signer.h"
 #include "issue/qr_code.h"
 #include "platform/save_file.h"
 #include "report/conclusion_values.h"
@@ -251,27 +252,49 @@ bool IssueConclusion(const IssueRequest& request, const CaseWriter& write, Issue
     v.valuesSha256 = CaseValuesChecksum(v.canonical, v.text);
     const IssuedVersion* previous = c.History.versions.isEmpty() ? nullptr : &c.History.versions.last();
 
-    const QByteArray pdf = IssuedPdfBytes(*request.text, request.catalogue, request.ukr, v, previous);
+    QByteArray pdf = IssuedPdfBytes(*request.text, request.catalogue, request.ukr, v, previous);
     if (pdf.isEmpty()) {
         return fail(QCoreApplication::translate("ConclusionIssue", "Заключение не удалось вывести в PDF."));
+    }
+    const QString notIssued = QCoreApplication::translate("ConclusionIssue", "Заключение не выдано: %1");
+    QString why;
+    QByteArray detached;
+    if (request.signer) {
+        QByteArray signedPdf;
+        if (!SignPdf(pdf, *request.signer, request.now, &signedPdf, &why)) {
+            return fail(notIssued.arg(why));
+        }
+        pdf = signedPdf;
+        detached = request.signer->signDetached(pdf, &why);
+        if (detached.isEmpty()) {
+            return fail(notIssued.arg(why));
+        }
+        v.signedBy = request.signer->subject();
     }
     v.pdfSha256 = Sha256Hex(pdf);
     const QString pdfPath = IssuedPdfPath(request.casePath, request.now.toLocalTime().date(), v.version, request.ukr);
     v.pdfName = QFileInfo(pdfPath).fileName();
+    const QString signaturePath = detached.isEmpty() ? QString() : pdfPath + QStringLiteral(".p7s");
 
     CaseState issued = c;
     issued.History.versions << v;
     issued.History.reopened = false;
 
-    QString why;
+    const QString cannotWrite =
+        QCoreApplication::translate("ConclusionIssue", "Заключение не выдано: не удалось записать файл \"%1\".\n%2");
     if (!saveFileAtomically(pdfPath, pdf, &why)) {
-        return fail(
-            QCoreApplication::translate("ConclusionIssue", "Заключение не выдано: не удалось записать файл \"%1\".\n%2")
-                .arg(QDir::toNativeSeparators(pdfPath), why));
+        return fail(cannotWrite.arg(QDir::toNativeSeparators(pdfPath), why));
+    }
+    if (!signaturePath.isEmpty() && !saveFileAtomically(signaturePath, detached, &why)) {
+        QFile::remove(pdfPath);
+        return fail(cannotWrite.arg(QDir::toNativeSeparators(signaturePath), why));
     }
     if (!write(issued, &why)) {
-        // Nothing half-issued: a PDF no history records is taken back.
+        // Nothing half-issued: files no history records are taken back.
         QFile::remove(pdfPath);
+        if (!signaturePath.isEmpty()) {
+            QFile::remove(signaturePath);
+        }
         return fail(
             QCoreApplication::translate(
                 "ConclusionIssue", "Заключение не выдано: не удалось записать историю выдачи в файл заключения.\n%1")
@@ -279,6 +302,7 @@ bool IssueConclusion(const IssueRequest& request, const CaseWriter& write, Issue
     }
     if (outcome) {
         outcome->pdfPath = pdfPath;
+        outcome->signaturePath = signaturePath;
         outcome->version = v;
         outcome->issued = issued;
     }

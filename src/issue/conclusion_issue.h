@@ -18,6 +18,8 @@ class QTextDocument;
 
 namespace qvx {
 
+class DocumentSigner;
+
 // What stands between the case and its issue.
 struct IssueReadiness {
     QStringList missing;            // what the conclusion lacks, one sentence each, in the run's language
@@ -72,6 +74,9 @@ struct IssueRequest {
     IssueMark mark = IssueMark::Replacement; // what a later version says about the one before
     QDateTime now;                           // the moment of issue
     bool ukr = false;                        // the run's language
+    // The expert's signer: the PDF is signed (PAdES) and a detached signature "….pdf.p7s" written beside it; none:
+    // issued unsigned.
+    const DocumentSigner* signer = nullptr;
 };
 
 // Writes the case with its new history (the caller's writer: under the case file's lock); false with *error.
@@ -80,13 +85,15 @@ using CaseWriter = std::function<bool(const CaseState& issued, QString* error)>;
 // What an issue made.
 struct IssueOutcome {
     QString pdfPath;
+    QString signaturePath; // the detached signature, when signed
     IssuedVersion version;
     CaseState issued; // the case with the version in its history
 };
 
-// Issues the conclusion: the next version with its checksums, the PDF written beside the case file, then the case
-// with its history through `write`. All or nothing: when the case cannot be written the PDF is removed again;
-// false with *error (in the run's language).
+// Issues the conclusion: the next version with its checksums, the PDF (signed, with its detached signature, when
+// a signer is given) written beside the case file, then the case with its history through `write`. All or nothing:
+// when a later file cannot be written the ones before are removed again; false with *error (in the run's
+// language).
 bool IssueConclusion(const IssueRequest& request, const CaseWriter& write, IssueOutcome* outcome, QString* error);
 
 // The case opened for its next version ("Изменить (новая версия)"): the history stays as it is.

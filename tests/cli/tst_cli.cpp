@@ -183,7 +183,7 @@ void TestCli::helpForEachCommand()
         }
     }
     QCOMPARE(listed, (QStringList{"pack", "unpack", "list", "build-data", "convert", "case", "bulletin", "vehicle",
-                                  "coeff", "experts", "literature", "calc", "spell", "archive", "verify"}));
+                                  "coeff", "experts", "literature", "calc", "spell", "archive", "verify", "sign"}));
     for (const QString& command : listed) {
         const test::CliRun r = cli({command, "--help"});
         QCOMPARE(r.code, 0);

@@ -21,6 +21,9 @@ private slots:
     void issueReopenAndIssueAgain();
     void verifyTellsIntactAlteredAndUnknown();
     void incompleteCaseIsNotIssued();
+    void signedIssueIsJudgedByPdfsigAndOpenssl();
+    void badKeysAreRefused_data();
+    void badKeysAreRefused();
 
 private:
     test::CliRun cli(const QStringList& args);
@@ -28,6 +31,9 @@ private:
     QString sampleCase(const QString& name);
     // Runs a peer program; its stdout, or a null string when it failed.
     static QString peer(const QString& program, const QStringList& args, int* code = nullptr);
+    // A throw-away certificate authority and an expert's PKCS#12 file (password "secret") in `folder`, made with
+    // openssl: the certificate valid for `days` from `startDays` ago, with the key usage given.
+    bool makeKeys(const QString& folder, int startDays, int days, const QString& keyUsage);
     QTemporaryDir m_home;
     QTemporaryDir m_work;
 };
@@ -193,6 +199,139 @@ void TestIssueCli::incompleteCaseIsNotIssued()
     const test::CliRun run = cli({"case", "issue", file});
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.contains(QStringLiteral("номер заключения")), qPrintable(run.err));
+    QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
+    QCOMPARE(test::readFile(file), before);
+}
+
+bool TestIssueCli::makeKeys(const QString& folder, int startDays, int days, const QString& keyUsage)
+{
+    QDir().mkpath(folder);
+    const QDir d(folder);
+    const auto run = [&](const QStringList& args) {
+        int code = -1;
+        const QString output = peer(QStringLiteral("openssl"), args, &code);
+        if (code != 0) {
+            qWarning("%s", qPrintable(output));
+        }
+        return code == 0;
+    };
+    test::writeFile(d.filePath(QStringLiteral("ext.cnf")), "keyUsage=critical," + keyUsage.toLatin1() + "\n");
+    test::writeFile(d.filePath(QStringLiteral("password")), "secret\n");
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-startDays);
+    const QString from = start.toString(QStringLiteral("yyyyMMddHHmmss")) + u'Z';
+    const QString until = start.addDays(days).toString(QStringLiteral("yyyyMMddHHmmss")) + u'Z';
+    test::writeFile(d.filePath(QStringLiteral("index.txt")), "");
+    test::writeFile(d.filePath(QStringLiteral("serial")), "01\n");
+    test::writeFile(d.filePath(QStringLiteral("ca.cnf")), "[ca]\ndefault_ca = own\n[own]\ndir = " + folder.toUtf8() +
+                                                              "\ndatabase = $dir/index.txt\nnew_certs_dir = $dir\n"
+                                                              "serial = $dir/serial\ndefault_md = sha256\n"
+                                                              "policy = any\n[any]\ncommonName = supplied\n"
+                                                              "organizationName = optional\n");
+    return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d.filePath("ca.key"), "-out",
+                d.filePath("ca.pem"), "-days", "30", "-subj", "/CN=Test CA", "-addext",
+                "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"}) &&
+           run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d.filePath("expert.key"), "-out",
+                d.filePath("expert.csr"), "-subj", "/CN=Expert Test/O=Test Bureau"}) &&
+           run({"ca", "-batch", "-notext", "-config", d.filePath("ca.cnf"), "-cert", d.filePath("ca.pem"), "-keyfile",
+                d.filePath("ca.key"), "-in", d.filePath("expert.csr"), "-out", d.filePath("expert.pem"), "-startdate",
+                from, "-enddate", until, "-extfile", d.filePath("ext.cnf")}) &&
+           run({"pkcs12", "-export", "-inkey", d.filePath("expert.key"), "-in", d.filePath("expert.pem"), "-certfile",
+                d.filePath("ca.pem"), "-out", d.filePath("expert.p12"), "-passout", "pass:secret"});
+}
+
+// A conclusion issued with the expert's PKCS#12 key: pdfsig finds the PAdES signature valid over the whole file,
+// openssl verifies the detached signature against the CA, verify names the signer; a byte changed afterwards is
+// outside what was signed.
+void TestIssueCli::signedIssueIsJudgedByPdfsigAndOpenssl()
+{
+    for (const char* tool : {"pdfsig", "openssl"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            QVX_PEER_MISSING("pdfsig or openssl is not installed");
+        }
+    }
+    const QString keys = m_work.filePath(QStringLiteral("keys"));
+    QVERIFY(makeKeys(keys, 0, 30, QStringLiteral("digitalSignature,nonRepudiation")));
+    const QString file = sampleCase(QStringLiteral("signed"));
+    QVERIFY(!file.isEmpty());
+    const test::CliRun issued = cli({"case", "issue", file, "--p12", keys + QStringLiteral("/expert.p12"),
+                                     "--password-file", keys + QStringLiteral("/password")});
+    QVERIFY2(issued.code == 0, qPrintable(issued.out + issued.err));
+    const QString pdf = QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+                            .match(issued.out)
+                            .captured(1);
+    QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
+
+    int code = 0;
+    const QString sig = peer(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), pdf}, &code);
+    QVERIFY2(code == 0 && sig.contains(QStringLiteral("Signature is Valid")) &&
+                 sig.contains(QStringLiteral("Total document signed")) &&
+                 sig.contains(QStringLiteral("ETSI.CAdES.detached")) && sig.contains(QStringLiteral("Expert Test")),
+             qPrintable(sig));
+    const QString cms =
+        peer(QStringLiteral("openssl"),
+             {"cms", "-verify", "-binary", "-inform", "DER", "-in", pdf + QStringLiteral(".p7s"), "-content", pdf,
+              "-CAfile", keys + QStringLiteral("/ca.pem"), "-purpose", "any", "-out", "/dev/null"},
+             &code);
+    QVERIFY2(code == 0, qPrintable(cms));
+    QCOMPARE(peer(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &code).isEmpty(), false);
+    QCOMPARE(code, 0);
+
+    const test::CliRun verified = cli({"verify", pdf});
+    QVERIFY2(verified.code == 0 && verified.out.contains(QStringLiteral("signature: O=Test Bureau,CN=Expert Test")) &&
+                 verified.out.contains(QStringLiteral("signature covers the whole file: yes")) &&
+                 verified.out.contains(QStringLiteral("signed bytes unchanged: yes")),
+             qPrintable(verified.out + verified.err));
+    QByteArray bytes = test::readFile(pdf);
+    bytes[100] = static_cast<char>(bytes[100] ^ 0x01);
+    const QString altered = m_work.filePath(QStringLiteral("signed-altered.pdf"));
+    test::writeFile(altered, bytes);
+    const test::CliRun alteredRun = cli({"verify", altered, "--case", file});
+    QVERIFY2(alteredRun.code == 1 && alteredRun.out.contains(QStringLiteral("signed bytes unchanged: no")),
+             qPrintable(alteredRun.out + alteredRun.err));
+}
+
+void TestIssueCli::badKeysAreRefused_data()
+{
+    QTest::addColumn<int>("startDays"); // the certificate starts that many days ago (negative: in the future)
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("keyUsage");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << 0 << 30 << "digitalSignature"
+                                    << "wrong"
+                                    << "Неверный пароль";
+    QTest::newRow("expired") << 40 << 10 << "digitalSignature"
+                             << "secret"
+                             << "истек";
+    QTest::newRow("not yet valid") << -5 << 10 << "digitalSignature"
+                                   << "secret"
+                                   << "еще не действует";
+    QTest::newRow("no digital signature") << 0 << 30 << "keyEncipherment"
+                                          << "secret"
+                                          << "digitalSignature";
+}
+
+// A key that cannot sign stops the issue with its reason: no PDF, no signature, the case as it was.
+void TestIssueCli::badKeysAreRefused()
+{
+    QFETCH(int, startDays);
+    QFETCH(int, days);
+    QFETCH(QString, keyUsage);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    const QString keys = m_work.filePath(QStringLiteral("bad-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(makeKeys(keys, startDays, days, keyUsage));
+    test::writeFile(keys + QStringLiteral("/given"), password.toUtf8() + '\n');
+    QDir folder(keys + QStringLiteral("/case"));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString sample = sampleCase(QStringLiteral("bad"));
+    const QString file = folder.filePath(QStringLiteral("case.exp"));
+    QVERIFY(QFile::copy(sample, file));
+    const QByteArray before = test::readFile(file);
+    const test::CliRun run = cli({"case", "issue", file, "--p12", keys + QStringLiteral("/expert.p12"),
+                                  "--password-file", keys + QStringLiteral("/given")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
     QCOMPARE(test::readFile(file), before);
 }
