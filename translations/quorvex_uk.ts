@@ -3457,6 +3457,34 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Отмена</source>
         <translation>Скасувати</translation>
     </message>
+    <message>
+        <source>Подпись эксперта</source>
+        <translation>Підпис експерта</translation>
+    </message>
+    <message>
+        <source>Подписать сертификатом эксперта (файл ключа PKCS#12)</source>
+        <translation>Підписати сертифікатом експерта (файл ключа PKCS#12)</translation>
+    </message>
+    <message>
+        <source>Обзор…</source>
+        <translation>Огляд…</translation>
+    </message>
+    <message>
+        <source>Файл ключа:</source>
+        <translation>Файл ключа:</translation>
+    </message>
+    <message>
+        <source>Пароль:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Файл ключа эксперта</source>
+        <translation>Файл ключа експерта</translation>
+    </message>
+    <message>
+        <source>Ключи PKCS#12 (*.p12 *.pfx)</source>
+        <translation>Ключі PKCS#12 (*.p12 *.pfx)</translation>
+    </message>
 </context>
 <context>
     <name>qvx::IssueHistoryDialog</name>

@@ -16,7 +16,11 @@
 #include "widgets/message_box.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +38,8 @@ private slots:
     void cleanup();
     void issueNewVersionAndHistory();
     void incompleteCaseSaysWhatIsMissing();
+    void signedIssue_data();
+    void signedIssue();
 
 private:
     // Triggers "Выдать заключение…" and answers the issue window (a later version as a supplement); false when it
@@ -152,6 +158,62 @@ void TestIssueWindow::incompleteCaseSaysWhatIsMissing()
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("номер заключения")), qPrintable(m_shown[0].text));
     QCOMPARE(QDir(m_user->path()).entryList(QDir::Files), QStringList{QStringLiteral("market-value.exp")});
+}
+
+void TestIssueWindow::signedIssue_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("issued");
+    QTest::newRow("right password") << "secret" << true;
+    QTest::newRow("wrong password") << "wrong" << false;
+}
+
+// Signing in the issue window with a PKCS#12 key: the PDF and its .p7s beside the case, the signer in the history;
+// a wrong password is said and nothing is issued.
+void TestIssueWindow::signedIssue()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, issued);
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
+        QVX_PEER_MISSING("openssl is not installed");
+    }
+    const QString key = m_user->filePath(QStringLiteral("key.pem"));
+    const QString p12 = m_user->filePath(QStringLiteral("expert.p12"));
+    QCOMPARE(QProcess::execute(QStringLiteral("openssl"),
+                               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                                "-keyout", key, "-out", key + ".crt", "-days", "2", "-subj", "/CN=Window Expert",
+                                "-addext", "keyUsage=critical,digitalSignature"}),
+             0);
+    QCOMPARE(QProcess::execute(QStringLiteral("openssl"), {"pkcs12", "-export", "-inkey", key, "-in", key + ".crt",
+                                                           "-out", p12, "-passout", "pass:secret"}),
+             0);
+    MainWindow w(*m_run);
+    QDir cases(m_user->filePath(QStringLiteral("cases")));
+    QVERIFY(cases.mkpath(QStringLiteral(".")));
+    const QString path = cases.filePath(QStringLiteral("market-value.exp"));
+    QVERIFY(QFile::copy(test::programDir() + QStringLiteral("/ARC/market-value.exp"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(w.loadCaseFile(path));
+    m_shown.clear();
+    QVERIFY(test::withDialog<IssueDialog>([&] { test::action(w, "miIssue")->trigger(); },
+                                          [&](IssueDialog* d) {
+                                              test::control<QCheckBox>(d, "chbSign")->setChecked(true);
+                                              test::control<QLineEdit>(d, "edtKeyFile")->setText(p12);
+                                              test::control<QLineEdit>(d, "edtPassword")->setText(password);
+                                              d->accept();
+                                          }));
+    const CaseState& c = m_run->Case.state();
+    QCOMPARE(c.History.issued(), issued);
+    if (!issued) {
+        QVERIFY2(!m_shown.isEmpty() && m_shown.last().text.contains(QStringLiteral("Неверный пароль")),
+                 qPrintable(m_shown.isEmpty() ? QString() : m_shown.last().text));
+        QCOMPARE(cases.entryList(QDir::Files), QStringList{QStringLiteral("market-value.exp")});
+        return;
+    }
+    const QString pdf = cases.filePath(c.History.versions[0].pdfName);
+    QVERIFY(QFileInfo::exists(pdf));
+    QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
+    QCOMPARE(c.History.versions[0].signedBy, QStringLiteral("CN=Window Expert"));
 }
 
 QTEST_MAIN(TestIssueWindow)

@@ -5,6 +5,7 @@
 #include "app/forms/main_window.h"
 #include "case/case_document.h"
 #include "issue/conclusion_issue.h"
+#include "issue/document_signer.h"
 #include "issue/forms/issue_dialog.h"
 #include "issue/forms/issue_history_dialog.h"
 #include "reference/run_state.h"
@@ -67,14 +68,25 @@ bool IssueCommands::issue()
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
+    const QDateTime moment = QDateTime::currentDateTimeUtc();
+    std::unique_ptr<DocumentSigner> signer;
+    if (dialog.signRequested()) {
+        QString why;
+        signer = LoadPkcs12Signer(dialog.keyFile(), dialog.password(), moment, &why);
+        if (!signer) {
+            MessageBoxes::error(&m_window, problemTitle(), why);
+            return false;
+        }
+    }
     IssueRequest request;
+    request.signer = signer.get();
     request.casePath = m_run.Case.fileName();
     request.state = c;
     request.text = m_window.editor()->document();
     request.catalogue = m_window.catalogue();
     request.experts = m_run.Reference.ExpertTable;
     request.mark = dialog.mark();
-    request.now = QDateTime::currentDateTimeUtc();
+    request.now = moment;
     request.ukr = ukr;
     IssueOutcome outcome;
     QString error;

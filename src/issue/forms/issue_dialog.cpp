@@ -3,6 +3,13 @@
 #include "issue/forms/issue_dialog.h"
 
 #include "text/dates.h"
+#include "widgets/file_dialog.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -38,6 +45,39 @@ IssueDialog::IssueDialog(const QStringList& summary, const IssuedVersion* previo
     markLayout->addWidget(rbReplacement);
     markLayout->addWidget(rbSupplement);
     gbMark->setVisible(m_later);
+    gbSign = new QGroupBox(tr("Подпись эксперта"), this);
+    gbSign->setObjectName(QStringLiteral("gbSign"));
+    chbSign = new QCheckBox(tr("Подписать сертификатом эксперта (файл ключа PKCS#12)"), gbSign);
+    chbSign->setObjectName(QStringLiteral("chbSign"));
+    edtKeyFile = new QLineEdit(gbSign);
+    edtKeyFile->setObjectName(QStringLiteral("edtKeyFile"));
+    btnKeyFile = new QPushButton(tr("Обзор…"), gbSign);
+    btnKeyFile->setObjectName(QStringLiteral("btnKeyFile"));
+    edtPassword = new QLineEdit(gbSign);
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
+    edtPassword->setEchoMode(QLineEdit::Password);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(edtKeyFile, 1);
+    keyRow->addWidget(btnKeyFile);
+    auto* signLayout = new QFormLayout(gbSign);
+    signLayout->addRow(chbSign);
+    signLayout->addRow(tr("Файл ключа:"), keyRow);
+    signLayout->addRow(tr("Пароль:"), edtPassword);
+    const auto follow = [this] {
+        edtKeyFile->setEnabled(chbSign->isChecked());
+        btnKeyFile->setEnabled(chbSign->isChecked());
+        edtPassword->setEnabled(chbSign->isChecked());
+    };
+    connect(chbSign, &QCheckBox::toggled, this, follow);
+    follow();
+    connect(btnKeyFile, &QPushButton::clicked, this, [this] {
+        const QString path =
+            FileDialogs::openFile(this, tr("Файл ключа эксперта"), QFileInfo(edtKeyFile->text()).absolutePath(),
+                                  tr("Ключи PKCS#12 (*.p12 *.pfx)"));
+        if (!path.isEmpty()) {
+            edtKeyFile->setText(path);
+        }
+    });
     btnsIssue = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     btnsIssue->setObjectName(QStringLiteral("btnsIssue"));
     btnsIssue->button(QDialogButtonBox::Ok)->setText(tr("Выдать"));
@@ -47,6 +87,7 @@ IssueDialog::IssueDialog(const QStringList& summary, const IssuedVersion* previo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblSummary);
     layout->addWidget(gbMark);
+    layout->addWidget(gbSign);
     layout->addWidget(btnsIssue);
     setMinimumWidth(480);
 }
@@ -57,6 +98,21 @@ IssueMark IssueDialog::mark() const
         return IssueMark::None;
     }
     return rbSupplement->isChecked() ? IssueMark::Supplement : IssueMark::Replacement;
+}
+
+bool IssueDialog::signRequested() const
+{
+    return chbSign->isChecked();
+}
+
+QString IssueDialog::keyFile() const
+{
+    return edtKeyFile->text().trimmed();
+}
+
+QString IssueDialog::password() const
+{
+    return edtPassword->text();
 }
 
 } // namespace qvx

@@ -6,9 +6,12 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace qvx {
@@ -23,12 +26,21 @@ public:
 
     // The mark the user chose (None for the first version).
     IssueMark mark() const;
+    // Whether the PDF is to be signed, with the PKCS#12 file and its password typed for this issue only.
+    bool signRequested() const;
+    QString keyFile() const;
+    QString password() const;
 
 private:
     QLabel* lblSummary = nullptr;
     QGroupBox* gbMark = nullptr;
     QRadioButton* rbReplacement = nullptr;
     QRadioButton* rbSupplement = nullptr;
+    QGroupBox* gbSign = nullptr;
+    QCheckBox* chbSign = nullptr;
+    QLineEdit* edtKeyFile = nullptr;
+    QPushButton* btnKeyFile = nullptr;
+    QLineEdit* edtPassword = nullptr;
     QDialogButtonBox* btnsIssue = nullptr;
     bool m_later = false;
 };
