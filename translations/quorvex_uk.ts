@@ -3606,5 +3606,25 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Подпись не помещается в PDF (%1 байт).</source>
         <translation>Підпис не вміщується в PDF (%1 байт).</translation>
     </message>
+    <message>
+        <source>Модуль токена &quot;%1&quot; не загружается.</source>
+        <translation>Модуль токена &quot;%1&quot; не завантажується.</translation>
+    </message>
+    <message>
+        <source>Токен не найден: подключите его и повторите.</source>
+        <translation>Токен не знайдено: під&apos;єднайте його й повторіть.</translation>
+    </message>
+    <message>
+        <source>Токен не принял PIN-код (неверный PIN-код или токен заблокирован).</source>
+        <translation>Токен не прийняв PIN-код (неправильний PIN-код або токен заблоковано).</translation>
+    </message>
+    <message>
+        <source>На токене нет ключа &quot;%1&quot; с его сертификатом.</source>
+        <translation>На токені немає ключа &quot;%1&quot; з його сертифікатом.</translation>
+    </message>
+    <message>
+        <source>PDF уже подписан.</source>
+        <translation>PDF уже підписано.</translation>
+    </message>
 </context>
 </TS>

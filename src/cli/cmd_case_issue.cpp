@@ -41,14 +41,33 @@ QString markName(IssueMark mark)
     return QStringLiteral("first");
 }
 
-// The key options of issue and sign: --p12 FILE with --password-file F (the password is never taken from the command
-// line itself). Taken out of args; false with *message on wrong usage or a key that does not load (*loadFailed).
+// The first line of a file of secrets (a password, a PIN), without its end; false with *message.
+bool readSecret(const QString& path, QByteArray* secret, QString* message)
+{
+    if (!ReadInputFile(path, InputKind::Table, secret, message)) {
+        return false;
+    }
+    *secret = secret->split('\n').value(0);
+    if (secret->endsWith('\r')) {
+        secret->chop(1);
+    }
+    return true;
+}
+
+// The key options of issue and sign: --p12 FILE with --password-file F, or --pkcs11 MODULE --key-label L with
+// --pin-file F (a password or PIN is never taken from the command line itself). Taken out of args; false with
+// *message on wrong usage or a key that does not load (*loadFailed).
 bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QString* message, bool* loadFailed)
 {
     QString p12;
     QString passwordFile;
+    QString module;
+    QString label;
+    QString pinFile;
     for (const auto& [option, into] :
-         {std::pair{QStringLiteral("--p12"), &p12}, std::pair{QStringLiteral("--password-file"), &passwordFile}}) {
+         {std::pair{QStringLiteral("--p12"), &p12}, std::pair{QStringLiteral("--password-file"), &passwordFile},
+          std::pair{QStringLiteral("--pkcs11"), &module}, std::pair{QStringLiteral("--key-label"), &label},
+          std::pair{QStringLiteral("--pin-file"), &pinFile}}) {
         const qsizetype at = args.indexOf(option);
         if (at >= 0) {
             if (at + 1 >= args.size()) {
@@ -59,29 +78,35 @@ bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QStr
             args.remove(at, 2);
         }
     }
-    if (args.contains(QStringLiteral("--password"))) {
-        *message = QStringLiteral("a password is never given on the command line: use --password-file F");
+    if (args.contains(QStringLiteral("--password")) || args.contains(QStringLiteral("--pin"))) {
+        *message = QStringLiteral("a password or PIN is never given on the command line: use --password-file or "
+                                  "--pin-file");
         return false;
     }
     if (p12.isEmpty() != passwordFile.isEmpty()) {
         *message = QStringLiteral("--p12 and --password-file go together");
         return false;
     }
-    if (p12.isEmpty()) {
+    if (module.isEmpty() != label.isEmpty() || module.isEmpty() != pinFile.isEmpty()) {
+        *message = QStringLiteral("--pkcs11, --key-label and --pin-file go together");
+        return false;
+    }
+    if (!p12.isEmpty() && !module.isEmpty()) {
+        *message = QStringLiteral("give one key: --p12 or --pkcs11");
+        return false;
+    }
+    if (p12.isEmpty() && module.isEmpty()) {
         return true;
     }
-    QByteArray password;
-    if (!ReadInputFile(passwordFile, InputKind::Table, &password, message)) {
+    QByteArray secret;
+    if (!readSecret(p12.isEmpty() ? pinFile : passwordFile, &secret, message)) {
         *loadFailed = true;
         return false;
     }
-    // The first line, without its end.
-    password = password.split('\n').value(0);
-    if (password.endsWith('\r')) {
-        password.chop(1);
-    }
-    *signer = LoadPkcs12Signer(p12, QString::fromUtf8(password), QDateTime::currentDateTimeUtc(), message);
-    password.fill('\0');
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    *signer = p12.isEmpty() ? LoadPkcs11Signer(module, label, QString::fromUtf8(secret), now, message)
+                            : LoadPkcs12Signer(p12, QString::fromUtf8(secret), now, message);
+    secret.fill('\0');
     if (!*signer) {
         *loadFailed = true;
         return false;
@@ -144,8 +169,10 @@ int runCaseIssue(QStringList args, const QString& key)
         return loadFailed ? failed(keyMessage) : usage(QStringLiteral("case"), keyMessage);
     }
     if (args.size() != 1 || args[0].startsWith(u'-')) {
-        return usage(QStringLiteral("case"), QStringLiteral("expected issue FILE.exp [--mark supplement|replacement] "
-                                                            "[--confirm-edited] [--p12 FILE --password-file F]"));
+        return usage(QStringLiteral("case"),
+                     QStringLiteral("expected issue FILE.exp [--mark supplement|replacement] "
+                                    "[--confirm-edited] [--p12 FILE --password-file F | --pkcs11 MODULE "
+                                    "--key-label L --pin-file F]"));
     }
     const QString path = QFileInfo(args[0]).absoluteFilePath();
     RunState run;
@@ -385,10 +412,12 @@ int runVerify(QStringList args)
 int runSign(QStringList args)
 {
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out(QStringLiteral("Usage: quorvex-cli sign FILE.pdf --p12 FILE --password-file F\n\n"
+        out(QStringLiteral("Usage: quorvex-cli sign FILE.pdf --p12 FILE --password-file F\n"
+                           "       quorvex-cli sign FILE.pdf --pkcs11 MODULE --key-label L --pin-file F\n\n"
                            "Signs FILE.pdf in place as PAdES (ETSI.CAdES.detached) with the key and certificate of\n"
-                           "the PKCS#12 file, and writes the detached CAdES signature FILE.pdf.p7s beside it.\n"
-                           "The password is the first line of F; it is never taken from the command line."));
+                           "the PKCS#12 file (or the key of that label on a PKCS#11 token and its certificate),\n"
+                           "and writes the detached CAdES signature FILE.pdf.p7s beside it. The password or PIN\n"
+                           "is the first line of F; it is never taken from the command line."));
         return kOk;
     }
     std::unique_ptr<DocumentSigner> signer;
@@ -398,7 +427,9 @@ int runSign(QStringList args)
         return loadFailed ? failed(message) : usage(QStringLiteral("sign"), message);
     }
     if (!signer || args.size() != 1 || args[0].startsWith(u'-')) {
-        return usage(QStringLiteral("sign"), QStringLiteral("expected FILE.pdf --p12 FILE --password-file F"));
+        return usage(QStringLiteral("sign"),
+                     QStringLiteral("expected FILE.pdf and a key: --p12 FILE --password-file F or "
+                                    "--pkcs11 MODULE --key-label L --pin-file F"));
     }
     const QString path = args[0];
     QByteArray pdf;

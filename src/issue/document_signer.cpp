@@ -5,8 +5,11 @@
 #include "platform/input_file.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
+
+#include <cstring>
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
@@ -15,6 +18,8 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+
+#include <libp11.h>
 
 namespace qvx {
 
@@ -63,8 +68,9 @@ QDateTime asn1Time(const ASN1_TIME* time)
 // The OpenSSL signer: a key, its certificate and the chain the file carried.
 class OpenSslSigner final : public DocumentSigner {
 public:
-    OpenSslSigner(EVP_PKEY* key, X509* certificate, STACK_OF(X509) * chain)
-        : m_key(key), m_certificate(certificate), m_chain(chain)
+    // Takes the key, the certificate and the chain; `keeper` holds what the key lives in (a token's session).
+    OpenSslSigner(EVP_PKEY* key, X509* certificate, STACK_OF(X509) * chain, std::shared_ptr<void> keeper = nullptr)
+        : m_keeper(std::move(keeper)), m_key(key), m_certificate(certificate), m_chain(chain)
     {}
     ~OpenSslSigner() override
     {
@@ -121,10 +127,41 @@ public:
     QString subject() const override { return nameLine(X509_get_subject_name(m_certificate)); }
 
 private:
+    std::shared_ptr<void> m_keeper; // goes last
     EVP_PKEY* m_key;
     X509* m_certificate;
     STACK_OF(X509) * m_chain;
 };
+
+// Whether the certificate may sign at `now`: within its validity, with the digital-signature (or
+// non-repudiation) key usage when it names its usage; false with *error.
+bool certificateSigns(X509* certificate, const QDateTime& now, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    const QDateTime from = asn1Time(X509_get0_notBefore(certificate));
+    const QDateTime until = asn1Time(X509_get0_notAfter(certificate));
+    if (from.isValid() && now < from) {
+        return fail(
+            QCoreApplication::translate("DocumentSigner", "Сертификат эксперта еще не действует: он действителен с %1.")
+                .arg(from.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+    }
+    if (until.isValid() && now > until) {
+        return fail(QCoreApplication::translate("DocumentSigner", "Срок действия сертификата эксперта истек %1.")
+                        .arg(until.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+    }
+    if ((X509_get_extension_flags(certificate) & EXFLAG_KUSAGE) != 0 &&
+        (X509_get_key_usage(certificate) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0) {
+        return fail(QCoreApplication::translate(
+            "DocumentSigner", "Сертификат эксперта не разрешает цифровую подпись (нет назначения ключа "
+                              "\"digitalSignature\")."));
+    }
+    return true;
+}
 
 // The pieces of the PDF an incremental update builds on.
 struct PdfTail {
@@ -226,22 +263,91 @@ std::unique_ptr<DocumentSigner> LoadPkcs12Signer(const QString& path, const QStr
                 .arg(path));
     }
     auto signer = std::make_unique<OpenSslSigner>(key, certificate, chain);
-    const QDateTime from = asn1Time(X509_get0_notBefore(certificate));
-    const QDateTime until = asn1Time(X509_get0_notAfter(certificate));
-    if (from.isValid() && now < from) {
-        return fail(
-            QCoreApplication::translate("DocumentSigner", "Сертификат эксперта еще не действует: он действителен с %1.")
-                .arg(from.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+    if (!certificateSigns(certificate, now, error)) {
+        return nullptr;
     }
-    if (until.isValid() && now > until) {
-        return fail(QCoreApplication::translate("DocumentSigner", "Срок действия сертификата эксперта истек %1.")
-                        .arg(until.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+    return signer;
+}
+
+std::unique_ptr<DocumentSigner> LoadPkcs11Signer(const QString& module, const QString& keyLabel, const QString& pin,
+                                                 const QDateTime& now, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return std::unique_ptr<DocumentSigner>();
+    };
+    // The context, its slots and the session live as long as the key.
+    struct Session {
+        PKCS11_CTX* ctx = nullptr;
+        PKCS11_SLOT* slotList = nullptr;
+        unsigned int count = 0;
+        ~Session()
+        {
+            if (slotList) {
+                PKCS11_release_all_slots(ctx, slotList, count);
+            }
+            if (ctx) {
+                PKCS11_CTX_unload(ctx);
+                PKCS11_CTX_free(ctx);
+            }
+        }
+    };
+    auto session = std::make_shared<Session>();
+    session->ctx = PKCS11_CTX_new();
+    if (!session->ctx || PKCS11_CTX_load(session->ctx, QFile::encodeName(module).constData()) != 0) {
+        ERR_clear_error();
+        return fail(QCoreApplication::translate("DocumentSigner", "Модуль токена \"%1\" не загружается.").arg(module));
     }
-    if ((X509_get_extension_flags(certificate) & EXFLAG_KUSAGE) != 0 &&
-        (X509_get_key_usage(certificate) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0) {
-        return fail(QCoreApplication::translate(
-            "DocumentSigner", "Сертификат эксперта не разрешает цифровую подпись (нет назначения ключа "
-                              "\"digitalSignature\")."));
+    if (PKCS11_enumerate_slots(session->ctx, &session->slotList, &session->count) != 0) {
+        ERR_clear_error();
+        return fail(QCoreApplication::translate("DocumentSigner", "Токен не найден: подключите его и повторите."));
+    }
+    PKCS11_SLOT* slot = PKCS11_find_token(session->ctx, session->slotList, session->count);
+    if (!slot || !slot->token || !slot->token->initialized) {
+        return fail(QCoreApplication::translate("DocumentSigner", "Токен не найден: подключите его и повторите."));
+    }
+    if (PKCS11_login(slot, 0, pin.toUtf8().constData()) != 0) {
+        ERR_clear_error();
+        return fail(QCoreApplication::translate("DocumentSigner",
+                                                "Токен не принял PIN-код (неверный PIN-код или токен заблокирован)."));
+    }
+    PKCS11_KEY* keys = nullptr;
+    unsigned int keyCount = 0;
+    PKCS11_KEY* found = nullptr;
+    if (PKCS11_enumerate_keys(slot->token, &keys, &keyCount) == 0) {
+        for (unsigned int i = 0; i < keyCount && !found; ++i) {
+            if (keys[i].isPrivate && keys[i].label && QString::fromUtf8(keys[i].label) == keyLabel) {
+                found = &keys[i];
+            }
+        }
+    }
+    PKCS11_CERT* certs = nullptr;
+    unsigned int certCount = 0;
+    X509* certificate = nullptr;
+    if (found && PKCS11_enumerate_certs(slot->token, &certs, &certCount) == 0) {
+        for (unsigned int i = 0; i < certCount && !certificate; ++i) {
+            const bool sameLabel = certs[i].label && QString::fromUtf8(certs[i].label) == keyLabel;
+            const bool sameId = certs[i].id_len == found->id_len && found->id_len > 0 &&
+                                std::memcmp(certs[i].id, found->id, found->id_len) == 0;
+            if ((sameLabel || sameId) && certs[i].x509) {
+                certificate = X509_dup(certs[i].x509);
+            }
+        }
+    }
+    EVP_PKEY* key = found ? PKCS11_get_private_key(found) : nullptr;
+    ERR_clear_error();
+    if (!key || !certificate) {
+        EVP_PKEY_free(key);
+        X509_free(certificate);
+        return fail(QCoreApplication::translate("DocumentSigner", "На токене нет ключа \"%1\" с его сертификатом.")
+                        .arg(keyLabel));
+    }
+    auto signer = std::make_unique<OpenSslSigner>(key, certificate, static_cast<STACK_OF(X509)*>(nullptr),
+                                                  std::shared_ptr<void>(session));
+    if (!certificateSigns(certificate, now, error)) {
+        return nullptr;
     }
     return signer;
 }
@@ -250,6 +356,12 @@ bool SignPdf(const QByteArray& pdf, const DocumentSigner& signer, const QDateTim
              QString* error)
 {
     PdfTail tail;
+    if (pdf.contains("/ByteRange")) {
+        if (error) {
+            *error = QCoreApplication::translate("DocumentSigner", "PDF уже подписан.");
+        }
+        return false;
+    }
     if (!readTail(pdf, &tail)) {
         if (error) {
             *error = QCoreApplication::translate("DocumentSigner",

@@ -27,6 +27,13 @@ public:
 std::unique_ptr<DocumentSigner> LoadPkcs12Signer(const QString& path, const QString& password, const QDateTime& now,
                                                  QString* error);
 
+// The key of a PKCS#11 token (its module's path, the key's label, the PIN), through libp11, with the certificate of
+// the same label (or id) on the token. Null with *error when the module does not load, no token is present, the
+// PIN is refused (or the token is locked), the key or certificate is not there, or the certificate does not do as
+// for LoadPkcs12Signer.
+std::unique_ptr<DocumentSigner> LoadPkcs11Signer(const QString& module, const QString& keyLabel, const QString& pin,
+                                                 const QDateTime& now, QString* error);
+
 // The largest signature a PDF signed here can hold, bytes of DER.
 inline constexpr int kPdfSignatureSpace = 16384;
 

@@ -24,9 +24,11 @@ private slots:
     void signedIssueIsJudgedByPdfsigAndOpenssl();
     void badKeysAreRefused_data();
     void badKeysAreRefused();
+    void tokenSigning_data();
+    void tokenSigning();
 
 private:
-    test::CliRun cli(const QStringList& args);
+    test::CliRun cli(const QStringList& args, const QProcessEnvironment& extra = QProcessEnvironment());
     // The sample case with its conclusion as last built, packed into the work folder as `name`.
     QString sampleCase(const QString& name);
     // Runs a peer program; its stdout, or a null string when it failed.
@@ -38,9 +40,11 @@ private:
     QTemporaryDir m_work;
 };
 
-test::CliRun TestIssueCli::cli(const QStringList& args)
+test::CliRun TestIssueCli::cli(const QStringList& args, const QProcessEnvironment& extra)
 {
-    return test::runCli(args, test::cliEnvironment(m_home.path()));
+    QProcessEnvironment env = test::cliEnvironment(m_home.path());
+    env.insert(extra);
+    return test::runCli(args, env);
 }
 
 QString TestIssueCli::peer(const QString& program, const QStringList& args, int* code)
@@ -334,6 +338,88 @@ void TestIssueCli::badKeysAreRefused()
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
     QCOMPARE(test::readFile(file), before);
+}
+
+void TestIssueCli::tokenSigning_data()
+{
+    QTest::addColumn<bool>("token"); // a token is there
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("message"); // empty: issued and signed
+    QTest::newRow("right PIN") << true << "1234"
+                               << "";
+    QTest::newRow("wrong PIN") << true << "9999"
+                               << "PIN";
+    QTest::newRow("no token") << false << "1234"
+                              << "Токен не найден";
+}
+
+// The expert's key on a PKCS#11 token (SoftHSM2, its key and certificate put there with softhsm2-util and
+// pkcs11-tool): issued and signed as with a PKCS#12 file, judged by pdfsig; a wrong PIN or a missing token is said
+// and nothing is written.
+void TestIssueCli::tokenSigning()
+{
+    QFETCH(bool, token);
+    QFETCH(QString, pin);
+    QFETCH(QString, message);
+    const QString module = QStringLiteral("/usr/lib/softhsm/libsofthsm2.so");
+    if (!QFileInfo::exists(module) || QStandardPaths::findExecutable(QStringLiteral("softhsm2-util")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pkcs11-tool")).isEmpty()) {
+        QVX_PEER_MISSING("softhsm2 or opensc is not installed");
+    }
+    const QString folder = m_work.filePath(QStringLiteral("token-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(makeKeys(folder + QStringLiteral("/keys"), 0, 30, QStringLiteral("digitalSignature")));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/tokens")));
+    test::writeFile(folder + QStringLiteral("/softhsm2.conf"),
+                    "directories.tokendir = " + folder.toUtf8() + "/tokens\nobjectstore.backend = file\n");
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SOFTHSM2_CONF"), folder + QStringLiteral("/softhsm2.conf"));
+    const auto run = [&](const QString& program, const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+        all.insert(env);
+        p.setProcessEnvironment(all);
+        p.start(program, args);
+        p.waitForFinished(60000);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (token) {
+        const QString keys = folder + QStringLiteral("/keys/");
+        QVERIFY(run(QStringLiteral("softhsm2-util"),
+                    {"--init-token", "--free", "--label", "expert", "--pin", "1234", "--so-pin", "5678"}));
+        QVERIFY(run(QStringLiteral("openssl"),
+                    {"pkcs8", "-topk8", "-nocrypt", "-in", keys + "expert.key", "-out", keys + "expert.pk8"}));
+        QVERIFY(run(QStringLiteral("softhsm2-util"), {"--import", keys + "expert.pk8", "--token", "expert", "--label",
+                                                      "signer", "--id", "01", "--pin", "1234"}));
+        QVERIFY(run(QStringLiteral("openssl"),
+                    {"x509", "-in", keys + "expert.pem", "-outform", "DER", "-out", keys + "expert.der"}));
+        QVERIFY(run(QStringLiteral("pkcs11-tool"),
+                    {"--module", module, "--login", "--pin", "1234", "--write-object", keys + "expert.der", "--type",
+                     "cert", "--label", "signer", "--id", "01"}));
+    }
+    test::writeFile(folder + QStringLiteral("/pin"), pin.toUtf8() + '\n');
+    QDir cases(folder + QStringLiteral("/case"));
+    QVERIFY(cases.mkpath(QStringLiteral(".")));
+    const QString file = cases.filePath(QStringLiteral("case.exp"));
+    QVERIFY(QFile::copy(sampleCase(QStringLiteral("token")), file));
+    const test::CliRun issued = cli({"case", "issue", file, "--pkcs11", module, "--key-label", "signer", "--pin-file",
+                                     folder + QStringLiteral("/pin")},
+                                    env);
+    if (!message.isEmpty()) {
+        QCOMPARE(issued.code, 1);
+        QVERIFY2(issued.err.contains(message), qPrintable(issued.err));
+        QCOMPARE(cases.entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
+        return;
+    }
+    QVERIFY2(issued.code == 0, qPrintable(issued.out + issued.err));
+    const QString pdf = QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+                            .match(issued.out)
+                            .captured(1);
+    int code = 0;
+    const QString sig = peer(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), pdf}, &code);
+    QVERIFY2(code == 0 && sig.contains(QStringLiteral("Signature is Valid")) &&
+                 sig.contains(QStringLiteral("Total document signed")),
+             qPrintable(sig));
+    QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
 }
 
 QTEST_GUILESS_MAIN(TestIssueCli)
