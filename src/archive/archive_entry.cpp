@@ -124,6 +124,7 @@ qint64 RowChecksum(const ArchiveEntry& e, const QString& searchText, const QStri
     h.add(e.lossValue);
     h.add(e.experts);
     h.add(e.question);
+    h.add(e.issued);
     h.add(searchText);
     h.add(identifierText);
     return static_cast<qint64>(h.value());
@@ -157,6 +158,11 @@ bool readIndexedFields(const QByteArray& bytes, const CaseReading& reading, Case
     }
     if (s.HasStream(QString::fromLatin1(kStreamQuestion))) {
         c->Question.aiVopros = fromCp1251(s.GetStream(QString::fromLatin1(kStreamQuestion)));
+    }
+    // The issue history, checked as the case reader checks it.
+    if (s.HasStream(QString::fromLatin1(kStreamHistory)) &&
+        !ReadHistoryStream(s.GetStream(QString::fromLatin1(kStreamHistory)), &c->History, nullptr)) {
+        return false;
     }
     // The first signer is the case text's ai_Expert (a 0-based position); the second a 1-based record.
     c->Signers.FirstExpert = c->ai_Expert;
@@ -237,7 +243,40 @@ ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, b
     }
     entry.experts = experts.join(QStringLiteral("; "));
     entry.question = c.Question.aiVopros.simplified();
+    entry.issued = IssuedVersionLines(c.History);
     return entry;
+}
+
+QString IssuedVersionLines(const IssueHistory& history)
+{
+    QStringList lines;
+    for (const IssuedVersion& v : history.versions) {
+        lines << QStringList{QString::number(v.version), v.issuedAt.toUTC().toString(Qt::ISODate), v.pdfSha256,
+                             v.valuesSha256, v.pdfName}
+                     .join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
+QList<IssuedVersion> IssuedVersionsOf(const QString& lines)
+{
+    QList<IssuedVersion> versions;
+    for (const QString& line : lines.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() != 5) {
+            continue;
+        }
+        IssuedVersion v;
+        v.version = fields[0].toInt();
+        v.issuedAt = QDateTime::fromString(fields[1], Qt::ISODate);
+        v.pdfSha256 = fields[2];
+        v.valuesSha256 = fields[3];
+        v.pdfName = fields[4];
+        if (v.version > 0 && v.issuedAt.isValid()) {
+            versions << v;
+        }
+    }
+    return versions;
 }
 
 } // namespace qvx

@@ -62,7 +62,7 @@ struct ArchiveQuery {
 class CaseIndex {
 public:
     // The version of the tables: an index of an older version is made anew from the case files.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // How open treats an index that is not there: make it, or tell that there is none yet (a search).
     enum class Access { Create, Existing };

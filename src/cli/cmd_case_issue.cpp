@@ -1,6 +1,8 @@
 // quorvex-cli case issue / history / reopen and verify: issuing a conclusion, its versions, the check of an issued
 // PDF.
 #include "app/startup_data.h"
+#include "archive/archive_location.h"
+#include "archive/case_index.h"
 #include "case/case_file.h"
 #include "cli/cli_common.h"
 #include "document/document_export.h"
@@ -299,10 +301,11 @@ int runCaseReopen(QStringList args, const QString& key)
 namespace {
 
 const QString kVerifyHelp = QStringLiteral(
-    "Usage: quorvex-cli verify FILE.pdf [--case CASE.exp] [--key K]\n\n"
+    "Usage: quorvex-cli verify FILE.pdf [--case CASE.exp] [--db FILE|URI] [--key K]\n\n"
     "Checks an issued conclusion: whether FILE.pdf is, byte for byte, a version the case's issue\n"
     "history records. The case is CASE.exp, else the case file the PDF's name comes from\n"
-    "(\"<case> — выдано DATE.pdf\" beside \"<case>.exp\").\n"
+    "(\"<case> — выдано DATE.pdf\" beside \"<case>.exp\"); with --db the issued versions the\n"
+    "archive lists are looked through as well (a SQLite file or a postgresql:// address).\n"
     "Exit status: 0 intact, 1 altered or unknown, 2 the PDF or the case cannot be read, or wrong usage.");
 
 constexpr int kVerifyError = 2;
@@ -336,14 +339,18 @@ int runVerify(QStringList args)
         return kVerifyError;
     }
     QString casePath;
-    const qsizetype caseAt = args.indexOf(QStringLiteral("--case"));
-    if (caseAt >= 0) {
-        if (caseAt + 1 >= args.size()) {
-            err(QStringLiteral("quorvex-cli verify: --case needs a value"));
-            return kVerifyError;
+    QString db;
+    for (const auto& [option, into] :
+         {std::pair{QStringLiteral("--case"), &casePath}, std::pair{QStringLiteral("--db"), &db}}) {
+        const qsizetype at = args.indexOf(option);
+        if (at >= 0) {
+            if (at + 1 >= args.size()) {
+                err(QStringLiteral("quorvex-cli verify: %1 needs a value").arg(option));
+                return kVerifyError;
+            }
+            *into = args[at + 1];
+            args.remove(at, 2);
         }
-        casePath = args[caseAt + 1];
-        args.remove(caseAt, 2);
     }
     if (args.size() != 1 || args[0].startsWith(u'-')) {
         err(kVerifyHelp);
@@ -355,11 +362,11 @@ int runVerify(QStringList args)
         err(QStringLiteral("quorvex-cli: ") + message);
         return kVerifyError;
     }
-    if (casePath.isEmpty()) {
+    if (casePath.isEmpty() && db.isEmpty()) {
         casePath = caseBeside(pdfPath);
     }
-    if (casePath.isEmpty()) {
-        err(QStringLiteral("quorvex-cli verify: no case file: give --case CASE.exp"));
+    if (casePath.isEmpty() && db.isEmpty()) {
+        err(QStringLiteral("quorvex-cli verify: no case file: give --case CASE.exp or --db FILE|URI"));
         return kVerifyError;
     }
     QString key;
@@ -373,15 +380,38 @@ int runVerify(QStringList args)
         }
         key = programKeys.cases;
     }
-    CaseState c;
-    ReadCaseResult extra;
-    if (!readCaseFile(casePath, key, false, c, &extra, &message)) {
-        err(QStringLiteral("quorvex-cli: ") + message);
-        return kVerifyError;
-    }
     QList<IssuedCopy> known;
-    for (const IssuedVersion& v : c.History.versions) {
-        known << IssuedCopy{casePath, v};
+    if (!casePath.isEmpty()) {
+        CaseState c;
+        ReadCaseResult extra;
+        if (!readCaseFile(casePath, key, false, c, &extra, &message)) {
+            err(QStringLiteral("quorvex-cli: ") + message);
+            return kVerifyError;
+        }
+        for (const IssuedVersion& v : c.History.versions) {
+            known << IssuedCopy{casePath, v};
+        }
+    }
+    if (!db.isEmpty()) {
+        // Every issued version the archive lists.
+        const std::optional<ArchiveLocation> location = ParseArchiveLocation(db, &message);
+        CaseIndex index;
+        index.setReading([key] { return CaseReading{key, {}, false}; });
+        if (!location || !index.open(*location, CaseIndex::Access::Existing)) {
+            err(QStringLiteral("quorvex-cli: ") + (location ? index.errorString() : message));
+            return kVerifyError;
+        }
+        const std::optional<QList<ArchiveEntry>> entries = index.search(ArchiveQuery());
+        if (!entries) {
+            err(QStringLiteral("quorvex-cli: ") + index.errorString());
+            return kVerifyError;
+        }
+        for (const ArchiveEntry& entry : *entries) {
+            for (IssuedVersion v : IssuedVersionsOf(entry.issued)) {
+                v.conclusionNumber = entry.number;
+                known << IssuedCopy{QDir::toNativeSeparators(entry.path), v};
+            }
+        }
     }
     const PdfCheck check = CheckIssuedPdf(pdf, known);
     out(QStringLiteral("sha256: %1").arg(check.sha256));
@@ -405,7 +435,7 @@ int runVerify(QStringList args)
     case PdfVerdict::Unknown:
         break;
     }
-    out(QStringLiteral("unknown: no issued version of %1 is this file").arg(QDir::toNativeSeparators(casePath)));
+    out(QStringLiteral("unknown: no issued version known here is this file"));
     return kFailed;
 }
 

@@ -183,6 +183,18 @@ void TestIssueCli::verifyTellsIntactAlteredAndUnknown()
              qPrintable(unknown.out + unknown.err));
 
     QCOMPARE(cli({"verify", m_work.filePath(QStringLiteral("missing.pdf")), "--case", file}).code, 2);
+
+    // The archive lists the issued version with its checksum, and verify finds it there.
+    const QString db = m_work.filePath(QStringLiteral("archive.sqlite"));
+    QCOMPARE(cli({"archive", "index", "--db", db, QFileInfo(file).absolutePath()}).code, 0);
+    const test::CliRun listed = cli({"archive", "search", "--db", db, "01/08"});
+    const QString sha = QRegularExpression(QStringLiteral("pdf sha256: ([0-9a-f]{64})")).match(issued.out).captured(1);
+    QVERIFY2(!sha.isEmpty() && listed.out.contains(QStringLiteral("\tv1 ")) && listed.out.contains(sha),
+             qPrintable(listed.out + listed.err));
+    const test::CliRun fromArchive = cli({"verify", pdf, "--db", db});
+    QVERIFY2(fromArchive.code == 0 && fromArchive.out.contains(QStringLiteral("intact: ")),
+             qPrintable(fromArchive.out + fromArchive.err));
+    QCOMPARE(cli({"verify", altered, "--db", db}).code, 1);
 }
 
 // A case without a conclusion number is refused, with the reason, and nothing is written beside it.
