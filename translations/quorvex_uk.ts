@@ -131,6 +131,14 @@
         <source>Заказчик</source>
         <translation>Замовник</translation>
     </message>
+    <message>
+        <source>Версия, выдано</source>
+        <translation>Версія, видано</translation>
+    </message>
+    <message>
+        <source>%1 от %2</source>
+        <translation>%1 від %2</translation>
+    </message>
 </context>
 <context>
     <name>BulletinAge</name>
