@@ -131,6 +131,14 @@
         <source>Заказчик</source>
         <translation>Замовник</translation>
     </message>
+    <message>
+        <source>Версия, выдано</source>
+        <translation>Версія, видано</translation>
+    </message>
+    <message>
+        <source>%1 от %2</source>
+        <translation>%1 від %2</translation>
+    </message>
 </context>
 <context>
     <name>BulletinAge</name>
@@ -1090,6 +1098,10 @@
     <message>
         <source>Не читаются предложения о продаже заключения.</source>
         <translation>Не читаються пропозиції щодо продажу висновку.</translation>
+    </message>
+    <message>
+        <source>история выдачи заключения</source>
+        <translation>історія видачі висновку</translation>
     </message>
 </context>
 <context>
@@ -2425,6 +2437,30 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Изображения (*.jpg *.jpeg *.png *.webp *.tif *.tiff)</source>
         <translation>Зображення (*.jpg *.jpeg *.png *.webp *.tif *.tiff)</translation>
     </message>
+    <message>
+        <source>Выдать</source>
+        <translation>Видати</translation>
+    </message>
+    <message>
+        <source>Выдать заключение: PDF для выдачи, после чего заключение только для чтения</source>
+        <translation>Видати висновок: PDF для видачі, після чого висновок лише для читання</translation>
+    </message>
+    <message>
+        <source>Выдать заключение…</source>
+        <translation>Видати висновок…</translation>
+    </message>
+    <message>
+        <source>История версий…</source>
+        <translation>Історія версій…</translation>
+    </message>
+    <message>
+        <source>Изменить (новая версия)</source>
+        <translation>Змінити (нова версія)</translation>
+    </message>
+    <message>
+        <source>Выдано %1, версия %2</source>
+        <translation>Видано %1, версія %2</translation>
+    </message>
 </context>
 <context>
     <name>qvx::MarketValueDialog</name>
@@ -3727,6 +3763,315 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>из заключения %1</source>
         <translation>з висновку %1</translation>
+    </message>
+</context>
+<context>
+    <name>IssueHistory</name>
+    <message>
+        <source>История выдачи заключения не читается: %1</source>
+        <translation>Історія видачі висновку не читається: %1</translation>
+    </message>
+    <message>
+        <source>запись повреждена.</source>
+        <translation>запис пошкоджено.</translation>
+    </message>
+    <message>
+        <source>она записана другой версией программы.</source>
+        <translation>її записано іншою версією програми.</translation>
+    </message>
+    <message>
+        <source>версия %1 записана не полностью.</source>
+        <translation>версію %1 записано не повністю.</translation>
+    </message>
+    <message>
+        <source>данные версии %1 не совпадают с ее контрольной суммой.</source>
+        <translation>дані версії %1 не збігаються з її контрольною сумою.</translation>
+    </message>
+    <message>
+        <source>в ней нет ни одной версии.</source>
+        <translation>у ній немає жодної версії.</translation>
+    </message>
+</context>
+<context>
+    <name>ConclusionIssue</name>
+    <message>
+        <source>УТС</source>
+        <translation>ВТВ</translation>
+    </message>
+    <message>
+        <source>С</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>Не указан номер заключения.</source>
+        <translation>Не вказано номер висновку.</translation>
+    </message>
+    <message>
+        <source>Не указана дата составления заключения.</source>
+        <translation>Не вказано дату складання висновку.</translation>
+    </message>
+    <message>
+        <source>Не поставлен вопрос эксперту.</source>
+        <translation>Не поставлено питання експертові.</translation>
+    </message>
+    <message>
+        <source>Не рассчитана величина УТС.</source>
+        <translation>Не розраховано величину ВТВ.</translation>
+    </message>
+    <message>
+        <source>Не рассчитана рыночная стоимость С.</source>
+        <translation>Не розраховано ринкову вартість С.</translation>
+    </message>
+    <message>
+        <source>Не выбран эксперт, подписывающий заключение.</source>
+        <translation>Не вибрано експерта, який підписує висновок.</translation>
+    </message>
+    <message>
+        <source>Текст заключения не сформирован.</source>
+        <translation>Текст висновку не сформовано.</translation>
+    </message>
+    <message>
+        <source>Текст заключения собран до изменения данных (изменено: %1). Выдать заключение с этим текстом?</source>
+        <translation>Текст висновку складено до зміни даних (змінено: %1). Видати висновок із цим текстом?</translation>
+    </message>
+    <message>
+        <source>Текст заключения исправлен вручную. Выдать заключение с исправленным текстом?</source>
+        <translation>Текст висновку виправлено вручну. Видати висновок із виправленим текстом?</translation>
+    </message>
+    <message>
+        <source>Заключение не удалось вывести в PDF.</source>
+        <translation>Висновок не вдалося вивести в PDF.</translation>
+    </message>
+    <message>
+        <source>Заключение не выдано: не удалось записать файл &quot;%1&quot;.
+%2</source>
+        <translation>Висновок не видано: не вдалося записати файл &quot;%1&quot;.
+%2</translation>
+    </message>
+    <message>
+        <source>Заключение не выдано: не удалось записать историю выдачи в файл заключения.
+%1</source>
+        <translation>Висновок не видано: не вдалося записати історію видачі у файл висновку.
+%1</translation>
+    </message>
+    <message>
+        <source>Заключение не выдано: %1</source>
+        <translation>Висновок не видано: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VersionCompare</name>
+    <message>
+        <source>Версия %1 → версия %2</source>
+        <translation>Версія %1 → версія %2</translation>
+    </message>
+    <message>
+        <source>Данные и текст заключения не отличаются.</source>
+        <translation>Дані й текст висновку не відрізняються.</translation>
+    </message>
+    <message>
+        <source>Изменены данные:</source>
+        <translation>Змінено дані:</translation>
+    </message>
+    <message>
+        <source>Изменены абзацы текста:</source>
+        <translation>Змінено абзаци тексту:</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::IssueDialog</name>
+    <message>
+        <source>Выдать заключение</source>
+        <translation>Видати висновок</translation>
+    </message>
+    <message>
+        <source>Отметка на первой странице</source>
+        <translation>Позначка на першій сторінці</translation>
+    </message>
+    <message>
+        <source>Взамен версии %1</source>
+        <translation>Замість версії %1</translation>
+    </message>
+    <message>
+        <source>Дополнение к заключению № %1 от %2</source>
+        <translation>Доповнення до висновку № %1 від %2</translation>
+    </message>
+    <message>
+        <source>Выдать</source>
+        <translation>Видати</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Подпись эксперта</source>
+        <translation>Підпис експерта</translation>
+    </message>
+    <message>
+        <source>Подписать сертификатом эксперта (файл ключа PKCS#12)</source>
+        <translation>Підписати сертифікатом експерта (файл ключа PKCS#12)</translation>
+    </message>
+    <message>
+        <source>Обзор…</source>
+        <translation>Огляд…</translation>
+    </message>
+    <message>
+        <source>Файл ключа:</source>
+        <translation>Файл ключа:</translation>
+    </message>
+    <message>
+        <source>Пароль:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Файл ключа эксперта</source>
+        <translation>Файл ключа експерта</translation>
+    </message>
+    <message>
+        <source>Ключи PKCS#12 (*.p12 *.pfx)</source>
+        <translation>Ключі PKCS#12 (*.p12 *.pfx)</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::IssueHistoryDialog</name>
+    <message>
+        <source>История версий заключения</source>
+        <translation>Історія версій висновку</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Версія</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>Выдано</source>
+        <translation>Видано</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма (SHA-256)</source>
+        <translation>Контрольна сума (SHA-256)</translation>
+    </message>
+    <message>
+        <source>Эксперты</source>
+        <translation>Експерти</translation>
+    </message>
+    <message>
+        <source>Сравнить версию</source>
+        <translation>Порівняти версію</translation>
+    </message>
+    <message>
+        <source>с версией</source>
+        <translation>з версією</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::IssueCommands</name>
+    <message>
+        <source>Выдача заключения</source>
+        <translation>Видача висновку</translation>
+    </message>
+    <message>
+        <source>Версия %1 заключения уже выдана. Чтобы изменить заключение, начните новую версию: &quot;Изменить (новая версия)&quot;.</source>
+        <translation>Версію %1 висновку вже видано. Щоб змінити висновок, почніть нову версію: &quot;Змінити (нова версія)&quot;.</translation>
+    </message>
+    <message>
+        <source>Заключение нельзя выдать:</source>
+        <translation>Висновок не можна видати:</translation>
+    </message>
+    <message>
+        <source>Файл заключения изменен другой программой после открытия. Откройте его заново.</source>
+        <translation>Файл висновку змінено іншою програмою після відкриття. Відкрийте його знову.</translation>
+    </message>
+    <message>
+        <source>Заключение № %1 от %2, версия %3</source>
+        <translation>Висновок № %1 від %2, версія %3</translation>
+    </message>
+    <message>
+        <source>Эксперты: %1</source>
+        <translation>Експерти: %1</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>Файл: %1</translation>
+    </message>
+    <message>
+        <source>После выдачи заключение открывается только для чтения; изменения оформляются новой версией.</source>
+        <translation>Після видачі висновок відкривається лише для читання; зміни оформлюються новою версією.</translation>
+    </message>
+    <message>
+        <source>Заключение выдано: %1</source>
+        <translation>Висновок видано: %1</translation>
+    </message>
+    <message>
+        <source>История версий заключения</source>
+        <translation>Історія версій висновку</translation>
+    </message>
+    <message>
+        <source>Заключение еще не выдавалось.</source>
+        <translation>Висновок ще не видавався.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentSigner</name>
+    <message>
+        <source>Подпись не создана: %1</source>
+        <translation>Підпис не створено: %1</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не является файлом ключа PKCS#12.</source>
+        <translation>Файл &quot;%1&quot; не є файлом ключа PKCS#12.</translation>
+    </message>
+    <message>
+        <source>Неверный пароль к файлу ключа &quot;%1&quot; (или файл поврежден).</source>
+        <translation>Неправильний пароль до файлу ключа &quot;%1&quot; (або файл пошкоджено).</translation>
+    </message>
+    <message>
+        <source>Сертификат эксперта еще не действует: он действителен с %1.</source>
+        <translation>Сертифікат експерта ще не діє: він чинний з %1.</translation>
+    </message>
+    <message>
+        <source>Срок действия сертификата эксперта истек %1.</source>
+        <translation>Строк дії сертифіката експерта минув %1.</translation>
+    </message>
+    <message>
+        <source>Сертификат эксперта не разрешает цифровую подпись (нет назначения ключа &quot;digitalSignature&quot;).</source>
+        <translation>Сертифікат експерта не дозволяє цифровий підпис (немає призначення ключа &quot;digitalSignature&quot;).</translation>
+    </message>
+    <message>
+        <source>PDF не подписан: его строение не то, которое пишет программа.</source>
+        <translation>PDF не підписано: його будова не та, яку пише програма.</translation>
+    </message>
+    <message>
+        <source>Подпись не помещается в PDF (%1 байт).</source>
+        <translation>Підпис не вміщується в PDF (%1 байт).</translation>
+    </message>
+    <message>
+        <source>Модуль токена &quot;%1&quot; не загружается.</source>
+        <translation>Модуль токена &quot;%1&quot; не завантажується.</translation>
+    </message>
+    <message>
+        <source>Токен не найден: подключите его и повторите.</source>
+        <translation>Токен не знайдено: під&apos;єднайте його й повторіть.</translation>
+    </message>
+    <message>
+        <source>Токен не принял PIN-код (неверный PIN-код или токен заблокирован).</source>
+        <translation>Токен не прийняв PIN-код (неправильний PIN-код або токен заблоковано).</translation>
+    </message>
+    <message>
+        <source>На токене нет ключа &quot;%1&quot; с его сертификатом.</source>
+        <translation>На токені немає ключа &quot;%1&quot; з його сертифікатом.</translation>
+    </message>
+    <message>
+        <source>PDF уже подписан.</source>
+        <translation>PDF уже підписано.</translation>
     </message>
 </context>
 </TS>

@@ -125,6 +125,7 @@ qint64 RowChecksum(const ArchiveEntry& e, const QString& searchText, const QStri
     h.add(e.lossValue);
     h.add(e.experts);
     h.add(e.question);
+    h.add(e.issued);
     h.add(searchText);
     h.add(identifierText);
     return static_cast<qint64>(h.value());
@@ -162,6 +163,11 @@ bool readIndexedFields(const QByteArray& bytes, const CaseReading& reading, Case
     // The offers for sale, for the price record; a stream that does not read is the full reader's to tell.
     if (s.HasStream(QString::fromLatin1(kStreamOffers)) &&
         !ReadOfferStream(s.GetStream(QString::fromLatin1(kStreamOffers)), &c->Offers)) {
+        return false;
+    }
+    // The issue history, checked as the case reader checks it.
+    if (s.HasStream(QString::fromLatin1(kStreamHistory)) &&
+        !ReadHistoryStream(s.GetStream(QString::fromLatin1(kStreamHistory)), &c->History, nullptr)) {
         return false;
     }
     // The first signer is the case text's ai_Expert (a 0-based position); the second a 1-based record.
@@ -256,7 +262,40 @@ ArchiveEntry ReadArchiveEntry(const QString& path, const CaseReading& reading, b
             entry.offers.append(o);
         }
     }
+    entry.issued = IssuedVersionLines(c.History);
     return entry;
+}
+
+QString IssuedVersionLines(const IssueHistory& history)
+{
+    QStringList lines;
+    for (const IssuedVersion& v : history.versions) {
+        lines << QStringList{QString::number(v.version), v.issuedAt.toUTC().toString(Qt::ISODate), v.pdfSha256,
+                             v.valuesSha256, v.pdfName}
+                     .join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
+QList<IssuedVersion> IssuedVersionsOf(const QString& lines)
+{
+    QList<IssuedVersion> versions;
+    for (const QString& line : lines.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() != 5) {
+            continue;
+        }
+        IssuedVersion v;
+        v.version = fields[0].toInt();
+        v.issuedAt = QDateTime::fromString(fields[1], Qt::ISODate);
+        v.pdfSha256 = fields[2];
+        v.valuesSha256 = fields[3];
+        v.pdfName = fields[4];
+        if (v.version > 0 && v.issuedAt.isValid()) {
+            versions << v;
+        }
+    }
+    return versions;
 }
 
 } // namespace qvx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "case/sale_offers.h"
+#include "case/issue_history.h"
 #include "reference/reference_data.h"
 
 #include <QDate>
@@ -35,6 +36,8 @@ struct ArchiveEntry {
     QString experts;         // the signing experts, "; " between them
     QString question;        // the question put to the expert, on one line
     QList<SaleOffer> offers; // the valid offers for sale the case collected, without their pictures
+    // The issued versions of the conclusion (IssuedVersionLines), one line each; empty for a case never issued.
+    QString issued;
 
     // Everything the search finds the case by, field by field (SearchField): the number, the conclusion date, the
     // owner, the requester, the vehicle, the VIN, the plate, the experts, the question and the file's name.
@@ -42,6 +45,12 @@ struct ArchiveEntry {
     // The VIN (or chassis or frame number) as the search finds it anywhere inside (IdentifierText).
     QString identifierText() const;
 };
+
+// The issued versions as the archive keeps them: one line per version, "N<TAB>time of issue (ISO 8601, UTC)<TAB>
+// SHA-256 of the PDF<TAB>SHA-256 of the values and text<TAB>the PDF's name".
+QString IssuedVersionLines(const IssueHistory& history);
+// The versions back from those lines (number, time, checksums, PDF name); a line that does not read is left out.
+QList<IssuedVersion> IssuedVersionsOf(const QString& lines);
 
 // A checksum of everything an index row keeps of the entry, with its search and identifier texts: 64 bits of
 // FNV-1a (eight bytes a step) over the values in a fixed order (texts as UTF-16 with their lengths, dates as ISO text,

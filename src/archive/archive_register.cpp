@@ -11,6 +11,22 @@
 
 namespace qvx {
 
+namespace {
+
+// The last issued version and its date of issue, "2 от 14.12.2026"; empty for a case never issued.
+QString issueText(const ArchiveEntry& e)
+{
+    const QList<IssuedVersion> versions = IssuedVersionsOf(e.issued);
+    if (versions.isEmpty()) {
+        return QString();
+    }
+    return QCoreApplication::translate("ArchiveRegister", "%1 от %2")
+        .arg(versions.last().version)
+        .arg(versions.last().issuedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+} // namespace
+
 RegisterTable BuildRegister(QList<ArchiveEntry> entries)
 {
     RegisterTable table;
@@ -26,6 +42,7 @@ RegisterTable BuildRegister(QList<ArchiveEntry> entries)
         QCoreApplication::translate("ArchiveRegister", "С / УТС"),
         QCoreApplication::translate("ArchiveRegister", "Сумма, грн"),
         QCoreApplication::translate("ArchiveRegister", "Эксперты"),
+        QCoreApplication::translate("ArchiveRegister", "Версия, выдано"),
     };
     entries.removeIf([](const ArchiveEntry& e) { return e.damaged; });
     std::stable_sort(entries.begin(), entries.end(), [](const ArchiveEntry& a, const ArchiveEntry& b) {
@@ -52,7 +69,7 @@ RegisterTable BuildRegister(QList<ArchiveEntry> entries)
                            e.concluded.isValid() ? e.concluded.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
                            e.owner, e.requester, vehicle, ids.join(kRegisterIdsSeparator),
                            loss ? QCoreApplication::translate("ArchiveRegister", "УТС") : QStringLiteral("С"),
-                           amount != 0 ? Fixed2(amount) : QString(), e.experts});
+                           amount != 0 ? Fixed2(amount) : QString(), e.experts, issueText(e)});
     }
     return table;
 }

@@ -29,6 +29,7 @@ enum RegisterColumn : int {
     kRegisterKindColumn,
     kRegisterAmountColumn,
     kRegisterExpertsColumn,
+    kRegisterIssueColumn, // the last issued version and its date of issue ("2 от 14.12.2026"); empty: not issued
     kRegisterColumnCount
 };
 // Between the VIN and the plate in their column.
@@ -37,7 +38,8 @@ inline const QString kRegisterIdsSeparator = QStringLiteral(" / ");
 // The register of the readable entries, in the order of their conclusion dates, a day's by the numeric parts of
 // their numbers ("9/05", "10/05", "1131/11"): the row's ordinal, the number, the date, the owner, the requester
 // (who asked for the conclusion), the vehicle with its year, the VIN and the plate, "С" or "УТС" (a loss of value)
-// and its amount as the valuation stored it (two decimals, "." as every amount of the conclusion), the experts.
+// and its amount as the valuation stored it (two decimals, "." as every amount of the conclusion), the experts, the
+// last issued version with its date of issue.
 // Texts in the run's language.
 RegisterTable BuildRegister(QList<ArchiveEntry> entries);
 

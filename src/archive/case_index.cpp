@@ -137,7 +137,7 @@ const QString kStateFilled = QStringLiteral("filled");
 
 const char* const kColumns = "path, size, mtime, damaged, reason, number, concluded, valued, kind, owner, requester, "
                              "vehicle, year, vin, plate, market_value, loss_value, experts, question, folded, ids, "
-                             "checksum, stamp";
+                             "checksum, stamp, issued";
 
 // A whole PostgreSQL server waits this long before it cancels a statement itself.
 QString statementTimeout()
@@ -178,6 +178,7 @@ ArchiveEntry entryFromRow(const QSqlQuery& q, bool* intact)
     e.lossValue = q.value(16).toDouble();
     e.experts = q.value(17).toString();
     e.question = q.value(18).toString();
+    e.issued = q.value(23).toString();
     // A date that is no date, or a kind that is neither, reads back other than it was written.
     const bool datesRead = (q.value(6).toString().isEmpty() || e.concluded.isValid()) &&
                            (q.value(7).toString().isEmpty() || e.valued.isValid());
@@ -976,7 +977,7 @@ bool CaseIndex::createSchema(bool rebuilt)
                        "concluded TEXT, valued TEXT, kind INTEGER NOT NULL, owner TEXT, requester TEXT, vehicle TEXT, "
                        "year INTEGER, vin TEXT, plate TEXT, market_value %2, loss_value %2, experts TEXT, "
                        "question TEXT, folded TEXT NOT NULL, ids TEXT NOT NULL, checksum BIGINT NOT NULL, "
-                       "stamp BIGINT NOT NULL)")
+                       "stamp BIGINT NOT NULL, issued TEXT)")
             .arg(id, real),
         QStringLiteral("CREATE INDEX cases_concluded ON cases (concluded)"),
         // The price record: the offers for sale of each case, found by year and the day they were seen.
@@ -1043,9 +1044,10 @@ void bindRow(QSqlQuery& q, const PreparedRow& row)
     q.bindValue(20, row.identifiers);
     q.bindValue(21, row.checksum);
     q.bindValue(22, row.stamp);
+    q.bindValue(23, e.issued);
 }
 
-const QString kPlaceholders = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+const QString kPlaceholders = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
 
 } // namespace
 
@@ -1075,7 +1077,7 @@ bool CaseIndex::writeRows(const QList<PreparedRow>& rows, bool fresh)
                        "market_value = excluded.market_value, loss_value = excluded.loss_value, experts = "
                        "excluded.experts, "
                        "question = excluded.question, folded = excluded.folded, ids = excluded.ids, "
-                       "checksum = excluded.checksum, stamp = excluded.stamp")
+                       "checksum = excluded.checksum, stamp = excluded.stamp, issued = excluded.issued")
                        .arg(QLatin1StringView(kColumns), kPlaceholders)) ||
                failedOn(q);
         for (qsizetype i = 0; done && i < rows.size(); ++i) {
@@ -1127,7 +1129,7 @@ bool CaseIndex::writeRows(const QList<PreparedRow>& rows, bool fresh)
             }
             if (done && id.isValid()) {
                 bindRow(update, row);
-                update.bindValue(23, id);
+                update.bindValue(24, id);
                 done = update.exec() || failedOn(update);
             } else if (done) {
                 bindRow(insert, row);
@@ -1853,7 +1855,7 @@ bool CaseIndex::check(IndexCheck* report)
             bool intact = false;
             ArchiveEntry e = entryFromRow(q, &intact);
             if (!intact) {
-                ids.append(q.value(23).toLongLong());
+                ids.append(q.value(24).toLongLong());
                 failing.append(std::move(e));
             }
         }

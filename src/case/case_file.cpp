@@ -469,6 +469,9 @@ QByteArray CaseFileBytes(const CaseState& c, const StoredResults& results, const
     if (lastBuild) {
         s.AddStream(QString::fromLatin1(kStreamLastBuild), *lastBuild);
     }
+    if (!c.History.versions.isEmpty()) {
+        s.AddStream(QString::fromLatin1(kStreamHistory), HistoryStreamBytes(c.History));
+    }
     return s.SaveToBytes();
 }
 
@@ -791,6 +794,9 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
         if (damagedStream(kStreamOffers)) {
             leftOut << QCoreApplication::translate("Saveload", "предложения о продаже");
         }
+        if (damagedStream(kStreamHistory)) {
+            leftOut << QCoreApplication::translate("Saveload", "история выдачи заключения");
+        }
         if (damagedStream(kStreamQuestion)) {
             leftOut << QCoreApplication::translate("Saveload", "полный текст вопроса");
         }
@@ -820,6 +826,14 @@ bool ReadCaseBytes(const QByteArray& file, const QString& key, bool ukr, CaseSta
         }
     }
     ReadCaseExtras(textToLines(s.GetStream(QString::fromLatin1(kStreamExtra))), into);
+    // An older file, or a case never issued, has no history: a draft. A history that does not read is refused: the
+    // case would otherwise open as a draft and lose what was issued.
+    if (whole(kStreamHistory)) {
+        QString why;
+        if (!ReadHistoryStream(s.GetStream(QString::fromLatin1(kStreamHistory)), &into.History, &why)) {
+            return fail(notACase + u'\n' + why);
+        }
+    }
     // An older file has no photographs; a damaged file keeps them only when their stream is whole.
     if (whole(kStreamPhotos) && !ReadPhotoStream(s.GetStream(QString::fromLatin1(kStreamPhotos)), &into.Photos) &&
         !salvage) {

@@ -144,6 +144,7 @@ void NewCase(CaseState& c)
     c.Sources = ReportSources();
     c.Photos.clear();
     c.Offers = SaleOffers();
+    c.History = IssueHistory();
     c.Calc = CalculationState();
     c.Handover = c.Handover.afresh();
     c.Intro = IntroductionState();

@@ -7,6 +7,7 @@
 #include "case/case_photos.h"
 #include "case/expert_selection.h"
 #include "case/introduction_state.h"
+#include "case/issue_history.h"
 #include "case/report_options.h"
 #include "case/report_sources.h"
 #include "case/sale_offers.h"
@@ -271,6 +272,8 @@ struct CaseState {
     // The offers for sale collected for the vehicle's model and year; the case file keeps them in its "Offers"
     // stream.
     SaleOffers Offers;
+    // The versions of the conclusion issued so far; the case file keeps them in its "History" stream.
+    IssueHistory History;
 
     // Working values of the dialogs; not saved (but for the calculation's two analog-derived prices).
     CalculationState Calc;

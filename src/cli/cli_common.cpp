@@ -2,7 +2,11 @@
 // document outputs.
 #include "cli/cli_common.h"
 
+#include "app/startup_data.h"
 #include "case/case_file.h"
+#include "document/text_document_sink.h"
+#include "report/report_builder.h"
+#include "valuation/increase_decrease.h"
 #include "valuation/market_value.h"
 #include "document/document_export.h"
 #include "document/office_convert.h"
@@ -105,7 +109,8 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv)
         argc > 1 && (std::strcmp(argv[1], "convert") == 0 || std::strcmp(argv[1], "build-data") == 0 ||
                      std::strcmp(argv[1], "spell") == 0 ||
                      (std::strcmp(argv[1], "case") == 0 && argc > 2 &&
-                      (std::strcmp(argv[2], "report") == 0 || std::strcmp(argv[2], "photos") == 0)) ||
+                      (std::strcmp(argv[2], "report") == 0 || std::strcmp(argv[2], "photos") == 0 ||
+                       std::strcmp(argv[2], "issue") == 0)) ||
                      (std::strcmp(argv[1], "archive") == 0 && argc > 2 && std::strcmp(argv[2], "register") == 0));
     if (laysOut) {
         // Fonts and page layout need the GUI library, never a display.
@@ -137,7 +142,7 @@ bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& 
 }
 
 bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFileLock* lock, CaseState& into,
-                       ReadCaseResult* result, QString* message)
+                       ReadCaseResult* result, QString* message, IssuedCase issued)
 {
     if (!lock->lock(message)) {
         return false;
@@ -147,6 +152,12 @@ bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFi
         return false;
     }
     lock->noteRead(bytes);
+    if (issued == IssuedCase::Refuse && into.History.issued()) {
+        *message = QStringLiteral("%1: the conclusion is issued (version %2); 'case reopen' starts the next version")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(into.History.versions.last().version);
+        return false;
+    }
     return true;
 }
 
@@ -199,6 +210,49 @@ bool writeDocumentOutput(const QTextDocument& document, const StyleCatalogue& ca
         return false;
     }
     return saveFileAtomically(path, converted, error);
+}
+
+bool loadProgramRun(RunState& run, const QString& key, QString* message)
+{
+    if (!LoadRunSettings(run.Settings, message)) {
+        return false;
+    }
+    run.Settings.Keys.cases = key;
+    for (const StartupMessage& m : LoadReference(run, false)) {
+        if (m.kind == StartupMessage::Kind::Fatal) {
+            *message = m.text;
+            return false;
+        }
+    }
+    return true;
+}
+
+CaseState caseAsLoaded(const RunState& run, const CaseState& stored)
+{
+    CaseState c = stored;
+    AfterCaseLoaded(c);
+    RebuildDsAfterLoad(c, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary);
+    return c;
+}
+
+bool buildCaseConclusion(const RunState& run, const CaseState& stored, QTextDocument* built, StyleCatalogue* catalogue,
+                         QString* message)
+{
+    // The build sees the case as the program does after loading it.
+    const CaseState c = caseAsLoaded(run, stored);
+    TextDocumentSink sink(built, catalogue);
+    sink.setUkrainian(run.Settings.Ukr);
+    const ReportInputs inputs = ProgramReportInputs(run.Reference, run.Settings, c.Question.aiNazvaOtcheta);
+    if (c.Options.TemplateChoice >= 0) {
+        const TemplateOutcome filled = BuildTemplateReport(sink, c, inputs, c.Options.TemplatePath);
+        if (!filled.loaded) {
+            *message = filled.error;
+            return false;
+        }
+    } else {
+        BuildReport(sink, c, inputs);
+    }
+    return true;
 }
 
 } // namespace qvx::cli

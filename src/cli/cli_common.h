@@ -12,6 +12,7 @@ class QCoreApplication;
 class QTextDocument;
 
 namespace qvx {
+struct RunState;
 class CaseFileLock;
 class StyleCatalogue;
 struct CaseState;
@@ -66,11 +67,14 @@ int runSpell(QStringList args);
 // that names the file, in the run's language. *bytes, when given, receives the file's bytes.
 bool readCaseFile(const QString& path, const QString& key, bool ukr, CaseState& into, ReadCaseResult* result,
                   QString* message, QByteArray* bytes = nullptr);
+// readCaseForChange's stance on an issued case: refused (it stands as issued until the next version is started),
+// or taken by a command of the issue itself.
+enum class IssuedCase { Refuse, Take };
 // readCaseFile for a command that changes the case file: the file's lock taken first (waiting a while for another
 // program that changes it), the bytes read noted with it. The lock is held until writeChangedCase has written the
-// file or the command ends.
+// file or the command ends. An issued case is refused unless `issued` says to take it.
 bool readCaseForChange(const QString& path, const QString& key, bool ukr, CaseFileLock* lock, CaseState& into,
-                       ReadCaseResult* result, QString* message);
+                       ReadCaseResult* result, QString* message, IssuedCase issued = IssuedCase::Refuse);
 // Writes the changed case (and its document and last build, when given) back to the file read by
 // readCaseForChange, once the file has shown to be still what was read; false with *message (one line, in the
 // run's language).
@@ -78,6 +82,21 @@ bool writeChangedCase(const CaseFileLock& lock, const QString& path, const CaseS
                       const QString& key, QString* message, const QByteArray* lastBuild = nullptr);
 int runArchive(QStringList args);
 int runOffers(QStringList args);
+int runCaseIssue(QStringList args, const QString& key);
+int runCaseHistory(QStringList args, const QString& key);
+int runCaseReopen(QStringList args, const QString& key);
+int runVerify(QStringList args);
+int runSign(QStringList args);
+
+// The run as the program starts it (settings, reference data, no bulletin), the case key `key`; false with
+// *message.
+bool loadProgramRun(RunState& run, const QString& key, QString* message);
+// The case as the program holds it after loading it (the working values set, the Дз rows made again).
+CaseState caseAsLoaded(const RunState& run, const CaseState& stored);
+// The conclusion of the case as the program builds it after loading the case (the report, or the template the
+// case names); false with *message when its template does not read.
+bool buildCaseConclusion(const RunState& run, const CaseState& stored, QTextDocument* built, StyleCatalogue* catalogue,
+                         QString* message);
 
 // The output kinds of convert and case report, by the extension of OUT: rtf, txt, pdf, docx, odt.
 bool isDocumentOutput(const QString& path);

@@ -26,8 +26,9 @@ constexpr Command kCommands[] = {
     {u"list", u"FILE", u"list the streams of the container FILE with their sizes", runList},
     {u"build-data", u"MANIFEST DIR", u"pack readable reference data into a program folder", runBuildData},
     {u"convert", u"IN OUT", u"read the RTF document IN and write it as RTF, text or PDF", runConvert},
-    {u"case", u"show|value|report|question|photos|offers FILE.exp",
-     u"a case file's values, its valuation, its conclusion, question 1,\nits photographs, its offers for sale",
+    {u"case", u"show|value|report|question|photos|offers|issue|history FILE.exp",
+     u"a case file's values, its valuation, its conclusion, question 1,\nits photographs, its offers for sale, issuing "
+     u"and its versions",
      runCase},
     {u"bulletin", u"[OPTIONS]", u"the bulletin's categories, makes, models and prices, or --new", runBulletin},
     {u"vehicle", u"life|vin|displacement|take ...",
@@ -42,6 +43,8 @@ constexpr Command kCommands[] = {
     {u"archive", u"index|search|register ...",
      u"the case archive: index folders of case files, search it,\nwrite the register of conclusions", runArchive},
     {u"offers", u"search ...", u"the offers for sale of earlier cases in the archive (the price record)", runOffers},
+    {u"verify", u"FILE.pdf [--case CASE.exp]", u"whether an issued conclusion's PDF is intact", runVerify},
+    {u"sign", u"FILE.pdf --p12 FILE --password-file F", u"sign a PDF (PAdES) and write its .p7s beside it", runSign},
 };
 
 // The usage text lists each command indented by two, its summary in a column of its own: beside a short

@@ -40,7 +40,8 @@ const QString kArchiveHelp =
                    "          name; letter case, ё/е, Latin letters that look Cyrillic, the apostrophes and\n"
                    "          \"№\", \"-\", \"/\" and blanks inside numbers are ignored; five or more characters\n"
                    "          with a digit are found inside a VIN too), newest first, one per line: path, number,\n"
-                   "          conclusion date, owner, make and model, VIN, plate, С, separated by tabs; nothing\n"
+                   "          conclusion date, owner, make and model, VIN, plate, С, separated by tabs, and for\n"
+                   "          an issued case its versions (\"v1 DATE SHA-256 of the PDF; v2 …\"); nothing\n"
                    "          (exit 0) when none matches\n"
                    "register  writes the register of conclusions (of one year of conclusion dates) as OUT's\n"
                    "          extension says: PDF/A, the program's RTF, DOCX or ODT through LibreOffice, or CSV\n"
@@ -317,6 +318,16 @@ int search(const ArchiveOptions& o, Reading& reading)
         QStringList cleaned;
         for (const QString& f : fields) {
             cleaned.append(field(f));
+        }
+        // An issued case: its versions, each with its date of issue and the SHA-256 of its PDF.
+        QStringList versions;
+        for (const IssuedVersion& v : IssuedVersionsOf(e.issued)) {
+            versions << QStringLiteral("v%1 %2 %3")
+                            .arg(v.version)
+                            .arg(v.issuedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy")), v.pdfSha256);
+        }
+        if (!versions.isEmpty()) {
+            cleaned.append(versions.join(QStringLiteral("; ")));
         }
         out(cleaned.join(u'\t'));
     }

@@ -19,7 +19,10 @@ const QString kCaseHelp = QStringLiteral(
     "       quorvex-cli case question FILE.exp [--data DIR] [--lang ru|uk] [--kind 0|1] [--items N,...]\n"
     "       quorvex-cli case photos list|add|remove FILE.exp ...\n"
     "       quorvex-cli case offers list|add|remove|exclude|import|export|take FILE.exp ...\n"
-    "       quorvex-cli case rebuild [--dry-run] FILE.exp\n\n"
+    "       quorvex-cli case rebuild [--dry-run] FILE.exp\n"
+    "       quorvex-cli case issue FILE.exp [--mark supplement|replacement] [--confirm-edited]\n"
+    "       quorvex-cli case history FILE.exp\n"
+    "       quorvex-cli case reopen FILE.exp\n\n"
     "show    prints every case value as \"key :value\" lines (UTF-8), after all loading rules, then\n"
     "        the values of its extra stream (\"experts.FirstTitle :...\") and the names and sizes of\n"
     "        the file's other streams\n"
@@ -40,7 +43,14 @@ const QString kCaseHelp = QStringLiteral(
     "rebuild builds the conclusion anew and merges it with the stored one against the conclusion as\n"
     "        last built: prints how many paragraphs were updated, kept as edited and in conflict\n"
     "        (each conflict's text and new text); writes the case only without conflicts (exit 0),\n"
-    "        else exits 3 and writes nothing; --dry-run writes nothing\n\n"
+    "        else exits 3 and writes nothing; --dry-run writes nothing\n"
+    "issue   issues the conclusion as the window does: checks it is complete (number, date,\n"
+    "        question, С or ВТВ, an expert, a text built from the current values, or\n"
+    "        --confirm-edited), writes \"<case> — выдано DATE.pdf\" beside the case with the checksum\n"
+    "        line and QR code, and records the version in the case; a later version is marked as a\n"
+    "        replacement of the one before (default) or a supplement to it\n"
+    "history lists the issued versions: date and time, number, experts, the checksums\n"
+    "reopen  starts the next version of an issued case as a draft\n\n"
     "The case key comes from the program's settings (data/keys.ini); --key K gives another.");
 
 struct LoadedCase {
@@ -198,6 +208,15 @@ int runCase(QStringList args)
     }
     if (sub == u"rebuild") {
         return runCaseRebuild(args, key);
+    }
+    if (sub == u"issue") {
+        return runCaseIssue(args, key);
+    }
+    if (sub == u"history") {
+        return runCaseHistory(args, key);
+    }
+    if (sub == u"reopen") {
+        return runCaseReopen(args, key);
     }
     return usage(QStringLiteral("case"), QStringLiteral("unknown subcommand '%1'").arg(sub));
 }

@@ -39,14 +39,8 @@ int runCaseRebuild(QStringList args, const QString& key)
     const QString path = args[0];
     RunState run;
     QString why;
-    if (!LoadRunSettings(run.Settings, &why)) {
+    if (!loadProgramRun(run, key, &why)) {
         return failed(why);
-    }
-    run.Settings.Keys.cases = key;
-    for (const StartupMessage& m : LoadReference(run, false)) {
-        if (m.kind == StartupMessage::Kind::Fatal) {
-            return failed(m.text);
-        }
     }
     CaseFileLock lock(path);
     CaseState stored;
@@ -54,22 +48,10 @@ int runCaseRebuild(QStringList args, const QString& key)
     if (!readCaseForChange(path, key, run.Settings.Ukr, &lock, stored, &extra, &why)) {
         return failed(why);
     }
-    // The build sees the case as the program does after loading it.
-    CaseState c = stored;
-    AfterCaseLoaded(c);
-    RebuildDsAfterLoad(c, LoadDsReference(run.Settings.Ukr), run.Settings.Ukr, run.Reference.Dictionary);
     StyleCatalogue catalogue = StyleCatalogue::defaults();
     QTextDocument built;
-    TextDocumentSink sink(&built, &catalogue);
-    sink.setUkrainian(run.Settings.Ukr);
-    const ReportInputs inputs = ProgramReportInputs(run.Reference, run.Settings, c.Question.aiNazvaOtcheta);
-    if (c.Options.TemplateChoice >= 0) {
-        const TemplateOutcome filled = BuildTemplateReport(sink, c, inputs, c.Options.TemplatePath);
-        if (!filled.loaded) {
-            return failed(filled.error);
-        }
-    } else {
-        BuildReport(sink, c, inputs);
+    if (!buildCaseConclusion(run, stored, &built, &catalogue, &why)) {
+        return failed(why);
     }
     const QList<QByteArray> photos = PhotoFiles(stored.Photos);
     const QByteArray builtRtf = documentToRtf(built, catalogue, photos);
@@ -112,7 +94,7 @@ int runCaseRebuild(QStringList args, const QString& key)
     if (dryRun) {
         return kOk;
     }
-    const QByteArray lastBuild = WithBuiltValues(builtRtf, ConclusionValuesOf(c));
+    const QByteArray lastBuild = WithBuiltValues(builtRtf, ConclusionValuesOf(caseAsLoaded(run, stored)));
     if (!writeChangedCase(lock, path, stored, &document, key, &why, &lastBuild)) {
         return failed(why);
     }

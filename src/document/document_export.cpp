@@ -140,7 +140,7 @@ QString documentPlainText(const QTextDocument& document)
     return out;
 }
 
-QByteArray pdfBytes(const PagePainter& pages)
+QByteArray pdfBytes(const PagePainter& pages, const QString& title)
 {
     // Dots fine enough that no position of the layout is rounded visibly.
     constexpr int kPdfDpi = 1200;
@@ -151,7 +151,7 @@ QByteArray pdfBytes(const PagePainter& pages)
     writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     writer.setResolution(kPdfDpi);
     writer.setCreator(QStringLiteral("Quorvex"));
-    writer.setTitle(QStringLiteral("Quorvex"));
+    writer.setTitle(title);
     // The painter's origin is the paper's corner: the page painter places the print area itself.
     writer.setPageLayout(QPageLayout(pages.paper(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;

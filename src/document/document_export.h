@@ -38,8 +38,9 @@ int LayOutOnPages(QTextDocument* document, const QSizeF& pageSize);
 int LaidOutPageCount(QTextDocument* document);
 
 // The pages as PDF/A-1b: the pages as printed (content, borders, the header from page 2), fonts embedded, pictures
-// without transparency. A document without pages gives one blank page. Needs a QGuiApplication.
-QByteArray pdfBytes(const PagePainter& pages);
+// without transparency. A document without pages gives one blank page. `title` is the document's title (its
+// information and metadata). Needs a QGuiApplication.
+QByteArray pdfBytes(const PagePainter& pages, const QString& title = QStringLiteral("Quorvex"));
 
 // Writes the document as PDF/A-1b on A4 (pdfBytes), atomically: an existing file stays as it was when writing
 // fails. The header is Russian or, with `ukr`, Ukrainian, and so is *error (when given), which says why it failed.

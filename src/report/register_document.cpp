@@ -20,7 +20,7 @@ constexpr double kFontRoom = 1.06;
 bool unbroken(int column)
 {
     return column == kRegisterOrdinalColumn || column == kRegisterNumberColumn || column == kRegisterDateColumn ||
-           column == kRegisterKindColumn || column == kRegisterAmountColumn;
+           column == kRegisterKindColumn || column == kRegisterAmountColumn || column == kRegisterIssueColumn;
 }
 
 // Names and the vehicle: the columns that wrap between words.

@@ -267,12 +267,16 @@ void TestArchiveText::registerRowsAndCsv()
     ninth.number = QStringLiteral("9/12");
     ArchiveEntry tenth = later;
     tenth.number = QStringLiteral("10/12");
+    // Issued twice: the register shows the last version and its date of issue.
+    const QString sha(64, u'a');
+    tenth.issued =
+        QStringLiteral("1\t2012-05-03T09:00:00Z\t%1\t%1\ta.pdf\n2\t2012-05-20T09:00:00Z\t%1\t%1\tb.pdf").arg(sha);
 
     const RegisterTable table = BuildRegister({later, tenth, damaged, ninth, earlier});
     QCOMPARE(table.rows.size(), 4);
     QCOMPARE(table.headers[kRegisterRequesterColumn], QStringLiteral("Заказчик"));
     QCOMPARE(table.rows[0], (QStringList{"1", "1/12", "09.01.2012", "Лысенко", "Шевченківський районний суд",
-                                         "ВАЗ 2107, 2001", "XTA21070012345678", "С", "50000.00", "Петров П.П."}));
+                                         "ВАЗ 2107, 2001", "XTA21070012345678", "С", "50000.00", "Петров П.П.", ""}));
     QStringList order;
     for (const QStringList& row : table.rows) {
         order.append(row[kRegisterNumberColumn]);
@@ -281,14 +285,15 @@ void TestArchiveText::registerRowsAndCsv()
     QCOMPARE(table.rows[1][kRegisterKindColumn], QStringLiteral("УТС"));
     QCOMPARE(table.rows[1][kRegisterAmountColumn], QStringLiteral("1234.50"));
     QCOMPARE(table.rows[1][kRegisterIdsColumn], QStringLiteral("XTA21070012345678 / АА 0001 АА"));
+    QCOMPARE(table.rows[3][kRegisterIssueColumn], QStringLiteral("2 от 20.05.2012"));
 
     const QByteArray csv = RegisterCsv(table);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 6); // header, four rows, the empty rest after the last CR LF
-    QCOMPARE(lines[0].count(u';'), 9);
+    QCOMPARE(lines[0].count(u';'), 10);
     QCOMPARE(lines[2], QStringLiteral("2;5/12;02.05.2012;\"Ткаченко; Олег \"\"мл.\"\"\";;ВАЗ 2107, 2001;"
-                                      "XTA21070012345678 / АА 0001 АА;УТС;1234,50;Петров П.П."));
+                                      "XTA21070012345678 / АА 0001 АА;УТС;1234,50;Петров П.П.;"));
 }
 
 namespace {

@@ -182,8 +182,9 @@ void TestCli::helpForEachCommand()
             listed << m.captured(1);
         }
     }
-    QCOMPARE(listed, (QStringList{"pack", "unpack", "list", "build-data", "convert", "case", "bulletin", "vehicle",
-                                  "coeff", "experts", "literature", "calc", "spell", "archive", "offers"}));
+    QCOMPARE(listed,
+             (QStringList{"pack", "unpack", "list", "build-data", "convert", "case", "bulletin", "vehicle", "coeff",
+                          "experts", "literature", "calc", "spell", "archive", "offers", "verify", "sign"}));
     for (const QString& command : listed) {
         const test::CliRun r = cli({command, "--help"});
         QCOMPARE(r.code, 0);

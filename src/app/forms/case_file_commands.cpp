@@ -234,6 +234,26 @@ bool CaseFileCommands::write(const QString& path, CaseFileLock* held)
     return true;
 }
 
+bool CaseFileCommands::writeIssued(const CaseState& issued, QString* error)
+{
+    const QString path = m_case.fileName();
+    CaseFileLock lock(path);
+    if (!lock.lock(error)) {
+        return false;
+    }
+    const QByteArray document = m_window.documentBytes();
+    const QByteArray lastBuild = m_window.lastBuild();
+    if (!WriteCase(path, issued, StoredResultsOf(issued), &document, m_run.Settings.Keys.cases, error,
+                   lastBuild.isEmpty() ? nullptr : &lastBuild)) {
+        return false;
+    }
+    m_case.commit(issued);
+    stampFile();
+    m_window.markSaved();
+    emit saved(path);
+    return true;
+}
+
 bool CaseFileCommands::open()
 {
     if (!maybeSaveChanges()) {

@@ -12,6 +12,7 @@ namespace qvx {
 class CaseDocument;
 class CaseFileLock;
 class MainWindow;
+struct CaseState;
 struct RunState;
 
 class CaseFileCommands : public QObject {
@@ -41,6 +42,10 @@ public:
 
     // Whether the case's file was changed on disk since it was opened or saved (by its content).
     bool fileChangedOnDisk() const;
+
+    // Writes `issued` (the case with its new issue history) and the document to the case's file under its lock
+    // and puts it in place of the case, saved; false with *error (no message shown) when it cannot be written.
+    bool writeIssued(const CaseState& issued, QString* error);
 
 signals:
     // A case file was written.

@@ -4,6 +4,7 @@
 #include "app/forms/about_program.h"
 #include "app/forms/archive_commands.h"
 #include "app/forms/case_file_commands.h"
+#include "app/forms/issue_commands.h"
 #include "app/forms/case_opening.h"
 #include "valuation/forms/sale_offers_dialog.h"
 #include "valuation/forms/vehicle_data_dialog.h"
@@ -182,9 +183,30 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     pnlNoConclusion->setFixedWidth(kEditorWidth);
     pnlNoConclusion->hide();
     connect(btnBuildConclusion, &QPushButton::clicked, this, &MainWindow::rebuildReport);
+    // Above the editor, while the case stands as issued: its version, and the start of the next one.
+    pnlIssued = new QFrame(central);
+    pnlIssued->setObjectName(QStringLiteral("pnlIssued"));
+    pnlIssued->setFrameShape(QFrame::StyledPanel);
+    pnlIssued->setAutoFillBackground(true);
+    QPalette issuedPalette = pnlIssued->palette();
+    issuedPalette.setColor(QPalette::Window, QColor(0xE3, 0xF2, 0xE1));
+    issuedPalette.setColor(QPalette::WindowText, Qt::black);
+    pnlIssued->setPalette(issuedPalette);
+    lblIssued = new QLabel(pnlIssued);
+    lblIssued->setObjectName(QStringLiteral("lblIssued"));
+    btnNewVersion = new QPushButton(tr("Изменить (новая версия)"), pnlIssued);
+    btnNewVersion->setObjectName(QStringLiteral("btnNewVersion"));
+    auto* issuedLayout = new QHBoxLayout(pnlIssued);
+    issuedLayout->setContentsMargins(6, 3, 6, 3);
+    issuedLayout->addWidget(lblIssued, 1);
+    issuedLayout->addWidget(btnNewVersion);
+    pnlIssued->setFixedWidth(kEditorWidth);
+    pnlIssued->hide();
+    connect(btnNewVersion, &QPushButton::clicked, m_issue, &IssueCommands::newVersion);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(pnlIssued);
     column->addWidget(pnlNoConclusion);
     column->addWidget(pnlStale);
     column->addWidget(m_editor, 1);
@@ -398,6 +420,23 @@ void MainWindow::buildNavigationToolbar()
     miParameters = pmRebuild->addAction(tr("Параметры документа…"));
     miParameters->setObjectName(QStringLiteral("miParameters"));
     btnRebuild->setMenu(pmRebuild);
+    // On the formatting toolbar's row: the navigation row has no width to spare on a laptop's screen.
+    m_format->addSeparator();
+    btnIssue = m_format->addAction(tr("Выдать"));
+    btnIssue->setObjectName(QStringLiteral("btnIssue"));
+    btnIssue->setToolTip(tr("Выдать заключение: PDF для выдачи, после чего заключение только для чтения"));
+    if (auto* button = qobject_cast<QToolButton*>(m_format->widgetForAction(btnIssue))) {
+        button->setObjectName(QStringLiteral("btnIssueButton"));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    pmIssue = new QMenu(this);
+    pmIssue->setObjectName(QStringLiteral("pmIssue"));
+    miIssue = pmIssue->addAction(tr("Выдать заключение…"));
+    miIssue->setObjectName(QStringLiteral("miIssue"));
+    miHistory = pmIssue->addAction(tr("История версий…"));
+    miHistory->setObjectName(QStringLiteral("miHistory"));
+    btnIssue->setMenu(pmIssue);
     btnSave = addNavigationAction(QStringLiteral("btnSave"), QStringLiteral("Сохранить"),
                                   QStringLiteral("Сохранить заключение\n(F2)"), QKeySequence(Qt::Key_F2));
     btnSave->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
@@ -472,6 +511,10 @@ void MainWindow::buildNavigationToolbar()
     calculator->setEnabled(true);
     connect(btnLoad, &QAction::triggered, this, [this] { m_caseFiles->open(); });
     m_archive = new ArchiveCommands(*this);
+    m_issue = new IssueCommands(*this);
+    connect(btnIssue, &QAction::triggered, m_issue, &IssueCommands::issue);
+    connect(miIssue, &QAction::triggered, m_issue, &IssueCommands::issue);
+    connect(miHistory, &QAction::triggered, m_issue, &IssueCommands::showHistory);
     connect(btnArchive, &QAction::triggered, m_archive, &ArchiveCommands::showWindow);
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12), this);
     connect(debug, &QShortcut::activated, this, &MainWindow::showDebugInfo);
@@ -1016,7 +1059,8 @@ void MainWindow::refreshTitle()
     if (!pnlStale) {
         return;
     }
-    const QStringList stale = staleValues();
+    refreshIssued();
+    const QStringList stale = m_run.Case.state().History.issued() ? QStringList() : staleValues();
     if (!stale.isEmpty()) {
         lblStale->setText(tr("Текст заключения не соответствует данным: изменено: %1.").arg(stale.join(u", ")));
     }
@@ -1055,6 +1099,24 @@ void MainWindow::markStaleParagraphs(bool stale)
     if (!marks.isEmpty() || !m_editor->extraSelections().isEmpty()) {
         m_editor->setExtraSelections(marks);
     }
+}
+
+void MainWindow::refreshIssued()
+{
+    const IssueHistory& history = m_run.Case.state().History;
+    const bool issued = history.issued();
+    if (issued) {
+        const IssuedVersion& last = history.versions.last();
+        lblIssued->setText(tr("Выдано %1, версия %2")
+                               .arg(last.issuedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")))
+                               .arg(last.version));
+    }
+    pnlIssued->setVisible(issued);
+    m_editor->setReadOnly(issued);
+    for (QAction* a : {btnMetric, btnVvod, btnRaschet, btnPhotos, btnDefault, btnRebuild, miIssue}) {
+        a->setEnabled(!issued);
+    }
+    miHistory->setEnabled(!history.versions.isEmpty());
 }
 
 void MainWindow::showStatus(const QString& html)

@@ -31,6 +31,7 @@ namespace qvx {
 class ArchiveCommands;
 class SaleOffersDialog;
 class CaseFileCommands;
+class IssueCommands;
 class DocumentEditor;
 class DocumentOutput;
 class FormatToolbar;
@@ -136,6 +137,15 @@ public:
     DocumentOutput* output() const { return m_output; }
     // The case archive: its window, its indexing, the register.
     ArchiveCommands* archive() const { return m_archive; }
+    // Issuing the conclusion, its versions and their history.
+    IssueCommands* issuing() const { return m_issue; }
+    // Whether the editor holds a conclusion of the case (built or loaded).
+    bool hasConclusion() const { return m_hasConclusion; }
+    // Whether the document has edits of the user's that a build would replace.
+    bool hasHandEdits() const;
+    // The names of the values the conclusion prints that changed since its last build (empty: the text is up to
+    // date, or no build is known).
+    QStringList staleValues() const;
 
 signals:
     // A case file was written by "Сохранить".
@@ -163,6 +173,10 @@ private:
     QAction* btnDefault = nullptr;
     QAction* btnPrint = nullptr;
     QAction* btnRebuild = nullptr;
+    QAction* btnIssue = nullptr; // "Выдать": the issue of the conclusion, with the history in its drop-down
+    QMenu* pmIssue = nullptr;
+    QAction* miIssue = nullptr;
+    QAction* miHistory = nullptr;
     QAction* btnSave = nullptr;
     QAction* btnLoad = nullptr;
     QAction* btnArchive = nullptr; // the archive window (Ctrl+Shift+F)
@@ -203,6 +217,10 @@ private:
     QLabel* lblStale = nullptr;
     QPushButton* btnStaleUpdate = nullptr;
     QPushButton* btnStaleShow = nullptr;
+    // The bar above the editor while the case stands as issued: the version and "Изменить (новая версия)".
+    QFrame* pnlIssued = nullptr;
+    QLabel* lblIssued = nullptr;
+    QPushButton* btnNewVersion = nullptr;
 
     // The context menu of the toolbars and the side panels.
     QAction* miTextTools = nullptr;
@@ -233,11 +251,6 @@ private:
     void walkSteps(WizardStep first);
     // The experts and the institution of the reference data, which the conclusion prints beside the case.
     QByteArray referenceInputs() const;
-    // Whether the document has edits of the user's that a build would replace.
-    bool hasHandEdits() const;
-    // The names of the values the conclusion prints that changed since its last build (empty: the text is up to
-    // date, or no build is known).
-    QStringList staleValues() const;
     // The build: with the parameters dialog, or with the parameters kept with the case.
     bool rebuild(bool askParameters);
     // Merges the new build with the edited document against the last build, as one undo step; false (the
@@ -251,6 +264,9 @@ private:
     void watchDocument();
     // The window title: the case's file name or "Новое заключение", the modified mark, the program's caption.
     void refreshTitle();
+    // An issued case is read-only: the bar of its version shows, the editor and the commands that change the case
+    // are off.
+    void refreshIssued();
     // After an export: the status-bar line with the file, a link to its folder.
     void showExported(const QString& path);
 
@@ -260,6 +276,7 @@ private:
     FormatToolbar* m_format = nullptr;
     DocumentOutput* m_output = nullptr;
     ArchiveCommands* m_archive = nullptr;
+    IssueCommands* m_issue = nullptr;
     QFrame* m_leftPanel = nullptr;
     QFrame* m_rightPanel = nullptr;
     SplashWindow* m_splash = nullptr;

@@ -1,0 +1,438 @@
+// Issuing a conclusion from the command line, judged by the real tools: qpdf and poppler read the issued PDF,
+// zbarimg reads its QR code, and verify tells an issued copy from an altered one.
+#include "support/pdf_check.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestIssueCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void issueReopenAndIssueAgain();
+    void verifyTellsIntactAlteredAndUnknown();
+    void incompleteCaseIsNotIssued();
+    void signedIssueIsJudgedByPdfsigAndOpenssl();
+    void badKeysAreRefused_data();
+    void badKeysAreRefused();
+    void tokenSigning_data();
+    void tokenSigning();
+
+private:
+    test::CliRun cli(const QStringList& args, const QProcessEnvironment& extra = QProcessEnvironment());
+    // The sample case with its conclusion as last built, packed into the work folder as `name`.
+    QString sampleCase(const QString& name);
+    // Runs a peer program; its stdout, or a null string when it failed.
+    static QString peer(const QString& program, const QStringList& args, int* code = nullptr);
+    // A throw-away certificate authority and an expert's PKCS#12 file (password "secret") in `folder`, made with
+    // openssl: the certificate valid for `days` from `startDays` ago, with the key usage given.
+    bool makeKeys(const QString& folder, int startDays, int days, const QString& keyUsage);
+    QTemporaryDir m_home;
+    QTemporaryDir m_work;
+};
+
+test::CliRun TestIssueCli::cli(const QStringList& args, const QProcessEnvironment& extra)
+{
+    QProcessEnvironment env = test::cliEnvironment(m_home.path());
+    env.insert(extra);
+    return test::runCli(args, env);
+}
+
+QString TestIssueCli::peer(const QString& program, const QStringList& args, int* code)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    if (code) {
+        *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+void TestIssueCli::initTestCase()
+{
+    QVERIFY2(QFileInfo(test::cliPath()).isExecutable(), "quorvex-cli is not built");
+    for (const char* tool : {"zbarimg", "qpdf", "pdftoppm", "pdftotext"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            QVX_PEER_MISSING("zbarimg, qpdf or poppler-utils is not installed");
+        }
+    }
+}
+
+QString TestIssueCli::sampleCase(const QString& name)
+{
+    const QString streams = m_work.filePath(name + QStringLiteral(".streams"));
+    if (cli({"unpack", test::programDir() + QStringLiteral("/ARC/market-value.exp"), streams}).code != 0) {
+        return QString();
+    }
+    // The stored conclusion is the program's build of the case's values.
+    test::writeFile(streams + QStringLiteral("/RichBuilt"), test::readFile(streams + QStringLiteral("/Rich")));
+    const QString file = m_work.filePath(name + QStringLiteral(".exp"));
+    if (cli({"pack", streams, file, "--key-of", "case"}).code != 0) {
+        return QString();
+    }
+    return file;
+}
+
+// Version 1 issued, refused a second time, reopened and issued as version 2 "взамен версии 1"; each PDF passes
+// qpdf --check, prints the checksum line on its last page and carries a QR code zbarimg reads with that checksum.
+void TestIssueCli::issueReopenAndIssueAgain()
+{
+    const QString file = sampleCase(QStringLiteral("issue"));
+    QVERIFY(!file.isEmpty());
+    const test::CliRun first = cli({"case", "issue", file});
+    QVERIFY2(first.code == 0, qPrintable(first.out + first.err));
+    const QRegularExpression pdfLine(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption);
+    const QString pdf1 = pdfLine.match(first.out).captured(1);
+    QVERIFY2(QFileInfo(pdf1).fileName().startsWith(QStringLiteral("issue — выдано ")), qPrintable(pdf1));
+    QVERIFY(QFileInfo::exists(pdf1));
+
+    const test::CliRun again = cli({"case", "issue", file});
+    QCOMPARE(again.code, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("reopen")), qPrintable(again.err));
+
+    // An issued case is not changed by other commands either.
+    const test::CliRun rebuild = cli({"case", "rebuild", file});
+    QVERIFY2(rebuild.code == 1 && rebuild.err.contains(QStringLiteral("is issued")), qPrintable(rebuild.err));
+    QCOMPARE(cli({"case", "reopen", file}).code, 0);
+    const test::CliRun second = cli({"case", "issue", file});
+    QVERIFY2(second.code == 0, qPrintable(second.out + second.err));
+    const QString pdf2 = pdfLine.match(second.out).captured(1);
+    QVERIFY2(pdf2 != pdf1 && QFileInfo::exists(pdf2), qPrintable(pdf2));
+
+    const test::CliRun history = cli({"case", "history", file});
+    QCOMPARE(history.code, 0);
+    QVERIFY2(history.out.contains(QStringLiteral("version 1: issued")) &&
+                 history.out.contains(QStringLiteral("version 2: issued")) &&
+                 history.out.contains(QStringLiteral("state: issued, version 2")),
+             qPrintable(history.out));
+
+    const QRegularExpression valuesLine(QStringLiteral("values sha256: ([0-9a-f]{64})"));
+    const QString values2 = valuesLine.match(second.out).captured(1);
+    QVERIFY(!values2.isEmpty());
+    int code = 0;
+    for (const QString& pdf : {pdf1, pdf2}) {
+        const QString check = peer(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &code);
+        QVERIFY2(code == 0, qPrintable(check));
+        const QString text = peer(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString lastPage = text.section(u'\f', -2, -2);
+        QVERIFY2(lastPage.contains(QStringLiteral("Контрольная сумма (SHA-256) заключения №")), qPrintable(lastPage));
+        // The QR code, rendered as a printer would, read back.
+        const QString image = m_work.filePath(QStringLiteral("page"));
+        const int pages = static_cast<int>(text.count(u'\f'));
+        peer(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-f"),
+              QString::number(pages), QStringLiteral("-l"), QString::number(pages), QStringLiteral("-singlefile"), pdf,
+              image},
+             &code);
+        QCOMPARE(code, 0);
+        const QString qr = peer(QStringLiteral("zbarimg"),
+                                {QStringLiteral("-q"), QStringLiteral("--raw"), image + QStringLiteral(".png")}, &code);
+        QVERIFY2(code == 0, qPrintable(qr));
+        const QString qrValues = QRegularExpression(QStringLiteral("SHA-256: ([0-9a-f]{64})")).match(qr).captured(1);
+        QVERIFY2(!qrValues.isEmpty() && lastPage.contains(qrValues), qPrintable(qr + lastPage.right(600)));
+        QVERIFY2(qr.contains(QStringLiteral("VERSION: %1").arg(pdf == pdf1 ? 1 : 2)), qPrintable(qr));
+        if (pdf == pdf2) {
+            QCOMPARE(qrValues, values2);
+            const QString firstPage = text.section(u'\f', 0, 0);
+            QVERIFY2(firstPage.contains(QStringLiteral("взамен версии 1")), qPrintable(firstPage.left(400)));
+        }
+    }
+}
+
+// verify: both issued copies intact; a copy with one byte changed altered, naming the version; a PDF of no issue
+// unknown; a PDF that is not there an error.
+void TestIssueCli::verifyTellsIntactAlteredAndUnknown()
+{
+    const QString file = sampleCase(QStringLiteral("verify"));
+    QVERIFY(!file.isEmpty());
+    const test::CliRun issued = cli({"case", "issue", file});
+    QVERIFY2(issued.code == 0, qPrintable(issued.out + issued.err));
+    const QString pdf = QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+                            .match(issued.out)
+                            .captured(1);
+
+    const test::CliRun intact = cli({"verify", pdf});
+    QVERIFY2(intact.code == 0 && intact.out.contains(QStringLiteral("intact: conclusion № ")),
+             qPrintable(intact.out + intact.err));
+
+    QByteArray bytes = test::readFile(pdf);
+    // One byte of the page content, halfway through the file.
+    const qsizetype at = bytes.size() / 2;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    const QString altered = m_work.filePath(QStringLiteral("altered.pdf"));
+    test::writeFile(altered, bytes);
+    const test::CliRun alteredRun = cli({"verify", altered, "--case", file});
+    QVERIFY2(alteredRun.code == 1 && alteredRun.out.contains(QStringLiteral("altered: ")) &&
+                 alteredRun.out.contains(QStringLiteral("version 1")),
+             qPrintable(alteredRun.out + alteredRun.err));
+
+    const QString other = m_work.filePath(QStringLiteral("other.pdf"));
+    QCOMPARE(cli({"case", "report", file, "-o", other}).code, 0);
+    const test::CliRun unknown = cli({"verify", other, "--case", file});
+    QVERIFY2(unknown.code == 1 && unknown.out.contains(QStringLiteral("unknown: ")),
+             qPrintable(unknown.out + unknown.err));
+
+    QCOMPARE(cli({"verify", m_work.filePath(QStringLiteral("missing.pdf")), "--case", file}).code, 2);
+
+    // The archive lists the issued version with its checksum, and verify finds it there.
+    const QString db = m_work.filePath(QStringLiteral("archive.sqlite"));
+    QCOMPARE(cli({"archive", "index", "--db", db, QFileInfo(file).absolutePath()}).code, 0);
+    const test::CliRun listed = cli({"archive", "search", "--db", db, "01/08"});
+    const QString sha = QRegularExpression(QStringLiteral("pdf sha256: ([0-9a-f]{64})")).match(issued.out).captured(1);
+    QVERIFY2(!sha.isEmpty() && listed.out.contains(QStringLiteral("\tv1 ")) && listed.out.contains(sha),
+             qPrintable(listed.out + listed.err));
+    const test::CliRun fromArchive = cli({"verify", pdf, "--db", db});
+    QVERIFY2(fromArchive.code == 0 && fromArchive.out.contains(QStringLiteral("intact: ")),
+             qPrintable(fromArchive.out + fromArchive.err));
+    QCOMPARE(cli({"verify", altered, "--db", db}).code, 1);
+}
+
+// A case without a conclusion number is refused, with the reason, and nothing is written beside it.
+void TestIssueCli::incompleteCaseIsNotIssued()
+{
+    const QString streams = m_work.filePath(QStringLiteral("incomplete.streams"));
+    QCOMPARE(cli({"unpack", test::programDir() + QStringLiteral("/ARC/market-value.exp"), streams}).code, 0);
+    const QString bigStr = streams + QStringLiteral("/BigStr");
+    QByteArray text = test::readFile(bigStr);
+    const QRegularExpression number(QStringLiteral("ai_AktN :[^\r\n]*"));
+    text = QString::fromLatin1(text).replace(number, QStringLiteral("ai_AktN :")).toLatin1();
+    test::writeFile(bigStr, text);
+    QDir folder(m_work.filePath(QStringLiteral("incomplete")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString file = folder.filePath(QStringLiteral("case.exp"));
+    QCOMPARE(cli({"pack", streams, file, "--key-of", "case"}).code, 0);
+    const QByteArray before = test::readFile(file);
+    const test::CliRun run = cli({"case", "issue", file});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("номер заключения")), qPrintable(run.err));
+    QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
+    QCOMPARE(test::readFile(file), before);
+}
+
+bool TestIssueCli::makeKeys(const QString& folder, int startDays, int days, const QString& keyUsage)
+{
+    QDir().mkpath(folder);
+    const QDir d(folder);
+    const auto run = [&](const QStringList& args) {
+        int code = -1;
+        const QString output = peer(QStringLiteral("openssl"), args, &code);
+        if (code != 0) {
+            qWarning("%s", qPrintable(output));
+        }
+        return code == 0;
+    };
+    test::writeFile(d.filePath(QStringLiteral("ext.cnf")), "keyUsage=critical," + keyUsage.toLatin1() + "\n");
+    test::writeFile(d.filePath(QStringLiteral("password")), "secret\n");
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-startDays);
+    const QString from = start.toString(QStringLiteral("yyyyMMddHHmmss")) + u'Z';
+    const QString until = start.addDays(days).toString(QStringLiteral("yyyyMMddHHmmss")) + u'Z';
+    test::writeFile(d.filePath(QStringLiteral("index.txt")), "");
+    test::writeFile(d.filePath(QStringLiteral("serial")), "01\n");
+    test::writeFile(d.filePath(QStringLiteral("ca.cnf")), "[ca]\ndefault_ca = own\n[own]\ndir = " + folder.toUtf8() +
+                                                              "\ndatabase = $dir/index.txt\nnew_certs_dir = $dir\n"
+                                                              "serial = $dir/serial\ndefault_md = sha256\n"
+                                                              "policy = any\n[any]\ncommonName = supplied\n"
+                                                              "organizationName = optional\n");
+    return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d.filePath("ca.key"), "-out",
+                d.filePath("ca.pem"), "-days", "30", "-subj", "/CN=Test CA", "-addext",
+                "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"}) &&
+           run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d.filePath("expert.key"), "-out",
+                d.filePath("expert.csr"), "-subj", "/CN=Expert Test/O=Test Bureau"}) &&
+           run({"ca", "-batch", "-notext", "-config", d.filePath("ca.cnf"), "-cert", d.filePath("ca.pem"), "-keyfile",
+                d.filePath("ca.key"), "-in", d.filePath("expert.csr"), "-out", d.filePath("expert.pem"), "-startdate",
+                from, "-enddate", until, "-extfile", d.filePath("ext.cnf")}) &&
+           run({"pkcs12", "-export", "-inkey", d.filePath("expert.key"), "-in", d.filePath("expert.pem"), "-certfile",
+                d.filePath("ca.pem"), "-out", d.filePath("expert.p12"), "-passout", "pass:secret"});
+}
+
+// A conclusion issued with the expert's PKCS#12 key: pdfsig finds the PAdES signature valid over the whole file,
+// openssl verifies the detached signature against the CA, verify names the signer; a byte changed afterwards is
+// outside what was signed.
+void TestIssueCli::signedIssueIsJudgedByPdfsigAndOpenssl()
+{
+    for (const char* tool : {"pdfsig", "openssl"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            QVX_PEER_MISSING("pdfsig or openssl is not installed");
+        }
+    }
+    const QString keys = m_work.filePath(QStringLiteral("keys"));
+    QVERIFY(makeKeys(keys, 0, 30, QStringLiteral("digitalSignature,nonRepudiation")));
+    const QString file = sampleCase(QStringLiteral("signed"));
+    QVERIFY(!file.isEmpty());
+    const test::CliRun issued = cli({"case", "issue", file, "--p12", keys + QStringLiteral("/expert.p12"),
+                                     "--password-file", keys + QStringLiteral("/password")});
+    QVERIFY2(issued.code == 0, qPrintable(issued.out + issued.err));
+    const QString pdf = QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+                            .match(issued.out)
+                            .captured(1);
+    QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
+
+    int code = 0;
+    const QString sig = peer(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), pdf}, &code);
+    QVERIFY2(code == 0 && sig.contains(QStringLiteral("Signature is Valid")) &&
+                 sig.contains(QStringLiteral("Total document signed")) &&
+                 sig.contains(QStringLiteral("ETSI.CAdES.detached")) && sig.contains(QStringLiteral("Expert Test")),
+             qPrintable(sig));
+    const QString cms =
+        peer(QStringLiteral("openssl"),
+             {"cms", "-verify", "-binary", "-inform", "DER", "-in", pdf + QStringLiteral(".p7s"), "-content", pdf,
+              "-CAfile", keys + QStringLiteral("/ca.pem"), "-purpose", "any", "-out", "/dev/null"},
+             &code);
+    QVERIFY2(code == 0, qPrintable(cms));
+    QCOMPARE(peer(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &code).isEmpty(), false);
+    QCOMPARE(code, 0);
+
+    const test::CliRun verified = cli({"verify", pdf});
+    QVERIFY2(verified.code == 0 && verified.out.contains(QStringLiteral("signature: O=Test Bureau,CN=Expert Test")) &&
+                 verified.out.contains(QStringLiteral("signature covers the whole file: yes")) &&
+                 verified.out.contains(QStringLiteral("signed bytes unchanged: yes")),
+             qPrintable(verified.out + verified.err));
+    QByteArray bytes = test::readFile(pdf);
+    bytes[100] = static_cast<char>(bytes[100] ^ 0x01);
+    const QString altered = m_work.filePath(QStringLiteral("signed-altered.pdf"));
+    test::writeFile(altered, bytes);
+    const test::CliRun alteredRun = cli({"verify", altered, "--case", file});
+    QVERIFY2(alteredRun.code == 1 && alteredRun.out.contains(QStringLiteral("signed bytes unchanged: no")),
+             qPrintable(alteredRun.out + alteredRun.err));
+}
+
+void TestIssueCli::badKeysAreRefused_data()
+{
+    QTest::addColumn<int>("startDays"); // the certificate starts that many days ago (negative: in the future)
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("keyUsage");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << 0 << 30 << "digitalSignature"
+                                    << "wrong"
+                                    << "Неверный пароль";
+    QTest::newRow("expired") << 40 << 10 << "digitalSignature"
+                             << "secret"
+                             << "истек";
+    QTest::newRow("not yet valid") << -5 << 10 << "digitalSignature"
+                                   << "secret"
+                                   << "еще не действует";
+    QTest::newRow("no digital signature") << 0 << 30 << "keyEncipherment"
+                                          << "secret"
+                                          << "digitalSignature";
+}
+
+// A key that cannot sign stops the issue with its reason: no PDF, no signature, the case as it was.
+void TestIssueCli::badKeysAreRefused()
+{
+    QFETCH(int, startDays);
+    QFETCH(int, days);
+    QFETCH(QString, keyUsage);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    const QString keys = m_work.filePath(QStringLiteral("bad-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(makeKeys(keys, startDays, days, keyUsage));
+    test::writeFile(keys + QStringLiteral("/given"), password.toUtf8() + '\n');
+    QDir folder(keys + QStringLiteral("/case"));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString sample = sampleCase(QStringLiteral("bad"));
+    const QString file = folder.filePath(QStringLiteral("case.exp"));
+    QVERIFY(QFile::copy(sample, file));
+    const QByteArray before = test::readFile(file);
+    const test::CliRun run = cli({"case", "issue", file, "--p12", keys + QStringLiteral("/expert.p12"),
+                                  "--password-file", keys + QStringLiteral("/given")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
+    QCOMPARE(test::readFile(file), before);
+}
+
+void TestIssueCli::tokenSigning_data()
+{
+    QTest::addColumn<bool>("token"); // a token is there
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("message"); // empty: issued and signed
+    QTest::newRow("right PIN") << true << "1234"
+                               << "";
+    QTest::newRow("wrong PIN") << true << "9999"
+                               << "PIN";
+    QTest::newRow("no token") << false << "1234"
+                              << "Токен не найден";
+}
+
+// The expert's key on a PKCS#11 token (SoftHSM2, its key and certificate put there with softhsm2-util and
+// pkcs11-tool): issued and signed as with a PKCS#12 file, judged by pdfsig; a wrong PIN or a missing token is said
+// and nothing is written.
+void TestIssueCli::tokenSigning()
+{
+    QFETCH(bool, token);
+    QFETCH(QString, pin);
+    QFETCH(QString, message);
+    const QString module = QStringLiteral("/usr/lib/softhsm/libsofthsm2.so");
+    if (!QFileInfo::exists(module) || QStandardPaths::findExecutable(QStringLiteral("softhsm2-util")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pkcs11-tool")).isEmpty()) {
+        QVX_PEER_MISSING("softhsm2 or opensc is not installed");
+    }
+    const QString folder = m_work.filePath(QStringLiteral("token-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(makeKeys(folder + QStringLiteral("/keys"), 0, 30, QStringLiteral("digitalSignature")));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/tokens")));
+    test::writeFile(folder + QStringLiteral("/softhsm2.conf"),
+                    "directories.tokendir = " + folder.toUtf8() + "/tokens\nobjectstore.backend = file\n");
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SOFTHSM2_CONF"), folder + QStringLiteral("/softhsm2.conf"));
+    const auto run = [&](const QString& program, const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+        all.insert(env);
+        p.setProcessEnvironment(all);
+        p.start(program, args);
+        p.waitForFinished(60000);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (token) {
+        const QString keys = folder + QStringLiteral("/keys/");
+        QVERIFY(run(QStringLiteral("softhsm2-util"),
+                    {"--init-token", "--free", "--label", "expert", "--pin", "1234", "--so-pin", "5678"}));
+        QVERIFY(run(QStringLiteral("openssl"),
+                    {"pkcs8", "-topk8", "-nocrypt", "-in", keys + "expert.key", "-out", keys + "expert.pk8"}));
+        QVERIFY(run(QStringLiteral("softhsm2-util"), {"--import", keys + "expert.pk8", "--token", "expert", "--label",
+                                                      "signer", "--id", "01", "--pin", "1234"}));
+        QVERIFY(run(QStringLiteral("openssl"),
+                    {"x509", "-in", keys + "expert.pem", "-outform", "DER", "-out", keys + "expert.der"}));
+        QVERIFY(run(QStringLiteral("pkcs11-tool"),
+                    {"--module", module, "--login", "--pin", "1234", "--write-object", keys + "expert.der", "--type",
+                     "cert", "--label", "signer", "--id", "01"}));
+    }
+    test::writeFile(folder + QStringLiteral("/pin"), pin.toUtf8() + '\n');
+    QDir cases(folder + QStringLiteral("/case"));
+    QVERIFY(cases.mkpath(QStringLiteral(".")));
+    const QString file = cases.filePath(QStringLiteral("case.exp"));
+    QVERIFY(QFile::copy(sampleCase(QStringLiteral("token")), file));
+    const test::CliRun issued = cli({"case", "issue", file, "--pkcs11", module, "--key-label", "signer", "--pin-file",
+                                     folder + QStringLiteral("/pin")},
+                                    env);
+    if (!message.isEmpty()) {
+        QCOMPARE(issued.code, 1);
+        QVERIFY2(issued.err.contains(message), qPrintable(issued.err));
+        QCOMPARE(cases.entryList(QDir::Files), QStringList{QStringLiteral("case.exp")});
+        return;
+    }
+    QVERIFY2(issued.code == 0, qPrintable(issued.out + issued.err));
+    const QString pdf = QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+                            .match(issued.out)
+                            .captured(1);
+    int code = 0;
+    const QString sig = peer(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), pdf}, &code);
+    QVERIFY2(code == 0 && sig.contains(QStringLiteral("Signature is Valid")) &&
+                 sig.contains(QStringLiteral("Total document signed")),
+             qPrintable(sig));
+    QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
+}
+
+QTEST_GUILESS_MAIN(TestIssueCli)
+#include "tst_issue_cli.moc"
