@@ -1520,6 +1520,22 @@
         <source>Номер, владелец, заказчик, марка, VIN, гос. номер…</source>
         <translation>Номер, власник, замовник, марка, VIN, держ. номер…</translation>
     </message>
+    <message>
+        <source>Поиск</source>
+        <translation>Пошук</translation>
+    </message>
+    <message>
+        <source>Дата с</source>
+        <translation>Дата з</translation>
+    </message>
+    <message>
+        <source>Дата по</source>
+        <translation>Дата по</translation>
+    </message>
+    <message>
+        <source>Заключения</source>
+        <translation>Висновки</translation>
+    </message>
 </context>
 <context>
     <name>qvx::BulletinBrowser</name>
@@ -2134,6 +2150,18 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>и ещё %1</source>
         <translation>і ще %1</translation>
     </message>
+    <message>
+        <source>От кого поступило</source>
+        <translation>Від кого надійшло</translation>
+    </message>
+    <message>
+        <source>Вопрос</source>
+        <translation>Питання</translation>
+    </message>
+    <message>
+        <source>Вопросы</source>
+        <translation>Питання</translation>
+    </message>
 </context>
 <context>
     <name>qvx::LetterheadEditor</name>
@@ -2461,6 +2489,26 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Выдано %1, версия %2</source>
         <translation>Видано %1, версія %2</translation>
     </message>
+    <message>
+        <source>Текст заключения</source>
+        <translation>Текст висновку</translation>
+    </message>
+    <message>
+        <source>Загрузить…</source>
+        <translation>Завантажити…</translation>
+    </message>
+    <message>
+        <source>Последние заключения</source>
+        <translation>Останні висновки</translation>
+    </message>
+    <message>
+        <source>Очистить список</source>
+        <translation>Очистити список</translation>
+    </message>
+    <message>
+        <source>Список пуст</source>
+        <translation>Список порожній</translation>
+    </message>
 </context>
 <context>
     <name>qvx::MarketValueDialog</name>
@@ -2567,6 +2615,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Перечень опций модификации не приводится</source>
         <translation>Перелік опцій модифікації не наводиться</translation>
     </message>
+    <message>
+        <source>Опции модификации</source>
+        <translation>Опції модифікації</translation>
+    </message>
 </context>
 <context>
     <name>qvx::NewPriceAnalogDialog</name>
@@ -2666,6 +2718,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Отмена</source>
         <translation>Скасувати</translation>
     </message>
+    <message>
+        <source>Наименования деталей</source>
+        <translation>Найменування деталей</translation>
+    </message>
 </context>
 <context>
     <name>qvx::PercentageIndicatorDialog</name>
@@ -2747,6 +2803,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Закрыть</source>
         <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Фотографии</source>
+        <translation>Фотографії</translation>
     </message>
 </context>
 <context>
@@ -2860,6 +2920,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>%1 из %2</source>
         <translation>%1 з %2</translation>
+    </message>
+    <message>
+        <source>Страницы</source>
+        <translation>Сторінки</translation>
     </message>
 </context>
 <context>
@@ -3047,6 +3111,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Закрыть без сохранения?</source>
         <translation>Закрити без збереження?</translation>
     </message>
+    <message>
+        <source>Заготовки</source>
+        <translation>Заготовки</translation>
+    </message>
 </context>
 <context>
     <name>qvx::SpellingDialog</name>
@@ -3176,12 +3244,20 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Введите название программного продукта</source>
         <translation>Введіть назву програмного продукту</translation>
     </message>
+    <message>
+        <source>Название программного продукта</source>
+        <translation>Назва програмного продукту</translation>
+    </message>
 </context>
 <context>
     <name>qvx::YearByRegistrationDialog</name>
     <message>
         <source>Введите дату регистрации</source>
         <translation>Введіть дату реєстрації</translation>
+    </message>
+    <message>
+        <source>Дата регистрации</source>
+        <translation>Дата реєстрації</translation>
     </message>
 </context>
 <context>
@@ -3244,6 +3320,18 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Ошибка при вводе данных</source>
         <translation>Помилка під час введення даних</translation>
     </message>
+    <message>
+        <source>Цi, строка %1</source>
+        <translation>Цi, рядок %1</translation>
+    </message>
+    <message>
+        <source>Цпод, строка %1</source>
+        <translation>Цпод, рядок %1</translation>
+    </message>
+    <message>
+        <source>Цнов, строка %1</source>
+        <translation>Цнов, рядок %1</translation>
+    </message>
 </context>
 <context>
     <name>qvx::SymbolDialog</name>
@@ -3258,6 +3346,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Закрыть</source>
         <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Символы</source>
+        <translation>Символи</translation>
     </message>
 </context>
 <context>
@@ -3313,6 +3405,18 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Перестроение: исправления эксперта и новый текст</source>
         <translation>Перебудова: виправлення експерта і новий текст</translation>
+    </message>
+    <message>
+        <source>Абзацы с расхождениями</source>
+        <translation>Абзаци з розбіжностями</translation>
+    </message>
+    <message>
+        <source>Текст эксперта</source>
+        <translation>Текст експерта</translation>
+    </message>
+    <message>
+        <source>Текст нового построения</source>
+        <translation>Текст нової побудови</translation>
     </message>
 </context>
 <context>
@@ -4072,6 +4176,27 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>PDF уже подписан.</source>
         <translation>PDF уже підписано.</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::YearByDocumentDialog</name>
+    <message>
+        <source>Реквизиты документа</source>
+        <translation>Реквізити документа</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::DisplacementDocumentDialog</name>
+    <message>
+        <source>Реквизиты документа</source>
+        <translation>Реквізити документа</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::CaseTextDialog</name>
+    <message>
+        <source>Содержимое файла заключения</source>
+        <translation>Вміст файлу висновку</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
-// kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database.
+// kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database,
+// the places of the windows on each screen, the cases opened last.
 #include "platform/user_settings.h"
 
 #include "platform/input_file.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <QTemporaryFile>
 
 namespace qvx {
 
@@ -19,6 +21,20 @@ const QString kLastSaveKey = QStringLiteral("Cases/LastSave");
 const QString kSpellUnderlineKey = QStringLiteral("Editor/SpellUnderline");
 const QString kArchiveFoldersKey = QStringLiteral("Archive/Folders");
 const QString kArchiveDatabaseKey = QStringLiteral("Archive/Database");
+const QString kRecentCasesKey = QStringLiteral("Cases/Recent");
+
+// A key of the Windows group: the window's and the screen's names with anything but letters, digits, '-' and '_'
+// made '_', so that no name can reach the file's syntax.
+QString windowKey(const QString& window, const QString& screen)
+{
+    QString key = window + u'@' + screen;
+    for (QChar& c : key) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_' && c != u'@') {
+            c = u'_';
+        }
+    }
+    return QStringLiteral("Windows/") + key;
+}
 
 QString settingsPath()
 {
@@ -29,10 +45,18 @@ QString settingsPath()
 QMap<QString, QString> readSettings()
 {
     QMap<QString, QString> values;
-    if (!CheckInputFile(settingsPath(), InputKind::Table, nullptr)) {
+    QByteArray bytes;
+    if (!ReadInputFile(settingsPath(), InputKind::Table, &bytes, nullptr)) {
         return values;
     }
-    const QSettings settings(settingsPath(), QSettings::IniFormat);
+    // QSettings keeps the files it read by name and takes a file of the same size and time as unchanged: two saves
+    // within a moment (the recent cases put in another order) would read as the first. The bytes just read are
+    // parsed from a copy of a name of its own.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
+        return values;
+    }
+    const QSettings settings(copy.fileName(), QSettings::IniFormat);
     for (const QString& key : settings.allKeys()) {
         values[key] = settings.value(key).toString();
     }
@@ -162,6 +186,37 @@ QString ArchiveDatabase()
 void SetArchiveDatabase(const QString& uri)
 {
     storeSetting(kArchiveDatabaseKey, uri);
+}
+
+QByteArray WindowPlace(const QString& window, const QString& screen)
+{
+    return QByteArray::fromBase64(readSettings().value(windowKey(window, screen)).toLatin1());
+}
+
+bool RememberWindowPlace(const QString& window, const QString& screen, const QByteArray& place)
+{
+    return storeSetting(windowKey(window, screen), QString::fromLatin1(place.toBase64()));
+}
+
+QStringList RecentCases()
+{
+    QStringList paths = readSettings().value(kRecentCasesKey).split(u'\n', Qt::SkipEmptyParts);
+    paths.removeDuplicates();
+    return paths.mid(0, kRecentCaseCount);
+}
+
+void RememberRecentCase(const QString& path)
+{
+    QStringList paths = RecentCases();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    storeSetting(kRecentCasesKey, paths.mid(0, kRecentCaseCount).join(u'\n'));
+}
+
+void ClearRecentCases()
+{
+    storeSetting(kRecentCasesKey, QString());
 }
 
 } // namespace qvx

@@ -1,7 +1,9 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
-// kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database.
+// kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database,
+// the places of the windows on each screen, the cases opened last.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -46,5 +48,17 @@ void SetArchiveFolders(const QStringList& folders);
 // The archive's database: empty for the user's own SQLite file, else a PostgreSQL URI (never with a password).
 QString ArchiveDatabase();
 void SetArchiveDatabase(const QString& uri);
+
+// Where the window named `window` last stood on the screen `screen` (its geometry with its splitters and columns, as
+// the window kit packs it); empty when it never closed there. Screen keys name a screen and its size.
+QByteArray WindowPlace(const QString& window, const QString& screen);
+bool RememberWindowPlace(const QString& window, const QString& screen, const QByteArray& place);
+
+// The case files opened or saved last, the newest first (ten at most).
+constexpr int kRecentCaseCount = 10;
+QStringList RecentCases();
+// Puts a case file just opened or saved at the head of the list.
+void RememberRecentCase(const QString& path);
+void ClearRecentCases();
 
 } // namespace qvx

@@ -77,6 +77,9 @@ const QHash<QString, QString>& iconsByName()
         {QStringLiteral("miExportPdf"), QStringLiteral("application-pdf")},
         {QStringLiteral("miSave"), QStringLiteral("document-save")},
         {QStringLiteral("miSaveAs"), QStringLiteral("document-save-as")},
+        {QStringLiteral("miLoad"), QStringLiteral("document-open")},
+        {QStringLiteral("miRecent"), QStringLiteral("document-open-recent")},
+        {QStringLiteral("miClearRecent"), QStringLiteral("edit-clear-history")},
         {QStringLiteral("miRebuild"), QStringLiteral("view-refresh")},
         {QStringLiteral("miParameters"), QStringLiteral("document-properties")},
     };

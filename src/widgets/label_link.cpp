@@ -1,6 +1,7 @@
 // A label tied to its input box: blue while the box has the focus or the mouse is over the label, and a click
 // on the label moves the focus to the box.
 #include "widgets/label_link.h"
+#include "widgets/theme_colours.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -22,7 +23,8 @@ LabelLink* LabelLink::link(QLabel* label, QWidget* box)
 void LabelLink::paint(bool highlighted)
 {
     QPalette pal = m_label->palette();
-    pal.setColor(QPalette::WindowText, highlighted ? QColor(Qt::blue) : QColor(Qt::black));
+    const QPalette window = m_label->window()->palette();
+    pal.setColor(QPalette::WindowText, highlighted ? FocusMarkColour(window) : window.color(QPalette::WindowText));
     m_label->setPalette(pal);
 }
 

@@ -70,6 +70,10 @@
 #include "widgets/message_box.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QMenu>
@@ -85,6 +89,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -93,6 +98,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -677,6 +684,141 @@ QStringList notUkrainian(const QString& text)
     return found;
 }
 
+// The focusable controls of a window that a screen reader announces without a name, found the way the
+// accessibility bus shows them (the tree of accessible interfaces from the window down, what is shown), and the
+// tables and lists whose visible columns have no heading; each by its class, object name and parent's name.
+QStringList unnamedControls(QWidget* window)
+{
+    QStringList problems;
+    const auto describeControl = [](const QObject* o) {
+        const QObject* parent = o ? o->parent() : nullptr;
+        return o ? QStringLiteral("%1 %2 in %3")
+                       .arg(QString::fromLatin1(o->metaObject()->className()), o->objectName(),
+                            parent ? parent->objectName() : QString())
+                 : QStringLiteral("(an element without its object)");
+    };
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        const QAccessible::State state = node->state();
+        if (state.invisible) {
+            return;
+        }
+        // A label is read as the text it shows, whether or not it can be selected: it is no control.
+        if (state.focusable && node->role() != QAccessible::StaticText &&
+            node->text(QAccessible::Name).trimmed().isEmpty()) {
+            problems << describeControl(node->object());
+        } else if (state.focusable && node->role() == QAccessible::PushButton) {
+            // A button is announced by what it does, not by the sign it shows.
+            const QString name = node->text(QAccessible::Name);
+            if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); })) {
+                problems << describeControl(node->object()) + QStringLiteral(" named \"%1\"").arg(name);
+            }
+        }
+        // The items of a list or a table are read by their own text.
+        if (node->tableInterface() || node->role() == QAccessible::List) {
+            return;
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface* child = node->child(i)) {
+                walk(child);
+            }
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window) {
+            continue;
+        }
+        QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(w)) {
+            header = table->horizontalHeader();
+        } else if (auto* tree = qobject_cast<QTreeView*>(w)) {
+            header = tree->header();
+        }
+        if (header && !header->isHidden() && header->model()) {
+            for (int c = 0; c < header->count(); ++c) {
+                if (!header->isSectionHidden(c) &&
+                    header->model()->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty()) {
+                    problems << describeControl(w) + QStringLiteral(": column %1 has no heading").arg(c);
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+// A dark desktop theme, as the test sets it (no platform theme chooses one on the offscreen platform).
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor text(0xE6, 0xE6, 0xE6);
+    p.setColor(QPalette::Window, QColor(0x2A, 0x2E, 0x32));
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, QColor(0x1B, 0x1E, 0x20));
+    p.setColor(QPalette::AlternateBase, QColor(0x23, 0x26, 0x29));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3B));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, QColor(0x40, 0x46, 0x4C));
+    p.setColor(QPalette::Midlight, QColor(0x38, 0x3D, 0x42));
+    p.setColor(QPalette::Mid, QColor(0x24, 0x27, 0x2A));
+    p.setColor(QPalette::Dark, QColor(0x1A, 0x1C, 0x1E));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+    p.setColor(QPalette::HighlightedText, QColor(0x10, 0x10, 0x10));
+    p.setColor(QPalette::Link, QColor(0x29, 0x80, 0xB9));
+    p.setColor(QPalette::ToolTipBase, QColor(0x31, 0x36, 0x3B));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(0xA0, 0xA0, 0xA0));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    return p;
+}
+
+// The contrast of two colours by their relative luminance (WCAG 2): 1 to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The labels of a window whose text does not stand out of the ground it is drawn on (the nearest widget that fills
+// its background, else the window) by 4.5:1, and the widgets that bring colours of their own in a style sheet.
+QStringList unreadableTexts(QWidget* window)
+{
+    QStringList problems;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window) {
+            continue;
+        }
+        if (!w->styleSheet().isEmpty()) {
+            problems << QStringLiteral("%1 has a style sheet: %2").arg(w->objectName(), w->styleSheet());
+        }
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || !label->isEnabled() || label->text().trimmed().isEmpty()) {
+            continue;
+        }
+        const QColor text = label->palette().color(QPalette::Active, label->foregroundRole());
+        const QWidget* ground = label;
+        while (ground != window && !ground->autoFillBackground()) {
+            ground = ground->parentWidget();
+        }
+        const QColor back = ground->palette().color(QPalette::Active, ground->backgroundRole());
+        if (const double c = contrast(text, back); c < 4.5) {
+            problems << QStringLiteral("%1 \"%2\": %3 on %4, %5:1")
+                            .arg(label->objectName(), label->text().left(40), text.name(), back.name())
+                            .arg(c, 0, 'f', 2);
+        }
+    }
+    return problems;
+}
+
 // Reads the settings and the reference data of the program folder in use as the row's window needs them; the
 // problem met, if any.
 QString loadRun(const DialogRow& row, test::StepRun& run)
@@ -725,6 +867,10 @@ private slots:
     void ukrainianInterfaceIsUkrainian();
     void dateBoxesLeaveOnTab_data();
     void dateBoxesLeaveOnTab();
+    void controlsHaveNames_data();
+    void controlsHaveNames();
+    void darkThemeKeepsTextReadable_data();
+    void darkThemeKeepsTextReadable();
 
 private:
     std::unique_ptr<QTemporaryDir> m_user;
@@ -737,8 +883,13 @@ void TestDialogSizes::initMain()
     }
     static QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("laptop.json"));
-    test::writeFile(config, R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    // At a scale factor of 2 the screen is a high-resolution laptop's, 2732×1536: the same 1366×768 to the windows.
+    const int scale = std::max(1, qEnvironmentVariableIntValue("QT_SCALE_FACTOR"));
+    test::writeFile(config, QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1,
+                                "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                                .arg(1366 * scale)
+                                .arg(768 * scale)
+                                .toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
 }
 
@@ -911,6 +1062,69 @@ void TestDialogSizes::dateBoxesLeaveOnTab()
                  qPrintable(box->objectName() + QStringLiteral(" keeps Tab")));
         QCOMPARE(box->date(), before);
     }
+}
+
+void TestDialogSizes::controlsHaveNames_data()
+{
+    fitsLaptopScreen_data();
+}
+
+// Every focusable control of every window has a name for a screen reader, in the run's language: the caption of
+// the label beside it, or a name of its own; and every column of its tables has a heading.
+void TestDialogSizes::controlsHaveNames()
+{
+    QFETCH(int, dialog);
+    QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
+    const DialogRow& row = dialogs()[dialog];
+    test::useDemoProgram(ukr, m_user->path());
+    test::StepRun run;
+    const QString problem = loadRun(row, run);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    Env env{run, catalogue};
+    const Opened opened = row.open(env);
+    opened.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.window));
+    const QStringList problems = unnamedControls(opened.window);
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("no name: ") + problems.join(QStringLiteral("\n  "))));
+}
+
+void TestDialogSizes::darkThemeKeepsTextReadable_data()
+{
+    ukrainianInterfaceIsUkrainian_data();
+}
+
+// Under a dark desktop theme every caption of every window reads: its text stands out of its ground by 4.5:1, and
+// no widget brings a fixed colour of its own.
+void TestDialogSizes::darkThemeKeepsTextReadable()
+{
+    QFETCH(int, dialog);
+    const DialogRow& row = dialogs()[dialog];
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    const auto restore = qScopeGuard([&saved] { QApplication::setPalette(saved); });
+    test::useDemoProgram(false, m_user->path());
+    test::StepRun run;
+    const QString problem = loadRun(row, run);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    Env env{run, catalogue};
+    const Opened opened = row.open(env);
+    opened.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.window));
+    // The marks a window gives its captions (the caption of the field with the focus) are made while it is in use:
+    // each field is given the focus in turn.
+    QStringList problems = unreadableTexts(opened.window);
+    for (QWidget* w : opened.window->findChildren<QWidget*>()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == opened.window) {
+            w->setFocus();
+            QApplication::processEvents();
+            problems << unreadableTexts(opened.window);
+        }
+    }
+    problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
 }
 
 QTEST_MAIN(TestDialogSizes)

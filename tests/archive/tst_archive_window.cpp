@@ -21,6 +21,7 @@
 #include "support/temporary_documents.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
+#include "widgets/theme_colours.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -166,7 +167,7 @@ void TestArchiveWindow::damagedFileIsGreyedWithItsReason()
     QTRY_COMPARE(shownNumbers(), QStringList{"damaged"});
     const QAbstractItemModel* model = test::control<QTableView>(*m_window, "tblCases")->model();
     const QModelIndex owner = model->index(0, ArchiveModel::Owner);
-    QCOMPARE(model->data(owner, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    QCOMPARE(model->data(owner, Qt::ForegroundRole).value<QColor>(), QuietTextColour(QGuiApplication::palette()));
     QVERIFY(model->data(owner).toString().startsWith(QStringLiteral("поврежден: ")));
     QVERIFY(model->data(owner, Qt::ToolTipRole).toString().size() > QStringLiteral("Файл не читается: ").size());
     // A damaged case is not opened.

@@ -7,6 +7,7 @@
 #include "case/case_file.h"
 #include "platform/case_file_lock.h"
 #include "platform/case_folder.h"
+#include "platform/desktop_recent.h"
 #include "platform/user_settings.h"
 #include "reference/run_state.h"
 #include "report/introduction.h"
@@ -228,6 +229,7 @@ bool CaseFileCommands::write(const QString& path, CaseFileLock* held)
     stampFile();
     m_window.markSaved();
     RememberCaseFolder(path);
+    noteRecent(path);
     m_window.showStatus(QCoreApplication::translate("qvx::MainWindow", "Заключение сохранено в файл %1")
                             .arg(QDir::toNativeSeparators(m_case.fileName()).toHtmlEscaped()));
     emit saved(path);
@@ -266,6 +268,22 @@ bool CaseFileCommands::open()
     }
     RememberCaseFolder(path);
     return openFile(path);
+}
+
+bool CaseFileCommands::openRecent(const QString& path)
+{
+    if (!maybeSaveChanges()) {
+        return false;
+    }
+    return openFile(path);
+}
+
+void CaseFileCommands::noteRecent(const QString& path)
+{
+    RememberRecentCase(path);
+    // The desktop's list is a courtesy: a bookmark file that does not read is the desktop's business, never the
+    // user's question.
+    AddDesktopRecentFile(path, QStringLiteral("application/x-quorvex-case"));
 }
 
 bool CaseFileCommands::openFile(const QString& path)
@@ -317,6 +335,7 @@ bool CaseFileCommands::openFile(const QString& path)
         return true;
     }
     m_window.markSaved();
+    noteRecent(path);
     m_window.showStatus(QCoreApplication::translate("qvx::MainWindow", "Открыто заключение %1")
                             .arg(QDir::toNativeSeparators(m_case.fileName()).toHtmlEscaped()));
     if (!document.lastBuildError.isEmpty()) {

@@ -37,6 +37,8 @@ public:
     // opened, on the user's word, as a new unsaved case with what still reads. A document in another format than
     // ours leaves the editor empty and is told once; the case's values load.
     bool openFile(const QString& path);
+    // A case of "Последние заключения": the unsaved-changes question, then the file; false when nothing was loaded.
+    bool openRecent(const QString& path);
     // Asks "Сохранить изменения?" when something changed; false when the user cancels (or the save fails).
     bool maybeSaveChanges();
 
@@ -57,6 +59,9 @@ private:
     bool write(const QString& path, CaseFileLock* held = nullptr);
     // Remembers the case's file as it is on disk now (nothing for a case without a file).
     void stampFile();
+    // Puts a case file just opened or saved at the head of the program's recent cases and on the desktop's list of
+    // recent files.
+    static void noteRecent(const QString& path);
     QString problemTitle() const;
     QString questionTitle() const;
 

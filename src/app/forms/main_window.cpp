@@ -51,6 +51,7 @@
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
+#include "widgets/theme_colours.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,8 +70,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QStatusBar>
@@ -81,6 +82,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <thread>
 
 namespace qvx {
 
@@ -94,13 +96,9 @@ QFrame* sidePanel(QWidget* parent, const QString& name)
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFrameShape(QFrame::NoFrame);
+    // The panels beside the page take the theme's darker ground, as a desktop program's side bars do.
     panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    QLinearGradient gradient(0, 0, 0, 900);
-    gradient.setColorAt(0, QColor(0x5B, 0x6E, 0x8C));
-    gradient.setColorAt(1, QColor(0xC9, 0xD3, 0xE0));
-    pal.setBrush(QPalette::Window, gradient);
-    panel->setPalette(pal);
+    panel->setBackgroundRole(QPalette::Mid);
     panel->setContextMenuPolicy(Qt::CustomContextMenu);
     return panel;
 }
@@ -128,6 +126,7 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     m_editor = new DocumentEditor(&m_catalogue, central);
     m_editor->setUkrainian(m_run.Settings.Ukr);
     m_editor->setObjectName(QStringLiteral("reEditor"));
+    m_editor->setAccessibleName(tr("Текст заключения"));
     m_editor->setFixedWidth(kEditorWidth);
     m_editor->setTabChangesFocus(false);
     m_editor->setAcceptRichText(true);
@@ -142,8 +141,7 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     pnlStale->setFrameShape(QFrame::StyledPanel);
     pnlStale->setAutoFillBackground(true);
     QPalette stalePalette = pnlStale->palette();
-    stalePalette.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
-    stalePalette.setColor(QPalette::WindowText, Qt::black);
+    UseNoteColours(stalePalette);
     pnlStale->setPalette(stalePalette);
     lblStale = new QLabel(pnlStale);
     lblStale->setObjectName(QStringLiteral("lblStale"));
@@ -189,8 +187,7 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     pnlIssued->setFrameShape(QFrame::StyledPanel);
     pnlIssued->setAutoFillBackground(true);
     QPalette issuedPalette = pnlIssued->palette();
-    issuedPalette.setColor(QPalette::Window, QColor(0xE3, 0xF2, 0xE1));
-    issuedPalette.setColor(QPalette::WindowText, Qt::black);
+    UseNoteColours(issuedPalette);
     pnlIssued->setPalette(issuedPalette);
     lblIssued = new QLabel(pnlIssued);
     lblIssued->setObjectName(QStringLiteral("lblIssued"));
@@ -455,6 +452,17 @@ void MainWindow::buildNavigationToolbar()
                                   QStringLiteral("Загрузить заключение\n(F3)"), QKeySequence(Qt::Key_F3));
     // Ctrl+O as well, as every desktop program opens a file.
     btnLoad->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)});
+    pmLoad = new QMenu(this);
+    pmLoad->setObjectName(QStringLiteral("pmLoad"));
+    miLoad = pmLoad->addAction(tr("Загрузить…") + QStringLiteral("\tF3"));
+    miLoad->setObjectName(QStringLiteral("miLoad"));
+    pmRecent = pmLoad->addMenu(tr("Последние заключения"));
+    pmRecent->setObjectName(QStringLiteral("pmRecent"));
+    pmRecent->menuAction()->setObjectName(QStringLiteral("miRecent"));
+    connect(pmRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentCases);
+    miClearRecent = pmLoad->addAction(tr("Очистить список"));
+    miClearRecent->setObjectName(QStringLiteral("miClearRecent"));
+    btnLoad->setMenu(pmLoad);
     btnArchive = addNavigationAction(QStringLiteral("btnArchive"), tr("Архив"), tr("Архив заключений\n(Ctrl+Shift+F)"),
                                      QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     btnBullet = addNavigationAction(QStringLiteral("btnBullet"), QStringLiteral("Бюллетень"),
@@ -510,6 +518,8 @@ void MainWindow::buildNavigationToolbar()
     connect(calculator, &QAction::triggered, this, [this] { OpenCalculator(this, m_run.Settings); });
     calculator->setEnabled(true);
     connect(btnLoad, &QAction::triggered, this, [this] { m_caseFiles->open(); });
+    connect(miLoad, &QAction::triggered, this, [this] { m_caseFiles->open(); });
+    connect(miClearRecent, &QAction::triggered, this, [] { ClearRecentCases(); });
     m_archive = new ArchiveCommands(*this);
     m_issue = new IssueCommands(*this);
     connect(btnIssue, &QAction::triggered, m_issue, &IssueCommands::issue);
@@ -567,6 +577,51 @@ void MainWindow::applyUkrainianTexts()
     }
     pmPrint->actions()[0]->setText(QStringLiteral("Друк"));
     pmPrint->actions()[1]->setText(QStringLiteral("Налаштувати"));
+}
+
+void MainWindow::fillRecentCases()
+{
+    pmRecent->clear();
+    const QStringList paths = RecentCases();
+    if (paths.isEmpty()) {
+        pmRecent->addAction(tr("Список пуст"))->setEnabled(false);
+        return;
+    }
+    const int filling = ++m_recentFilling;
+    QList<QPointer<QAction>> items;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        QString name = QFileInfo(path).fileName();
+        name.replace(u'&', QStringLiteral("&&"));
+        QAction* a = pmRecent->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(name) : name);
+        a->setObjectName(QStringLiteral("miRecent%1").arg(i + 1));
+        a->setToolTip(QDir::toNativeSeparators(path));
+        a->setStatusTip(a->toolTip());
+        a->setData(path);
+        connect(a, &QAction::triggered, this, [this, path] { m_caseFiles->openRecent(path); });
+        items << a;
+    }
+    // A file on a network drive that hangs would hold the thread that asks, never the window; the thread is left
+    // to end when the drive answers.
+    std::thread([paths, filling, items, self = QPointer<MainWindow>(this)] {
+        QList<bool> there;
+        for (const QString& path : paths) {
+            there << QFileInfo::exists(path);
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [there, filling, items, self] {
+                if (!self || filling != self->m_recentFilling) {
+                    return;
+                }
+                for (qsizetype i = 0; i < items.size(); ++i) {
+                    if (items[i] && !there[i]) {
+                        items[i]->setEnabled(false);
+                    }
+                }
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 QMenu* MainWindow::createPopupMenu()

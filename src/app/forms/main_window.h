@@ -163,6 +163,12 @@ private:
     void followPhotos(const QTextDocument& lastBuild, bool untouched);
     // Bands the paragraphs that print a value changed since the text was built (none when it is not stale).
     void markStaleParagraphs(bool stale);
+    // Lists the recent cases in their menu; whether each file is still there is asked apart, so that a drive that
+    // does not answer never holds the menu, and a missing file is greyed when the answer comes.
+    void fillRecentCases();
+    // Counts the fillings of the recent cases' menu: an answer about an older filling is dropped.
+    int m_recentFilling = 0;
+
     // Navigation toolbar.
     QToolBar* tbNavigation = nullptr;
     QAction* btnNew = nullptr;
@@ -206,6 +212,12 @@ private:
     QMenu* pmSave = nullptr;
     QAction* miSave = nullptr;
     QAction* miSaveAs = nullptr;
+    // "Загрузить…", "Последние заключения" (the cases opened or saved last, a missing one greyed) and "Очистить
+    // список" in the drop-down of the "Загрузить" button.
+    QMenu* pmLoad = nullptr;
+    QAction* miLoad = nullptr;
+    QMenu* pmRecent = nullptr;
+    QAction* miClearRecent = nullptr;
     // The status-bar line: the file a save or an export wrote (an export's with a link that opens its folder).
     QLabel* lblStatus = nullptr;
     // The bar above the editor while the conclusion is older than the values it prints.

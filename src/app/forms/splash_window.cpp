@@ -16,9 +16,6 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(520, 300);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xF4, 0xF1, 0xE8));
-    setPalette(pal);
 
     auto* title = new QLabel(QStringLiteral("Quorvex"), this);
     title->setObjectName(QStringLiteral("lblTitle"));

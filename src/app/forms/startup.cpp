@@ -3,12 +3,14 @@
 
 #include "app/forms/case_autosave.h"
 #include "app/forms/case_opening.h"
+#include "app/forms/single_instance.h"
 #include "app/forms/main_window.h"
 #include "app/forms/splash_window.h"
 #include "app/startup_data.h"
 #include "platform/case_folder.h"
 #include "widgets/action_icons.h"
 #include "widgets/message_box.h"
+#include "widgets/window_places.h"
 #include "widgets/program_locale.h"
 
 #include <QApplication>
@@ -88,6 +90,15 @@ int runDesktop(int argc, char** argv, const DesktopIdleHook& whenIdle)
         QIcon::fromTheme(QStringLiteral("quorvex"), QIcon(QStringLiteral(":/icons/quorvex.svg"))));
     // Qt has set the C library's locale from the environment: numbers go back to "." at once.
     applyProgramLocale(false);
+    // Each window opens where the user last left it on this screen.
+    WindowPlaces::watch();
+    // A case file given while the program already runs opens there; a program that does not answer within a
+    // second gets a second window instead. The measuring run (--quit-when-idle) is always a program of its own.
+    const bool single = !whenIdle;
+    const QString givenCase = CaseFileFromArguments(QApplication::arguments());
+    if (single && !givenCase.isEmpty() && SingleInstance::handOver(givenCase)) {
+        return 0;
+    }
 
     if (const QScreen* screen = QApplication::primaryScreen(); screen && screen->size().width() < 799) {
         MessageBoxes::error(nullptr, QStringLiteral("Параметры экрана не соотвествуют ..."),
@@ -140,8 +151,17 @@ int runDesktop(int argc, char** argv, const DesktopIdleHook& whenIdle)
             QApplication::exit(0);
         });
     }
-    if (const QString path = CaseFileFromArguments(QApplication::arguments()); !path.isEmpty()) {
-        OpenCaseFromOutside(window, path);
+    if (!givenCase.isEmpty()) {
+        OpenCaseFromOutside(window, givenCase);
+    }
+    // The cases of later starts come here, the window brought to the front.
+    SingleInstance instance;
+    if (single) {
+        instance.listen([&window](const QString& path) {
+            window.raise();
+            window.activateWindow();
+            OpenCaseFromOutside(window, path);
+        });
     }
 
     if (whenIdle) {

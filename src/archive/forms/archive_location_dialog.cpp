@@ -4,6 +4,7 @@
 #include "archive/archive_location.h"
 #include "archive/case_index.h"
 #include "widgets/message_box.h"
+#include "widgets/caption_name.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -28,6 +29,7 @@ ArchiveLocationDialog::ArchiveLocationDialog(const QString& uri, QWidget* parent
     rbShared->setObjectName(QStringLiteral("rbShared"));
     edtUri = new QLineEdit(uri, this);
     edtUri->setObjectName(QStringLiteral("edtUri"));
+    CaptionName::follow(edtUri, {rbShared});
     edtUri->setPlaceholderText(QStringLiteral("postgresql://user@host:5432/archive"));
     edtUri->setMinimumWidth(420);
     auto* hint = new QLabel(tr("Адрес базы: postgresql://пользователь@сервер:порт/база или, для сервера на этом "

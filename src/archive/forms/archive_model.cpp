@@ -2,9 +2,11 @@
 #include "archive/forms/archive_model.h"
 
 #include "valuation/market_value.h"
+#include "widgets/theme_colours.h"
 
 #include <QColor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 
 #include <utility>
@@ -35,7 +37,7 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const
     }
     const ArchiveEntry& e = m_entries[index.row()];
     if (role == Qt::ForegroundRole && e.damaged) {
-        return QColor(Qt::gray);
+        return QuietTextColour(QGuiApplication::palette());
     }
     if (role == Qt::ToolTipRole) {
         return e.damaged ? tr("Файл не читается: %1").arg(e.reason) : QDir::toNativeSeparators(e.path);

@@ -59,6 +59,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
     edtSearch->setPlaceholderText(tr("Номер, владелец, заказчик, марка, VIN, гос. номер…"));
     edtSearch->setClearButtonEnabled(true);
+    edtSearch->setAccessibleName(tr("Поиск"));
     edtSearch->setMaxLength(int(kMaxSearchLength));
     chbFrom = new QCheckBox(tr("с"), this);
     chbFrom->setObjectName(QStringLiteral("chbFrom"));
@@ -68,6 +69,8 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     chbTo->setObjectName(QStringLiteral("chbTo"));
     edtTo = new DateBox(QDate::currentDate(), this);
     edtTo->setObjectName(QStringLiteral("edtTo"));
+    edtFrom->setAccessibleName(tr("Дата с"));
+    edtTo->setAccessibleName(tr("Дата по"));
     for (QDateEdit* edit : {edtFrom, edtTo}) {
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         edit->setCalendarPopup(true);
@@ -83,6 +86,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     m_proxy->setSortRole(ArchiveModel::SortRole);
     tblCases = new QTableView(this);
     tblCases->setObjectName(QStringLiteral("tblCases"));
+    tblCases->setAccessibleName(tr("Заключения"));
     tblCases->setModel(m_proxy);
     tblCases->setSortingEnabled(true);
     tblCases->sortByColumn(-1, Qt::AscendingOrder); // the index's order: newest first

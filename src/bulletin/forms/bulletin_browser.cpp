@@ -16,6 +16,8 @@
 #include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
+#include "widgets/caption_name.h"
+#include "widgets/theme_colours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,9 +49,6 @@ constexpr int kModelHintWidth = 205;
 constexpr int kBlinkMs = 700;
 constexpr int kMakeListWidth = 120;
 constexpr int kDetailsWidth = 246;
-
-const QColor kFocusColor(Qt::blue);
-const QColor kRemarkColor(Qt::red);
 
 // Bold over whatever font the widget inherits.
 QFont boldFont()
@@ -195,6 +194,9 @@ QHBoxLayout* BulletinBrowser::buildLists()
     for (QLabel* caption : {lblKategor, lblMarka, lblModel, lblYear, lblPred, lblProd}) {
         caption->installEventFilter(this);
     }
+    CaptionName::follow(lbxMarka, {lblMarka});
+    CaptionName::follow(lbxModel, {lblModel});
+    CaptionName::follow(lbxYear, {lblYear});
     const QFontMetrics fm(fixed);
     lblYear->setFixedWidth(fm.horizontalAdvance(QString(6, u'0')));
     lblPred->setFixedWidth(fm.horizontalAdvance(QString(9, u'0')));
@@ -262,8 +264,8 @@ QHBoxLayout* BulletinBrowser::buildPriceKindRow()
     m_blink = new QTimer(this);
     m_blink->setInterval(kBlinkMs);
     connect(m_blink, &QTimer::timeout, this, [this] {
-        const bool blue = Label4->palette().color(QPalette::WindowText) == kFocusColor;
-        setTextColor(Label4, blue ? QColor(Qt::black) : kFocusColor);
+        const bool blue = Label4->palette().color(QPalette::WindowText) == FocusMarkColour(palette());
+        setTextColor(Label4, blue ? palette().color(QPalette::WindowText) : FocusMarkColour(palette()));
     });
 
     auto* commands = new QVBoxLayout;
@@ -335,6 +337,7 @@ QWidget* BulletinBrowser::buildDetails()
     lblAddComplectation->setWordWrap(true);
     edtAddComplectation = new QLineEdit(QStringLiteral("0"), this);
     edtAddComplectation->setObjectName(QStringLiteral("edtAddComplectation"));
+    lblAddComplectation->setBuddy(edtAddComplectation);
     edtAddComplectation->setReadOnly(true);
     edtAddComplectation->setFixedWidth(90);
     cb_Complect = new QCheckBox(tr("Сд с учетом комплектности:"), this);
@@ -573,7 +576,7 @@ void BulletinBrowser::showDetails()
     b_Rem->setEnabled(d.HasRemark && !d.Remark.isEmpty());
     b_Rem->setToolTip(d.Remark);
     QPalette p = b_Rem->palette();
-    p.setColor(QPalette::Button, b_Rem->isEnabled() ? kRemarkColor : QColor(Qt::white));
+    p.setColor(QPalette::Button, b_Rem->isEnabled() ? WarningColour(palette()) : palette().color(QPalette::Button));
     b_Rem->setPalette(p);
 
     btnModific->setEnabled(m_hasModifications && receives(&BulletinBrowser::modificationsRequested));
@@ -849,18 +852,18 @@ bool BulletinBrowser::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut: {
         const bool in = event->type() == QEvent::FocusIn;
         if (QLabel* caption = captionOf(this, watched)) {
-            setTextColor(caption, in ? kFocusColor : QColor(Qt::black));
+            setTextColor(caption, in ? FocusMarkColour(palette()) : palette().color(QPalette::WindowText));
             if (watched == lbxYear) {
-                setTextColor(lblPred, in ? kFocusColor : QColor(Qt::black));
-                setTextColor(lblProd, in ? kFocusColor : QColor(Qt::black));
+                setTextColor(lblPred, in ? FocusMarkColour(palette()) : palette().color(QPalette::WindowText));
+                setTextColor(lblProd, in ? FocusMarkColour(palette()) : palette().color(QPalette::WindowText));
             }
             if (auto* list = qobject_cast<BulletinListBox*>(watched)) {
                 QPalette p = list->palette();
-                p.setColor(QPalette::Base, in ? QColor(Qt::white) : palette().color(QPalette::Button));
+                p.setColor(QPalette::Base, in ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
                 list->setPalette(p);
             }
         } else if (auto* button = qobject_cast<QPushButton*>(watched); button && button != b_Rem) {
-            setTextColor(button, in ? kFocusColor : QColor(Qt::black));
+            setTextColor(button, in ? FocusMarkColour(palette()) : palette().color(QPalette::ButtonText));
         }
         break;
     }

@@ -13,6 +13,7 @@
 #include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
+#include "widgets/caption_name.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -84,6 +85,10 @@ EquipmentDialog::EquipmentDialog(CaseState& c, BulletinReference& reference, con
     lbxOptions = list("lbxOptions");
     lblPrices = caption("lblPrices", tr(" Цена"));
     lbxPrices = list("lbxPrices");
+    CaptionName::follow(lbxModels, {lblModels});
+    CaptionName::follow(lbxExplanations, {lblExplanations});
+    CaptionName::follow(lbxOptions, {lblOptions});
+    CaptionName::follow(lbxPrices, {lblPrices});
     lbxPrices->setFont(fixed);
 
     const auto button = [this](const char* name, const QString& text) {

@@ -33,6 +33,7 @@ ModificationOptionsDialog::ModificationOptionsDialog(const QList<ModificationRow
                        : QStringLiteral("Tarvelin. Выпуск №%1. Опции модификации ").arg(kBulletinIssue));
     grdOptions = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     grdOptions->setObjectName(QStringLiteral("grdOptions"));
+    grdOptions->setAccessibleName(tr("Опции модификации"));
     grdOptions->verticalHeader()->hide();
     grdOptions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdOptions->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -12,6 +12,7 @@
 #include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
+#include "widgets/caption_name.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -54,6 +55,8 @@ NewVehiclesDialog::NewVehiclesDialog(CaseState& c, BulletinReference& reference,
     lblModel->setObjectName(QStringLiteral("lblModel"));
     lbxModel = new QListWidget(this);
     lbxModel->setObjectName(QStringLiteral("lbxModel"));
+    CaptionName::follow(lbxMarka, {lblMarka});
+    CaptionName::follow(lbxModel, {lblModel});
     lbxModel->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lblPriceCapt = new QLabel(text(4, QStringLiteral("Цена")), this);
     lblPriceCapt->setObjectName(QStringLiteral("lblPriceCapt"));

@@ -1,5 +1,6 @@
 // The present-options view "Опции модификации": the options the vehicle has, to look through and delete.
 #include "bulletin/forms/present_options_dialog.h"
+#include "widgets/caption_name.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@ PresentOptionsDialog::PresentOptionsDialog(QStringList& options, int extraWidth,
     lblOptions->setObjectName(QStringLiteral("lblOptions"));
     lbxOptions = new QListWidget(this);
     lbxOptions->setObjectName(QStringLiteral("lbxOptions"));
+    CaptionName::follow(lbxOptions, {lblOptions});
     lbxOptions->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbxOptions->setFont(QFont(QStringLiteral("Monospace")));
     btnOk = new QPushButton(QStringLiteral("Ок"), this);

@@ -37,6 +37,7 @@ VariantsDialog::VariantsDialog(const QList<VariantRow>& rows, QString& remembere
 
     grdVariants = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     grdVariants->setObjectName(QStringLiteral("grdVariants"));
+    grdVariants->setAccessibleName(tr("Варианты исполнения КТС"));
     grdVariants->horizontalHeader()->hide();
     grdVariants->verticalHeader()->hide();
     grdVariants->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -62,6 +62,7 @@ CalculatorDialog::CalculatorDialog(const RunSettings& settings, QWidget* parent)
     edtLine->setValidator(new LineLimit(edtLine));
     edtLine->setMinimumWidth(320);
     edtLine->setToolTip(tr("Строка расчетов"));
+    edtLine->setAccessibleName(tr("Строка расчетов"));
 
     lblResult = new QLabel(QStringLiteral("= "), this);
     lblResult->setObjectName(QStringLiteral("lblResult"));

@@ -14,6 +14,7 @@ CaseTextDialog::CaseTextDialog(QWidget* parent) : QDialog(parent)
     resize(640, 600);
     memCaseText = new QPlainTextEdit(this);
     memCaseText->setObjectName(QStringLiteral("memCaseText"));
+    memCaseText->setAccessibleName(tr("Содержимое файла заключения"));
     memCaseText->setReadOnly(true);
     memCaseText->setLineWrapMode(QPlainTextEdit::NoWrap);
     memCaseText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -115,6 +115,19 @@ constexpr Command kCheckable[] = {Command::Bold,      Command::Italic,      Comm
 
 } // namespace
 
+namespace {
+
+// A hint without the key that gives the command: "Отменить (Alt+Backsp)" is read "Отменить".
+QString withoutKey(QString hint)
+{
+    if (const qsizetype open = hint.lastIndexOf(u" ("); open > 0 && hint.endsWith(u')')) {
+        hint.truncate(open);
+    }
+    return hint.trimmed();
+}
+
+} // namespace
+
 FormatToolbar::FormatToolbar(Layout layout, bool ukrainian, QWidget* parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("tbFormat"));
@@ -141,6 +154,13 @@ FormatToolbar::FormatToolbar(Layout layout, bool ukrainian, QWidget* parent) : Q
     m_fontSize->setEnabled(false);
     addWidget(m_fontName);
     addWidget(m_fontSize);
+    // The boxes and their typing lines are announced by their hints, without the key.
+    for (QComboBox* box : {static_cast<QComboBox*>(m_fontName), m_fontSize}) {
+        box->setAccessibleName(withoutKey(box->toolTip()));
+        if (box->lineEdit()) {
+            box->lineEdit()->setAccessibleName(box->accessibleName());
+        }
+    }
 
     const std::span<const FormatCommandRow> commands = report ? std::span<const FormatCommandRow>(kReportCommands)
                                                               : std::span<const FormatCommandRow>(kLetterheadCommands);
@@ -162,6 +182,11 @@ FormatToolbar::FormatToolbar(Layout layout, bool ukrainian, QWidget* parent) : Q
         // The commands come with the editor the toolbar is bound to.
         a->setEnabled(false);
         m_actions[size_t(row.command)] = a;
+        // A command shown as a sign only is announced by what it does.
+        const bool sign = std::none_of(a->text().cbegin(), a->text().cend(), [](QChar c) { return c.isLetter(); });
+        if (QWidget* shown = widgetForAction(a); shown && sign) {
+            shown->setAccessibleName(withoutKey(a->toolTip()));
+        }
     }
 }
 

@@ -40,6 +40,7 @@ LetterheadEditor::LetterheadEditor(const QByteArray& letterhead, const RunSettin
     m_format->setToolButtonStyle(Qt::ToolButtonTextOnly);
     editor = new DocumentEditor(&m_catalogue, this);
     editor->setObjectName(QStringLiteral("editor"));
+    editor->setAccessibleName(tr("Шапка для отчета"));
     editor->setUkrainian(m_ukr);
     m_format->bind(editor);
 

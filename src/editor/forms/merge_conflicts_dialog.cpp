@@ -33,6 +33,9 @@ MergeConflictsDialog::MergeConflictsDialog(const QList<MergeConflict>& conflicts
     edtBuilt = new QPlainTextEdit(this);
     edtBuilt->setObjectName(QStringLiteral("edtBuilt"));
     edtBuilt->setReadOnly(true);
+    lbxConflicts->setAccessibleName(tr("Абзацы с расхождениями"));
+    edtMine->setAccessibleName(tr("Текст эксперта"));
+    edtBuilt->setAccessibleName(tr("Текст нового построения"));
     btnTakeMine = new QPushButton(tr("Оставить текст эксперта"), this);
     btnTakeMine->setObjectName(QStringLiteral("btnTakeMine"));
     btnTakeBuilt = new QPushButton(tr("Взять новый текст"), this);

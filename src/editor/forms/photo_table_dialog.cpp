@@ -29,6 +29,7 @@ PhotoTableDialog::PhotoTableDialog(const CasePhotoList& photos, QWidget* parent)
 
     lvPhotos = new PhotoListView(this);
     lvPhotos->setObjectName(QStringLiteral("lvPhotos"));
+    lvPhotos->setAccessibleName(tr("Фотографии"));
     lvPhotos->setModel(m_model);
     lblHint = forms::label(this, "lblHint",
                            tr("Перетащите сюда файлы фотографий или перетаскивайте фотографии, чтобы изменить их "

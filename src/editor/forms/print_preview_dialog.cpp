@@ -4,6 +4,7 @@
 #include "document/page_painter.h"
 #include "editor/forms/page_view.h"
 #include "widgets/message_box.h"
+#include "widgets/caption_name.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,6 +42,8 @@ PrintPreviewDialog::PrintPreviewDialog(const PagePainter& pages, bool ukr, QWidg
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
+        // A button that shows an icon only is announced by what it does.
+        b->setAccessibleName(hint);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::TabFocus);
         const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
@@ -60,6 +63,7 @@ PrintPreviewDialog::PrintPreviewDialog(const PagePainter& pages, bool ukr, QWidg
     cmbZoom = new QComboBox(this);
     cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
     cmbZoom->setEditable(true);
+    CaptionName::nameTypingLine(cmbZoom);
     cmbZoom->setInsertPolicy(QComboBox::NoInsert);
     // What is typed is what Enter applies: no completion of "10" into "100%".
     cmbZoom->setCompleter(nullptr);
@@ -101,6 +105,7 @@ PrintPreviewDialog::PrintPreviewDialog(const PagePainter& pages, bool ukr, QWidg
     bar->addWidget(btnClose);
 
     m_view = new PageView(pages, this);
+    m_view->setAccessibleName(tr("Страницы"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -9,6 +9,7 @@
 #include "platform/program_paths.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
+#include "widgets/caption_name.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ ReportStylesDialog::ReportStylesDialog(StyleCatalogue& catalogue, DocumentEditor
 
     gbRazdel = named(new QGroupBox(QStringLiteral("Разделы текста"), this), "gbRazdel");
     lbxRazdel = named(new QListWidget(gbRazdel), "lbxRazdel");
+    CaptionName::follow(lbxRazdel, {gbRazdel});
     for (const char* name : kSectionNames) {
         lbxRazdel->addItem(QString::fromUtf8(name));
     }
@@ -91,6 +93,8 @@ ReportStylesDialog::ReportStylesDialog(StyleCatalogue& catalogue, DocumentEditor
     cbFontSize = named(new QComboBox(this), "cbFontSize");
     cbFontSize->setToolTip(QStringLiteral("Размер шрифта (Ctrl+Shift+P)"));
     cbFontSize->setEditable(true);
+    CaptionName::nameTypingLine(cbFontName);
+    CaptionName::nameTypingLine(cbFontSize);
     cbFontSize->setInsertPolicy(QComboBox::NoInsert);
     for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 32, 48, 64, 96}) {
         cbFontSize->addItem(QString::number(size));

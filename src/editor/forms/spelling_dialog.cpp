@@ -4,6 +4,8 @@
 
 #include "editor/forms/document_editor.h"
 #include "widgets/message_box.h"
+#include "widgets/caption_name.h"
+#include "widgets/theme_colours.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -35,6 +37,7 @@ SpellingDialog::SpellingDialog(DocumentEditor* editor, SpellChecker* checker)
     lblNotFound->setObjectName(QStringLiteral("lblNotFound"));
     edtContext = new QTextEdit(this);
     edtContext->setObjectName(QStringLiteral("edtContext"));
+    lblNotFound->setBuddy(edtContext);
     edtContext->setReadOnly(true);
     edtContext->setTabChangesFocus(true);
     edtContext->setFixedHeight(edtContext->fontMetrics().lineSpacing() * 4 + 12);
@@ -47,7 +50,7 @@ SpellingDialog::SpellingDialog(DocumentEditor* editor, SpellChecker* checker)
     lblSuggestions->setObjectName(QStringLiteral("lblSuggestions"));
     lbxSuggestions = new QListWidget(this);
     lbxSuggestions->setObjectName(QStringLiteral("lbxSuggestions"));
-    lblSuggestions->setBuddy(lbxSuggestions);
+    CaptionName::follow(lbxSuggestions, {lblSuggestions});
 
     auto button = [this](const QString& name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -139,7 +142,8 @@ void SpellingDialog::showCurrent()
     const int to = qMin(int(text.size()), at + w.length + kContextChars);
     QString html = from > 0 ? QStringLiteral("…") : QString();
     html += text.mid(from, at - from).toHtmlEscaped();
-    html += QStringLiteral("<b><font color=\"#d00000\">%1</font></b>").arg(text.mid(at, w.length).toHtmlEscaped());
+    html += QStringLiteral("<b><font color=\"%1\">%2</font></b>")
+                .arg(WarningColour(palette()).name(), text.mid(at, w.length).toHtmlEscaped());
     html += text.mid(at + w.length, to - at - w.length).toHtmlEscaped();
     if (to < text.size()) {
         html += QStringLiteral("…");

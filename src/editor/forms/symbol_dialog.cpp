@@ -43,6 +43,7 @@ SymbolDialog::SymbolDialog(QWidget* parent) : QDialog(parent)
     const QString symbols = offeredSymbols();
     grdSymbols = new QTableWidget((symbols.size() + kColumns - 1) / kColumns, kColumns, this);
     grdSymbols->setObjectName(QStringLiteral("grdSymbols"));
+    grdSymbols->setAccessibleName(tr("Символы"));
     grdSymbols->horizontalHeader()->hide();
     grdSymbols->verticalHeader()->hide();
     grdSymbols->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -41,6 +41,7 @@ DictionaryEditor::DictionaryEditor(const QString& programPath, const RunSettings
     lblFormat->setWordWrap(true);
     memVocabulary = new QPlainTextEdit(this);
     memVocabulary->setObjectName(QStringLiteral("memVocabulary"));
+    memVocabulary->setAccessibleName(tr("Словарь"));
     memVocabulary->setLineWrapMode(QPlainTextEdit::NoWrap);
     if (QByteArray bytes; ReadInputFile(readPath, InputKind::Table, &bytes, nullptr)) {
         QString text = fromCp1251(bytes);

@@ -9,6 +9,7 @@
 #include "report/template_list.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
+#include "widgets/caption_name.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +90,8 @@ DocumentParametersDialog::DocumentParametersDialog(CaseState& c, const RunSettin
     }
     chbUseTemplate = named(new QCheckBox(QStringLiteral("Использовать другой шаблон"), this), "chbUseTemplate");
     edtTemplateName = named(new QLineEdit(this), "edtTemplateName");
+    CaptionName::follow(lbxTemplates, {chbUseSelectedTemplate});
+    CaptionName::follow(edtTemplateName, {chbUseTemplate});
 
     btnOk = named(new QPushButton(QStringLiteral("Ок"), this), "btnOk");
     btnOk->setDefault(true);

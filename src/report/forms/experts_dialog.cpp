@@ -6,6 +6,7 @@
 #include "reference/run_state.h"
 #include "report/experts.h"
 #include "widgets/form_widgets.h"
+#include "widgets/caption_name.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,6 +43,7 @@ QComboBox* titleBox(QWidget* parent, const char* name, bool ukr)
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
+    CaptionName::nameTypingLine(box);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->lineEdit()->setMaxLength(30);
     if (ukr) {
@@ -74,12 +76,14 @@ ExpertsDialog::ExpertsDialog(ExpertSelection& selection, const ReferenceData& re
     lblSecond = label(this, "lblSecond", tr("ФИО второго эксперта"));
     cbSecond = new QComboBox(this);
     cbSecond->setObjectName(QStringLiteral("cbSecond"));
+    lblSecond->setBuddy(cbSecond);
     lblSecondTitle = label(this, "lblSecondTitle", tr("Подпись под заключением для второго эксперта"));
     cbSecondTitle = titleBox(this, "cbSecondTitle", m_ukr);
     lblPreview = label(this, "lblPreview", tr("Предпросмотр абзаца об экспертах в вводной части заключения"));
     memPreview = new QPlainTextEdit(this);
     memPreview->setObjectName(QStringLiteral("memPreview"));
     memPreview->setReadOnly(true);
+    lblPreview->setBuddy(memPreview);
     btnSet = new QPushButton(tr("Установить"), this);
     btnSet->setObjectName(QStringLiteral("btnSet"));
     btnSet->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));

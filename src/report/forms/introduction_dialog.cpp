@@ -20,6 +20,7 @@
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/date_box.h"
+#include "widgets/caption_name.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,9 +205,13 @@ QGridLayout* IntroductionDialog::buildRequestFields()
     DateTimePicker1 = dateEdit(this, "DateTimePicker1");
     lblPostup = label(this, "lblPostup", QStringLiteral("Дата поступления"));
     dtPostup = dateEdit(this, "dtPostup");
+    lblSostav->setBuddy(dtSostav);
+    lblOcenka->setBuddy(DateTimePicker1);
+    lblPostup->setBuddy(dtPostup);
     cbZayava = new QComboBox(this);
     cbZayava->setObjectName(QStringLiteral("cbZayava"));
     cbZayava->setEditable(true);
+    CaptionName::nameTypingLine(cbZayava);
     cbZayava->setInsertPolicy(QComboBox::NoInsert);
     cbZayava->lineEdit()->setMaxLength(40);
     for (const char* kind : kRequestKindsRussian) {
@@ -217,6 +222,7 @@ QGridLayout* IntroductionDialog::buildRequestFields()
     edtGrazh = new QLineEdit(kSampleRussian, this);
     edtGrazh->setObjectName(QStringLiteral("edtGrazh"));
     edtGrazh->setMaxLength(249);
+    edtGrazh->setAccessibleName(tr("От кого поступило"));
     lblExpert = label(this, "lblExpert",
                       QStringLiteral("производство экспертизы (экспертного\nисследования, акта, отчета) поручено:"));
     cbExpert = new QComboBox(this);
@@ -248,12 +254,14 @@ void IntroductionDialog::buildQuestionPages()
 {
     pcVoprosy = new QTabWidget(this);
     pcVoprosy->setObjectName(QStringLiteral("pcVoprosy"));
+    pcVoprosy->setAccessibleName(tr("Вопросы"));
     auto* page = new QWidget(pcVoprosy);
     page->setObjectName(QStringLiteral("tsVopros1"));
     btnQuest1 = button(page, "btnQuest1", QStringLiteral("Сформулировать вопрос"));
     LMDMemo1 = new QPlainTextEdit(page);
     LMDMemo1->setObjectName(QStringLiteral("LMDMemo1"));
     LMDMemo1->installEventFilter(this);
+    LMDMemo1->setAccessibleName(tr("Вопрос"));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(btnQuest1, 0, Qt::AlignLeft);
     pageLayout->addWidget(LMDMemo1, 1);
@@ -268,6 +276,7 @@ void IntroductionDialog::buildLiteratureBox()
     LitraListBox->setObjectName(QStringLiteral("LitraListBox"));
     LitraListBox->setContextMenuPolicy(Qt::CustomContextMenu);
     LitraListBox->installEventFilter(this);
+    CaptionName::follow(LitraListBox, {gbLitra});
     FullLabel = label(gbLitra, "FullLabel", QString());
     FullLabel->setWordWrap(true);
     FullLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -312,6 +321,9 @@ QHBoxLayout* IntroductionDialog::buildNavigation()
     lblPrev = label(this, "lblPrev", QStringLiteral("Вернуться к метрическим данным ТС"));
     btnExit = button(this, "btnExit", QStringLiteral("Закрыть"), "window-close");
     btnExit->setToolTip(QStringLiteral("Закрыть окно (Esc)"));
+    // The arrows are announced by the words beside them.
+    CaptionName::follow(btnNext, {lblNext});
+    CaptionName::follow(btnPrev, {lblPrev});
     btnCalk = button(this, "btnCalk", QStringLiteral("Калькулятор"), "accessories-calculator");
     btnCalk->setToolTip(QStringLiteral("Калькулятор (F12)"));
     for (QLabel* l : {lblNext, lblPrev}) {

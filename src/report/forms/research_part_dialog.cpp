@@ -8,6 +8,7 @@
 #include "reference/run_state.h"
 #include "report/report_builder.h"
 #include "widgets/function_keys.h"
+#include "widgets/caption_name.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -68,6 +69,7 @@ ResearchPartDialog::ResearchPartDialog(Start start, const CaseState& c, const Re
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     reScratch = new QTextEdit(this);
     reScratch->setObjectName(QStringLiteral("reScratch"));
+    CaptionName::follow(reScratch, {lblCaption});
     m_sink = std::make_unique<TextDocumentSink>(reScratch->document(), &m_catalogue);
     m_sink->setUkrainian(ukr);
 

@@ -9,6 +9,7 @@
 #include "widgets/form_widgets.h"
 #include "widgets/message_box.h"
 #include "widgets/decimal_spin_box.h"
+#include "widgets/caption_name.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -55,6 +56,9 @@ void AnalogDerivationForm::build(const std::array<const char*, 3>& buttons, cons
         price->setRange(0, 9999999);
         price->setSingleStep(100);
         rowPrice[r] = price;
+        // The row's button names what the row holds: its text and its price.
+        CaptionName::follow(rowText[r], {rowButton[r]});
+        CaptionName::follow(price, {rowButton[r]});
         rowValuta[r] = new QComboBox(this);
         rowValuta[r]->setObjectName(QStringLiteral("cb%1Valuta").arg(r + 1));
         // The lists stay as designed in both languages: the conclusion prints the chosen item.
@@ -78,6 +82,7 @@ void AnalogDerivationForm::build(const std::array<const char*, 3>& buttons, cons
     lblCD->setObjectName(QStringLiteral("lblCD"));
     sedCD = new DecimalSpinBox(this);
     sedCD->setObjectName(QStringLiteral("sedCD"));
+    lblCD->setBuddy(sedCD);
     sedCD->setDecimals(1);
     sedCD->setSingleStep(0.2);
     sedCD->setRange(-1e12, 1e12); // the box has no range of its own

@@ -26,6 +26,7 @@ DisplacementDocumentDialog::DisplacementDocumentDialog(VehicleRecord& vehicle, c
         new RadioGroup(QStringLiteral("rgObDvOther"), QStringLiteral("Объем двигателя определен на основании данных"),
                        OtherDocumentItems(), this);
     edtObDvOtherParam = namedEdit(this, QStringLiteral("edtObDvOtherParam"));
+    edtObDvOtherParam->setAccessibleName(tr("Реквизиты документа"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgObDvOther);
     layout->addWidget(edtObDvOtherParam);

@@ -8,6 +8,7 @@
 #include "widgets/function_keys.h"
 #include "widgets/message_box.h"
 #include "widgets/decimal_spin_box.h"
+#include "widgets/caption_name.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -159,10 +160,12 @@ void IncreaseDecreaseDialog::buildDown1Box()
     // The row of "Нет факторов" holds a box that takes no part.
     sedtDown10 = factorBox(cbDown1, QStringLiteral("sedtDown10"), DsDown1Factors()[0].maximum);
     sedtDown10->setEnabled(false);
+    CaptionName::follow(sedtDown10, {rbDown1[0]});
     d1->addWidget(sedtDown10, 0, 1);
     for (int k = 0; k < 3; ++k) {
         sedtDown1[k] = factorBox(cbDown1, QStringLiteral("sedtDown1%1").arg(k + 1), DsDown1Factors()[k + 1].maximum);
         d1->addWidget(sedtDown1[k], k + 1, 1);
+        CaptionName::follow(sedtDown1[k], {rbDown1[k + 1]});
         connect(sedtDown1[k], &QDoubleSpinBox::valueChanged, this, [this, k](double v) {
             if (!m_showing) {
                 m_state.down1Values[k] = v;
@@ -192,6 +195,7 @@ void IncreaseDecreaseDialog::buildDown2Box()
         sedtDown2[j] = factorBox(cbDown2, QStringLiteral("sedtDown2%1").arg(j + 1), DsDown2Factors()[j].maximum);
         d2->addWidget(cbDown2Item[j], j, 0);
         d2->addWidget(sedtDown2[j], j, 1);
+        CaptionName::follow(sedtDown2[j], {cbDown2Item[j]});
         connect(cbDown2Item[j], &QCheckBox::toggled, this, [this] {
             if (!m_showing) {
                 down2Changed();
@@ -221,6 +225,8 @@ QVBoxLayout* IncreaseDecreaseDialog::buildDamagePanel()
     lblCorroziaTotal->setObjectName(QStringLiteral("lblCorroziaTotal"));
     sedtCorrozia = new DecimalSpinBox(this);
     sedtCorrozia->setObjectName(QStringLiteral("sedtCorrozia"));
+    lblCorroziaTotal->setBuddy(sedtCorrozia);
+    CaptionName::follow(lbCorrozia, {cbCorrozia});
     sedtCorrozia->setDecimals(3);
     sedtCorrozia->setSingleStep(0.01);
     sedtCorrozia->setRange(0, 200);

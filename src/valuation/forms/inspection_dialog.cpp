@@ -6,6 +6,7 @@
 #include "text/dates.h"
 #include "valuation/forms/long_date_edit.h"
 #include "valuation/identification.h"
+#include "widgets/caption_name.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +40,7 @@ InspectionDialog::InspectionDialog(CaseState& c, const ReferenceData& reference,
         auto* box = new QComboBox(this);
         box->setObjectName(QString::fromLatin1(name));
         box->setEditable(true);
+        CaptionName::nameTypingLine(box);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(items);
         // Wide enough for the longest item, with room for the arrow and the frame.
@@ -61,6 +63,10 @@ InspectionDialog::InspectionDialog(CaseState& c, const ReferenceData& reference,
     lblPresence = label(t.presence, "lblPresence");
     edtPrisut = new QLineEdit(this);
     edtPrisut->setObjectName(QStringLiteral("edtPrisut"));
+    // The sentence reads across its boxes: each is announced by the words before it.
+    lblLead->setBuddy(dtOsmotr);
+    lblPreposition->setBuddy(cbVSutok);
+    lblPresence->setBuddy(edtPrisut);
     // The table's sample person is an example of the wording, never a value: it shows only while the box is empty.
     edtPrisut->setPlaceholderText(t.persons);
     edtPrisut->setMaxLength(Text<100>::kWidth);

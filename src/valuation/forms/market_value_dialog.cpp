@@ -28,6 +28,8 @@
 #include "widgets/modal_result.h"
 #include "widgets/decimal_spin_box.h"
 #include "widgets/integer_spin_box.h"
+#include "widgets/caption_name.h"
+#include "widgets/theme_colours.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -144,7 +146,11 @@ void MarketValueDialog::build()
     // The bulletin's age at the valuation date, when its prices are more than a year older.
     lblBulletinAge = label(this, "lblBulletinAge", QString());
     lblBulletinAge->setWordWrap(true);
-    lblBulletinAge->setStyleSheet(QStringLiteral("color: #b00000"));
+    {
+        QPalette warning = lblBulletinAge->palette();
+        warning.setColor(QPalette::WindowText, WarningColour(warning));
+        lblBulletinAge->setPalette(warning);
+    }
     lblBulletinAge->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -379,6 +385,9 @@ QHBoxLayout* MarketValueDialog::buildNavigation()
     btnBack->setToolTip(ua(26, "К вводной части"));
     btnClose = button(this, "btnClose", QStringLiteral(">>"));
     btnClose->setToolTip(ua(27, "Закрыть окно (Esc)"));
+    // The arrows are announced by what they do.
+    CaptionName::nameAfterHint(btnBack);
+    CaptionName::nameAfterHint(btnClose);
     btnCalc = button(this, "btnCalc", QStringLiteral("Калькулятор"));
     btnCalc->setToolTip(QStringLiteral("Калькулятор (F12)"));
 
@@ -697,7 +706,7 @@ void MarketValueDialog::showMonthsSource()
     }
     lblSrokSource->setText(text);
     QPalette palette = lblSrokSource->palette();
-    palette.setColor(QPalette::WindowText, warn ? QColor(Qt::red) : palette.color(QPalette::Text));
+    palette.setColor(QPalette::WindowText, warn ? WarningColour(palette) : this->palette().color(QPalette::WindowText));
     lblSrokSource->setPalette(palette);
 }
 

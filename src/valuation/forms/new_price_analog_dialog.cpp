@@ -2,6 +2,7 @@
 #include "valuation/forms/new_price_analog_dialog.h"
 
 #include "reference/run_state.h"
+#include "widgets/theme_colours.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -37,7 +38,9 @@ NewPriceAnalogDialog::NewPriceAnalogDialog(CaseState& c, ReferenceData& referenc
     lblSource3 = new QLabel(source, this);
     lblSource3->setObjectName(QStringLiteral("lblSource3"));
     for (QLabel* l : {lblSource2, lblSource3}) {
-        l->setStyleSheet(QStringLiteral("color: red"));
+        QPalette warning = l->palette();
+        warning.setColor(QPalette::WindowText, WarningColour(warning));
+        l->setPalette(warning);
     }
     m_rows->addWidget(lblSource2, 2, 1);
     m_rows->addWidget(lblSource3, 4, 1);

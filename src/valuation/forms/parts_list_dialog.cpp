@@ -14,6 +14,7 @@ PartsListDialog::PartsListDialog(const QStringList& parts, QWidget* parent) : QD
     setWindowTitle(tr("Укажите наименование деталей"));
     memDetali = new QPlainTextEdit(this);
     memDetali->setObjectName(QStringLiteral("memDetali"));
+    memDetali->setAccessibleName(tr("Наименования деталей"));
     memDetali->setPlainText(parts.join(u'\n'));
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));

@@ -17,6 +17,7 @@
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/integer_spin_box.h"
+#include "widgets/caption_name.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -133,6 +134,8 @@ QHBoxLayout* PercentageIndicatorDialog::buildVehicleRow()
     lblMonth = label(this, "lblMonth", QStringLiteral("Количество месяцев эксплуатации"));
     sedtMonth = spin(this, "sedtMonth", 3, 0, 11, 1);
     sedtMonth->setEnabled(false);
+    lblYear->setBuddy(sedtYear);
+    lblMonth->setBuddy(sedtMonth);
     lblVes = label(this, "lblVes", QStringLiteral("(полная масса, кг)"));
     sedtVes = new IntegerSpinBox(this);
     sedtVes->setObjectName(QStringLiteral("sedtVes"));
@@ -194,6 +197,8 @@ QGridLayout* PercentageIndicatorDialog::buildAnalogGrid()
     CNA->setObjectName(QStringLiteral("CNA"));
     CDA = new QLineEdit(this);
     CDA->setObjectName(QStringLiteral("CDA"));
+    CaptionName::follow(CNA, {Bullet});
+    CaptionName::follow(CDA, {LMDShapeLabelButton1});
     CNA->setMinimumWidth(260);
     lblNew1Price = label(this, "lblNew1Price", QStringLiteral("Цна="));
     lbl1Price = label(this, "lbl1Price", QStringLiteral("Сда="));

@@ -8,6 +8,7 @@
 #include "widgets/function_keys.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
+#include "widgets/caption_name.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -71,6 +72,8 @@ void ReductionCoefficientDialog::build()
     lblKprCaption->setObjectName(QStringLiteral("lblKprCaption"));
     lbTS = new QListWidget(this);
     lbTS->setObjectName(QStringLiteral("lbTS"));
+    CaptionName::follow(lbRazdel, {lblRazdel});
+    CaptionName::follow(lbTS, {lblTS});
     // The entries are columns of characters: the coefficient starts at the 26th.
     lbTS->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     lbTS->setMinimumWidth(lbTS->fontMetrics().horizontalAdvance(QString(34, u'0')) + 30);

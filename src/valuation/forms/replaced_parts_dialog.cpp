@@ -27,8 +27,10 @@ ReplacedPartsDialog::ReplacedPartsDialog(double g, QWidget* parent) : QDialog(pa
     lblG->setObjectName(QStringLiteral("lblG"));
     header->addWidget(lblG);
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(new QLabel(QStringLiteral("Св1 ="), this));
+    auto* sv1Caption = new QLabel(QStringLiteral("Св1 ="), this);
+    totalRow->addWidget(sv1Caption);
     edtSv1 = new QLineEdit(this);
+    sv1Caption->setBuddy(edtSv1);
     edtSv1->setObjectName(QStringLiteral("edtSv1"));
     edtSv1->setReadOnly(true);
     totalRow->addWidget(edtSv1);
@@ -90,6 +92,9 @@ void ReplacedPartsDialog::addRow()
     r.edtPrice = box(QStringLiteral("edtPrice%1").arg(n));
     r.edtUsed = box(QStringLiteral("edtUsed%1").arg(n));
     r.edtNew = box(QStringLiteral("edtNew%1").arg(n));
+    r.edtPrice->setAccessibleName(tr("Цi, строка %1").arg(n));
+    r.edtUsed->setAccessibleName(tr("Цпод, строка %1").arg(n));
+    r.edtNew->setAccessibleName(tr("Цнов, строка %1").arg(n));
     r.lblResult = new QLabel(QStringLiteral("?"), this);
     r.lblResult->setObjectName(QStringLiteral("lblResult%1").arg(n));
     m_grid->addWidget(r.number, n, 0);

@@ -8,6 +8,7 @@
 #include "valuation/market_value.h"
 #include "valuation/offer_price.h"
 #include "valuation/offer_table.h"
+#include "widgets/theme_colours.h"
 #include "widgets/file_dialog.h"
 #include "widgets/form_widgets.h"
 #include "widgets/function_keys.h"
@@ -141,7 +142,7 @@ void SaleOffersDialog::showStatistics()
             ->setText(OfferStatusText(m_offers.items[r], row) +
                       (m_offers.items[r].picture.isEmpty() ? QString() : QStringLiteral("; ") + tr("есть снимок")));
         // Offers that do not count are greyed; outliers stand out until left out.
-        const QColor colour = !counted ? QColor(Qt::gray) : row.outlier ? QColor(Qt::red) : QColor();
+        const QColor colour = !counted ? QuietTextColour(palette()) : row.outlier ? WarningColour(palette()) : QColor();
         for (int c = 0; c < tblOffers->columnCount(); ++c) {
             if (QTableWidgetItem* item = tblOffers->item(r, c)) {
                 item->setForeground(colour.isValid() ? QBrush(colour) : QBrush());

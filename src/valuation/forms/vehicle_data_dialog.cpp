@@ -18,12 +18,14 @@
 #include "valuation/vehicle_data.h"
 #include "widgets/form_widgets.h"
 #include "widgets/function_keys.h"
+#include "widgets/caption_name.h"
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/decimal_spin_box.h"
 #include "widgets/integer_spin_box.h"
 #include "widgets/date_box.h"
+#include "widgets/theme_colours.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -218,7 +220,7 @@ void VehicleDataDialog::build()
     // The bulletin's age at the valuation date, when its prices are more than a year older.
     lblBulletinAge = label(this, "lblBulletinAge", QString());
     lblBulletinAge->setWordWrap(true);
-    lblBulletinAge->setStyleSheet(QStringLiteral("color: #b00000"));
+    setTextColour(lblBulletinAge, WarningColour(palette()));
     // Its place is kept while it is hidden, two lines high, so that nothing under it moves when it comes or goes
     // (a click would land in another field).
     QSizePolicy keep = lblBulletinAge->sizePolicy();
@@ -283,6 +285,7 @@ QGridLayout* VehicleDataDialog::buildLeftColumn()
     cmbKuzov = new QComboBox(this);
     cmbKuzov->setObjectName(QStringLiteral("cmbKuzov"));
     cmbKuzov->setEditable(true);
+    CaptionName::nameTypingLine(cmbKuzov);
     for (const char* name : kBodiesRussian) {
         cmbKuzov->addItem(QString::fromUtf8(name));
     }
@@ -337,6 +340,7 @@ QGridLayout* VehicleDataDialog::buildLeftColumn()
     cmbColor = new QComboBox(this);
     cmbColor->setObjectName(QStringLiteral("cmbColor"));
     cmbColor->setEditable(true);
+    CaptionName::nameTypingLine(cmbColor);
     cmbColor->lineEdit()->setMaxLength(30);
     for (const char* name : kColoursRussian) {
         cmbColor->addItem(QString::fromUtf8(name));
@@ -477,6 +481,11 @@ void VehicleDataDialog::linkCaptions()
     }
     lblKategor->installEventFilter(this);
     lblColor->installEventFilter(this);
+    // The boxes captioned by a button or by a choice of two are announced by that caption.
+    CaptionName::follow(edtObDv, {btnObDv});
+    CaptionName::follow(edtGosNomer, {rbRegNomer, rbTranzit});
+    CaptionName::follow(edtVin, {rbVin, rbNomKuzov});
+    CaptionName::follow(edtTehPas, {rbSvReg, rbTehPas});
 }
 
 void VehicleDataDialog::connectFields()
@@ -631,7 +640,7 @@ void VehicleDataDialog::showOwnCategory()
 {
     const bool own = m_case.Vehicle.aiKategoria == 11;
     cmbKategoria->setItemText(11, own ? m_case.kat0i.str() : m_case.kat11.str());
-    setTextColour(btnOther, own ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
+    setTextColour(btnOther, own ? WarningColour(palette()) : palette().color(QPalette::ButtonText));
 }
 
 void VehicleDataDialog::showBulletinMark()
@@ -686,7 +695,7 @@ bool VehicleDataDialog::storeDisplacement(bool tell)
     }
     m_case.Vehicle.aiV_dv = volume;
     if (volume > 0) {
-        setTextColour(btnObDv, Qt::blue);
+        setTextColour(btnObDv, FocusMarkColour(palette()));
     }
     return true;
 }
@@ -866,7 +875,7 @@ void VehicleDataDialog::displacementDialog()
     StoreServiceLife(m_case, sedFullYear->value(), sedFullMonth->value());
     showRecord(true);
     if (m_case.Vehicle.aiV_dv > 0) {
-        setTextColour(btnObDv, Qt::blue);
+        setTextColour(btnObDv, FocusMarkColour(palette()));
     }
 }
 

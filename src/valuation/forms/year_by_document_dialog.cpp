@@ -23,6 +23,7 @@ YearByDocumentDialog::YearByDocumentDialog(VehicleRecord& vehicle, const RunSett
                        OtherDocumentItems(), this);
     edtObDvOtherParam = new QLineEdit(this);
     edtObDvOtherParam->setObjectName(QStringLiteral("edtObDvOtherParam"));
+    edtObDvOtherParam->setAccessibleName(tr("Реквизиты документа"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgYearOther);

@@ -16,6 +16,7 @@ YearByProgramDialog::YearByProgramDialog(VehicleRecord& vehicle, QWidget* parent
     setWindowTitle(tr("Введите название программного продукта"));
     edtYearProgram = new QLineEdit(m_vehicle.aiYearBasis, this);
     edtYearProgram->setObjectName(QStringLiteral("edtYearProgram"));
+    edtYearProgram->setAccessibleName(tr("Название программного продукта"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edtYearProgram);

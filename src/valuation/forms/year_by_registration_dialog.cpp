@@ -20,6 +20,7 @@ YearByRegistrationDialog::YearByRegistrationDialog(VehicleRecord& vehicle, QWidg
     DateReg = new DateBox(this);
     DateReg->setObjectName(QStringLiteral("DateReg"));
     DateReg->setCalendarPopup(true);
+    DateReg->setAccessibleName(tr("Дата регистрации"));
     DateReg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateReg->setDate(DateFromDays(m_vehicle.aiYearRegDate));
 
