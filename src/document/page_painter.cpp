@@ -239,7 +239,68 @@ void collectTables(QTextFrame* frame, QList<QTextTable*>* tables)
 
 // A table row that would run over the end of a page starts the next page instead, as a row on paper does: the
 // first paragraph of each of its cells begins lower by what is left of the page. A row taller than a page runs
-// over as it must.
+// over as it must. The rows are measured on the layout as it stands and moved in one edit, so the document is not
+// laid out again for each row; a row moved lowers the rows after it in its table by as much, which is counted. The
+// number of rows moved.
+int moveRowsOffPageEnds(QTextDocument* document, const QList<QTextTable*>& tables, double pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const auto pageOf = [pageHeight](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
+    struct Move {
+        QTextTable* table;
+        int row;
+        double by;
+    };
+    QList<Move> moves;
+    for (QTextTable* table : tables) {
+        double lowered = 0; // by the rows above, moved in this round
+        for (int row = 0; row < table->rows(); ++row) {
+            double top = std::numeric_limits<double>::max();
+            double bottom = std::numeric_limits<double>::lowest();
+            bool measured = false;
+            for (int col = 0; col < table->columns(); ++col) {
+                const QTextTableCell cell = table->cellAt(row, col);
+                // A cell spanning rows is kept with the row it starts in.
+                if (!cell.isValid() || cell.row() != row || cell.column() != col || cell.rowSpan() > 1) {
+                    continue;
+                }
+                top = std::min(top, layout->blockBoundingRect(document->findBlock(cell.firstPosition())).top());
+                bottom = std::max(bottom, layout->blockBoundingRect(document->findBlock(cell.lastPosition())).bottom());
+                measured = true;
+            }
+            top += lowered;
+            bottom += lowered;
+            if (!measured || bottom - top >= pageHeight || pageOf(top) == pageOf(bottom - 0.5)) {
+                continue;
+            }
+            const double rest = (pageOf(top) + 1) * pageHeight - top;
+            moves.append({table, row, rest});
+            lowered += rest;
+        }
+    }
+    if (moves.isEmpty()) {
+        return 0;
+    }
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (const Move& m : moves) {
+        for (int col = 0; col < m.table->columns(); ++col) {
+            QTextTableCell cell = m.table->cellAt(m.row, col);
+            if (cell.isValid() && cell.row() == m.row && cell.column() == col) {
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setTopPadding(f.topPadding() + m.by);
+                cell.setFormat(f);
+            }
+        }
+    }
+    edit.endEditBlock();
+    return static_cast<int>(moves.size());
+}
+
+// The rows kept whole. The layout's own update after the cells' change lays out only its neighbourhood: the
+// paragraphs further on would keep stale places, or none, and be missing from the pages. So after the rows are
+// moved the whole document is laid out again, and the rows are judged once more on that layout (a table lowered
+// by one before it may now cross a page end); a few rounds at most, each one whole layout.
 void keepTableRowsWhole(QTextDocument* document, double pageHeight)
 {
     if (pageHeight <= 0) {
@@ -247,38 +308,12 @@ void keepTableRowsWhole(QTextDocument* document, double pageHeight)
     }
     QList<QTextTable*> tables;
     collectTables(document->rootFrame(), &tables);
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    const auto pageOf = [pageHeight](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
-    for (QTextTable* table : tables) {
-        for (int row = 0; row < table->rows(); ++row) {
-            double top = std::numeric_limits<double>::max();
-            double bottom = std::numeric_limits<double>::lowest();
-            QList<QTextBlock> firsts;
-            for (int col = 0; col < table->columns(); ++col) {
-                const QTextTableCell cell = table->cellAt(row, col);
-                // A cell spanning rows is kept with the row it starts in.
-                if (!cell.isValid() || cell.row() != row || cell.column() != col || cell.rowSpan() > 1) {
-                    continue;
-                }
-                const QTextBlock first = document->findBlock(cell.firstPosition());
-                const QTextBlock last = document->findBlock(cell.lastPosition());
-                top = std::min(top, layout->blockBoundingRect(first).top());
-                bottom = std::max(bottom, layout->blockBoundingRect(last).bottom());
-                firsts.append(first);
-            }
-            if (firsts.isEmpty() || bottom - top >= pageHeight || pageOf(top) == pageOf(bottom - 0.5)) {
-                continue;
-            }
-            const double rest = (pageOf(top) + 1) * pageHeight - top;
-            for (int col = 0; col < table->columns(); ++col) {
-                QTextTableCell cell = table->cellAt(row, col);
-                if (cell.isValid() && cell.row() == row && cell.column() == col) {
-                    QTextTableCellFormat f = cell.format().toTableCellFormat();
-                    f.setTopPadding(f.topPadding() + rest);
-                    cell.setFormat(f);
-                }
-            }
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        if (moveRowsOffPageEnds(document, tables, pageHeight) == 0) {
+            return;
         }
+        document->markContentsDirty(0, document->characterCount());
     }
 }
 

@@ -176,7 +176,7 @@ void TestPdfPeer::tableRowsKeptWhole_data()
 }
 
 // A table row of four lines never runs over the end of a page: it starts the next one, whole. A row taller than a
-// page runs over, all of it printed.
+// page runs over, all of it printed. Nothing after a moved row is lost.
 void TestPdfPeer::tableRowsKeptWhole()
 {
     QFETCH(int, paragraphs);
@@ -195,7 +195,15 @@ void TestPdfPeer::tableRowsKeptWhole()
     for (int r = 0; r < 12; ++r) {
         rtf += row("Row" + QByteArray::number(r), 4);
     }
-    rtf += row("Tall", 70) + "\\pard End.\\par}";
+    rtf += row("Tall", 70);
+    // The text after a table whose rows were moved is all there, and so are the rows of a second table.
+    for (int i = 0; i < 40; ++i) {
+        rtf += "\\pard After" + QByteArray::number(i) + " paragraph.\\par\n";
+    }
+    for (int r = 12; r < 24; ++r) {
+        rtf += row("Row" + QByteArray::number(r), 4);
+    }
+    rtf += "\\pard End.\\par}";
     const QString in = m_dir.filePath(QStringLiteral("rows-%1.rtf").arg(paragraphs));
     const QString out = m_dir.filePath(QStringLiteral("rows-%1.pdf").arg(paragraphs));
     test::writeFile(in, rtf);
@@ -203,14 +211,22 @@ void TestPdfPeer::tableRowsKeptWhole()
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QMap<QString, QSet<int>> pagesOfRow;
     int tallLines = 0;
+    QSet<QString> after;
+    bool ended = false;
     for (const test::PdfWord& w : test::pdfWords(out)) {
         if (w.text.startsWith(QStringLiteral("Row"))) {
             pagesOfRow[w.text.left(w.text.indexOf(u'x') >= 0 ? w.text.indexOf(u'x') : w.text.indexOf(u'y'))] << w.page;
         } else if (w.text.startsWith(QStringLiteral("Tallx"))) {
             ++tallLines;
+        } else if (w.text.startsWith(QStringLiteral("After"))) {
+            after << w.text;
+        } else if (w.text == u"End.") {
+            ended = true;
         }
     }
-    QCOMPARE(pagesOfRow.size(), 12);
+    QCOMPARE(after.size(), 40);
+    QVERIFY(ended);
+    QCOMPARE(pagesOfRow.size(), 24);
     for (auto it = pagesOfRow.cbegin(); it != pagesOfRow.cend(); ++it) {
         QVERIFY2(it.value().size() == 1, qPrintable(it.key() + QStringLiteral(" is split across pages")));
     }
