@@ -7,13 +7,17 @@
 #include "document/photo_import.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
+#include "language/dictionary.h"
+#include "platform/container_keys.h"
 #include "report/experts.h"
 #include "support/demo_cases.h"
 #include "support/pdf_check.h"
 #include "support/test_support.h"
 #include "text/dates.h"
+#include "valuation/offer_price.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -190,6 +194,7 @@ private slots:
     void commandLineAndLibreOffice();
     void exportsLookLikeThePdf_data();
     void exportsLookLikeThePdf();
+    void offersInThePdf();
 
 private:
     QTemporaryDir m_dir;
@@ -459,6 +464,82 @@ void TestPhotoTablePeer::exportsLookLikeThePdf()
         }
     }
     QCOMPARE(top.join(u' '), QStringLiteral("- 2 %1 %2 -").arg(ukr ? u"з" : u"из").arg(printed.pages.size()));
+}
+
+// A price from offers as the PDF shows it, in both languages: the sentence, the table of every offer with why it
+// counts or not, the line of the mean, and the ads' appendix with the picture and its SHA-256.
+void TestPhotoTablePeer::offersInThePdf()
+{
+    for (const bool ukr : {false, true}) {
+        DemoCase demo = ukr ? InUkrainian(DemoMarketValueCase()) : DemoMarketValueCase();
+        CaseState& c = demo.data;
+        c.CurrencyRates.USD = 36.6;
+        const double seen = (c.Sources.ValuationDate > 0 ? c.Sources.ValuationDate : Today()) - 10;
+        const struct {
+            double price;
+            int currency;
+            int yearShift;
+            const char* reason;
+        } rows[] = {
+            {100000, 0, 0, ""}, {3000, 1, 0, ""}, {120000, 0, 0, ""}, {400000, 0, 0, "после ДТП"}, {90000, 0, 1, ""}};
+        c.Offers = SaleOffers();
+        for (const auto& r : rows) {
+            SaleOffer o;
+            o.source = QStringLiteral("auto.ria");
+            o.reference = QStringLiteral("https://example.org/%1").arg(c.Offers.items.size() + 1);
+            o.date = seen;
+            o.price = r.price;
+            o.currency = r.currency;
+            o.year = c.Vehicle.aiGodVyp + r.yearShift;
+            o.mileage = 100;
+            o.reason = QString::fromUtf8(r.reason);
+            o.excluded = !o.reason.isEmpty();
+            c.Offers.items << o;
+        }
+        const PhotoImport ad = ImportPhotoBytes(jpegOf(pattern(480, 360)), QStringLiteral("ad.jpg"));
+        QVERIFY2(ad.ok, qPrintable(ad.error));
+        c.Offers.items[0].picture = ad.photo.jpeg;
+        c.Offers.items[0].pictureWidth = ad.photo.width;
+        c.Offers.items[0].pictureHeight = ad.photo.height;
+        QString error;
+        QVERIFY2(TakeOverOfferPrice(c, &error), qPrintable(error));
+
+        QTextDocument document;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        TextDocumentSink sink(&document, &catalogue);
+        sink.setUkrainian(ukr);
+        ReportInputs inputs = DemoInputs(demo, kKindResearchConclusion);
+        if (ukr) {
+            // The conclusion's own phrases in Ukrainian, from the packed dictionary as the program reads it.
+            const QString folder = test::demoProgramDir(true) + QStringLiteral("/data/");
+            const QString previous = ContainerKeys::settingsFile();
+            ContainerKeys::setSettingsFile(folder + QStringLiteral("keys.ini"));
+            const QString key = ContainerKeys::key(ContainerKey::Dictionary);
+            ContainerKeys::setSettingsFile(previous);
+            QVERIFY(LoadDictionary(folder + QStringLiteral("RusUkr.dat"), key, &inputs.dictionary));
+        }
+        BuildReport(sink, c, inputs);
+        const QString pdf = m_dir.filePath(QStringLiteral("offers-%1.pdf").arg(ukr));
+        QVERIFY2(exportPdf(document, catalogue, pdf, ukr, &error), qPrintable(error));
+        const QStringList problems = test::pdfaProblems(pdf, pageCount(pdf));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+
+        const QString text = layoutLines(pdf).join(u' ').simplified();
+        // (100000 + 109800 + 120000) / 3
+        QVERIFY2(text.contains(QStringLiteral("(100000.00 + 109800.00 + 120000.00) / 3 = 109933.33")),
+                 qPrintable(text));
+        for (int i = 1; i <= 5; ++i) {
+            QVERIFY2(text.contains(QStringLiteral("https://example.org/%1").arg(i)), qPrintable(text));
+        }
+        // The verdicts of the two offers not counted, the reason typed for one (a cell wraps its words).
+        const QString joined = QString(text).remove(u' ');
+        QVERIFY(joined.count(ukr ? QStringLiteral("невраховано") : QStringLiteral("неучтено")) >= 2);
+        QVERIFY(joined.contains(QStringLiteral("послеДТП")));
+        QVERIFY(text.contains(ukr ? QStringLiteral("Відомості про аналоги") : QStringLiteral("Сведения об аналогах")));
+        QVERIFY(joined.contains(
+            QString::fromLatin1(QCryptographicHash::hash(ad.photo.jpeg, QCryptographicHash::Sha256).toHex())));
+        QCOMPARE(imageSizes(pdf).count(QSize(480, 360)), 1);
+    }
 }
 
 QTEST_MAIN(TestPhotoTablePeer)

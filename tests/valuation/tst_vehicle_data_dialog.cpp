@@ -23,9 +23,11 @@
 #include "text/dates.h"
 #include "valuation/forms/own_category_dialog.h"
 #include "valuation/forms/inspection_dialog.h"
+#include "valuation/forms/sale_offers_dialog.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
+#include "widgets/theme_colours.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -83,6 +85,7 @@ private slots:
     void datesAndServiceLife();
     void originFollowsTheMakeOnly();
     void inspectionFromResearchForm();
+    void offersFromTheMainWindow();
 
 private:
     // Loads the program folder (Russian, or the Ukrainian variant) into a fresh run.
@@ -485,7 +488,7 @@ void TestMetric::ownCategory()
         QVERIFY(test::control<QSpinBox>(m, "sedVes")->isEnabled() &&
                 test::control<QSpinBox>(m, "sedGruz")->isEnabled() &&
                 test::control<QRadioButton>(m, "rbLong")->isEnabled());
-        QCOMPARE(btnOther->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        QCOMPARE(btnOther->palette().color(QPalette::ButtonText), WarningColour(m.palette()));
     }
     // A loaded case of the own category: the file's kat11 may be anything, the list shows kat0i.
     c.kat0i = QStringLiteral("снегоход");
@@ -540,7 +543,8 @@ void TestMetric::displacementMustBeANumber()
     typeInto(edtObDv, QStringLiteral("1598"));
     QTest::keyClick(edtObDv, Qt::Key_Return);
     QCOMPARE(c.Vehicle.aiV_dv, 1598);
-    QCOMPARE(test::control<QPushButton>(m, "btnObDv")->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+    QCOMPARE(test::control<QPushButton>(m, "btnObDv")->palette().color(QPalette::ButtonText),
+             FocusMarkColour(m.palette()));
     QCOMPARE(m_shown.size(), 2);
 }
 
@@ -680,6 +684,69 @@ void TestMetric::inspectionFromResearchForm()
     QVERIFY(inspectionSeen);
     QCOMPARE(whole->Case.state().prisut.str(), QStringLiteral("гр. Сидоренко С.С."));
     QVERIFY2(research.contains(QStringLiteral("в присутствии гр. Сидоренко С.С.")), qPrintable(research.left(400)));
+}
+
+// Ctrl+F10 in the vehicle window that F5 opens: three offers of the vehicle's year pasted, the price taken over; the
+// case of the main window is priced from them and its conclusion says so.
+void TestMetric::offersFromTheMainWindow()
+{
+    CaseState& c = m_run->Case;
+    c.Question.aiVopros = QStringLiteral("Какова рыночная стоимость транспортного средства?");
+    c.Vehicle.aiMarka = QStringLiteral("Toyota Camry");
+    c.Vehicle.aiGodVyp = 2016;
+    c.Sources.ValuationDate = DaysFromDate(QDate(2024, 6, 15));
+    const std::unique_ptr<RunState> whole = test::WholeRun(*m_run);
+    MainWindow w(*whole);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    bool offersSeen = false;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* m = qobject_cast<VehicleDataDialog*>(modal)) {
+            if (offersSeen) {
+                test::control<QPushButton>(m, "btnNext")->click();
+                return true;
+            }
+            QTest::keyClick(m, Qt::Key_F10, Qt::ControlModifier);
+            return false; // seen again once the offers are taken
+        }
+        if (auto* o = qobject_cast<SaleOffersDialog*>(modal)) {
+            offersSeen = true;
+            o->pasteText(QStringLiteral("olx\thttps://o/1\t01.06.2024\t100000\tUAH\t2016\t120\n"
+                                        "olx\thttps://o/2\t02.06.2024\t110000\tUAH\t2016\t110\n"
+                                        "olx\thttps://o/3\t03.06.2024\t120000\tUAH\t2016\t100\n"));
+            test::control<QPushButton>(o, "btnTake")->click();
+            return true;
+        }
+        if (auto* i = qobject_cast<InspectionDialog*>(modal)) {
+            test::control<QDateEdit>(i, "dtOsmotr")->setDate(QDate(2024, 6, 14));
+            test::control<QPushButton>(i, "btnSet")->click();
+            return true;
+        }
+        if (auto* intro = qobject_cast<IntroductionDialog*>(modal)) {
+            test::control<QPushButton>(intro, "btnExit")->click();
+            return true;
+        }
+        if (auto* p = qobject_cast<DocumentParametersDialog*>(modal)) {
+            test::control<QPushButton>(p, "btnOk")->click();
+            return true;
+        }
+        return false;
+    });
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F5);
+    driver.stop();
+
+    QVERIFY(offersSeen);
+    const CaseState& now = whole->Case.state();
+    QCOMPARE(now.Offers.items.size(), 3);
+    QVERIFY(now.Offers.priceTaken);
+    QCOMPARE(now.Question.aiForm, 0);
+    QCOMPARE(now.Question.aiPrice, 110000.0);
+    QCOMPARE(now.Question.B_Probeg, 110000.0);
+    const QString text = w.editor()->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("(100000.00 + 110000.00 + 120000.00) / 3 = 110000.00")), qPrintable(text));
 }
 
 QTEST_MAIN(TestMetric)
