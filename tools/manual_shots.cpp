@@ -191,7 +191,8 @@ const QList<Shot>& shots()
              auto* help = new HelpWindow(run.Settings.Ukr);
              help->resize(1020, 640);
              help->show();
-             help->showSection({QStringLiteral("main-window.md"), QStringLiteral("manual")});
+             // A page whose picture is not the manual's window itself, so that the picture settles.
+             help->showSection({QStringLiteral("vehicle.md"), QStringLiteral("vehicle-data")});
              return own(help);
          }},
     };
@@ -234,6 +235,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     InstallIconTheme();
+    // A caret that blinks would be caught on or off: it stays on.
+    QApplication::setCursorFlashTime(0);
     const QStringList args = QApplication::arguments();
     const auto value = [&args](const QString& option) {
         const qsizetype at = args.indexOf(option);
