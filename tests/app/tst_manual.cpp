@@ -8,13 +8,17 @@
 #include "archive/forms/archive_window.h"
 #include "bulletin/forms/bulletin_browser.h"
 #include "case/forms/case_text_dialog.h"
+#include "editor/forms/letterhead_editor.h"
 #include "editor/forms/photo_table_dialog.h"
+#include "editor/forms/report_styles_dialog.h"
+#include "issue/forms/issue_dialog.h"
 #include "platform/program_paths.h"
 #include "platform/run_settings.h"
 #include "reference/run_state.h"
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/introduction_dialog.h"
 #include "report/forms/research_part_dialog.h"
+#include "report/forms/snippet_notebook_dialog.h"
 #include "support/controls.h"
 #include "support/demo_cases.h"
 #include "support/step_run.h"
@@ -140,6 +144,19 @@ const QList<WindowRow>& windows()
              return own(new ArchiveWindow(location));
          },
          "archive.md", "archive"},
+        {"notebook", false, [](test::StepRun& run) { return own(new SnippetNotebookDialog(run.Settings)); },
+         "conclusion.md", "notebook"},
+        {"letterhead", false, [](test::StepRun& run) { return own(new LetterheadEditor(QByteArray(), run.Settings)); },
+         "conclusion.md", "letterhead"},
+        {"options", false,
+         [](test::StepRun& run) {
+             static StyleCatalogue catalogue;
+             catalogue = StyleCatalogue::defaults();
+             return own(new ReportStylesDialog(catalogue, nullptr, run.Settings));
+         },
+         "conclusion.md", "styles"},
+        {"issue", false, [](test::StepRun&) { return own(new IssueDialog({QStringLiteral("№ 01/08")}, nullptr)); },
+         "output.md", "issue"},
         {"case text, no section", false, [](test::StepRun&) { return own(new CaseTextDialog); }, "index.md", ""},
     };
     return rows;
