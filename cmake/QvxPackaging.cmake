@@ -1,5 +1,5 @@
 # Installation and the Debian package (CPack DEB): the program folder under /opt/quorvex (binaries with data/,
-# Templates/ and ARC/ beside them, read-only: the program writes only into the user's data folder), links in
+# Templates/, ARC/ and doc/ (the user's manual) beside them, read-only: the program writes only into the user's data folder), links in
 # /usr/bin, the desktop entry, the icon in the hicolor theme, the AppStream metainfo and the case files' type.
 
 set(QVX_INSTALL_PROGRAM_DIR opt/quorvex)
@@ -7,7 +7,7 @@ set(QVX_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(QVX_PACKAGE_FILES ${CMAKE_BINARY_DIR}/package-files)
 
 install(TARGETS quorvex quorvex-cli RUNTIME DESTINATION ${QVX_INSTALL_PROGRAM_DIR})
-install(DIRECTORY ${QVX_PROGRAM_DIR}/data ${QVX_PROGRAM_DIR}/Templates ${QVX_PROGRAM_DIR}/ARC
+install(DIRECTORY ${QVX_PROGRAM_DIR}/data ${QVX_PROGRAM_DIR}/Templates ${QVX_PROGRAM_DIR}/ARC ${QVX_PROGRAM_DIR}/doc
     DESTINATION ${QVX_INSTALL_PROGRAM_DIR})
 
 # /usr/bin/quorvex and /usr/bin/quorvex-cli: links into the program folder. The program finds its folder

@@ -2114,6 +2114,73 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
 </context>
 <context>
+    <name>qvx::HelpWindow</name>
+    <message>
+        <source>Руководство пользователя — Quorvex</source>
+        <translation>Посібник користувача — Quorvex</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Вперёд</source>
+        <translation>Вперед</translation>
+    </message>
+    <message>
+        <source>Содержание</source>
+        <translation>Зміст</translation>
+    </message>
+    <message>
+        <source>Назад (Alt+Стрелка влево)</source>
+        <translation>Назад (Alt+Стрілка ліворуч)</translation>
+    </message>
+    <message>
+        <source>Вперёд (Alt+Стрелка вправо)</source>
+        <translation>Вперед (Alt+Стрілка праворуч)</translation>
+    </message>
+    <message>
+        <source>Содержание руководства (Alt+Home)</source>
+        <translation>Зміст посібника (Alt+Home)</translation>
+    </message>
+    <message>
+        <source>Найти в руководстве (Ctrl+F)</source>
+        <translation>Знайти в посібнику (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Найти в руководстве</source>
+        <translation>Знайти в посібнику</translation>
+    </message>
+    <message>
+        <source>Предыдущее</source>
+        <translation>Попереднє</translation>
+    </message>
+    <message>
+        <source>Предыдущее место (Shift+F3)</source>
+        <translation>Попереднє місце (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>Следующее</source>
+        <translation>Наступне</translation>
+    </message>
+    <message>
+        <source>Следующее место (F3, Enter)</source>
+        <translation>Наступне місце (F3, Enter)</translation>
+    </message>
+    <message>
+        <source>Текст руководства</source>
+        <translation>Текст посібника</translation>
+    </message>
+    <message>
+        <source>Руководство пользователя не найдено: нет файла «%1».</source>
+        <translation>Посібник користувача не знайдено: немає файлу «%1».</translation>
+    </message>
+    <message>
+        <source>Не найдено</source>
+        <translation>Не знайдено</translation>
+    </message>
+</context>
+<context>
     <name>qvx::InspectionDialog</name>
     <message>
         <source>не указана</source>
@@ -2508,6 +2575,12 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Список пуст</source>
         <translation>Список порожній</translation>
+    </message>
+    <message>
+        <source>Руководство пользователя
+(F1)</source>
+        <translation>Посібник користувача
+(F1)</translation>
     </message>
 </context>
 <context>

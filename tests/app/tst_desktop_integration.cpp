@@ -3,6 +3,7 @@
 #include "app/forms/case_autosave.h"
 #include "valuation/market_value.h"
 #include "app/forms/case_opening.h"
+#include "app/forms/help_window.h"
 #include "app/forms/main_window.h"
 #include "app/forms/startup.h"
 #include "case/case_extras.h"
@@ -20,6 +21,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -132,7 +136,7 @@ void TestDesktopIntegration::everyToolbarCommandHasAnIcon()
                         missing << a->objectName() + QStringLiteral("/") + item->text();
                     }
                 }
-                QVERIFY2(!a->toolTip().isEmpty() || a == test::action(w, "btnHelp"), qPrintable(a->objectName()));
+                QVERIFY2(!a->toolTip().isEmpty(), qPrintable(a->objectName()));
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
@@ -480,16 +484,25 @@ void TestDesktopIntegration::oneProgramKeepsTheRecoveryFile()
     QVERIFY(!second.claim());
 }
 
+// "Справка" opens the user's manual at its contents, without a message; its window tells the version, the bulletin's
+// issue and the user's data folder.
 void TestDesktopIntegration::helpTellsVersionAndDataFolder()
 {
     auto run = freshRun();
     QVERIFY(run);
     MainWindow w(*run);
     test::action(w, "btnHelp")->trigger();
-    QCOMPARE(m_shown.size(), 1);
-    const QString text = m_shown[0].text;
-    QVERIFY2(text.startsWith(QStringLiteral("Для просмотра данного файла необходимо установить Adobe Acrobat")),
-             qPrintable(text));
+    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.value(0).text));
+    HelpWindow* help = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* h = qobject_cast<HelpWindow*>(window); h && h->isVisible()) {
+            help = h;
+        }
+    }
+    QVERIFY(help);
+    QCOMPARE(QFileInfo(help->source().toLocalFile()).fileName(), QStringLiteral("index.md"));
+    QVERIFY(!help->browser()->document()->isEmpty());
+    const QString text = test::control<QLabel>(help, "lblFacts")->text();
     QVERIFY2(text.contains(QStringLiteral("Версия программы: " QVX_TEST_VERSION)), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Выпуск бюллетеня: 60")));
     QVERIFY(text.contains(QStringLiteral("Данные пользователя: ") + QDir::toNativeSeparators(m_user->path())));

@@ -1,5 +1,6 @@
 // Every window of the program on a laptop screen: each dialog, in Russian and in Ukrainian with the program folders'
 // real reference data, fits 1366×720 (a 1366×768 screen less its taskbar) with its frame and shows every caption whole.
+#include "app/forms/help_window.h"
 #include "app/forms/main_window.h"
 #include "report/forms/literature_item_dialog.h"
 #include "valuation/forms/displacement_by_bore_dialog.h"
@@ -447,6 +448,15 @@ const QList<DialogRow>& dialogs()
              auto* d = new SymbolDialog;
              d->selectSymbol(QStringLiteral("№"));
              return own(d);
+         }},
+        {"HelpWindow", false,
+         [](Env& e) {
+             // The page of the manual with the most pictures and tables, searched for a word.
+             auto* w = new HelpWindow(e.run.Settings.Ukr);
+             w->showSection({QStringLiteral("calculation.md"), QStringLiteral("loss-of-value")});
+             test::control<QLineEdit>(w, "edtFind")->setText(QStringLiteral("Сдод"));
+             w->findNext();
+             return own(w);
          }},
         {"SplashWindow", false,
          [](Env& e) {

@@ -35,7 +35,8 @@ deb=$work/out/quorvex_${version}_amd64.deb
 dpkg-deb -c "$deb" | awk '{ print $6 ($7 == "->" ? " -> " $8 : "") }' >"$work/contents"
 for entry in \
     ./opt/quorvex/quorvex ./opt/quorvex/quorvex-cli ./opt/quorvex/data/data.dat ./opt/quorvex/data/keys.ini \
-    ./opt/quorvex/ARC/market-value.exp ./opt/quorvex/Templates/ \
+    ./opt/quorvex/ARC/market-value.exp ./opt/quorvex/Templates/ ./opt/quorvex/doc/manual/ru/index.md \
+    ./opt/quorvex/doc/manual/uk/index.md ./opt/quorvex/doc/manual/ru/images/main-window.png \
     "./usr/bin/quorvex -> /opt/quorvex/quorvex" "./usr/bin/quorvex-cli -> /opt/quorvex/quorvex-cli" \
     ./usr/share/applications/org.quorvex.Quorvex.desktop ./usr/share/metainfo/org.quorvex.Quorvex.metainfo.xml \
     ./usr/share/mime/packages/quorvex.xml ./usr/share/icons/hicolor/scalable/apps/quorvex.svg \

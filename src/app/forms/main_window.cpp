@@ -1,7 +1,7 @@
 // The main window: the report editor between two side panels, the formatting and the navigation toolbars.
 #include "app/forms/main_window.h"
 
-#include "app/forms/about_program.h"
+#include "app/forms/manual_help.h"
 #include "app/forms/archive_commands.h"
 #include "app/forms/case_file_commands.h"
 #include "app/forms/issue_commands.h"
@@ -263,6 +263,9 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     buildOutputCommands();
     ApplyActionIcons(this);
     AcceptCaseDrops(*this);
+    // F1 in any window opens the manual at that window's section.
+    m_help = new ManualHelp(m_run.Settings.Ukr, this);
+    m_help->watchKeys();
     markDocumentUntouched();
     markSaved();
 }
@@ -482,7 +485,8 @@ void MainWindow::buildNavigationToolbar()
     auto* spacer = new QWidget(tbNavigation);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tbNavigation->addWidget(spacer);
-    btnHelp = addNavigationAction(QStringLiteral("btnHelp"), QStringLiteral("Справка"), QString());
+    btnHelp =
+        addNavigationAction(QStringLiteral("btnHelp"), QStringLiteral("Справка"), tr("Руководство пользователя\n(F1)"));
 
     for (QAction* a : {btnDefault, btnPrint, btnExport, btnSave, btnRebuild}) {
         if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(a))) {
@@ -557,7 +561,7 @@ void MainWindow::applyUkrainianTexts()
         {m_format->action(FormatToolbar::Command::Calculator), 19, nullptr, 20, nullptr, false},
         {btnExit, 21, nullptr, 22, nullptr, false},
         {btnOptions, -1, "Опції", -1, "Опції програми", false},
-        {btnHelp, -1, "Довідка", -1, "", false},
+        {btnHelp, -1, "Довідка", -1, "Посібник користувача\n(F1)", false},
     };
     for (const Texts& x : texts) {
         x.action->setText(x.caption >= 0 ? t.line(x.caption, x.action->text()) : QString::fromUtf8(x.fixedCaption));
@@ -1338,16 +1342,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::openHelp()
 {
-    const QString manual = ProgramPaths::resolve(QStringLiteral("doc\\manual.pdf"));
-    if (QFileInfo(manual).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
-        return;
-    }
-    MessageBoxes::yesNo(this, tr("Подтверждение"),
-                        QStringLiteral("Для просмотра данного файла необходимо установить Adobe Acrobat Reader 7.0\n"
-                                       "    Если у вас версия позже 50, то инсталлятор может находится \n"
-                                       "    на оригинальном компакт-диске в директории \\Distrib\\\n"
-                                       "    Иначе скачайте Acrobat Reader 7.0 из интернета.\n\n") +
-                            ProgramFactsText());
+    m_help->showContents();
 }
 
 } // namespace qvx

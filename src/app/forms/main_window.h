@@ -32,6 +32,7 @@ class ArchiveCommands;
 class SaleOffersDialog;
 class CaseFileCommands;
 class IssueCommands;
+class ManualHelp;
 class DocumentEditor;
 class DocumentOutput;
 class FormatToolbar;
@@ -244,6 +245,7 @@ private:
     void applyUkrainianTexts();
     void activated();
     void firstActivation();
+    // "Справка": the user's manual at its contents.
     void openHelp();
     // Opens the dialog of one step and returns how it closed; -1 for a step the program does not have yet.
     int openWizardStep(WizardStep step);
@@ -289,6 +291,7 @@ private:
     DocumentOutput* m_output = nullptr;
     ArchiveCommands* m_archive = nullptr;
     IssueCommands* m_issue = nullptr;
+    ManualHelp* m_help = nullptr;
     QFrame* m_leftPanel = nullptr;
     QFrame* m_rightPanel = nullptr;
     SplashWindow* m_splash = nullptr;
