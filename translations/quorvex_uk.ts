@@ -3013,6 +3013,46 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Размер:</source>
         <translation>Розмір:</translation>
     </message>
+    <message>
+        <source>Подпись эксперта</source>
+        <translation>Підпис експерта</translation>
+    </message>
+    <message>
+        <source>не задана: подпись без штампа времени</source>
+        <translation>не задано: підпис без штампа часу</translation>
+    </message>
+    <message>
+        <source>Адрес службы штампов времени (RFC 3161), http:// или https://: ее штамп получает каждая подпись эксперта.</source>
+        <translation>Адреса служби штампів часу (RFC 3161), http:// або https://: її штамп отримує кожен підпис експерта.</translation>
+    </message>
+    <message>
+        <source>Библиотека PKCS#11 токена или смарт-карты эксперта (файл .so).</source>
+        <translation>Бібліотека PKCS#11 токена або смарт-картки експерта (файл .so).</translation>
+    </message>
+    <message>
+        <source>Обзор…</source>
+        <translation>Огляд…</translation>
+    </message>
+    <message>
+        <source>Служба штампов времени:</source>
+        <translation>Служба штампів часу:</translation>
+    </message>
+    <message>
+        <source>Модуль токена PKCS#11:</source>
+        <translation>Модуль токена PKCS#11:</translation>
+    </message>
+    <message>
+        <source>Модуль токена PKCS#11</source>
+        <translation>Модуль токена PKCS#11</translation>
+    </message>
+    <message>
+        <source>Модули PKCS#11 (*.so *.so.*)</source>
+        <translation>Модулі PKCS#11 (*.so *.so.*)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; не является адресом службы штампов времени: нужен адрес http:// или https://.</source>
+        <translation>&quot;%1&quot; не є адресою служби штампів часу: потрібна адреса http:// або https://.</translation>
+    </message>
 </context>
 <context>
     <name>qvx::ResearchPartDialog</name>
@@ -4072,6 +4112,64 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>PDF уже подписан.</source>
         <translation>PDF уже підписано.</translation>
+    </message>
+</context>
+<context>
+    <name>TimeStamp</name>
+    <message>
+        <source>подпись не прочитана.</source>
+        <translation>підпис не прочитано.</translation>
+    </message>
+    <message>
+        <source>запрос не составлен (%1).</source>
+        <translation>запит не складено (%1).</translation>
+    </message>
+    <message>
+        <source>служба не прислала ответа.</source>
+        <translation>служба не надіслала відповіді.</translation>
+    </message>
+    <message>
+        <source>ответ не является ответом службы штампов времени.</source>
+        <translation>відповідь не є відповіддю служби штампів часу.</translation>
+    </message>
+    <message>
+        <source>служба отказала (статус %1).</source>
+        <translation>служба відмовила (статус %1).</translation>
+    </message>
+    <message>
+        <source>в ответе нет сертификата службы.</source>
+        <translation>у відповіді немає сертифіката служби.</translation>
+    </message>
+    <message>
+        <source>ответ не проверен (%1).</source>
+        <translation>відповідь не перевірено (%1).</translation>
+    </message>
+    <message>
+        <source>ответ не прошел проверку (%1).</source>
+        <translation>відповідь не пройшла перевірку (%1).</translation>
+    </message>
+    <message>
+        <source>штамп не добавлен к подписи (%1).</source>
+        <translation>штамп не додано до підпису (%1).</translation>
+    </message>
+    <message>
+        <source>служба не ответила за %1 с.</source>
+        <translation>служба не відповіла за %1 с.</translation>
+    </message>
+    <message>
+        <source>служба недоступна (%1).</source>
+        <translation>служба недоступна (%1).</translation>
+    </message>
+    <message>
+        <source>служба ответила кодом HTTP %1.</source>
+        <translation>служба відповіла кодом HTTP %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TimeStampingSigner</name>
+    <message>
+        <source>Штамп времени от службы %1 не получен: %2 Подпись сделана без штампа времени.</source>
+        <translation>Штамп часу від служби %1 не отримано: %2 Підпис зроблено без штампа часу.</translation>
     </message>
 </context>
 </TS>

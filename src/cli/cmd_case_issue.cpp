@@ -10,10 +10,13 @@
 #include "issue/conclusion_issue.h"
 #include "issue/document_signer.h"
 #include "issue/issued_pdf_check.h"
+#include "issue/time_stamp_service.h"
+#include "issue/time_stamping_signer.h"
 #include "platform/case_file_lock.h"
 #include "platform/container_keys.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
+#include "platform/user_settings.h"
 #include "text/dates.h"
 
 #include <QDir>
@@ -57,19 +60,22 @@ bool readSecret(const QString& path, QByteArray* secret, QString* message)
 }
 
 // The key options of issue and sign: --p12 FILE with --password-file F, or --pkcs11 MODULE --key-label L with
-// --pin-file F (a password or PIN is never taken from the command line itself). Taken out of args; false with
-// *message on wrong usage or a key that does not load (*loadFailed).
-bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QString* message, bool* loadFailed)
+// --pin-file F (a password or PIN is never taken from the command line itself), and --tsa URL, the time-stamp
+// service whose token the signatures carry (*stamping: the signer that notes when it gave none). Taken out of args;
+// false with *message on wrong usage or a key that does not load (*loadFailed).
+bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, const TimeStampingSigner** stamping,
+                QString* message, bool* loadFailed)
 {
     QString p12;
     QString passwordFile;
     QString module;
     QString label;
     QString pinFile;
+    QString tsa;
     for (const auto& [option, into] :
          {std::pair{QStringLiteral("--p12"), &p12}, std::pair{QStringLiteral("--password-file"), &passwordFile},
           std::pair{QStringLiteral("--pkcs11"), &module}, std::pair{QStringLiteral("--key-label"), &label},
-          std::pair{QStringLiteral("--pin-file"), &pinFile}}) {
+          std::pair{QStringLiteral("--pin-file"), &pinFile}, std::pair{QStringLiteral("--tsa"), &tsa}}) {
         const qsizetype at = args.indexOf(option);
         if (at >= 0) {
             if (at + 1 >= args.size()) {
@@ -97,7 +103,15 @@ bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QStr
         *message = QStringLiteral("give one key: --p12 or --pkcs11");
         return false;
     }
+    if (!tsa.isEmpty() && !IsTimeStampServiceAddress(tsa)) {
+        *message = QStringLiteral("--tsa takes an http:// or https:// address");
+        return false;
+    }
     if (p12.isEmpty() && module.isEmpty()) {
+        if (!tsa.isEmpty()) {
+            *message = QStringLiteral("--tsa goes with a key: --p12 or --pkcs11");
+            return false;
+        }
         return true;
     }
     QByteArray secret;
@@ -113,7 +127,22 @@ bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QStr
         *loadFailed = true;
         return false;
     }
+    if (!tsa.isEmpty()) {
+        const QUrl url(tsa.trimmed());
+        auto stamped =
+            std::make_unique<TimeStampingSigner>(std::move(*signer), HttpTimeStampExchange(url), url.toDisplayString());
+        *stamping = stamped.get();
+        *signer = std::move(stamped);
+    }
     return true;
+}
+
+// The line that tells a signature went without its time-stamp.
+void tellUnstamped(const TimeStampingSigner* stamping)
+{
+    if (stamping && !stamping->problem().isEmpty()) {
+        err(QStringLiteral("quorvex-cli: ") + stamping->problem());
+    }
 }
 
 void printSignature(const PdfSignatureFacts& facts)
@@ -125,6 +154,8 @@ void printSignature(const PdfSignatureFacts& facts)
     out(QStringLiteral("signature: %1").arg(facts.subject));
     out(QStringLiteral("signing time: %1")
             .arg(facts.signingTime.isValid() ? facts.signingTime.toString(Qt::ISODate) : QStringLiteral("unknown")));
+    out(QStringLiteral("time stamp: %1")
+            .arg(facts.timeStamp.isValid() ? facts.timeStamp.toString(Qt::ISODate) : QStringLiteral("none")));
     out(QStringLiteral("signature covers the whole file: %1")
             .arg(facts.coversWholeFile ? QStringLiteral("yes") : QStringLiteral("no")));
     out(QStringLiteral("signed bytes unchanged: %1")
@@ -165,16 +196,17 @@ int runCaseIssue(QStringList args, const QString& key)
         args.remove(markAt, 2);
     }
     std::unique_ptr<DocumentSigner> signer;
+    const TimeStampingSigner* stamping = nullptr;
     QString keyMessage;
     bool loadFailed = false;
-    if (!takeSigner(args, &signer, &keyMessage, &loadFailed)) {
+    if (!takeSigner(args, &signer, &stamping, &keyMessage, &loadFailed)) {
         return loadFailed ? failed(keyMessage) : usage(QStringLiteral("case"), keyMessage);
     }
     if (args.size() != 1 || args[0].startsWith(u'-')) {
         return usage(QStringLiteral("case"),
                      QStringLiteral("expected issue FILE.exp [--mark supplement|replacement] "
                                     "[--confirm-edited] [--p12 FILE --password-file F | --pkcs11 MODULE "
-                                    "--key-label L --pin-file F]"));
+                                    "--key-label L --pin-file F] [--tsa URL]"));
     }
     const QString path = QFileInfo(args[0]).absoluteFilePath();
     RunState run;
@@ -242,6 +274,7 @@ int runCaseIssue(QStringList args, const QString& key)
     if (!IssueConclusion(request, write, &outcome, &why)) {
         return failed(why);
     }
+    tellUnstamped(stamping);
     out(QStringLiteral("issued: %1").arg(QDir::toNativeSeparators(outcome.pdfPath)));
     if (!outcome.signaturePath.isEmpty()) {
         out(QStringLiteral("signature: %1").arg(QDir::toNativeSeparators(outcome.signaturePath)));
@@ -442,18 +475,21 @@ int runVerify(QStringList args)
 int runSign(QStringList args)
 {
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out(QStringLiteral("Usage: quorvex-cli sign FILE.pdf --p12 FILE --password-file F\n"
-                           "       quorvex-cli sign FILE.pdf --pkcs11 MODULE --key-label L --pin-file F\n\n"
+        out(QStringLiteral("Usage: quorvex-cli sign FILE.pdf --p12 FILE --password-file F [--tsa URL]\n"
+                           "       quorvex-cli sign FILE.pdf --pkcs11 MODULE --key-label L --pin-file F [--tsa URL]\n\n"
                            "Signs FILE.pdf in place as PAdES (ETSI.CAdES.detached) with the key and certificate of\n"
                            "the PKCS#12 file (or the key of that label on a PKCS#11 token and its certificate),\n"
                            "and writes the detached CAdES signature FILE.pdf.p7s beside it. The password or PIN\n"
-                           "is the first line of F; it is never taken from the command line."));
+                           "is the first line of F; it is never taken from the command line. With --tsa both\n"
+                           "signatures carry the time-stamp of that RFC 3161 service (B-T); when it gives none,\n"
+                           "they are made without it (B-B), a line on stderr says why, and the exit status is 0."));
         return kOk;
     }
     std::unique_ptr<DocumentSigner> signer;
+    const TimeStampingSigner* stamping = nullptr;
     QString message;
     bool loadFailed = false;
-    if (!takeSigner(args, &signer, &message, &loadFailed)) {
+    if (!takeSigner(args, &signer, &stamping, &message, &loadFailed)) {
         return loadFailed ? failed(message) : usage(QStringLiteral("sign"), message);
     }
     if (!signer || args.size() != 1 || args[0].startsWith(u'-')) {
@@ -479,6 +515,7 @@ int runSign(QStringList args)
     if (!saveFileAtomically(signaturePath, detached, &message) || !saveFileAtomically(path, signedPdf, &message)) {
         return failed(message);
     }
+    tellUnstamped(stamping);
     out(QStringLiteral("signed: %1").arg(QDir::toNativeSeparators(path)));
     out(QStringLiteral("signature: %1").arg(QDir::toNativeSeparators(signaturePath)));
     out(QStringLiteral("signer: %1").arg(signer->subject()));

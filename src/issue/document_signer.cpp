@@ -2,6 +2,7 @@
 // it), the OpenSSL one with its key from a PKCS#12 file, and the PAdES signature of a PDF.
 #include "issue/document_signer.h"
 
+#include "issue/time_stamp.h"
 #include "platform/input_file.h"
 
 #include <QCoreApplication>
@@ -383,7 +384,7 @@ bool SignPdf(const QByteArray& pdf, const DocumentSigner& signer, const QDateTim
            "/ETSI.CAdES.detached /M (D:" +
            when + "Z) " + rangeHolder + " /Contents <";
     const qint64 contentsStart = out.size() - 1; // the "<"
-    out += QByteArray(2 * kPdfSignatureSpace, '0');
+    out += QByteArray(2 * qint64(signer.signatureSpace()), '0');
     const qint64 contentsEnd = out.size() + 1; // just past the ">"
     out += "> >>\nendobj\n";
     const qint64 fieldOffset = out.size();
@@ -421,7 +422,7 @@ bool SignPdf(const QByteArray& pdf, const DocumentSigner& signer, const QDateTim
     if (signature.isEmpty()) {
         return false;
     }
-    if (signature.size() > kPdfSignatureSpace) {
+    if (signature.size() > signer.signatureSpace()) {
         if (error) {
             *error = QCoreApplication::translate("DocumentSigner", "Подпись не помещается в PDF (%1 байт).")
                          .arg(signature.size());
@@ -487,6 +488,15 @@ PdfSignatureFacts ReadPdfSignature(const QByteArray& pdf)
             ASN1_TYPE* value = X509_ATTRIBUTE_get0_type(attribute, 0);
             if (value && (value->type == V_ASN1_UTCTIME || value->type == V_ASN1_GENERALIZEDTIME)) {
                 facts.signingTime = asn1Time(value->value.utctime);
+            }
+        }
+        const int stampAt = CMS_unsigned_get_attr_by_NID(si, NID_id_smime_aa_timeStampToken, -1);
+        if (stampAt >= 0) {
+            const ASN1_TYPE* token = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(si, stampAt), 0);
+            if (token && token->type == V_ASN1_SEQUENCE) {
+                facts.timeStamp = TimeStampTokenTime(
+                    QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(token->value.sequence)),
+                               ASN1_STRING_length(token->value.sequence)));
             }
         }
     }

@@ -10,6 +10,9 @@
 
 namespace qvx {
 
+// The space a PDF signed here keeps for its signature by default, bytes of DER.
+inline constexpr int kPdfSignatureSpace = 16384;
+
 // Makes detached CMS (CAdES) signatures with one key and its certificate.
 class DocumentSigner {
 public:
@@ -19,6 +22,8 @@ public:
     virtual QByteArray signDetached(const QByteArray& content, QString* error) const = 0;
     // The signer's certificate subject, one line ("CN=…, O=…").
     virtual QString subject() const = 0;
+    // The largest signature this signer makes, bytes of DER: the space a signed PDF keeps for it.
+    virtual int signatureSpace() const { return kPdfSignatureSpace; }
 };
 
 // The key and certificate of a PKCS#12 file, through OpenSSL (RSA and ECDSA keys). Null with *error (in the run's
@@ -34,11 +39,9 @@ std::unique_ptr<DocumentSigner> LoadPkcs12Signer(const QString& path, const QStr
 std::unique_ptr<DocumentSigner> LoadPkcs11Signer(const QString& module, const QString& keyLabel, const QString& pin,
                                                  const QDateTime& now, QString* error);
 
-// The largest signature a PDF signed here can hold, bytes of DER.
-inline constexpr int kPdfSignatureSpace = 16384;
-
 // Signs a PDF as PAdES (ETSI.CAdES.detached) in an incremental update: an invisible signature field on the first
-// page, its /ByteRange covering the whole file but the signature itself. False with *error when the PDF is not one
+// page, its /ByteRange covering the whole file but the signature itself, the signer's signatureSpace() kept for
+// the signature. False with *error when the PDF is not one
 // whose structure this program writes (a classic cross-reference table, a catalogue without a form) or the signer
 // fails.
 bool SignPdf(const QByteArray& pdf, const DocumentSigner& signer, const QDateTime& now, QByteArray* signedPdf,
@@ -51,6 +54,7 @@ struct PdfSignatureFacts {
     QString subject;              // of the signer's certificate
     QDateTime signingTime;        // from the signature's signing-time attribute, or the dictionary's /M
     bool digestMatches = false;   // the signed ranges give the digest the signature carries
+    QDateTime timeStamp;          // the time of the signature's time-stamp token (B-T); invalid when it has none
 };
 PdfSignatureFacts ReadPdfSignature(const QByteArray& pdf);
 

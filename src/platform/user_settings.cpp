@@ -1,5 +1,6 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
-// kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database.
+// kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database,
+// the signature's time-stamp service and token module.
 #include "platform/user_settings.h"
 
 #include "platform/input_file.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <QUrl>
 
 namespace qvx {
 
@@ -19,6 +21,8 @@ const QString kLastSaveKey = QStringLiteral("Cases/LastSave");
 const QString kSpellUnderlineKey = QStringLiteral("Editor/SpellUnderline");
 const QString kArchiveFoldersKey = QStringLiteral("Archive/Folders");
 const QString kArchiveDatabaseKey = QStringLiteral("Archive/Database");
+const QString kTimeStampServiceKey = QStringLiteral("Signature/TimeStampService");
+const QString kTokenModuleKey = QStringLiteral("Signature/TokenModule");
 
 QString settingsPath()
 {
@@ -162,6 +166,33 @@ QString ArchiveDatabase()
 void SetArchiveDatabase(const QString& uri)
 {
     storeSetting(kArchiveDatabaseKey, uri);
+}
+
+QString TimeStampService()
+{
+    return readSettings().value(kTimeStampServiceKey);
+}
+
+void SetTimeStampService(const QString& url)
+{
+    storeSetting(kTimeStampServiceKey, url.trimmed());
+}
+
+bool IsTimeStampServiceAddress(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+QString TokenModule()
+{
+    return readSettings().value(kTokenModuleKey);
+}
+
+void SetTokenModule(const QString& path)
+{
+    storeSetting(kTokenModuleKey, path.trimmed());
 }
 
 } // namespace qvx
