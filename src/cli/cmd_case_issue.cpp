@@ -339,6 +339,9 @@ const QString kVerifyHelp = QStringLiteral(
     "history records. The case is CASE.exp, else the case file the PDF's name comes from\n"
     "(\"<case> — выдано DATE.pdf\" beside \"<case>.exp\"); with --db the issued versions the\n"
     "archive lists are looked through as well (a SQLite file or a postgresql:// address).\n"
+    "An altered copy gets a line \"where:\": the first byte that differs from the issued PDF beside\n"
+    "the case file, or, without it, where the issued PDF (by its SHA-256) or the signature's signed\n"
+    "part (its /ByteRange) ends when an update was appended, or the signed ranges whose digest fails.\n"
     "Exit status: 0 intact, 1 altered or unknown, 2 the PDF or the case cannot be read, or wrong usage.");
 
 constexpr int kVerifyError = 2;
@@ -355,6 +358,87 @@ QString caseBeside(const QString& pdf)
         }
     }
     return QString();
+}
+
+// The issued PDF beside its case file, when it is there and is not the file being checked; empty otherwise.
+QByteArray issuedCopyOf(const IssuedCopy& match, const QString& checked, QString* copyPath)
+{
+    const QFileInfo copy(QFileInfo(match.caseFile).absoluteDir().filePath(match.version.pdfName));
+    QByteArray bytes;
+    if (match.version.pdfName.isEmpty() || !copy.exists() ||
+        copy.canonicalFilePath() == QFileInfo(checked).canonicalFilePath() ||
+        !ReadInputFile(copy.absoluteFilePath(), InputKind::Document, &bytes, nullptr)) {
+        return QByteArray();
+    }
+    *copyPath = QDir::toNativeSeparators(copy.absoluteFilePath());
+    return bytes;
+}
+
+QString rangeText(qint64 from, qint64 length)
+{
+    return QStringLiteral("[%1, %2)").arg(from).arg(from + length);
+}
+
+// The "where:" line of an altered issued PDF: where it stops being the issued one.
+void printAlteration(const QByteArray& pdf, const QString& pdfPath, const IssuedCopy& match)
+{
+    QString copyPath;
+    const QByteArray copy = issuedCopyOf(match, pdfPath, &copyPath);
+    const PdfAlteration a = LocateAlteration(pdf, match.version, copy);
+    const qint64* r = a.byteRange;
+    QString part;
+    switch (a.part) {
+    case PdfAlteration::Part::FirstRange:
+        part = QStringLiteral(", inside the first signed range %1").arg(rangeText(r[0], r[1]));
+        break;
+    case PdfAlteration::Part::SignatureValue:
+        part = QStringLiteral(", inside the signature value (/Contents) [%1, %2)").arg(r[0] + r[1]).arg(r[2]);
+        break;
+    case PdfAlteration::Part::SecondRange:
+        part = QStringLiteral(", inside the second signed range %1").arg(rangeText(r[2], r[3]));
+        break;
+    case PdfAlteration::Part::PastSignedRange:
+    case PdfAlteration::Part::Unsigned:
+        break;
+    }
+    switch (a.kind) {
+    case PdfAlteration::Kind::ChangedAt:
+        out(QStringLiteral("where: byte %1 is the first that differs from the issued copy %2%3")
+                .arg(a.offset)
+                .arg(copyPath, part));
+        return;
+    case PdfAlteration::Kind::Appended:
+        if (a.bySignature) {
+            out(QStringLiteral("where: the signed part ends at byte %1 (its /ByteRange %2 %3); %4 bytes were appended "
+                               "after it (an incremental update)%5")
+                    .arg(a.offset)
+                    .arg(rangeText(r[0], r[1]), rangeText(r[2], r[3]))
+                    .arg(a.extra)
+                    .arg(a.signedIntact ? QStringLiteral(", the signed part itself unchanged")
+                                        : QStringLiteral(", and the signed part itself changed as well")));
+        } else {
+            out(QStringLiteral("where: the first %1 bytes are the issued PDF; %2 bytes were appended after byte %1 "
+                               "(an incremental update)")
+                    .arg(a.offset)
+                    .arg(a.extra));
+        }
+        return;
+    case PdfAlteration::Kind::Truncated:
+        out(QStringLiteral("where: the file ends at byte %1, before byte %2 where the %3 ends")
+                .arg(a.offset)
+                .arg(a.end)
+                .arg(a.bySignature ? QStringLiteral("signed part") : QStringLiteral("issued PDF")));
+        return;
+    case PdfAlteration::Kind::SignedChanged:
+        out(QStringLiteral("where: a byte inside the signed ranges %1 and %2 changed: they no longer give the digest "
+                           "the signature carries (the issued copy is not at hand to name the byte)")
+                .arg(rangeText(r[0], r[1]), rangeText(r[2], r[3])));
+        return;
+    case PdfAlteration::Kind::Unknown:
+        break;
+    }
+    out(QStringLiteral("where: not found: the issued copy is not at hand, and the file carries no signature "
+                       "whose ranges would tell"));
 }
 
 } // namespace
@@ -464,6 +548,7 @@ int runVerify(QStringList args)
                 .arg(check.match.version.conclusionNumber)
                 .arg(check.match.version.version)
                 .arg(QDir::toNativeSeparators(check.match.caseFile), check.match.version.pdfSha256));
+        printAlteration(pdf, pdfPath, check.match);
         return kFailed;
     case PdfVerdict::Unknown:
         break;

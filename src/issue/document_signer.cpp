@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
@@ -454,10 +456,11 @@ PdfSignatureFacts ReadPdfSignature(const QByteArray& pdf)
             return facts;
         }
     }
-    if (r[1] + 2 > r[2] || r[2] + r[3] > pdf.size()) {
+    if (r[1] + 2 > r[2] || r[0] + r[1] > r[2]) {
         return facts;
     }
     facts.present = true;
+    std::copy(std::begin(r), std::end(r), std::begin(facts.byteRange));
     facts.coversWholeFile = r[0] == 0 && r[2] + r[3] == pdf.size();
     const QByteArray hex = pdf.mid(r[1] + 1, r[2] - r[1] - 2);
     const QByteArray der = QByteArray::fromHex(hex);

@@ -50,11 +50,12 @@ bool SignPdf(const QByteArray& pdf, const DocumentSigner& signer, const QDateTim
 // What a PDF's last signature says.
 struct PdfSignatureFacts {
     bool present = false;
-    bool coversWholeFile = false; // the byte ranges run from the file's start to its end, but the signature
-    QString subject;              // of the signer's certificate
-    QDateTime signingTime;        // from the signature's signing-time attribute, or the dictionary's /M
-    bool digestMatches = false;   // the signed ranges give the digest the signature carries
-    QDateTime timeStamp;          // the time of the signature's time-stamp token (B-T); invalid when it has none
+    bool coversWholeFile = false;       // the byte ranges run from the file's start to its end, but the signature
+    QString subject;                    // of the signer's certificate
+    QDateTime signingTime;              // from the signature's signing-time attribute, or the dictionary's /M
+    bool digestMatches = false;         // the signed ranges give the digest the signature carries
+    QDateTime timeStamp;                // the time of the signature's time-stamp token (B-T); invalid when it has none
+    qint64 byteRange[4] = {0, 0, 0, 0}; // /ByteRange: start and length of the part before the signature and after
 };
 PdfSignatureFacts ReadPdfSignature(const QByteArray& pdf);
 

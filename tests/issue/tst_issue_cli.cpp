@@ -29,6 +29,8 @@ private slots:
     void tokenSigning();
     void timeStampedSignatures_data();
     void timeStampedSignatures();
+    void verifySaysWhereItStopsMatching_data();
+    void verifySaysWhereItStopsMatching();
 
 private:
     test::CliRun cli(const QStringList& args, const QProcessEnvironment& extra = QProcessEnvironment());
@@ -39,6 +41,9 @@ private:
     // A throw-away certificate authority and an expert's PKCS#12 file (password "secret") in `folder`, made with
     // openssl: the certificate valid for `days` from `startDays` ago, with the key usage given.
     bool makeKeys(const QString& folder, int startDays, int days, const QString& keyUsage);
+    // The issue of the sample case as `name` in a folder of its own, signed with the keys of `keys`; the issued
+    // PDF's path, empty when it failed.
+    QString signedIssue(const QString& name, const QString& keys);
     QTemporaryDir m_home;
     QTemporaryDir m_work;
 };
@@ -437,6 +442,25 @@ void TestIssueCli::tokenSigning()
     QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
 }
 
+QString TestIssueCli::signedIssue(const QString& name, const QString& keys)
+{
+    QDir folder(m_work.filePath(name));
+    folder.mkpath(QStringLiteral("."));
+    const QString file = folder.filePath(QStringLiteral("case.exp"));
+    if (!QFile::copy(sampleCase(name), file)) {
+        return QString();
+    }
+    const test::CliRun issued = cli({"case", "issue", file, "--p12", keys + QStringLiteral("/expert.p12"),
+                                     "--password-file", keys + QStringLiteral("/password")});
+    if (issued.code != 0) {
+        qWarning("%s", qPrintable(issued.out + issued.err));
+        return QString();
+    }
+    return QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+        .match(issued.out)
+        .captured(1);
+}
+
 namespace {
 
 // A time-stamp service on the loopback address: tsa_responder.py answering through `openssl ts -reply`; stopped
@@ -645,6 +669,74 @@ void TestIssueCli::timeStampedSignatures()
                                                           : stampLine == u"none"),
                  qPrintable(verified.out + verified.err));
     }
+}
+
+void TestIssueCli::verifySaysWhereItStopsMatching_data()
+{
+    QTest::addColumn<bool>("changeByte");   // one byte of the first signed range changed
+    QTest::addColumn<bool>("appendUpdate"); // an incremental update appended
+    QTest::addColumn<bool>("copyAtHand");   // the issued PDF still beside the case file
+    QTest::addColumn<QString>("where");     // the "where:" line, %1 the changed byte, %2 the issued PDF's size
+    QTest::newRow("byte changed, issued copy at hand")
+        << true << false << true
+        << "where: byte %1 is the first that differs from the issued copy .*, inside the first signed range \\[0, ";
+    QTest::newRow("byte changed, no copy")
+        << true << false << false << "where: a byte inside the signed ranges \\[0, \\d+\\) and \\[\\d+, %2\\) changed";
+    QTest::newRow("update appended, issued copy at hand")
+        << false << true << true
+        << "where: the first %2 bytes are the issued PDF; \\d+ bytes were appended after byte %2";
+    QTest::newRow("update appended, no copy")
+        << false << true << false
+        << "where: the first %2 bytes are the issued PDF; \\d+ bytes were appended after byte %2";
+    QTest::newRow("byte changed and update appended, no copy")
+        << true << true << false
+        << "where: the signed part ends at byte %2 .*; \\d+ bytes were appended after it .*, and the signed part "
+           "itself changed as well";
+}
+
+// verify of a signed issued PDF changed afterwards: "altered", exit 1, and where it stops being the issued one: the
+// first differing byte when the issued copy is beside the case, else where the issued part ends (by the recorded
+// checksum, else by the signature's /ByteRange) or which signed ranges fail their digest.
+void TestIssueCli::verifySaysWhereItStopsMatching()
+{
+    QFETCH(bool, changeByte);
+    QFETCH(bool, appendUpdate);
+    QFETCH(bool, copyAtHand);
+    QFETCH(QString, where);
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
+        QVX_PEER_MISSING("openssl is not installed");
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+    const QString keys = m_work.filePath(QStringLiteral("where-keys-") + tag);
+    QVERIFY(makeKeys(keys, 0, 30, QStringLiteral("digitalSignature")));
+    const QString pdf = signedIssue(QStringLiteral("where-") + tag, keys);
+    QVERIFY(!pdf.isEmpty());
+    QByteArray bytes = test::readFile(pdf);
+    const qsizetype issuedSize = bytes.size();
+    constexpr qsizetype kChanged = 100;
+    if (changeByte) {
+        bytes[kChanged] = static_cast<char>(bytes[kChanged] ^ 0x01);
+    }
+    if (appendUpdate) {
+        bytes += "1 0 obj\n<< /Producer (someone else) >>\nendobj\nxref\n1 1\n" +
+                 QByteArray::number(issuedSize).rightJustified(10, '0') +
+                 " 00000 n \ntrailer\n<< /Prev 0 >>\n"
+                 "startxref\n" +
+                 QByteArray::number(issuedSize) + "\n%%EOF\n";
+    }
+    const QString caseFile = QFileInfo(pdf).absoluteDir().filePath(QStringLiteral("case.exp"));
+    const QString altered = m_work.filePath(QStringLiteral("where-altered-") + tag + QStringLiteral(".pdf"));
+    test::writeFile(altered, bytes);
+    if (!copyAtHand) {
+        QVERIFY(QFile::remove(pdf));
+    }
+    const test::CliRun run = cli({"verify", altered, "--case", caseFile});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("altered: ")), qPrintable(run.out + run.err));
+    const QRegularExpression expected(QString(where)
+                                          .replace(QStringLiteral("%1"), QString::number(kChanged))
+                                          .replace(QStringLiteral("%2"), QString::number(issuedSize)));
+    QVERIFY2(expected.match(run.out).hasMatch(), qPrintable(expected.pattern() + u'\n' + run.out));
 }
 
 QTEST_GUILESS_MAIN(TestIssueCli)
