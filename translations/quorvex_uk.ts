@@ -3949,8 +3949,8 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Підпис експерта</translation>
     </message>
     <message>
-        <source>Подписать сертификатом эксперта (файл ключа PKCS#12)</source>
-        <translation>Підписати сертифікатом експерта (файл ключа PKCS#12)</translation>
+        <source>Подписать сертификатом эксперта</source>
+        <translation>Підписати сертифікатом експерта</translation>
     </message>
     <message>
         <source>Обзор…</source>
@@ -3971,6 +3971,38 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Ключи PKCS#12 (*.p12 *.pfx)</source>
         <translation>Ключі PKCS#12 (*.p12 *.pfx)</translation>
+    </message>
+    <message>
+        <source>Файл ключа PKCS#12</source>
+        <translation>Файл ключа PKCS#12</translation>
+    </message>
+    <message>
+        <source>Токен PKCS#11</source>
+        <translation>Токен PKCS#11</translation>
+    </message>
+    <message>
+        <source>Модуль токена не задан: укажите его в окне &quot;Опции&quot;.</source>
+        <translation>Модуль токена не задано: вкажіть його у вікні &quot;Опції&quot;.</translation>
+    </message>
+    <message>
+        <source>Модуль: %1</source>
+        <translation>Модуль: %1</translation>
+    </message>
+    <message>
+        <source>Найти ключи</source>
+        <translation>Знайти ключі</translation>
+    </message>
+    <message>
+        <source>Ключ на токене:</source>
+        <translation>Ключ на токені:</translation>
+    </message>
+    <message>
+        <source>PIN-код:</source>
+        <translation>PIN-код:</translation>
+    </message>
+    <message>
+        <source>На токене нет сертификатов: введите метку ключа.</source>
+        <translation>На токені немає сертифікатів: введіть мітку ключа.</translation>
     </message>
 </context>
 <context>
@@ -4057,6 +4089,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Заключение еще не выдавалось.</source>
         <translation>Висновок ще не видавався.</translation>
+    </message>
+    <message>
+        <source>Модуль токена PKCS#11 не задан: укажите его в окне &quot;Опции&quot;.</source>
+        <translation>Модуль токена PKCS#11 не задано: вкажіть його у вікні &quot;Опції&quot;.</translation>
     </message>
 </context>
 <context>

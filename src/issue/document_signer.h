@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QList>
+
 #include <memory>
 
 namespace qvx {
@@ -33,11 +35,20 @@ std::unique_ptr<DocumentSigner> LoadPkcs12Signer(const QString& path, const QStr
                                                  QString* error);
 
 // The key of a PKCS#11 token (its module's path, the key's label, the PIN), through libp11, with the certificate of
-// the same label (or id) on the token. Null with *error when the module does not load, no token is present, the
-// PIN is refused (or the token is locked), the key or certificate is not there, or the certificate does not do as
-// for LoadPkcs12Signer.
+// the same label (or id) on the token; a label that only a certificate has names the key of the certificate's id. Null
+// with *error when the module does not load, no token is present, the PIN is refused (or the token is locked), the key
+// or certificate is not there, or the certificate does not do as for LoadPkcs12Signer.
 std::unique_ptr<DocumentSigner> LoadPkcs11Signer(const QString& module, const QString& keyLabel, const QString& pin,
                                                  const QDateTime& now, QString* error);
+
+// A certificate on a PKCS#11 token: its label (what LoadPkcs11Signer takes) and its subject.
+struct TokenCertificate {
+    QString label;
+    QString subject;
+};
+// The certificates of the first token the module finds, read without the PIN. Empty with *error when the module
+// does not load or no token is present.
+QList<TokenCertificate> ListTokenCertificates(const QString& module, QString* error);
 
 // Signs a PDF as PAdES (ETSI.CAdES.detached) in an incremental update: an invisible signature field on the first
 // page, its /ByteRange covering the whole file but the signature itself, the signer's signatureSpace() kept for

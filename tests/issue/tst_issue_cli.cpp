@@ -1,6 +1,7 @@
 // Issuing a conclusion from the command line, judged by the real tools: qpdf and poppler read the issued PDF,
 // zbarimg reads its QR code, and verify tells an issued copy from an altered one.
 #include "support/pdf_check.h"
+#include "support/soft_token.h"
 #include "support/test_support.h"
 
 #include <QCryptographicHash>
@@ -381,40 +382,17 @@ void TestIssueCli::tokenSigning()
     QFETCH(bool, token);
     QFETCH(QString, pin);
     QFETCH(QString, message);
-    const QString module = QStringLiteral("/usr/lib/softhsm/libsofthsm2.so");
-    if (!QFileInfo::exists(module) || QStandardPaths::findExecutable(QStringLiteral("softhsm2-util")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("pkcs11-tool")).isEmpty()) {
+    if (!test::softTokenToolsPresent()) {
         QVX_PEER_MISSING("softhsm2 or opensc is not installed");
     }
+    const QString module = test::softTokenModule();
     const QString folder = m_work.filePath(QStringLiteral("token-") + QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(makeKeys(folder + QStringLiteral("/keys"), 0, 30, QStringLiteral("digitalSignature")));
-    QVERIFY(QDir().mkpath(folder + QStringLiteral("/tokens")));
-    test::writeFile(folder + QStringLiteral("/softhsm2.conf"),
-                    "directories.tokendir = " + folder.toUtf8() + "/tokens\nobjectstore.backend = file\n");
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("SOFTHSM2_CONF"), folder + QStringLiteral("/softhsm2.conf"));
-    const auto run = [&](const QString& program, const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
-        all.insert(env);
-        p.setProcessEnvironment(all);
-        p.start(program, args);
-        p.waitForFinished(60000);
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    };
+    const QProcessEnvironment env = test::softTokenEnvironment(folder);
     if (token) {
         const QString keys = folder + QStringLiteral("/keys/");
-        QVERIFY(run(QStringLiteral("softhsm2-util"),
-                    {"--init-token", "--free", "--label", "expert", "--pin", "1234", "--so-pin", "5678"}));
-        QVERIFY(run(QStringLiteral("openssl"),
-                    {"pkcs8", "-topk8", "-nocrypt", "-in", keys + "expert.key", "-out", keys + "expert.pk8"}));
-        QVERIFY(run(QStringLiteral("softhsm2-util"), {"--import", keys + "expert.pk8", "--token", "expert", "--label",
-                                                      "signer", "--id", "01", "--pin", "1234"}));
-        QVERIFY(run(QStringLiteral("openssl"),
-                    {"x509", "-in", keys + "expert.pem", "-outform", "DER", "-out", keys + "expert.der"}));
-        QVERIFY(run(QStringLiteral("pkcs11-tool"),
-                    {"--module", module, "--login", "--pin", "1234", "--write-object", keys + "expert.der", "--type",
-                     "cert", "--label", "signer", "--id", "01"}));
+        QVERIFY(test::makeSoftToken(env, keys + QStringLiteral("expert.key"), keys + QStringLiteral("expert.pem"),
+                                    QStringLiteral("signer"), QStringLiteral("1234")));
     }
     test::writeFile(folder + QStringLiteral("/pin"), pin.toUtf8() + '\n');
     QDir cases(folder + QStringLiteral("/case"));

@@ -69,7 +69,8 @@ bool IssueCommands::issue()
         tr("Эксперты: %1").arg(SigningExperts(c, m_run.Reference.ExpertTable).join(QStringLiteral("; "))),
         tr("Файл: %1").arg(QDir::toNativeSeparators(pdfPath)),
         tr("После выдачи заключение открывается только для чтения; изменения оформляются новой версией.")};
-    IssueDialog dialog(summary, previous, &m_window);
+    const QString tokenModule = TokenModule();
+    IssueDialog dialog(summary, previous, tokenModule, &m_window);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -78,7 +79,16 @@ bool IssueCommands::issue()
     const TimeStampingSigner* stamping = nullptr;
     if (dialog.signRequested()) {
         QString why;
-        signer = LoadPkcs12Signer(dialog.keyFile(), dialog.password(), moment, &why);
+        if (dialog.keySource() == IssueDialog::KeySource::Token) {
+            if (tokenModule.isEmpty()) {
+                MessageBoxes::error(&m_window, problemTitle(),
+                                    tr("Модуль токена PKCS#11 не задан: укажите его в окне \"Опции\"."));
+                return false;
+            }
+            signer = LoadPkcs11Signer(tokenModule, dialog.keyLabel(), dialog.pin(), moment, &why);
+        } else {
+            signer = LoadPkcs12Signer(dialog.keyFile(), dialog.password(), moment, &why);
+        }
         if (!signer) {
             MessageBoxes::error(&m_window, problemTitle(), why);
             return false;
