@@ -5,7 +5,8 @@
 
 Listens on 127.0.0.1 at a free port and prints the port on its first line. A query POSTed to /NAME is answered by
 `openssl ts -reply` with CONFIG (its [tsa] section), the certificate and key given, and the chain added to the
-token; /garbage answers bytes that are no time-stamp reply. Runs until it is stopped.
+token; /garbage answers bytes that are no time-stamp reply, and /other/NAME a reply NAME gives to a query of its
+own (another imprint, another nonce). Runs until it is stopped.
 """
 import argparse
 import http.server
@@ -31,15 +32,21 @@ def main():
             if name == "garbage":
                 self.answer(b"this is not a time-stamp reply\n")
                 return
-            config = configs.get(name)
+            other = name.startswith("other/")
+            config = configs.get(name[len("other/"):] if other else name)
             if config is None or self.headers.get("Content-Type") != "application/timestamp-query":
                 self.send_error(404)
                 return
             with tempfile.TemporaryDirectory() as work:
                 query_file = os.path.join(work, "query.tsq")
                 reply_file = os.path.join(work, "reply.tsr")
-                with open(query_file, "wb") as f:
-                    f.write(query)
+                if other:
+                    subprocess.run(["openssl", "ts", "-query", "-data", __file__, "-sha256", "-cert",
+                                    "-out", query_file], check=True, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+                else:
+                    with open(query_file, "wb") as f:
+                        f.write(query)
                 made = subprocess.run(
                     ["openssl", "ts", "-reply", "-config", config, "-queryfile", query_file,
                      "-signer", options.signer, "-inkey", options.inkey, "-chain", options.chain,

@@ -366,26 +366,36 @@ void TestIssueCli::tokenSigning_data()
     QTest::addColumn<bool>("token"); // a token is there
     QTest::addColumn<QString>("pin");
     QTest::addColumn<QString>("message"); // empty: issued and signed
+    QTest::addColumn<QString>("module");  // empty: SoftHSM2's
     QTest::newRow("right PIN") << true << "1234"
+                               << ""
                                << "";
     QTest::newRow("wrong PIN") << true << "9999"
-                               << "PIN";
+                               << "PIN"
+                               << "";
     QTest::newRow("no token") << false << "1234"
-                              << "Токен не найден";
+                              << "Токен не найден"
+                              << "";
+    QTest::newRow("module not there") << false << "1234"
+                                      << "не загружается"
+                                      << "/usr/lib/no-such-pkcs11-module.so";
 }
 
 // The expert's key on a PKCS#11 token (SoftHSM2, its key and certificate put there with softhsm2-util and
-// pkcs11-tool): issued and signed as with a PKCS#12 file, judged by pdfsig; a wrong PIN or a missing token is said
-// and nothing is written.
+// pkcs11-tool): issued and signed as with a PKCS#12 file, judged by pdfsig; a wrong PIN, a missing token or a
+// module that does not load is said and nothing is written.
 void TestIssueCli::tokenSigning()
 {
     QFETCH(bool, token);
     QFETCH(QString, pin);
     QFETCH(QString, message);
+    QFETCH(QString, module);
     if (!test::softTokenToolsPresent()) {
         QVX_PEER_MISSING("softhsm2 or opensc is not installed");
     }
-    const QString module = test::softTokenModule();
+    if (module.isEmpty()) {
+        module = test::softTokenModule();
+    }
     const QString folder = m_work.filePath(QStringLiteral("token-") + QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(makeKeys(folder + QStringLiteral("/keys"), 0, 30, QStringLiteral("digitalSignature")));
     const QProcessEnvironment env = test::softTokenEnvironment(folder);
@@ -446,7 +456,8 @@ namespace {
 class TimeStampResponder {
 public:
     // The service signs with `folder`'s tsa.pem and tsa.key, its chain ca.pem; /tsa grants SHA-256 imprints,
-    // /refuse only SHA-1 ones (so it refuses ours), /garbage answers no reply at all.
+    // /refuse only SHA-1 ones (so it refuses ours), /other/tsa answers a query of its own, /garbage answers no reply
+    // at all.
     explicit TimeStampResponder(const QString& folder)
     {
         const QDir d(folder);
@@ -529,6 +540,8 @@ void TestIssueCli::timeStampedSignatures_data()
                                      << "";
     QTest::newRow("service refuses") << false << "refuse"
                                      << "служба отказала (статус 2";
+    QTest::newRow("answer to another query") << false << "other/tsa"
+                                             << "ответ не прошел проверку";
     QTest::newRow("service answers garbage") << false << "garbage"
                                              << "ответ не является ответом службы штампов времени";
     QTest::newRow("port closed") << true << "closed"
@@ -537,8 +550,8 @@ void TestIssueCli::timeStampedSignatures_data()
 
 // Signatures with a time-stamp service (B-T): the token of a real service (OpenSSL's own, on the loopback address)
 // over the signature value, in the PDF's signature and in the .p7s; pdfsig and openssl cms still find both valid and
-// openssl ts verifies the token against the service's CA. A service that refuses, answers garbage or is not there:
-// signed without a token (B-B), said on stderr, exit 0.
+// openssl ts verifies the token against the service's CA. A service that refuses, answers another query or garbage,
+// or is not there: signed without a token (B-B), said on stderr, exit 0.
 void TestIssueCli::timeStampedSignatures()
 {
     QFETCH(bool, issue);
