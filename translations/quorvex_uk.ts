@@ -673,8 +673,8 @@
 <context>
     <name>Literature</name>
     <message>
-        <source>Файл &quot;data\%1&quot; не найден.<byte value="xd"/>Будете создавать список литературы самостоятельно.</source>
-        <translation>Файл &quot;data\%1&quot; не знайдено.<byte value="xd"/>Будете створювати список літератури самостійно.</translation>
+        <source>Файл &quot;data\%1&quot; не найден.</source>
+        <translation>Файл &quot;data\%1&quot; не знайдено.</translation>
     </message>
 </context>
 <context>
@@ -1544,10 +1544,8 @@
         <translation>Tarvelin. Випуск №%1. Вибір цінових даних </translation>
     </message>
     <message>
-        <source>Если необходимая цена (Сд  или Цн) отсутствует, <byte value="xd"/>
-перейдите далее к окну &quot;Расчеты согласно <byte value="xd"/>
-вопросов&quot; для выбора возможной схемы расчета</source>
-        <translation>Якщо необхідна ціна (Сд або Цн) відсутня,<byte value="xd"/>перейдить до вікна &quot;Розрахунки згідно питань&quot;<byte value="xd"/>для вибору можливої схеми розрахунка</translation>
+        <source>Если необходимая цена (Сд  или Цн) отсутствует, </source>
+        <translation>Якщо необхідна ціна (Сд або Цн) відсутня,</translation>
     </message>
     <message>
         <source>Снар. масса:</source>
@@ -2612,12 +2610,8 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>До побудови звіту</translation>
     </message>
     <message>
-        <source>В связи с внесением изменений в законодательство<byte value="xd"/>
-расчёт таможенной пошлины временно не может быть произведён.<byte value="xd"/>
-При необходимости расчёт выполняется вручную.</source>
-        <translation>У зв&apos;язку з внесенням змін до законодавства<byte value="xd"/>
-розрахунок розмитнення тимчасово не може бути виконан.<byte value="xd"/>
-Якщо необхідно розрахунок виконується самостійно.</translation>
+        <source>В связи с внесением изменений в законодательство</source>
+        <translation>У зв&apos;язку з внесенням змін до законодавства</translation>
     </message>
     <message>
         <source>Не установлен нормативный или фактический пробег.</source>
@@ -3150,6 +3144,46 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Размер:</source>
         <translation>Розмір:</translation>
     </message>
+    <message>
+        <source>Подпись эксперта</source>
+        <translation>Підпис експерта</translation>
+    </message>
+    <message>
+        <source>не задана: подпись без штампа времени</source>
+        <translation>не задано: підпис без штампа часу</translation>
+    </message>
+    <message>
+        <source>Адрес службы штампов времени (RFC 3161), http:// или https://: ее штамп получает каждая подпись эксперта.</source>
+        <translation>Адреса служби штампів часу (RFC 3161), http:// або https://: її штамп отримує кожен підпис експерта.</translation>
+    </message>
+    <message>
+        <source>Библиотека PKCS#11 токена или смарт-карты эксперта (файл .so).</source>
+        <translation>Бібліотека PKCS#11 токена або смарт-картки експерта (файл .so).</translation>
+    </message>
+    <message>
+        <source>Обзор…</source>
+        <translation>Огляд…</translation>
+    </message>
+    <message>
+        <source>Служба штампов времени:</source>
+        <translation>Служба штампів часу:</translation>
+    </message>
+    <message>
+        <source>Модуль токена PKCS#11:</source>
+        <translation>Модуль токена PKCS#11:</translation>
+    </message>
+    <message>
+        <source>Модуль токена PKCS#11</source>
+        <translation>Модуль токена PKCS#11</translation>
+    </message>
+    <message>
+        <source>Модули PKCS#11 (*.so *.so.*)</source>
+        <translation>Модулі PKCS#11 (*.so *.so.*)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; не является адресом службы штампов времени: нужен адрес http:// или https://.</source>
+        <translation>&quot;%1&quot; не є адресою служби штампів часу: потрібна адреса http:// або https://.</translation>
+    </message>
 </context>
 <context>
     <name>qvx::ResearchPartDialog</name>
@@ -3536,7 +3570,7 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     </message>
     <message>
         <source>Объем двигателя</source>
-        <translation>Об'єм двигуна</translation>
+        <translation>Об&apos;єм двигуна</translation>
     </message>
     <message>
         <source>Год выпуска</source>
@@ -4109,6 +4143,42 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Ключи PKCS#12 (*.p12 *.pfx)</source>
         <translation>Ключі PKCS#12 (*.p12 *.pfx)</translation>
     </message>
+    <message>
+        <source>Подписать сертификатом эксперта</source>
+        <translation>Підписати сертифікатом експерта</translation>
+    </message>
+    <message>
+        <source>Файл ключа PKCS#12</source>
+        <translation>Файл ключа PKCS#12</translation>
+    </message>
+    <message>
+        <source>Токен PKCS#11</source>
+        <translation>Токен PKCS#11</translation>
+    </message>
+    <message>
+        <source>Модуль токена не задан: укажите его в окне &quot;Опции&quot;.</source>
+        <translation>Модуль токена не задано: вкажіть його у вікні &quot;Опції&quot;.</translation>
+    </message>
+    <message>
+        <source>Модуль: %1</source>
+        <translation>Модуль: %1</translation>
+    </message>
+    <message>
+        <source>Найти ключи</source>
+        <translation>Знайти ключі</translation>
+    </message>
+    <message>
+        <source>Ключ на токене:</source>
+        <translation>Ключ на токені:</translation>
+    </message>
+    <message>
+        <source>PIN-код:</source>
+        <translation>PIN-код:</translation>
+    </message>
+    <message>
+        <source>На токене нет сертификатов: введите метку ключа.</source>
+        <translation>На токені немає сертифікатів: введіть мітку ключа.</translation>
+    </message>
 </context>
 <context>
     <name>qvx::IssueHistoryDialog</name>
@@ -4195,6 +4265,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>Заключение еще не выдавалось.</source>
         <translation>Висновок ще не видавався.</translation>
     </message>
+    <message>
+        <source>Модуль токена PKCS#11 не задан: укажите его в окне &quot;Опции&quot;.</source>
+        <translation>Модуль токена PKCS#11 не задано: вкажіть його у вікні &quot;Опції&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>DocumentSigner</name>
@@ -4270,6 +4344,64 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Содержимое файла заключения</source>
         <translation>Вміст файлу висновку</translation>
+    </message>
+</context>
+<context>
+    <name>TimeStamp</name>
+    <message>
+        <source>подпись не прочитана.</source>
+        <translation>підпис не прочитано.</translation>
+    </message>
+    <message>
+        <source>запрос не составлен (%1).</source>
+        <translation>запит не складено (%1).</translation>
+    </message>
+    <message>
+        <source>служба не прислала ответа.</source>
+        <translation>служба не надіслала відповіді.</translation>
+    </message>
+    <message>
+        <source>ответ не является ответом службы штампов времени.</source>
+        <translation>відповідь не є відповіддю служби штампів часу.</translation>
+    </message>
+    <message>
+        <source>служба отказала (статус %1).</source>
+        <translation>служба відмовила (статус %1).</translation>
+    </message>
+    <message>
+        <source>в ответе нет сертификата службы.</source>
+        <translation>у відповіді немає сертифіката служби.</translation>
+    </message>
+    <message>
+        <source>ответ не проверен (%1).</source>
+        <translation>відповідь не перевірено (%1).</translation>
+    </message>
+    <message>
+        <source>ответ не прошел проверку (%1).</source>
+        <translation>відповідь не пройшла перевірку (%1).</translation>
+    </message>
+    <message>
+        <source>штамп не добавлен к подписи (%1).</source>
+        <translation>штамп не додано до підпису (%1).</translation>
+    </message>
+    <message>
+        <source>служба не ответила за %1 с.</source>
+        <translation>служба не відповіла за %1 с.</translation>
+    </message>
+    <message>
+        <source>служба недоступна (%1).</source>
+        <translation>служба недоступна (%1).</translation>
+    </message>
+    <message>
+        <source>служба ответила кодом HTTP %1.</source>
+        <translation>служба відповіла кодом HTTP %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TimeStampingSigner</name>
+    <message>
+        <source>Штамп времени от службы %1 не получен: %2 Подпись сделана без штампа времени.</source>
+        <translation>Штамп часу від служби %1 не отримано: %2 Підпис зроблено без штампа часу.</translation>
     </message>
 </context>
 </TS>

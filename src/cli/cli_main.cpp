@@ -44,7 +44,8 @@ constexpr Command kCommands[] = {
      u"the case archive: index folders of case files, search it,\nwrite the register of conclusions", runArchive},
     {u"offers", u"search ...", u"the offers for sale of earlier cases in the archive (the price record)", runOffers},
     {u"verify", u"FILE.pdf [--case CASE.exp]", u"whether an issued conclusion's PDF is intact", runVerify},
-    {u"sign", u"FILE.pdf --p12 FILE --password-file F", u"sign a PDF (PAdES) and write its .p7s beside it", runSign},
+    {u"sign", u"FILE.pdf --p12 FILE --password-file F [--tsa URL]", u"sign a PDF (PAdES) and write its .p7s beside it",
+     runSign},
 };
 
 // The usage text lists each command indented by two, its summary in a column of its own: beside a short

@@ -10,10 +10,13 @@
 #include "issue/conclusion_issue.h"
 #include "issue/document_signer.h"
 #include "issue/issued_pdf_check.h"
+#include "issue/time_stamp_service.h"
+#include "issue/time_stamping_signer.h"
 #include "platform/case_file_lock.h"
 #include "platform/container_keys.h"
 #include "platform/input_file.h"
 #include "platform/save_file.h"
+#include "platform/user_settings.h"
 #include "text/dates.h"
 
 #include <QDir>
@@ -57,19 +60,22 @@ bool readSecret(const QString& path, QByteArray* secret, QString* message)
 }
 
 // The key options of issue and sign: --p12 FILE with --password-file F, or --pkcs11 MODULE --key-label L with
-// --pin-file F (a password or PIN is never taken from the command line itself). Taken out of args; false with
-// *message on wrong usage or a key that does not load (*loadFailed).
-bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QString* message, bool* loadFailed)
+// --pin-file F (a password or PIN is never taken from the command line itself), and --tsa URL, the time-stamp
+// service whose token the signatures carry (*stamping: the signer that notes when it gave none). Taken out of args;
+// false with *message on wrong usage or a key that does not load (*loadFailed).
+bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, const TimeStampingSigner** stamping,
+                QString* message, bool* loadFailed)
 {
     QString p12;
     QString passwordFile;
     QString module;
     QString label;
     QString pinFile;
+    QString tsa;
     for (const auto& [option, into] :
          {std::pair{QStringLiteral("--p12"), &p12}, std::pair{QStringLiteral("--password-file"), &passwordFile},
           std::pair{QStringLiteral("--pkcs11"), &module}, std::pair{QStringLiteral("--key-label"), &label},
-          std::pair{QStringLiteral("--pin-file"), &pinFile}}) {
+          std::pair{QStringLiteral("--pin-file"), &pinFile}, std::pair{QStringLiteral("--tsa"), &tsa}}) {
         const qsizetype at = args.indexOf(option);
         if (at >= 0) {
             if (at + 1 >= args.size()) {
@@ -97,7 +103,15 @@ bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QStr
         *message = QStringLiteral("give one key: --p12 or --pkcs11");
         return false;
     }
+    if (!tsa.isEmpty() && !IsTimeStampServiceAddress(tsa)) {
+        *message = QStringLiteral("--tsa takes an http:// or https:// address");
+        return false;
+    }
     if (p12.isEmpty() && module.isEmpty()) {
+        if (!tsa.isEmpty()) {
+            *message = QStringLiteral("--tsa goes with a key: --p12 or --pkcs11");
+            return false;
+        }
         return true;
     }
     QByteArray secret;
@@ -113,7 +127,22 @@ bool takeSigner(QStringList& args, std::unique_ptr<DocumentSigner>* signer, QStr
         *loadFailed = true;
         return false;
     }
+    if (!tsa.isEmpty()) {
+        const QUrl url(tsa.trimmed());
+        auto stamped =
+            std::make_unique<TimeStampingSigner>(std::move(*signer), HttpTimeStampExchange(url), url.toDisplayString());
+        *stamping = stamped.get();
+        *signer = std::move(stamped);
+    }
     return true;
+}
+
+// The line that tells a signature went without its time-stamp.
+void tellUnstamped(const TimeStampingSigner* stamping)
+{
+    if (stamping && !stamping->problem().isEmpty()) {
+        err(QStringLiteral("quorvex-cli: ") + stamping->problem());
+    }
 }
 
 void printSignature(const PdfSignatureFacts& facts)
@@ -125,6 +154,8 @@ void printSignature(const PdfSignatureFacts& facts)
     out(QStringLiteral("signature: %1").arg(facts.subject));
     out(QStringLiteral("signing time: %1")
             .arg(facts.signingTime.isValid() ? facts.signingTime.toString(Qt::ISODate) : QStringLiteral("unknown")));
+    out(QStringLiteral("time stamp: %1")
+            .arg(facts.timeStamp.isValid() ? facts.timeStamp.toString(Qt::ISODate) : QStringLiteral("none")));
     out(QStringLiteral("signature covers the whole file: %1")
             .arg(facts.coversWholeFile ? QStringLiteral("yes") : QStringLiteral("no")));
     out(QStringLiteral("signed bytes unchanged: %1")
@@ -165,16 +196,17 @@ int runCaseIssue(QStringList args, const QString& key)
         args.remove(markAt, 2);
     }
     std::unique_ptr<DocumentSigner> signer;
+    const TimeStampingSigner* stamping = nullptr;
     QString keyMessage;
     bool loadFailed = false;
-    if (!takeSigner(args, &signer, &keyMessage, &loadFailed)) {
+    if (!takeSigner(args, &signer, &stamping, &keyMessage, &loadFailed)) {
         return loadFailed ? failed(keyMessage) : usage(QStringLiteral("case"), keyMessage);
     }
     if (args.size() != 1 || args[0].startsWith(u'-')) {
         return usage(QStringLiteral("case"),
                      QStringLiteral("expected issue FILE.exp [--mark supplement|replacement] "
                                     "[--confirm-edited] [--p12 FILE --password-file F | --pkcs11 MODULE "
-                                    "--key-label L --pin-file F]"));
+                                    "--key-label L --pin-file F] [--tsa URL]"));
     }
     const QString path = QFileInfo(args[0]).absoluteFilePath();
     RunState run;
@@ -242,6 +274,7 @@ int runCaseIssue(QStringList args, const QString& key)
     if (!IssueConclusion(request, write, &outcome, &why)) {
         return failed(why);
     }
+    tellUnstamped(stamping);
     out(QStringLiteral("issued: %1").arg(QDir::toNativeSeparators(outcome.pdfPath)));
     if (!outcome.signaturePath.isEmpty()) {
         out(QStringLiteral("signature: %1").arg(QDir::toNativeSeparators(outcome.signaturePath)));
@@ -306,6 +339,9 @@ const QString kVerifyHelp = QStringLiteral(
     "history records. The case is CASE.exp, else the case file the PDF's name comes from\n"
     "(\"<case> — выдано DATE.pdf\" beside \"<case>.exp\"); with --db the issued versions the\n"
     "archive lists are looked through as well (a SQLite file or a postgresql:// address).\n"
+    "An altered copy gets a line \"where:\": the first byte that differs from the issued PDF beside\n"
+    "the case file, or, without it, where the issued PDF (by its SHA-256) or the signature's signed\n"
+    "part (its /ByteRange) ends when an update was appended, or the signed ranges whose digest fails.\n"
     "Exit status: 0 intact, 1 altered or unknown, 2 the PDF or the case cannot be read, or wrong usage.");
 
 constexpr int kVerifyError = 2;
@@ -322,6 +358,87 @@ QString caseBeside(const QString& pdf)
         }
     }
     return QString();
+}
+
+// The issued PDF beside its case file, when it is there and is not the file being checked; empty otherwise.
+QByteArray issuedCopyOf(const IssuedCopy& match, const QString& checked, QString* copyPath)
+{
+    const QFileInfo copy(QFileInfo(match.caseFile).absoluteDir().filePath(match.version.pdfName));
+    QByteArray bytes;
+    if (match.version.pdfName.isEmpty() || !copy.exists() ||
+        copy.canonicalFilePath() == QFileInfo(checked).canonicalFilePath() ||
+        !ReadInputFile(copy.absoluteFilePath(), InputKind::Document, &bytes, nullptr)) {
+        return QByteArray();
+    }
+    *copyPath = QDir::toNativeSeparators(copy.absoluteFilePath());
+    return bytes;
+}
+
+QString rangeText(qint64 from, qint64 length)
+{
+    return QStringLiteral("[%1, %2)").arg(from).arg(from + length);
+}
+
+// The "where:" line of an altered issued PDF: where it stops being the issued one.
+void printAlteration(const QByteArray& pdf, const QString& pdfPath, const IssuedCopy& match)
+{
+    QString copyPath;
+    const QByteArray copy = issuedCopyOf(match, pdfPath, &copyPath);
+    const PdfAlteration a = LocateAlteration(pdf, match.version, copy);
+    const qint64* r = a.byteRange;
+    QString part;
+    switch (a.part) {
+    case PdfAlteration::Part::FirstRange:
+        part = QStringLiteral(", inside the first signed range %1").arg(rangeText(r[0], r[1]));
+        break;
+    case PdfAlteration::Part::SignatureValue:
+        part = QStringLiteral(", inside the signature value (/Contents) [%1, %2)").arg(r[0] + r[1]).arg(r[2]);
+        break;
+    case PdfAlteration::Part::SecondRange:
+        part = QStringLiteral(", inside the second signed range %1").arg(rangeText(r[2], r[3]));
+        break;
+    case PdfAlteration::Part::PastSignedRange:
+    case PdfAlteration::Part::Unsigned:
+        break;
+    }
+    switch (a.kind) {
+    case PdfAlteration::Kind::ChangedAt:
+        out(QStringLiteral("where: byte %1 is the first that differs from the issued copy %2%3")
+                .arg(a.offset)
+                .arg(copyPath, part));
+        return;
+    case PdfAlteration::Kind::Appended:
+        if (a.bySignature) {
+            out(QStringLiteral("where: the signed part ends at byte %1 (its /ByteRange %2 %3); %4 bytes were appended "
+                               "after it (an incremental update)%5")
+                    .arg(a.offset)
+                    .arg(rangeText(r[0], r[1]), rangeText(r[2], r[3]))
+                    .arg(a.extra)
+                    .arg(a.signedIntact ? QStringLiteral(", the signed part itself unchanged")
+                                        : QStringLiteral(", and the signed part itself changed as well")));
+        } else {
+            out(QStringLiteral("where: the first %1 bytes are the issued PDF; %2 bytes were appended after byte %1 "
+                               "(an incremental update)")
+                    .arg(a.offset)
+                    .arg(a.extra));
+        }
+        return;
+    case PdfAlteration::Kind::Truncated:
+        out(QStringLiteral("where: the file ends at byte %1, before byte %2 where the %3 ends")
+                .arg(a.offset)
+                .arg(a.end)
+                .arg(a.bySignature ? QStringLiteral("signed part") : QStringLiteral("issued PDF")));
+        return;
+    case PdfAlteration::Kind::SignedChanged:
+        out(QStringLiteral("where: a byte inside the signed ranges %1 and %2 changed: they no longer give the digest "
+                           "the signature carries (the issued copy is not at hand to name the byte)")
+                .arg(rangeText(r[0], r[1]), rangeText(r[2], r[3])));
+        return;
+    case PdfAlteration::Kind::Unknown:
+        break;
+    }
+    out(QStringLiteral("where: not found: the issued copy is not at hand, and the file carries no signature "
+                       "whose ranges would tell"));
 }
 
 } // namespace
@@ -431,6 +548,7 @@ int runVerify(QStringList args)
                 .arg(check.match.version.conclusionNumber)
                 .arg(check.match.version.version)
                 .arg(QDir::toNativeSeparators(check.match.caseFile), check.match.version.pdfSha256));
+        printAlteration(pdf, pdfPath, check.match);
         return kFailed;
     case PdfVerdict::Unknown:
         break;
@@ -442,18 +560,21 @@ int runVerify(QStringList args)
 int runSign(QStringList args)
 {
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out(QStringLiteral("Usage: quorvex-cli sign FILE.pdf --p12 FILE --password-file F\n"
-                           "       quorvex-cli sign FILE.pdf --pkcs11 MODULE --key-label L --pin-file F\n\n"
+        out(QStringLiteral("Usage: quorvex-cli sign FILE.pdf --p12 FILE --password-file F [--tsa URL]\n"
+                           "       quorvex-cli sign FILE.pdf --pkcs11 MODULE --key-label L --pin-file F [--tsa URL]\n\n"
                            "Signs FILE.pdf in place as PAdES (ETSI.CAdES.detached) with the key and certificate of\n"
                            "the PKCS#12 file (or the key of that label on a PKCS#11 token and its certificate),\n"
                            "and writes the detached CAdES signature FILE.pdf.p7s beside it. The password or PIN\n"
-                           "is the first line of F; it is never taken from the command line."));
+                           "is the first line of F; it is never taken from the command line. With --tsa both\n"
+                           "signatures carry the time-stamp of that RFC 3161 service (B-T); when it gives none,\n"
+                           "they are made without it (B-B), a line on stderr says why, and the exit status is 0."));
         return kOk;
     }
     std::unique_ptr<DocumentSigner> signer;
+    const TimeStampingSigner* stamping = nullptr;
     QString message;
     bool loadFailed = false;
-    if (!takeSigner(args, &signer, &message, &loadFailed)) {
+    if (!takeSigner(args, &signer, &stamping, &message, &loadFailed)) {
         return loadFailed ? failed(message) : usage(QStringLiteral("sign"), message);
     }
     if (!signer || args.size() != 1 || args[0].startsWith(u'-')) {
@@ -479,6 +600,7 @@ int runSign(QStringList args)
     if (!saveFileAtomically(signaturePath, detached, &message) || !saveFileAtomically(path, signedPdf, &message)) {
         return failed(message);
     }
+    tellUnstamped(stamping);
     out(QStringLiteral("signed: %1").arg(QDir::toNativeSeparators(path)));
     out(QStringLiteral("signature: %1").arg(QDir::toNativeSeparators(signaturePath)));
     out(QStringLiteral("signer: %1").arg(signer->subject()));

@@ -2,6 +2,7 @@
 // it), the OpenSSL one with its key from a PKCS#12 file, and the PAdES signature of a PDF.
 #include "issue/document_signer.h"
 
+#include "issue/time_stamp.h"
 #include "platform/input_file.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
@@ -163,6 +166,60 @@ bool certificateSigns(X509* certificate, const QDateTime& now, QString* error)
     return true;
 }
 
+// A PKCS#11 module loaded and the first token it finds; the context, its slots and the session live as long as a
+// key taken from it.
+struct TokenSession {
+    PKCS11_CTX* ctx = nullptr;
+    PKCS11_SLOT* slotList = nullptr;
+    unsigned int count = 0;
+    PKCS11_SLOT* slot = nullptr;
+    bool loaded = false; // libp11 cannot unload a module that did not load
+
+    TokenSession() = default;
+    TokenSession(const TokenSession&) = delete;
+    TokenSession& operator=(const TokenSession&) = delete;
+    ~TokenSession()
+    {
+        if (slotList) {
+            PKCS11_release_all_slots(ctx, slotList, count);
+        }
+        if (loaded) {
+            PKCS11_CTX_unload(ctx);
+        }
+        if (ctx) {
+            PKCS11_CTX_free(ctx);
+        }
+    }
+
+    // False with *error when the module does not load or no token is present.
+    bool open(const QString& module, QString* error)
+    {
+        const auto fail = [&](const QString& why) {
+            ERR_clear_error();
+            if (error) {
+                *error = why;
+            }
+            return false;
+        };
+        ctx = PKCS11_CTX_new();
+        loaded = ctx && PKCS11_CTX_load(ctx, QFile::encodeName(module).constData()) == 0;
+        if (!loaded) {
+            return fail(
+                QCoreApplication::translate("DocumentSigner", "Модуль токена \"%1\" не загружается.").arg(module));
+        }
+        if (PKCS11_enumerate_slots(ctx, &slotList, &count) != 0) {
+            slotList = nullptr;
+            count = 0;
+            return fail(QCoreApplication::translate("DocumentSigner", "Токен не найден: подключите его и повторите."));
+        }
+        slot = PKCS11_find_token(ctx, slotList, count);
+        if (!slot || !slot->token || !slot->token->initialized) {
+            return fail(QCoreApplication::translate("DocumentSigner", "Токен не найден: подключите его и повторите."));
+        }
+        return true;
+    }
+};
+
 // The pieces of the PDF an incremental update builds on.
 struct PdfTail {
     qint64 startxref = -1;
@@ -278,36 +335,11 @@ std::unique_ptr<DocumentSigner> LoadPkcs11Signer(const QString& module, const QS
         }
         return std::unique_ptr<DocumentSigner>();
     };
-    // The context, its slots and the session live as long as the key.
-    struct Session {
-        PKCS11_CTX* ctx = nullptr;
-        PKCS11_SLOT* slotList = nullptr;
-        unsigned int count = 0;
-        ~Session()
-        {
-            if (slotList) {
-                PKCS11_release_all_slots(ctx, slotList, count);
-            }
-            if (ctx) {
-                PKCS11_CTX_unload(ctx);
-                PKCS11_CTX_free(ctx);
-            }
-        }
-    };
-    auto session = std::make_shared<Session>();
-    session->ctx = PKCS11_CTX_new();
-    if (!session->ctx || PKCS11_CTX_load(session->ctx, QFile::encodeName(module).constData()) != 0) {
-        ERR_clear_error();
-        return fail(QCoreApplication::translate("DocumentSigner", "Модуль токена \"%1\" не загружается.").arg(module));
+    auto session = std::make_shared<TokenSession>();
+    if (!session->open(module, error)) {
+        return nullptr;
     }
-    if (PKCS11_enumerate_slots(session->ctx, &session->slotList, &session->count) != 0) {
-        ERR_clear_error();
-        return fail(QCoreApplication::translate("DocumentSigner", "Токен не найден: подключите его и повторите."));
-    }
-    PKCS11_SLOT* slot = PKCS11_find_token(session->ctx, session->slotList, session->count);
-    if (!slot || !slot->token || !slot->token->initialized) {
-        return fail(QCoreApplication::translate("DocumentSigner", "Токен не найден: подключите его и повторите."));
-    }
+    PKCS11_SLOT* slot = session->slot;
     if (PKCS11_login(slot, 0, pin.toUtf8().constData()) != 0) {
         ERR_clear_error();
         return fail(QCoreApplication::translate("DocumentSigner",
@@ -316,7 +348,9 @@ std::unique_ptr<DocumentSigner> LoadPkcs11Signer(const QString& module, const QS
     PKCS11_KEY* keys = nullptr;
     unsigned int keyCount = 0;
     PKCS11_KEY* found = nullptr;
-    if (PKCS11_enumerate_keys(slot->token, &keys, &keyCount) == 0) {
+    if (PKCS11_enumerate_keys(slot->token, &keys, &keyCount) != 0) {
+        keyCount = 0;
+    } else {
         for (unsigned int i = 0; i < keyCount && !found; ++i) {
             if (keys[i].isPrivate && keys[i].label && QString::fromUtf8(keys[i].label) == keyLabel) {
                 found = &keys[i];
@@ -325,8 +359,20 @@ std::unique_ptr<DocumentSigner> LoadPkcs11Signer(const QString& module, const QS
     }
     PKCS11_CERT* certs = nullptr;
     unsigned int certCount = 0;
+    const bool listed = PKCS11_enumerate_certs(slot->token, &certs, &certCount) == 0;
+    for (unsigned int i = 0; listed && i < certCount && !found; ++i) {
+        // No key of that label: the certificate of that label names its key by their common id.
+        if (certs[i].label && QString::fromUtf8(certs[i].label) == keyLabel && certs[i].id_len > 0) {
+            for (unsigned int k = 0; k < keyCount && !found; ++k) {
+                if (keys[k].isPrivate && keys[k].id_len == certs[i].id_len &&
+                    std::memcmp(keys[k].id, certs[i].id, certs[i].id_len) == 0) {
+                    found = &keys[k];
+                }
+            }
+        }
+    }
     X509* certificate = nullptr;
-    if (found && PKCS11_enumerate_certs(slot->token, &certs, &certCount) == 0) {
+    if (found && listed) {
         for (unsigned int i = 0; i < certCount && !certificate; ++i) {
             const bool sameLabel = certs[i].label && QString::fromUtf8(certs[i].label) == keyLabel;
             const bool sameId = certs[i].id_len == found->id_len && found->id_len > 0 &&
@@ -350,6 +396,27 @@ std::unique_ptr<DocumentSigner> LoadPkcs11Signer(const QString& module, const QS
         return nullptr;
     }
     return signer;
+}
+
+QList<TokenCertificate> ListTokenCertificates(const QString& module, QString* error)
+{
+    TokenSession session;
+    QList<TokenCertificate> found;
+    if (!session.open(module, error)) {
+        return found;
+    }
+    PKCS11_CERT* certs = nullptr;
+    unsigned int count = 0;
+    if (PKCS11_enumerate_certs(session.slot->token, &certs, &count) == 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (certs[i].label && certs[i].x509) {
+                found << TokenCertificate{QString::fromUtf8(certs[i].label),
+                                          nameLine(X509_get_subject_name(certs[i].x509))};
+            }
+        }
+    }
+    ERR_clear_error();
+    return found;
 }
 
 bool SignPdf(const QByteArray& pdf, const DocumentSigner& signer, const QDateTime& now, QByteArray* signedPdf,
@@ -383,7 +450,7 @@ bool SignPdf(const QByteArray& pdf, const DocumentSigner& signer, const QDateTim
            "/ETSI.CAdES.detached /M (D:" +
            when + "Z) " + rangeHolder + " /Contents <";
     const qint64 contentsStart = out.size() - 1; // the "<"
-    out += QByteArray(2 * kPdfSignatureSpace, '0');
+    out += QByteArray(2 * qint64(signer.signatureSpace()), '0');
     const qint64 contentsEnd = out.size() + 1; // just past the ">"
     out += "> >>\nendobj\n";
     const qint64 fieldOffset = out.size();
@@ -421,7 +488,7 @@ bool SignPdf(const QByteArray& pdf, const DocumentSigner& signer, const QDateTim
     if (signature.isEmpty()) {
         return false;
     }
-    if (signature.size() > kPdfSignatureSpace) {
+    if (signature.size() > signer.signatureSpace()) {
         if (error) {
             *error = QCoreApplication::translate("DocumentSigner", "Подпись не помещается в PDF (%1 байт).")
                          .arg(signature.size());
@@ -453,10 +520,11 @@ PdfSignatureFacts ReadPdfSignature(const QByteArray& pdf)
             return facts;
         }
     }
-    if (r[1] + 2 > r[2] || r[2] + r[3] > pdf.size()) {
+    if (r[1] + 2 > r[2] || r[0] + r[1] > r[2]) {
         return facts;
     }
     facts.present = true;
+    std::copy(std::begin(r), std::end(r), std::begin(facts.byteRange));
     facts.coversWholeFile = r[0] == 0 && r[2] + r[3] == pdf.size();
     const QByteArray hex = pdf.mid(r[1] + 1, r[2] - r[1] - 2);
     const QByteArray der = QByteArray::fromHex(hex);
@@ -487,6 +555,15 @@ PdfSignatureFacts ReadPdfSignature(const QByteArray& pdf)
             ASN1_TYPE* value = X509_ATTRIBUTE_get0_type(attribute, 0);
             if (value && (value->type == V_ASN1_UTCTIME || value->type == V_ASN1_GENERALIZEDTIME)) {
                 facts.signingTime = asn1Time(value->value.utctime);
+            }
+        }
+        const int stampAt = CMS_unsigned_get_attr_by_NID(si, NID_id_smime_aa_timeStampToken, -1);
+        if (stampAt >= 0) {
+            const ASN1_TYPE* token = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(si, stampAt), 0);
+            if (token && token->type == V_ASN1_SEQUENCE) {
+                facts.timeStamp = TimeStampTokenTime(
+                    QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(token->value.sequence)),
+                               ASN1_STRING_length(token->value.sequence)));
             }
         }
     }

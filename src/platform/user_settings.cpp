@@ -1,6 +1,7 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
 // kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database,
-// the places of the windows on each screen, the cases opened last.
+// the places of the windows on each screen, the cases opened last, the signature's time-stamp service and token
+// module.
 #include "platform/user_settings.h"
 
 #include "platform/input_file.h"
@@ -12,6 +13,7 @@
 #include <QMap>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <QUrl>
 
 namespace qvx {
 
@@ -35,6 +37,8 @@ QString windowKey(const QString& window, const QString& screen)
     }
     return QStringLiteral("Windows/") + key;
 }
+const QString kTimeStampServiceKey = QStringLiteral("Signature/TimeStampService");
+const QString kTokenModuleKey = QStringLiteral("Signature/TokenModule");
 
 QString settingsPath()
 {
@@ -217,6 +221,33 @@ void RememberRecentCase(const QString& path)
 void ClearRecentCases()
 {
     storeSetting(kRecentCasesKey, QString());
+}
+
+QString TimeStampService()
+{
+    return readSettings().value(kTimeStampServiceKey);
+}
+
+void SetTimeStampService(const QString& url)
+{
+    storeSetting(kTimeStampServiceKey, url.trimmed());
+}
+
+bool IsTimeStampServiceAddress(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+QString TokenModule()
+{
+    return readSettings().value(kTokenModuleKey);
+}
+
+void SetTokenModule(const QString& path)
+{
+    storeSetting(kTokenModuleKey, path.trimmed());
 }
 
 } // namespace qvx

@@ -1,6 +1,7 @@
 // The user's settings kept between runs ("settings.ini" in the user's data folder): the folder last used for each
 // kind of file, the time of the last save, the underline of unknown words, the case archive's folders and database,
-// the places of the windows on each screen, the cases opened last.
+// the places of the windows on each screen, the cases opened last, the signature's time-stamp service and token
+// module.
 #pragma once
 
 #include <QByteArray>
@@ -60,5 +61,15 @@ QStringList RecentCases();
 // Puts a case file just opened or saved at the head of the list.
 void RememberRecentCase(const QString& path);
 void ClearRecentCases();
+// The time-stamp service (RFC 3161) whose token every signature made in the program carries: its http or https
+// address, empty for none.
+QString TimeStampService();
+void SetTimeStampService(const QString& url);
+// Whether `text` can be a time-stamp service's address: http or https with a host.
+bool IsTimeStampServiceAddress(const QString& text);
+// The PKCS#11 module (a shared library's path) through which the issue window reaches the expert's token; empty
+// for none.
+QString TokenModule();
+void SetTokenModule(const QString& path);
 
 } // namespace qvx

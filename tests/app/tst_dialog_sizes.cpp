@@ -11,6 +11,7 @@
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "editor/forms/merge_conflicts_dialog.h"
 #include "editor/forms/report_styles_dialog.h"
+#include "issue/forms/issue_dialog.h"
 #include "app/forms/splash_window.h"
 #include "app/startup_data.h"
 #include "archive/forms/archive_location_dialog.h"
@@ -82,6 +83,7 @@
 #include <QRegularExpression>
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QImage>
@@ -91,6 +93,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -353,6 +356,29 @@ const QList<DialogRow>& dialogs()
          }},
         {"ReportStylesDialog", false,
          [](Env& e) { return own(new ReportStylesDialog(e.catalogue, nullptr, e.run.Settings)); }},
+        {"IssueDialog", false,
+         [](Env& e) {
+             // A later version (its mark shown), signing with a token whose module is not there.
+             static IssuedVersion previous;
+             previous.version = 1;
+             previous.conclusionNumber = QStringLiteral("01/08-2024");
+             previous.conclusionDate = 45500;
+             const QStringList summary =
+                 e.run.Settings.Ukr
+                     ? QStringList{QStringLiteral("Висновок № 01/08-2024 від 30.07.2024, версія 2"),
+                                   QStringLiteral("Експерти: Іваненко І. І.; Петренко П. П."),
+                                   QStringLiteral("Файл: /home/expert/Документи/Висновки/01-08-2024 — видано "
+                                                  "30.07.2024 (версія 2).pdf")}
+                     : QStringList{QStringLiteral("Заключение № 01/08-2024 от 30.07.2024, версия 2"),
+                                   QStringLiteral("Эксперты: Иванов И. И.; Петров П. П."),
+                                   QStringLiteral("Файл: /home/expert/Документы/Заключения/01-08-2024 — выдано "
+                                                  "30.07.2024 (версия 2).pdf")};
+             auto* d = new IssueDialog(summary, &previous,
+                                       QStringLiteral("/usr/lib/x86_64-linux-gnu/pkcs11/no-such-module.so"));
+             test::control<QCheckBox>(d, "chbSign")->setChecked(true);
+             test::control<QRadioButton>(d, "rbToken")->setChecked(true);
+             return own(d);
+         }},
         {"DictionaryEditor", false,
          [](Env& e) { return own(new DictionaryEditor(QStringLiteral("data\\NewCars.lng"), e.run.Settings)); }},
         {"CaseTextDialog", false,

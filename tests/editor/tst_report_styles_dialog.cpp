@@ -7,6 +7,7 @@
 #include "editor/forms/document_editor.h"
 #include "platform/program_paths.h"
 #include "platform/run_settings.h"
+#include "platform/user_settings.h"
 #include "support/controls.h"
 #include "support/test_seams.h"
 #include "support/test_support.h"
@@ -43,6 +44,8 @@ private slots:
     void saveAndOpenFiles();
     void unreadableFile();
     void ukrainianCaptions();
+    void signatureSettings_data();
+    void signatureSettings();
 
 private:
     QString answerFile(const QString& path);
@@ -354,6 +357,57 @@ void TestOption::ukrainianCaptions()
     QVERIFY(dialog.saveToFile());
     QCOMPARE(m_dialogCaptions.last(), QStringLiteral("Зберегти шрифти програми"));
     QCOMPARE(m_shown.last().text, QStringLiteral("Збереження виконано задовільно."));
+}
+
+void TestOption::signatureSettings_data()
+{
+    QTest::addColumn<QString>("before"); // the service kept before the dialog opens
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("kept"); // the service kept afterwards
+    QTest::newRow("https service") << ""
+                                   << " https://tsa.example.org/tsr " << true << "https://tsa.example.org/tsr";
+    QTest::newRow("http service with a port") << ""
+                                              << "http://127.0.0.1:3180/" << true << "http://127.0.0.1:3180/";
+    QTest::newRow("cleared") << "http://old.example.org/"
+                             << "" << true << "";
+    QTest::newRow("not http") << "http://old.example.org/"
+                              << "ftp://tsa.example.org/" << false << "http://old.example.org/";
+    QTest::newRow("no host") << ""
+                             << "https://" << false << "";
+    QTest::newRow("not an address") << ""
+                                    << "tsa.example.org" << false << "";
+}
+
+// The signature's settings in the options: the time-stamp service and the token's module (chosen through the file
+// dialog) kept on OK; an address that is not an http(s) one is said, and the dialog stays open with nothing kept.
+void TestOption::signatureSettings()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QString, kept);
+    SetTimeStampService(before);
+    ReportStylesDialog dialog(m_catalogue, m_editor.get(), m_settings);
+    auto* edtTsaUrl = test::control<QLineEdit>(dialog, "edtTsaUrl");
+    QCOMPARE(edtTsaUrl->text(), before);
+    edtTsaUrl->setText(typed);
+    const QString module = answerFile(m_user->filePath(QStringLiteral("libtoken.so")));
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnTokenModule"), Qt::LeftButton);
+    QCOMPARE(test::control<QLineEdit>(dialog, "edtTokenModule")->text(), module);
+    QTest::mouseClick(test::control<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(TimeStampService(), kept);
+    QCOMPARE(TokenModule(), accepted ? module : QString());
+    QCOMPARE(m_shown.size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QVERIFY2(m_shown[0].text.contains(typed.trimmed()), qPrintable(m_shown[0].text));
+    } else {
+        // The next time the options open, they show what was kept.
+        ReportStylesDialog again(m_catalogue, m_editor.get(), m_settings);
+        QCOMPARE(test::control<QLineEdit>(again, "edtTsaUrl")->text(), kept);
+        QCOMPARE(test::control<QLineEdit>(again, "edtTokenModule")->text(), module);
+    }
 }
 
 QTEST_MAIN(TestOption)

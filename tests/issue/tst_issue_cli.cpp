@@ -1,8 +1,10 @@
 // Issuing a conclusion from the command line, judged by the real tools: qpdf and poppler read the issued PDF,
 // zbarimg reads its QR code, and verify tells an issued copy from an altered one.
 #include "support/pdf_check.h"
+#include "support/soft_token.h"
 #include "support/test_support.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -26,6 +28,10 @@ private slots:
     void badKeysAreRefused();
     void tokenSigning_data();
     void tokenSigning();
+    void timeStampedSignatures_data();
+    void timeStampedSignatures();
+    void verifySaysWhereItStopsMatching_data();
+    void verifySaysWhereItStopsMatching();
 
 private:
     test::CliRun cli(const QStringList& args, const QProcessEnvironment& extra = QProcessEnvironment());
@@ -36,6 +42,9 @@ private:
     // A throw-away certificate authority and an expert's PKCS#12 file (password "secret") in `folder`, made with
     // openssl: the certificate valid for `days` from `startDays` ago, with the key usage given.
     bool makeKeys(const QString& folder, int startDays, int days, const QString& keyUsage);
+    // The issue of the sample case as `name` in a folder of its own, signed with the keys of `keys`; the issued
+    // PDF's path, empty when it failed.
+    QString signedIssue(const QString& name, const QString& keys);
     QTemporaryDir m_home;
     QTemporaryDir m_work;
 };
@@ -357,56 +366,43 @@ void TestIssueCli::tokenSigning_data()
     QTest::addColumn<bool>("token"); // a token is there
     QTest::addColumn<QString>("pin");
     QTest::addColumn<QString>("message"); // empty: issued and signed
+    QTest::addColumn<QString>("module");  // empty: SoftHSM2's
     QTest::newRow("right PIN") << true << "1234"
+                               << ""
                                << "";
     QTest::newRow("wrong PIN") << true << "9999"
-                               << "PIN";
+                               << "PIN"
+                               << "";
     QTest::newRow("no token") << false << "1234"
-                              << "Токен не найден";
+                              << "Токен не найден"
+                              << "";
+    QTest::newRow("module not there") << false << "1234"
+                                      << "не загружается"
+                                      << "/usr/lib/no-such-pkcs11-module.so";
 }
 
 // The expert's key on a PKCS#11 token (SoftHSM2, its key and certificate put there with softhsm2-util and
-// pkcs11-tool): issued and signed as with a PKCS#12 file, judged by pdfsig; a wrong PIN or a missing token is said
-// and nothing is written.
+// pkcs11-tool): issued and signed as with a PKCS#12 file, judged by pdfsig; a wrong PIN, a missing token or a
+// module that does not load is said and nothing is written.
 void TestIssueCli::tokenSigning()
 {
     QFETCH(bool, token);
     QFETCH(QString, pin);
     QFETCH(QString, message);
-    const QString module = QStringLiteral("/usr/lib/softhsm/libsofthsm2.so");
-    if (!QFileInfo::exists(module) || QStandardPaths::findExecutable(QStringLiteral("softhsm2-util")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("pkcs11-tool")).isEmpty()) {
+    QFETCH(QString, module);
+    if (!test::softTokenToolsPresent()) {
         QVX_PEER_MISSING("softhsm2 or opensc is not installed");
+    }
+    if (module.isEmpty()) {
+        module = test::softTokenModule();
     }
     const QString folder = m_work.filePath(QStringLiteral("token-") + QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(makeKeys(folder + QStringLiteral("/keys"), 0, 30, QStringLiteral("digitalSignature")));
-    QVERIFY(QDir().mkpath(folder + QStringLiteral("/tokens")));
-    test::writeFile(folder + QStringLiteral("/softhsm2.conf"),
-                    "directories.tokendir = " + folder.toUtf8() + "/tokens\nobjectstore.backend = file\n");
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("SOFTHSM2_CONF"), folder + QStringLiteral("/softhsm2.conf"));
-    const auto run = [&](const QString& program, const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
-        all.insert(env);
-        p.setProcessEnvironment(all);
-        p.start(program, args);
-        p.waitForFinished(60000);
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    };
+    const QProcessEnvironment env = test::softTokenEnvironment(folder);
     if (token) {
         const QString keys = folder + QStringLiteral("/keys/");
-        QVERIFY(run(QStringLiteral("softhsm2-util"),
-                    {"--init-token", "--free", "--label", "expert", "--pin", "1234", "--so-pin", "5678"}));
-        QVERIFY(run(QStringLiteral("openssl"),
-                    {"pkcs8", "-topk8", "-nocrypt", "-in", keys + "expert.key", "-out", keys + "expert.pk8"}));
-        QVERIFY(run(QStringLiteral("softhsm2-util"), {"--import", keys + "expert.pk8", "--token", "expert", "--label",
-                                                      "signer", "--id", "01", "--pin", "1234"}));
-        QVERIFY(run(QStringLiteral("openssl"),
-                    {"x509", "-in", keys + "expert.pem", "-outform", "DER", "-out", keys + "expert.der"}));
-        QVERIFY(run(QStringLiteral("pkcs11-tool"),
-                    {"--module", module, "--login", "--pin", "1234", "--write-object", keys + "expert.der", "--type",
-                     "cert", "--label", "signer", "--id", "01"}));
+        QVERIFY(test::makeSoftToken(env, keys + QStringLiteral("expert.key"), keys + QStringLiteral("expert.pem"),
+                                    QStringLiteral("signer"), QStringLiteral("1234")));
     }
     test::writeFile(folder + QStringLiteral("/pin"), pin.toUtf8() + '\n');
     QDir cases(folder + QStringLiteral("/case"));
@@ -432,6 +428,306 @@ void TestIssueCli::tokenSigning()
                  sig.contains(QStringLiteral("Total document signed")),
              qPrintable(sig));
     QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
+}
+
+QString TestIssueCli::signedIssue(const QString& name, const QString& keys)
+{
+    QDir folder(m_work.filePath(name));
+    folder.mkpath(QStringLiteral("."));
+    const QString file = folder.filePath(QStringLiteral("case.exp"));
+    if (!QFile::copy(sampleCase(name), file)) {
+        return QString();
+    }
+    const test::CliRun issued = cli({"case", "issue", file, "--p12", keys + QStringLiteral("/expert.p12"),
+                                     "--password-file", keys + QStringLiteral("/password")});
+    if (issued.code != 0) {
+        qWarning("%s", qPrintable(issued.out + issued.err));
+        return QString();
+    }
+    return QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+        .match(issued.out)
+        .captured(1);
+}
+
+namespace {
+
+// A time-stamp service on the loopback address: tsa_responder.py answering through `openssl ts -reply`; stopped
+// with the object.
+class TimeStampResponder {
+public:
+    // The service signs with `folder`'s tsa.pem and tsa.key, its chain ca.pem; /tsa grants SHA-256 imprints,
+    // /refuse only SHA-1 ones (so it refuses ours), /other/tsa answers a query of its own, /garbage answers no reply
+    // at all.
+    explicit TimeStampResponder(const QString& folder)
+    {
+        const QDir d(folder);
+        const QByteArray tsa = "[tsa]\ndefault_tsa = own\n[own]\nserial = " + d.filePath("serial").toUtf8() +
+                               "\ncrypto_device = builtin\nsigner_digest = sha256\ndefault_policy = 1.2.3.4.1\n"
+                               "accuracy = secs:1\nordering = no\ntsa_name = yes\ness_cert_id_chain = no\n"
+                               "ess_cert_id_alg = sha256\n";
+        test::writeFile(d.filePath("serial"), "01\n");
+        test::writeFile(d.filePath("grant.cnf"), tsa + "digests = sha256, sha384, sha512\n");
+        test::writeFile(d.filePath("refuse.cnf"), tsa + "digests = sha1\n");
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral(QVX_TSA_RESPONDER), "--signer", d.filePath("tsa.pem"), "--inkey",
+                         d.filePath("tsa.key"), "--chain", d.filePath("ca.pem"), "tsa=" + d.filePath("grant.cnf"),
+                         "refuse=" + d.filePath("refuse.cnf")});
+        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)) {
+            m_port = m_process.readLine().trimmed().toInt();
+        }
+    }
+    ~TimeStampResponder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    TimeStampResponder(const TimeStampResponder&) = delete;
+    TimeStampResponder& operator=(const TimeStampResponder&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// The time-stamp token in a DER signature and the signature value it stamps, as openssl asn1parse finds them;
+// false when it carries none.
+bool extractTimeStamp(const QString& p7s, const QString& tokenFile, QByteArray* signatureValue)
+{
+    QProcess p;
+    p.start(QStringLiteral("openssl"), {"asn1parse", "-inform", "DER", "-in", p7s});
+    p.waitForFinished(60000);
+    const QStringList lines = QString::fromLatin1(p.readAllStandardOutput()).split(u'\n');
+    // "  off:d=N  hl=H l=  L prim: OBJECT :id-smime-aa-timeStampToken", then its SET, then the token's SEQUENCE.
+    const QRegularExpression entry(QStringLiteral("^\\s*(\\d+):d=\\s*(\\d+)\\s+hl=\\s*(\\d+)\\s+l=\\s*(\\d+)"));
+    for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+        if (!lines[i].contains(QStringLiteral(":id-smime-aa-timeStampToken"))) {
+            continue;
+        }
+        const QRegularExpressionMatch token = entry.match(lines[i + 2]);
+        if (!token.hasMatch()) {
+            return false;
+        }
+        // The signature value: the last OCTET STRING before the unsigned attributes.
+        for (qsizetype j = i; j >= 0; --j) {
+            const qsizetype hex = lines[j].indexOf(QStringLiteral("OCTET STRING      [HEX DUMP]:"));
+            if (hex >= 0) {
+                *signatureValue = QByteArray::fromHex(lines[j].mid(hex + 29).trimmed().toLatin1());
+                break;
+            }
+        }
+        const int length = token.captured(3).toInt() + token.captured(4).toInt();
+        QProcess out;
+        out.start(QStringLiteral("openssl"), {"asn1parse", "-inform", "DER", "-in", p7s, "-offset", token.captured(1),
+                                              "-length", QString::number(length), "-noout", "-out", tokenFile});
+        out.waitForFinished(60000);
+        return out.exitCode() == 0 && !signatureValue->isEmpty();
+    }
+    return false;
+}
+
+} // namespace
+
+void TestIssueCli::timeStampedSignatures_data()
+{
+    QTest::addColumn<bool>("issue");      // through case issue, else through sign
+    QTest::addColumn<QString>("service"); // the responder's path, or "closed": a port nobody listens on
+    QTest::addColumn<QString>("problem"); // empty: stamped; else what stderr says
+    QTest::newRow("issued, stamped") << true << "tsa"
+                                     << "";
+    QTest::newRow("signed, stamped") << false << "tsa"
+                                     << "";
+    QTest::newRow("service refuses") << false << "refuse"
+                                     << "служба отказала (статус 2";
+    QTest::newRow("answer to another query") << false << "other/tsa"
+                                             << "ответ не прошел проверку";
+    QTest::newRow("service answers garbage") << false << "garbage"
+                                             << "ответ не является ответом службы штампов времени";
+    QTest::newRow("port closed") << true << "closed"
+                                 << "служба недоступна";
+}
+
+// Signatures with a time-stamp service (B-T): the token of a real service (OpenSSL's own, on the loopback address)
+// over the signature value, in the PDF's signature and in the .p7s; pdfsig and openssl cms still find both valid and
+// openssl ts verifies the token against the service's CA. A service that refuses, answers another query or garbage,
+// or is not there: signed without a token (B-B), said on stderr, exit 0.
+void TestIssueCli::timeStampedSignatures()
+{
+    QFETCH(bool, issue);
+    QFETCH(QString, service);
+    QFETCH(QString, problem);
+    for (const char* tool : {"pdfsig", "openssl", "python3"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            QVX_PEER_MISSING("pdfsig, openssl or python3 is not installed");
+        }
+    }
+    const QString keys = m_work.filePath(QStringLiteral("tsa-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(makeKeys(keys, 0, 30, QStringLiteral("digitalSignature")));
+    const QDir d(keys);
+    test::writeFile(d.filePath("tsa-ext.cnf"), "extendedKeyUsage=critical,timeStamping\n"
+                                               "keyUsage=critical,digitalSignature,nonRepudiation\n");
+    for (const QStringList& args :
+         {QStringList{"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d.filePath("tsa.key"), "-out",
+                      d.filePath("tsa.csr"), "-subj", "/CN=Test Time-Stamp Service"},
+          QStringList{"ca", "-batch", "-notext", "-config", d.filePath("ca.cnf"), "-cert", d.filePath("ca.pem"),
+                      "-keyfile", d.filePath("ca.key"), "-in", d.filePath("tsa.csr"), "-out", d.filePath("tsa.pem"),
+                      "-days", "30", "-extfile", d.filePath("tsa-ext.cnf")}}) {
+        int code = 0;
+        const QString output = peer(QStringLiteral("openssl"), args, &code);
+        QVERIFY2(code == 0, qPrintable(output));
+    }
+    const TimeStampResponder responder(keys);
+    QVERIFY2(responder.port() > 0, "the time-stamp responder did not start");
+    const QString url = service == u"closed"
+                            ? QStringLiteral("http://127.0.0.1:1/tsa")
+                            : QStringLiteral("http://127.0.0.1:%1/%2").arg(responder.port()).arg(service);
+
+    QString pdf;
+    test::CliRun run;
+    if (issue) {
+        QDir folder(keys + QStringLiteral("/case"));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString file = folder.filePath(QStringLiteral("case.exp"));
+        QVERIFY(QFile::copy(sampleCase(QStringLiteral("stamped")), file));
+        run = cli({"case", "issue", file, "--p12", d.filePath("expert.p12"), "--password-file", d.filePath("password"),
+                   "--tsa", url});
+        pdf = QRegularExpression(QStringLiteral("^issued: (.*)$"), QRegularExpression::MultilineOption)
+                  .match(run.out)
+                  .captured(1);
+    } else {
+        pdf = d.filePath(QStringLiteral("report.pdf"));
+        QCOMPARE(cli({"case", "report", sampleCase(QStringLiteral("stamped")), "-o", pdf}).code, 0);
+        run = cli(
+            {"sign", pdf, "--p12", d.filePath("expert.p12"), "--password-file", d.filePath("password"), "--tsa", url});
+    }
+    QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+    if (problem.isEmpty()) {
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    } else {
+        QVERIFY2(run.err.contains(problem) && run.err.contains(QStringLiteral("без штампа времени")) &&
+                     run.err.contains(url),
+                 qPrintable(run.err));
+    }
+
+    int code = 0;
+    const QString sig = peer(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), pdf}, &code);
+    QVERIFY2(code == 0 && sig.contains(QStringLiteral("Signature is Valid")) &&
+                 sig.contains(QStringLiteral("Total document signed")),
+             qPrintable(sig));
+    const QString p7s = pdf + QStringLiteral(".p7s");
+    const QString cms = peer(QStringLiteral("openssl"),
+                             {"cms", "-verify", "-binary", "-inform", "DER", "-in", p7s, "-content", pdf, "-CAfile",
+                              d.filePath("ca.pem"), "-purpose", "any", "-out", "/dev/null"},
+                             &code);
+    QVERIFY2(code == 0, qPrintable(cms));
+
+    // The token of each signature, taken out with openssl, verified by openssl against the service's CA over the
+    // SHA-256 of the signature value it stamps.
+    QByteArray pdfSignature = QByteArray::fromHex(QRegularExpression(QStringLiteral("/Contents <([0-9A-F]+)>"))
+                                                      .match(QString::fromLatin1(test::readFile(pdf)))
+                                                      .captured(1)
+                                                      .toLatin1());
+    // Without the zeros that pad it: the DER's length is in its first bytes (30 82 HH LL).
+    QVERIFY(pdfSignature.size() > 4 && static_cast<quint8>(pdfSignature[1]) == 0x82);
+    pdfSignature.truncate(4 + (static_cast<quint8>(pdfSignature[2]) << 8 | static_cast<quint8>(pdfSignature[3])));
+    const QString pdfSignatureFile = d.filePath(QStringLiteral("pdf-signature.der"));
+    test::writeFile(pdfSignatureFile, pdfSignature);
+    for (const QString& signature : {p7s, pdfSignatureFile}) {
+        const QString token = signature + QStringLiteral(".tst");
+        QByteArray value;
+        const bool stamped = extractTimeStamp(signature, token, &value);
+        QCOMPARE(stamped, problem.isEmpty());
+        if (!stamped) {
+            continue;
+        }
+        const QString checked =
+            peer(QStringLiteral("openssl"),
+                 {"ts", "-verify", "-token_in", "-in", token, "-digest",
+                  QString::fromLatin1(QCryptographicHash::hash(value, QCryptographicHash::Sha256).toHex()), "-CAfile",
+                  d.filePath("ca.pem")},
+                 &code);
+        QVERIFY2(code == 0 && checked.contains(QStringLiteral("Verification: OK")), qPrintable(checked));
+    }
+    if (issue) {
+        // verify tells the stamp's time.
+        const test::CliRun verified = cli({"verify", pdf, "--case", d.filePath("case/case.exp")});
+        const QString stampLine =
+            QRegularExpression(QStringLiteral("^time stamp: (.*)$"), QRegularExpression::MultilineOption)
+                .match(verified.out)
+                .captured(1);
+        QVERIFY2(verified.code == 0 && (problem.isEmpty() ? QDateTime::fromString(stampLine, Qt::ISODate).isValid()
+                                                          : stampLine == u"none"),
+                 qPrintable(verified.out + verified.err));
+    }
+}
+
+void TestIssueCli::verifySaysWhereItStopsMatching_data()
+{
+    QTest::addColumn<bool>("changeByte");   // one byte of the first signed range changed
+    QTest::addColumn<bool>("appendUpdate"); // an incremental update appended
+    QTest::addColumn<bool>("copyAtHand");   // the issued PDF still beside the case file
+    QTest::addColumn<QString>("where");     // the "where:" line, %1 the changed byte, %2 the issued PDF's size
+    QTest::newRow("byte changed, issued copy at hand")
+        << true << false << true
+        << "where: byte %1 is the first that differs from the issued copy .*, inside the first signed range \\[0, ";
+    QTest::newRow("byte changed, no copy")
+        << true << false << false << "where: a byte inside the signed ranges \\[0, \\d+\\) and \\[\\d+, %2\\) changed";
+    QTest::newRow("update appended, issued copy at hand")
+        << false << true << true
+        << "where: the first %2 bytes are the issued PDF; \\d+ bytes were appended after byte %2";
+    QTest::newRow("update appended, no copy")
+        << false << true << false
+        << "where: the first %2 bytes are the issued PDF; \\d+ bytes were appended after byte %2";
+    QTest::newRow("byte changed and update appended, no copy")
+        << true << true << false
+        << "where: the signed part ends at byte %2 .*; \\d+ bytes were appended after it .*, and the signed part "
+           "itself changed as well";
+}
+
+// verify of a signed issued PDF changed afterwards: "altered", exit 1, and where it stops being the issued one: the
+// first differing byte when the issued copy is beside the case, else where the issued part ends (by the recorded
+// checksum, else by the signature's /ByteRange) or which signed ranges fail their digest.
+void TestIssueCli::verifySaysWhereItStopsMatching()
+{
+    QFETCH(bool, changeByte);
+    QFETCH(bool, appendUpdate);
+    QFETCH(bool, copyAtHand);
+    QFETCH(QString, where);
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
+        QVX_PEER_MISSING("openssl is not installed");
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+    const QString keys = m_work.filePath(QStringLiteral("where-keys-") + tag);
+    QVERIFY(makeKeys(keys, 0, 30, QStringLiteral("digitalSignature")));
+    const QString pdf = signedIssue(QStringLiteral("where-") + tag, keys);
+    QVERIFY(!pdf.isEmpty());
+    QByteArray bytes = test::readFile(pdf);
+    const qsizetype issuedSize = bytes.size();
+    constexpr qsizetype kChanged = 100;
+    if (changeByte) {
+        bytes[kChanged] = static_cast<char>(bytes[kChanged] ^ 0x01);
+    }
+    if (appendUpdate) {
+        bytes += "1 0 obj\n<< /Producer (someone else) >>\nendobj\nxref\n1 1\n" +
+                 QByteArray::number(issuedSize).rightJustified(10, '0') +
+                 " 00000 n \ntrailer\n<< /Prev 0 >>\n"
+                 "startxref\n" +
+                 QByteArray::number(issuedSize) + "\n%%EOF\n";
+    }
+    const QString caseFile = QFileInfo(pdf).absoluteDir().filePath(QStringLiteral("case.exp"));
+    const QString altered = m_work.filePath(QStringLiteral("where-altered-") + tag + QStringLiteral(".pdf"));
+    test::writeFile(altered, bytes);
+    if (!copyAtHand) {
+        QVERIFY(QFile::remove(pdf));
+    }
+    const test::CliRun run = cli({"verify", altered, "--case", caseFile});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("altered: ")), qPrintable(run.out + run.err));
+    const QRegularExpression expected(QString(where)
+                                          .replace(QStringLiteral("%1"), QString::number(kChanged))
+                                          .replace(QStringLiteral("%2"), QString::number(issuedSize)));
+    QVERIFY2(expected.match(run.out).hasMatch(), qPrintable(expected.pattern() + u'\n' + run.out));
 }
 
 QTEST_GUILESS_MAIN(TestIssueCli)

@@ -6,9 +6,11 @@
 #include "issue/forms/issue_dialog.h"
 #include "issue/forms/issue_history_dialog.h"
 #include "platform/program_paths.h"
+#include "platform/user_settings.h"
 #include "reference/run_state.h"
 #include "support/controls.h"
 #include "support/modal_driving.h"
+#include "support/soft_token.h"
 #include "support/step_run.h"
 #include "support/temporary_documents.h"
 #include "support/test_seams.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -25,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,6 +44,8 @@ private slots:
     void incompleteCaseSaysWhatIsMissing();
     void signedIssue_data();
     void signedIssue();
+    void tokenSignedIssue_data();
+    void tokenSignedIssue();
 
 private:
     // Triggers "Выдать заключение…" and answers the issue window (a later version as a supplement); false when it
@@ -214,6 +220,98 @@ void TestIssueWindow::signedIssue()
     QVERIFY(QFileInfo::exists(pdf));
     QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
     QCOMPARE(c.History.versions[0].signedBy, QStringLiteral("CN=Window Expert"));
+}
+
+void TestIssueWindow::tokenSignedIssue_data()
+{
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("service"); // the time-stamp service of the options
+    QTest::addColumn<QString>("message"); // what the window says (empty: nothing)
+    QTest::addColumn<bool>("issued");
+    QTest::newRow("right PIN") << "1234"
+                               << ""
+                               << "" << true;
+    QTest::newRow("wrong PIN") << "9999"
+                               << ""
+                               << "PIN" << false;
+    QTest::newRow("time-stamp service not there") << "1234"
+                                                  << "http://127.0.0.1:1/tsr"
+                                                  << "без штампа времени" << true;
+}
+
+// Signing in the issue window with the key of a PKCS#11 token (SoftHSM2): the module from the options, the token's
+// keys listed by label, the PIN typed; pdfsig finds the issued PDF's signature valid. A wrong PIN is said and
+// nothing is issued; a time-stamp service that does not answer is said, and the conclusion is issued signed
+// without the stamp.
+void TestIssueWindow::tokenSignedIssue()
+{
+    QFETCH(QString, pin);
+    QFETCH(QString, service);
+    QFETCH(QString, message);
+    QFETCH(bool, issued);
+    if (!test::softTokenToolsPresent() || QStandardPaths::findExecutable(QStringLiteral("pdfsig")).isEmpty()) {
+        QVX_PEER_MISSING("softhsm2, opensc or pdfsig is not installed");
+    }
+    const QString key = m_user->filePath(QStringLiteral("token-key.pem"));
+    const QString cert = m_user->filePath(QStringLiteral("token-cert.pem"));
+    QCOMPARE(QProcess::execute(QStringLiteral("openssl"),
+                               {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days",
+                                "2", "-subj", "/CN=Token Expert", "-addext", "keyUsage=critical,digitalSignature"}),
+             0);
+    const QProcessEnvironment env = test::softTokenEnvironment(m_user->filePath(QStringLiteral("token")));
+    QVERIFY(test::makeSoftToken(env, key, cert, QStringLiteral("signer"), QStringLiteral("1234")));
+    qputenv("SOFTHSM2_CONF", env.value(QStringLiteral("SOFTHSM2_CONF")).toLocal8Bit());
+    const auto unset = qScopeGuard([] { qunsetenv("SOFTHSM2_CONF"); });
+    SetTokenModule(test::softTokenModule());
+    SetTimeStampService(service);
+
+    MainWindow w(*m_run);
+    QDir cases(m_user->filePath(QStringLiteral("cases")));
+    QVERIFY(cases.mkpath(QStringLiteral(".")));
+    const QString path = cases.filePath(QStringLiteral("market-value.exp"));
+    QVERIFY(QFile::copy(test::programDir() + QStringLiteral("/ARC/market-value.exp"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(w.loadCaseFile(path));
+    m_shown.clear();
+    QStringList listed;
+    QVERIFY(test::withDialog<IssueDialog>([&] { test::action(w, "miIssue")->trigger(); },
+                                          [&](IssueDialog* d) {
+                                              test::control<QCheckBox>(d, "chbSign")->setChecked(true);
+                                              QTest::mouseClick(test::control<QRadioButton>(d, "rbToken"),
+                                                                Qt::LeftButton);
+                                              auto* keys = test::control<QComboBox>(d, "cmbKeyLabel");
+                                              for (int i = 0; i < keys->count(); ++i) {
+                                                  listed << keys->itemText(i);
+                                              }
+                                              keys->setCurrentIndex(keys->findText(QStringLiteral("signer")));
+                                              QTest::keyClicks(test::control<QLineEdit>(d, "edtPin"), pin);
+                                              d->accept();
+                                          }));
+    QCOMPARE(listed, QStringList{QStringLiteral("signer")});
+    const CaseState& c = m_run->Case.state();
+    QCOMPARE(c.History.issued(), issued);
+    if (message.isEmpty()) {
+        for (const ShownMessage& shown : m_shown) {
+            QVERIFY2(shown.icon != QMessageBox::Critical && shown.icon != QMessageBox::Warning, qPrintable(shown.text));
+        }
+    } else {
+        QVERIFY2(!m_shown.isEmpty() && m_shown.last().text.contains(message),
+                 qPrintable(m_shown.isEmpty() ? QString() : m_shown.last().text));
+    }
+    if (!issued) {
+        QCOMPARE(cases.entryList(QDir::Files), QStringList{QStringLiteral("market-value.exp")});
+        return;
+    }
+    QCOMPARE(c.History.versions[0].signedBy, QStringLiteral("CN=Token Expert"));
+    const QString pdf = cases.filePath(c.History.versions[0].pdfName);
+    QProcess pdfsig;
+    pdfsig.start(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), pdf});
+    QVERIFY(pdfsig.waitForFinished(60000));
+    const QString judged = QString::fromUtf8(pdfsig.readAllStandardOutput());
+    QVERIFY2(judged.contains(QStringLiteral("Signature is Valid")) &&
+                 judged.contains(QStringLiteral("Total document signed")),
+             qPrintable(judged));
+    QVERIFY(QFileInfo::exists(pdf + QStringLiteral(".p7s")));
 }
 
 QTEST_MAIN(TestIssueWindow)

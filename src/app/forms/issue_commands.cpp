@@ -8,12 +8,17 @@
 #include "issue/document_signer.h"
 #include "issue/forms/issue_dialog.h"
 #include "issue/forms/issue_history_dialog.h"
+#include "issue/time_stamp_service.h"
+#include "issue/time_stamping_signer.h"
+#include "platform/user_settings.h"
 #include "reference/run_state.h"
 #include "text/dates.h"
 #include "widgets/message_box.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace qvx {
 
@@ -64,18 +69,38 @@ bool IssueCommands::issue()
         tr("Эксперты: %1").arg(SigningExperts(c, m_run.Reference.ExpertTable).join(QStringLiteral("; "))),
         tr("Файл: %1").arg(QDir::toNativeSeparators(pdfPath)),
         tr("После выдачи заключение открывается только для чтения; изменения оформляются новой версией.")};
-    IssueDialog dialog(summary, previous, &m_window);
+    const QString tokenModule = TokenModule();
+    IssueDialog dialog(summary, previous, tokenModule, &m_window);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
     const QDateTime moment = QDateTime::currentDateTimeUtc();
     std::unique_ptr<DocumentSigner> signer;
+    const TimeStampingSigner* stamping = nullptr;
     if (dialog.signRequested()) {
         QString why;
-        signer = LoadPkcs12Signer(dialog.keyFile(), dialog.password(), moment, &why);
+        if (dialog.keySource() == IssueDialog::KeySource::Token) {
+            if (tokenModule.isEmpty()) {
+                MessageBoxes::error(&m_window, problemTitle(),
+                                    tr("Модуль токена PKCS#11 не задан: укажите его в окне \"Опции\"."));
+                return false;
+            }
+            signer = LoadPkcs11Signer(tokenModule, dialog.keyLabel(), dialog.pin(), moment, &why);
+        } else {
+            signer = LoadPkcs12Signer(dialog.keyFile(), dialog.password(), moment, &why);
+        }
         if (!signer) {
             MessageBoxes::error(&m_window, problemTitle(), why);
             return false;
+        }
+        // The time-stamp service of the options, when one is set.
+        const QString service = TimeStampService();
+        if (IsTimeStampServiceAddress(service)) {
+            const QUrl url(service.trimmed());
+            auto stamped = std::make_unique<TimeStampingSigner>(std::move(signer), HttpTimeStampExchange(url),
+                                                                url.toDisplayString());
+            stamping = stamped.get();
+            signer = std::move(stamped);
         }
     }
     IssueRequest request;
@@ -93,9 +118,16 @@ bool IssueCommands::issue()
     const CaseWriter write = [this](const CaseState& issued, QString* why) {
         return m_window.caseFiles()->writeIssued(issued, why);
     };
-    if (!IssueConclusion(request, write, &outcome, &error)) {
+    // Writing the PDF, and asking a time-stamp service, takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool issued = IssueConclusion(request, write, &outcome, &error);
+    QApplication::restoreOverrideCursor();
+    if (!issued) {
         MessageBoxes::error(&m_window, problemTitle(), error);
         return false;
+    }
+    if (stamping && !stamping->problem().isEmpty()) {
+        MessageBoxes::warning(&m_window, problemTitle(), stamping->problem());
     }
     m_window.showStatus(tr("Заключение выдано: %1").arg(QDir::toNativeSeparators(outcome.pdfPath).toHtmlEscaped()));
     return true;

@@ -1,4 +1,5 @@
-// The options dialog "Опции": the fonts of the report's five text sections, and the files of the style table.
+// The options dialog "Опции": the fonts of the report's five text sections, the files of the style table, and the
+// signature's settings (the time-stamp service, the token's module).
 #include "editor/forms/report_styles_dialog.h"
 
 #include "platform/run_settings.h"
@@ -7,6 +8,7 @@
 #include "editor/forms/document_editor.h"
 #include "language/forms/translate_form.h"
 #include "platform/program_paths.h"
+#include "platform/user_settings.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/caption_name.h"
@@ -14,6 +16,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -132,6 +136,32 @@ ReportStylesDialog::ReportStylesDialog(StyleCatalogue& catalogue, DocumentEditor
     btnSaveDefault = command("btnSaveDefault", "Сохранить по умолчанию шрифты программы");
     btnSave = command("btnSave", "Сохранить шрифты программы");
     btnOpen = command("btnOpen", "Открыть шрифты программы");
+    gbSignature = named(new QGroupBox(tr("Подпись эксперта"), this), "gbSignature");
+    edtTsaUrl = named(new QLineEdit(TimeStampService(), gbSignature), "edtTsaUrl");
+    edtTsaUrl->setPlaceholderText(tr("не задана: подпись без штампа времени"));
+    edtTsaUrl->setToolTip(tr("Адрес службы штампов времени (RFC 3161), http:// или https://: ее штамп получает "
+                             "каждая подпись эксперта."));
+    edtTokenModule = named(new QLineEdit(TokenModule(), gbSignature), "edtTokenModule");
+    edtTokenModule->setToolTip(tr("Библиотека PKCS#11 токена или смарт-карты эксперта (файл .so)."));
+    btnTokenModule = named(new QPushButton(tr("Обзор…"), gbSignature), "btnTokenModule");
+    btnTokenModule->setAutoDefault(false);
+    auto* moduleRow = new QHBoxLayout;
+    moduleRow->addWidget(edtTokenModule, 1);
+    moduleRow->addWidget(btnTokenModule);
+    auto* signature = new QFormLayout(gbSignature);
+    signature->addRow(named(new QLabel(tr("Служба штампов времени:"), gbSignature), "lblTsaUrl"), edtTsaUrl);
+    signature->addRow(named(new QLabel(tr("Модуль токена PKCS#11:"), gbSignature), "lblTokenModule"), moduleRow);
+    connect(btnTokenModule, &QPushButton::clicked, this, [this] {
+        const QString start = edtTokenModule->text().trimmed();
+        const QString path =
+            FileDialogs::openFile(this, tr("Модуль токена PKCS#11"),
+                                  start.isEmpty() ? QStringLiteral("/usr/lib") : QFileInfo(start).absolutePath(),
+                                  tr("Модули PKCS#11 (*.so *.so.*)"));
+        if (!path.isEmpty()) {
+            edtTokenModule->setText(path);
+        }
+    });
+
     btnOk = named(new QPushButton(QStringLiteral("OK"), this), "btnOk");
     btnOk->setDefault(true);
     btnCancel = named(new QPushButton(QStringLiteral("Отмена"), this), "btnCancel");
@@ -160,6 +190,7 @@ ReportStylesDialog::ReportStylesDialog(StyleCatalogue& catalogue, DocumentEditor
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(gbSignature);
     layout->addLayout(buttons);
 
     connect(lbxRazdel, &QListWidget::currentRowChanged, this, &ReportStylesDialog::showSection);
@@ -317,6 +348,26 @@ bool ReportStylesDialog::openFromFile()
     showSection();
     MessageBoxes::information(this, messageTitle(), tr("Загрузка выполнена удовлетворительно."));
     return true;
+}
+
+void ReportStylesDialog::accept()
+{
+    const QString address = edtTsaUrl->text().trimmed();
+    if (!address.isEmpty() && !IsTimeStampServiceAddress(address)) {
+        MessageBoxes::error(
+            this, problemTitle(),
+            tr("\"%1\" не является адресом службы штампов времени: нужен адрес http:// или https://.").arg(address));
+        edtTsaUrl->setFocus();
+        return;
+    }
+    if (address != TimeStampService()) {
+        SetTimeStampService(address);
+    }
+    const QString module = edtTokenModule->text().trimmed();
+    if (module != TokenModule()) {
+        SetTokenModule(module);
+    }
+    QDialog::accept();
 }
 
 void ReportStylesDialog::reject()

@@ -1,4 +1,5 @@
-// The options dialog "Опции": the fonts of the report's five text sections, and the files of the style table.
+// The options dialog "Опции": the fonts of the report's five text sections, the files of the style table, and the
+// signature's settings (the time-stamp service, the token's module).
 #pragma once
 
 #include "document/style_catalogue.h"
@@ -10,6 +11,7 @@
 class QComboBox;
 class QFontComboBox;
 class QGroupBox;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -37,6 +39,9 @@ public:
     bool openFromFile();
 
 public slots:
+    // OK: the signature's settings kept (a time-stamp service's address that is not one is said, and the dialog
+    // stays open).
+    void accept() override;
     // Cancel: the style table of "data\Default.ini" again, then close.
     void reject() override;
 
@@ -65,6 +70,10 @@ private:
     QPushButton* btnSaveDefault = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnOpen = nullptr;
+    QGroupBox* gbSignature = nullptr;
+    QLineEdit* edtTsaUrl = nullptr;
+    QLineEdit* edtTokenModule = nullptr;
+    QPushButton* btnTokenModule = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 };

@@ -2,10 +2,13 @@
 // one before (a replacement or a supplement).
 #include "issue/forms/issue_dialog.h"
 
+#include "issue/document_signer.h"
 #include "text/dates.h"
 #include "widgets/file_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,8 +23,9 @@
 
 namespace qvx {
 
-IssueDialog::IssueDialog(const QStringList& summary, const IssuedVersion* previous, QWidget* parent)
-    : QDialog(parent), m_later(previous != nullptr)
+IssueDialog::IssueDialog(const QStringList& summary, const IssuedVersion* previous, const QString& tokenModule,
+                         QWidget* parent)
+    : QDialog(parent), m_tokenModule(tokenModule), m_later(previous != nullptr)
 {
     setObjectName(QStringLiteral("frmIssue"));
     setWindowTitle(tr("Выдать заключение"));
@@ -47,8 +51,17 @@ IssueDialog::IssueDialog(const QStringList& summary, const IssuedVersion* previo
     gbMark->setVisible(m_later);
     gbSign = new QGroupBox(tr("Подпись эксперта"), this);
     gbSign->setObjectName(QStringLiteral("gbSign"));
-    chbSign = new QCheckBox(tr("Подписать сертификатом эксперта (файл ключа PKCS#12)"), gbSign);
+    chbSign = new QCheckBox(tr("Подписать сертификатом эксперта"), gbSign);
     chbSign->setObjectName(QStringLiteral("chbSign"));
+    rbKeyFile = new QRadioButton(tr("Файл ключа PKCS#12"), gbSign);
+    rbKeyFile->setObjectName(QStringLiteral("rbKeyFile"));
+    rbKeyFile->setChecked(true);
+    rbToken = new QRadioButton(tr("Токен PKCS#11"), gbSign);
+    rbToken->setObjectName(QStringLiteral("rbToken"));
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(rbKeyFile);
+    sourceRow->addWidget(rbToken);
+    sourceRow->addStretch(1);
     edtKeyFile = new QLineEdit(gbSign);
     edtKeyFile->setObjectName(QStringLiteral("edtKeyFile"));
     btnKeyFile = new QPushButton(tr("Обзор…"), gbSign);
@@ -59,16 +72,52 @@ IssueDialog::IssueDialog(const QStringList& summary, const IssuedVersion* previo
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(edtKeyFile, 1);
     keyRow->addWidget(btnKeyFile);
+    lblTokenState = new QLabel(gbSign);
+    lblTokenState->setObjectName(QStringLiteral("lblTokenState"));
+    lblTokenState->setWordWrap(true);
+    lblTokenState->setText(m_tokenModule.isEmpty() ? tr("Модуль токена не задан: укажите его в окне \"Опции\".")
+                                                   : tr("Модуль: %1").arg(QDir::toNativeSeparators(m_tokenModule)));
+    cmbKeyLabel = new QComboBox(gbSign);
+    cmbKeyLabel->setObjectName(QStringLiteral("cmbKeyLabel"));
+    cmbKeyLabel->setEditable(true);
+    cmbKeyLabel->setInsertPolicy(QComboBox::NoInsert);
+    btnFindKeys = new QPushButton(tr("Найти ключи"), gbSign);
+    btnFindKeys->setObjectName(QStringLiteral("btnFindKeys"));
+    btnFindKeys->setAutoDefault(false);
+    auto* labelRow = new QHBoxLayout;
+    labelRow->addWidget(cmbKeyLabel, 1);
+    labelRow->addWidget(btnFindKeys);
+    edtPin = new QLineEdit(gbSign);
+    edtPin->setObjectName(QStringLiteral("edtPin"));
+    edtPin->setEchoMode(QLineEdit::Password);
     auto* signLayout = new QFormLayout(gbSign);
     signLayout->addRow(chbSign);
+    signLayout->addRow(sourceRow);
     signLayout->addRow(tr("Файл ключа:"), keyRow);
     signLayout->addRow(tr("Пароль:"), edtPassword);
+    signLayout->addRow(lblTokenState);
+    signLayout->addRow(tr("Ключ на токене:"), labelRow);
+    signLayout->addRow(tr("PIN-код:"), edtPin);
     const auto follow = [this] {
-        edtKeyFile->setEnabled(chbSign->isChecked());
-        btnKeyFile->setEnabled(chbSign->isChecked());
-        edtPassword->setEnabled(chbSign->isChecked());
+        const bool sign = chbSign->isChecked();
+        const bool token = rbToken->isChecked();
+        rbKeyFile->setEnabled(sign);
+        rbToken->setEnabled(sign);
+        for (QWidget* w : std::initializer_list<QWidget*>{edtKeyFile, btnKeyFile, edtPassword}) {
+            w->setEnabled(sign && !token);
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{cmbKeyLabel, edtPin}) {
+            w->setEnabled(sign && token);
+        }
+        btnFindKeys->setEnabled(sign && token && !m_tokenModule.isEmpty());
+        // The token's keys are read the first time it is chosen.
+        if (sign && token && !m_tokenRead && !m_tokenModule.isEmpty()) {
+            findTokenKeys();
+        }
     };
     connect(chbSign, &QCheckBox::toggled, this, follow);
+    connect(rbToken, &QRadioButton::toggled, this, follow);
+    connect(btnFindKeys, &QPushButton::clicked, this, &IssueDialog::findTokenKeys);
     follow();
     connect(btnKeyFile, &QPushButton::clicked, this, [this] {
         const QString path =
@@ -103,6 +152,48 @@ IssueMark IssueDialog::mark() const
 bool IssueDialog::signRequested() const
 {
     return chbSign->isChecked();
+}
+
+IssueDialog::KeySource IssueDialog::keySource() const
+{
+    return rbToken->isChecked() ? KeySource::Token : KeySource::File;
+}
+
+QString IssueDialog::keyLabel() const
+{
+    return cmbKeyLabel->currentText().trimmed();
+}
+
+QString IssueDialog::pin() const
+{
+    return edtPin->text();
+}
+
+void IssueDialog::findTokenKeys()
+{
+    m_tokenRead = true;
+    const QString typed = cmbKeyLabel->currentText();
+    QString why;
+    const QList<TokenCertificate> found = ListTokenCertificates(m_tokenModule, &why);
+    cmbKeyLabel->clear();
+    for (const TokenCertificate& c : found) {
+        cmbKeyLabel->addItem(c.label);
+        cmbKeyLabel->setItemData(cmbKeyLabel->count() - 1, c.subject, Qt::ToolTipRole);
+    }
+    const int again = cmbKeyLabel->findText(typed);
+    if (again >= 0) {
+        cmbKeyLabel->setCurrentIndex(again);
+    } else if (!typed.isEmpty() || found.isEmpty()) {
+        cmbKeyLabel->setEditText(typed);
+    }
+    const QString module = tr("Модуль: %1").arg(QDir::toNativeSeparators(m_tokenModule));
+    if (!why.isEmpty()) {
+        lblTokenState->setText(module + u'\n' + why);
+    } else if (found.isEmpty()) {
+        lblTokenState->setText(module + u'\n' + tr("На токене нет сертификатов: введите метку ключа."));
+    } else {
+        lblTokenState->setText(module);
+    }
 }
 
 QString IssueDialog::keyFile() const
