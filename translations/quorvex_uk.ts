@@ -3975,6 +3975,10 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <source>из заключения %1</source>
         <translation>з висновку %1</translation>
     </message>
+    <message>
+        <source>Предложения из архива</source>
+        <translation>Пропозиції з архіву</translation>
+    </message>
 </context>
 <context>
     <name>IssueHistory</name>
@@ -4217,6 +4221,14 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Закрыть</source>
         <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Выданные версии</source>
+        <translation>Видані версії</translation>
+    </message>
+    <message>
+        <source>Различия версий</source>
+        <translation>Відмінності версій</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "valuation/forms/displacement_by_model_dialog.h"
 #include "valuation/forms/displacement_document_dialog.h"
 #include "valuation/forms/parts_list_dialog.h"
+#include "valuation/forms/sale_offers_dialog.h"
 #include "valuation/forms/vehicle_data_dialog.h"
 #include "editor/forms/merge_conflicts_dialog.h"
 #include "editor/forms/report_styles_dialog.h"
@@ -15,6 +16,7 @@
 #include "app/forms/splash_window.h"
 #include "app/startup_data.h"
 #include "archive/forms/archive_location_dialog.h"
+#include "archive/forms/archive_offers_dialog.h"
 #include "archive/forms/archive_window.h"
 #include "bulletin/forms/equipment_dialog.h"
 #include "bulletin/forms/bulletin_browser.h"
@@ -32,6 +34,8 @@
 #include "editor/forms/find_dialog.h"
 #include "editor/forms/replace_dialog.h"
 #include "editor/forms/insert_table_dialog.h"
+#include "issue/forms/issue_dialog.h"
+#include "issue/forms/issue_history_dialog.h"
 #include "editor/forms/letterhead_editor.h"
 #include "editor/forms/photo_table_dialog.h"
 #include "editor/forms/print_preview_dialog.h"
@@ -483,6 +487,71 @@ const QList<DialogRow>& dialogs()
              test::control<QLineEdit>(w, "edtFind")->setText(QStringLiteral("Сдод"));
              w->findNext();
              return own(w);
+         }},
+        {"SaleOffersDialog", false,
+         [](Env& e) {
+             e.run.Case = demoCase(e.run.Settings.Ukr, DemoMarketValueCase);
+             e.run.Case.CurrencyRates.USD = 36.6;
+             const QString year = QString::number(e.run.Case.Vehicle.aiGodVyp);
+             const QString seen = FormatDate(e.run.Case.Sources.ValuationDate - 10);
+             auto* d = new SaleOffersDialog(e.run.Case);
+             QString rows;
+             for (int i = 1; i <= 6; ++i) {
+                 rows += QStringLiteral(
+                             "auto.ria\thttps://auto.ria.example/uk/auto_toyota_camry_%1.html\t%2\t%3\t%4\t%5\t%6\n")
+                             .arg(i)
+                             .arg(seen)
+                             .arg(i == 6 ? 9000 : 120000 + 1000 * i)
+                             .arg(i == 6 ? QStringLiteral("USD") : QStringLiteral("UAH"))
+                             .arg(i == 5 ? QString::number(e.run.Case.Vehicle.aiGodVyp + 1) : year)
+                             .arg(100 + i);
+             }
+             d->pasteText(rows);
+             return own(d);
+         }},
+        {"ArchiveOffersDialog", false,
+         [](Env&) {
+             auto* d = new ArchiveOffersDialog(QStringLiteral("Toyota Camry 2.5 AT"), 2016, [](int, QString*) {
+                 QList<ArchivedOffer> found;
+                 for (int i = 1; i <= 8; ++i) {
+                     ArchivedOffer a;
+                     a.offer.source = QStringLiteral("auto.ria");
+                     a.offer.reference = QStringLiteral("https://auto.ria.example/uk/auto_toyota_camry_%1.html").arg(i);
+                     a.offer.date = Today() - 3 * i;
+                     a.offer.price = 15000 + 100 * i;
+                     a.offer.currency = 1;
+                     a.offer.year = 2016;
+                     a.offer.mileage = 90 + i;
+                     a.path = QStringLiteral("/home/expert/Заключения/2024/Камри_%1.exp").arg(i);
+                     a.number = QStringLiteral("%1/24").arg(100 + i);
+                     a.vehicle = QStringLiteral("Toyota Camry 2.5 AT");
+                     found << a;
+                 }
+                 return std::optional<QList<ArchivedOffer>>(found);
+             });
+             d->find();
+             return own(d);
+         }},
+        {"IssueHistoryDialog", false,
+         [](Env&) {
+             IssueHistory history;
+             for (int v = 1; v <= 3; ++v) {
+                 IssuedVersion i;
+                 i.version = v;
+                 i.issuedAt = QDateTime(QDate(2024, 6, 19 + v), QTime(10, 15), Qt::UTC);
+                 i.conclusionNumber = QStringLiteral("125/24");
+                 i.conclusionDate = DaysFromDate(QDate(2024, 6, 20));
+                 i.experts = {QStringLiteral("Коваленко Олександр Петрович"),
+                              QStringLiteral("Шевченко Марія Іванівна")};
+                 i.pdfSha256 = QString(64, u'a');
+                 i.valuesSha256 = QString(64, u'b');
+                 i.resultName = QStringLiteral("С");
+                 i.resultText = QStringLiteral("456789.12");
+                 i.values = {{QStringLiteral("Пробег"), QStringLiteral("%1 тыс. км").arg(85 + v)}};
+                 i.text = QStringLiteral("Заключение эксперта\nПробег %1 тыс. км").arg(85 + v);
+                 history.versions << i;
+             }
+             return own(new IssueHistoryDialog(history));
          }},
         {"SplashWindow", false,
          [](Env& e) {

@@ -28,6 +28,7 @@ ArchiveOffersDialog::ArchiveOffersDialog(const QString& vehicle, int year, Searc
     sedtDays->setValue(90);
     btnFind = button(this, "btnFind", tr("Найти"));
     tblFound = new QTableWidget(0, 8, this);
+    tblFound->setAccessibleName(tr("Предложения из архива"));
     tblFound->setObjectName(QStringLiteral("tblFound"));
     tblFound->setHorizontalHeaderLabels({tr("Дата"), tr("Источник"), tr("Ссылка"), tr("Цена"), tr("Валюта"),
                                          tr("Пробег, тыс. км"), tr("Заключение"), tr("Марка, модель")});

@@ -22,6 +22,7 @@ IssueHistoryDialog::IssueHistoryDialog(const IssueHistory& history, QWidget* par
     setObjectName(QStringLiteral("frmIssueHistory"));
     setWindowTitle(tr("История версий заключения"));
     tblVersions = new QTableWidget(static_cast<int>(history.versions.size()), 5, this);
+    tblVersions->setAccessibleName(tr("Выданные версии"));
     tblVersions->setObjectName(QStringLiteral("tblVersions"));
     tblVersions->setHorizontalHeaderLabels(
         {tr("Версия"), tr("Номер"), tr("Выдано"), tr("Контрольная сумма (SHA-256)"), tr("Эксперты")});
@@ -47,6 +48,7 @@ IssueHistoryDialog::IssueHistoryDialog(const IssueHistory& history, QWidget* par
     }
     tblVersions->resizeColumnsToContents();
     memDifference = new QPlainTextEdit(this);
+    memDifference->setAccessibleName(tr("Различия версий"));
     memDifference->setObjectName(QStringLiteral("memDifference"));
     memDifference->setReadOnly(true);
     btnClose = new QPushButton(tr("Закрыть"), this);

@@ -48,6 +48,7 @@ void SaleOffersDialog::buildControls()
 {
     using namespace forms;
     tblOffers = new QTableWidget(0, kOfferColumns + 2, this);
+    tblOffers->setAccessibleName(tr("Предложения о продаже"));
     tblOffers->setObjectName(QStringLiteral("tblOffers"));
     tblOffers->setHorizontalHeaderLabels({tr("Источник"), tr("Ссылка"), tr("Дата"), tr("Цена"), tr("Валюта"), tr("Год"),
                                           tr("Пробег, тыс. км"), tr("Модификация"), tr("КПП"), tr("Регион"),
