@@ -673,8 +673,8 @@
 <context>
     <name>Literature</name>
     <message>
-        <source>Файл &quot;data\%1&quot; не найден.</source>
-        <translation>Файл &quot;data\%1&quot; не знайдено.</translation>
+        <source>Файл &quot;data\%1&quot; не найден.<byte value="xd"/>Будете создавать список литературы самостоятельно.</source>
+        <translation>Файл &quot;data\%1&quot; не знайдено.<byte value="xd"/>Будете створювати список літератури самостійно.</translation>
     </message>
 </context>
 <context>
@@ -1544,8 +1544,10 @@
         <translation>Tarvelin. Випуск №%1. Вибір цінових даних </translation>
     </message>
     <message>
-        <source>Если необходимая цена (Сд  или Цн) отсутствует, </source>
-        <translation>Якщо необхідна ціна (Сд або Цн) відсутня,</translation>
+        <source>Если необходимая цена (Сд  или Цн) отсутствует, <byte value="xd"/>
+перейдите далее к окну &quot;Расчеты согласно <byte value="xd"/>
+вопросов&quot; для выбора возможной схемы расчета</source>
+        <translation>Якщо необхідна ціна (Сд або Цн) відсутня,<byte value="xd"/>перейдить до вікна &quot;Розрахунки згідно питань&quot;<byte value="xd"/>для вибору можливої схеми розрахунка</translation>
     </message>
     <message>
         <source>Снар. масса:</source>
@@ -2610,8 +2612,12 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>До побудови звіту</translation>
     </message>
     <message>
-        <source>В связи с внесением изменений в законодательство</source>
-        <translation>У зв&apos;язку з внесенням змін до законодавства</translation>
+        <source>В связи с внесением изменений в законодательство<byte value="xd"/>
+расчёт таможенной пошлины временно не может быть произведён.<byte value="xd"/>
+При необходимости расчёт выполняется вручную.</source>
+        <translation>У зв&apos;язку з внесенням змін до законодавства<byte value="xd"/>
+розрахунок розмитнення тимчасово не може бути виконан.<byte value="xd"/>
+Якщо необхідно розрахунок виконується самостійно.</translation>
     </message>
     <message>
         <source>Не установлен нормативный или фактический пробег.</source>
@@ -4122,10 +4128,6 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
     <message>
         <source>Подпись эксперта</source>
         <translation>Підпис експерта</translation>
-    </message>
-    <message>
-        <source>Подписать сертификатом эксперта (файл ключа PKCS#12)</source>
-        <translation>Підписати сертифікатом експерта (файл ключа PKCS#12)</translation>
     </message>
     <message>
         <source>Обзор…</source>

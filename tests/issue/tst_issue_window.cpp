@@ -163,7 +163,8 @@ void TestIssueWindow::incompleteCaseSaysWhatIsMissing()
     QVERIFY(!issue(w, false));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY2(m_shown[0].text.contains(QStringLiteral("номер заключения")), qPrintable(m_shown[0].text));
-    QCOMPARE(QDir(m_user->path()).entryList(QDir::Files), QStringList{QStringLiteral("market-value.exp")});
+    // No issued copy nor signature (the user's settings may keep the case among the recent ones).
+    QVERIFY(QDir(m_user->path()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.p7s")}, QDir::Files).isEmpty());
 }
 
 void TestIssueWindow::signedIssue_data()

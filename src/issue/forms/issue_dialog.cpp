@@ -4,6 +4,7 @@
 
 #include "issue/document_signer.h"
 #include "text/dates.h"
+#include "widgets/caption_name.h"
 #include "widgets/file_dialog.h"
 
 #include <QCheckBox>
@@ -81,6 +82,7 @@ IssueDialog::IssueDialog(const QStringList& summary, const IssuedVersion* previo
     cmbKeyLabel->setObjectName(QStringLiteral("cmbKeyLabel"));
     cmbKeyLabel->setEditable(true);
     cmbKeyLabel->setInsertPolicy(QComboBox::NoInsert);
+    CaptionName::nameTypingLine(cmbKeyLabel);
     btnFindKeys = new QPushButton(tr("Найти ключи"), gbSign);
     btnFindKeys->setObjectName(QStringLiteral("btnFindKeys"));
     btnFindKeys->setAutoDefault(false);
