@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <initializer_list>
+
 namespace qvx::forms {
 
 inline QLabel* label(QWidget* parent, const char* name, const QString& text)
@@ -52,6 +54,19 @@ inline QDoubleSpinBox* spin(QWidget* parent, const char* name, int decimals, dou
     box->setSingleStep(step);
     box->setKeyboardTracking(true);
     return box;
+}
+
+// The Tab order of controls that the window reads in this order, each after the one before it (where the order
+// they were made in differs).
+inline void tabOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (previous) {
+            QWidget::setTabOrder(previous, w);
+        }
+        previous = w;
+    }
 }
 
 } // namespace qvx::forms

@@ -1,6 +1,8 @@
 // The function keys of a window: a key (F1–F12, Esc) bound to what it does there, one call for each.
 #include "widgets/function_keys.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -33,6 +35,28 @@ public:
     }
 };
 
+// Ctrl+Tab out of an editor that types Tab: the window moves the focus as Tab moves it elsewhere.
+class CtrlTabLeaves : public QObject {
+public:
+    explicit CtrlTabLeaves(QWidget* editor) : QObject(editor) { editor->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        auto* press = static_cast<QKeyEvent*>(event);
+        const bool forward = press->key() == Qt::Key_Tab;
+        if ((!forward && press->key() != Qt::Key_Backtab) || !press->modifiers().testFlag(Qt::ControlModifier)) {
+            return false;
+        }
+        QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCoreApplication::sendEvent(static_cast<QWidget*>(watched)->window(), &tab);
+        return true;
+    }
+};
+
 } // namespace
 
 QShortcut* bindKey(QWidget* window, QKeyCombination key, std::function<void()> action)
@@ -62,6 +86,22 @@ QShortcut* bindKey(QWidget* window, QKeyCombination key, Qt::KeyboardModifiers a
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
     return shortcut;
+}
+
+void leaveWithCtrlTab(QWidget* editor)
+{
+    new CtrlTabLeaves(editor);
+}
+
+void bindAcceptKey(QWidget* window, QAbstractButton* button)
+{
+    const auto press = [button] {
+        if (button->isVisible() && button->isEnabled()) {
+            button->click();
+        }
+    };
+    bindKey(window, QKeyCombination(Qt::ControlModifier, Qt::Key_Return), press);
+    bindKey(window, QKeyCombination(Qt::ControlModifier, Qt::Key_Enter), Qt::KeypadModifier, press);
 }
 
 } // namespace qvx

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QShortcut;
 class QWidget;
 
@@ -20,5 +21,12 @@ QShortcut* bindKey(QWidget* window, QKeyCombination key, std::function<void()> a
 
 // The same, and the key acts the same with any of the modifiers `alsoWith` held.
 QShortcut* bindKey(QWidget* window, QKeyCombination key, Qt::KeyboardModifiers alsoWith, std::function<void()> action);
+
+// Ctrl+Tab and Ctrl+Shift+Tab move the focus on from `editor`, a multi-line editor that keeps Tab for its text.
+void leaveWithCtrlTab(QWidget* editor);
+
+// Ctrl+Enter (either Enter key) in `window` presses `button`: the accepting key of a window whose Enter has a meaning
+// of its own in its fields (it moves on, or takes what was typed). A button hidden or disabled is not pressed.
+void bindAcceptKey(QWidget* window, QAbstractButton* button);
 
 } // namespace qvx

@@ -9,6 +9,7 @@
 #include "app/startup_data.h"
 #include "platform/case_folder.h"
 #include "widgets/action_icons.h"
+#include "widgets/button_mnemonics.h"
 #include "widgets/message_box.h"
 #include "widgets/window_places.h"
 #include "widgets/program_locale.h"
@@ -92,6 +93,8 @@ int runDesktop(int argc, char** argv, const DesktopIdleHook& whenIdle)
     applyProgramLocale(false);
     // Each window opens where the user last left it on this screen.
     WindowPlaces::watch();
+    // Every command of every window is pressed with Alt and a letter of its caption.
+    ButtonMnemonics::watch();
     // A case file given while the program already runs opens there; a program that does not answer within a
     // second gets a second window instead. The measuring run (--quit-when-idle) is always a program of its own.
     const bool single = !whenIdle;
