@@ -1659,8 +1659,8 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Стирає символ ліворуч від курсора.</translation>
     </message>
     <message>
-        <source>Помещает результат в буфер обмена.</source>
-        <translation>Поміщає результат у буфер обміну.</translation>
+        <source>Помещает результат в буфер обмена (Ctrl+Shift+C).</source>
+        <translation>Поміщає результат у буфер обміну (Ctrl+Shift+C).</translation>
     </message>
     <message>
         <source>Вставляет содержимое буфера обмена в текущую позицию курсора.</source>
@@ -2931,12 +2931,12 @@ ARCCOS,ARCOSH,ARCTAN,ARTANH,ARCCOT.
         <translation>Перегляд перед друком</translation>
     </message>
     <message>
-        <source>По ширине страницы</source>
-        <translation>По ширині сторінки</translation>
+        <source>По ширине страницы (Ctrl+1)</source>
+        <translation>По ширині сторінки (Ctrl+1)</translation>
     </message>
     <message>
-        <source>Страница полностью</source>
-        <translation>Сторінка повністю</translation>
+        <source>Страница полностью (Ctrl+2)</source>
+        <translation>Сторінка повністю (Ctrl+2)</translation>
     </message>
     <message>
         <source>По ширине</source>

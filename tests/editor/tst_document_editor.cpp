@@ -294,7 +294,8 @@ void TestDocumentEditor::letterheadToolbar()
     QCOMPARE(names, (QStringList{"btBold", "btItal", "btUnderl", "btLeft", "btCenter", "btRight", "btJustify", "btUndo",
                                  "btRedo", "btTable", "btPicture", "btLine"}));
     QCOMPARE(test::action(window, "btBold")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
-    QVERIFY(test::action(window, "btLeft")->shortcut().isEmpty());
+    // The signs have the report editor's keys.
+    QCOMPARE(test::action(window, "btLeft")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QVERIFY(test::control<QComboBox>(toolbar, "cbFontSize")->isEnabled());
 
     auto* editor = test::control<DocumentEditor>(window, "editor");

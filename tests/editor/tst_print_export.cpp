@@ -588,8 +588,8 @@ void TestPrintExport::previewCommands()
                     QCOMPARE(btnSavePdf->text(), QStringLiteral("Сохранить как PDF…"));
                     QCOMPARE(btnClose->text(), QStringLiteral("Закрыть"));
                     QCOMPARE(btnClose->toolTip(), QStringLiteral("Закрыть окно (Esc)"));
-                    QCOMPARE(btnFullPage->toolTip(), QStringLiteral("Страница полностью"));
-                    QCOMPARE(btnPageWidth->toolTip(), QStringLiteral("По ширине страницы"));
+                    QCOMPARE(btnFullPage->toolTip(), QStringLiteral("Страница полностью (Ctrl+2)"));
+                    QCOMPARE(btnPageWidth->toolTip(), QStringLiteral("По ширине страницы (Ctrl+1)"));
                     QCOMPARE(btnFirst->toolTip(), QStringLiteral("Первая (Ctrl-PgUp)"));
                     QCOMPARE(btnPrior->toolTip(), QStringLiteral("Предыдущая (PgUp)"));
                     QCOMPARE(btnNext->toolTip(), QStringLiteral("Следующая (PgDn)"));
@@ -898,7 +898,7 @@ void TestPrintExport::ukrainianTexts()
                     auto* cmbZoom = test::control<QComboBox>(preview, "cmbZoom");
                     QCOMPARE(preview->windowTitle(), QStringLiteral("Перегляд перед друком"));
                     QCOMPARE(lblPage->text(), QStringLiteral("1 з 3"));
-                    QCOMPARE(btnFullPage->toolTip(), QStringLiteral("Сторінка повністю"));
+                    QCOMPARE(btnFullPage->toolTip(), QStringLiteral("Сторінка повністю (Ctrl+2)"));
                     QCOMPARE(btnSavePdf->text(), QStringLiteral("Зберегти як PDF…"));
                     QCOMPARE(btnClose->text(), QStringLiteral("Закрити"));
                     cmbZoom->setEditText(QStringLiteral("600"));

@@ -5,6 +5,7 @@
 #include "app/forms/about_program.h"
 #include "platform/input_file.h"
 #include "widgets/theme_colours.h"
+#include "widgets/function_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -150,6 +151,8 @@ HelpWindow::HelpWindow(bool ukr, QWidget* parent) : QWidget(parent, Qt::Window),
     txtManual->setAccessibleName(tr("Текст руководства"));
     txtManual->setOpenExternalLinks(true);
     txtManual->setUndoRedoEnabled(false);
+    // Tab goes from link to link in the text; Ctrl+Tab leaves it.
+    leaveWithCtrlTab(txtManual);
     splMain = new QSplitter(Qt::Horizontal, this);
     splMain->setObjectName(QStringLiteral("splMain"));
     splMain->addWidget(tvContents);
@@ -178,6 +181,8 @@ HelpWindow::HelpWindow(bool ukr, QWidget* parent) : QWidget(parent, Qt::Window),
     layout->addWidget(splMain, 1);
     layout->addWidget(lblFacts);
     resize(1020, 640);
+    // The contents first: a section is chosen there.
+    tvContents->setFocus();
 
     btnBack->setEnabled(false);
     btnForward->setEnabled(false);

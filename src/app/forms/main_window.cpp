@@ -207,6 +207,13 @@ MainWindow::MainWindow(RunState& run, QWidget* parent) : QMainWindow(parent), m_
     column->addWidget(pnlNoConclusion);
     column->addWidget(pnlStale);
     column->addWidget(m_editor, 1);
+    // Tab reads the notices above the page before the page.
+    for (auto [before, after] : {std::pair<QWidget*, QWidget*>{btnNewVersion, btnBuildConclusion},
+                                 {btnBuildConclusion, btnStaleUpdate},
+                                 {btnStaleUpdate, btnStaleShow},
+                                 {btnStaleShow, m_editor}}) {
+        QWidget::setTabOrder(before, after);
+    }
     layout->addWidget(m_leftPanel, 1);
     layout->addLayout(column);
     layout->addWidget(m_rightPanel, 1);

@@ -5,6 +5,7 @@
 #include "text/dates.h"
 #include "text/float_format.h"
 #include "widgets/form_widgets.h"
+#include "widgets/function_keys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +31,8 @@ ArchiveOffersDialog::ArchiveOffersDialog(const QString& vehicle, int year, Searc
     tblFound = new QTableWidget(0, 8, this);
     tblFound->setAccessibleName(tr("Предложения из архива"));
     tblFound->setObjectName(QStringLiteral("tblFound"));
+    // The arrow keys move between the cells; Tab goes on to the buttons.
+    tblFound->setTabKeyNavigation(false);
     tblFound->setHorizontalHeaderLabels({tr("Дата"), tr("Источник"), tr("Ссылка"), tr("Цена"), tr("Валюта"),
                                          tr("Пробег, тыс. км"), tr("Заключение"), tr("Марка, модель")});
     tblFound->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -37,6 +40,9 @@ ArchiveOffersDialog::ArchiveOffersDialog(const QString& vehicle, int year, Searc
     lblFound = label(this, "lblFound", QString());
     btnTake = button(this, "btnTake", tr("Взять отмеченные"));
     btnCancel = button(this, "btnCancel", tr("Отмена"));
+    // Enter in the days finds; Ctrl+Enter takes the offers checked.
+    btnFind->setDefault(true);
+    bindAcceptKey(this, btnTake);
     connect(btnFind, &QPushButton::clicked, this, &ArchiveOffersDialog::find);
     connect(btnTake, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 #include "archive/archive_text.h"
 #include "archive/forms/archive_model.h"
 #include "widgets/date_box.h"
+#include "widgets/form_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +87,8 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     m_proxy->setSortRole(ArchiveModel::SortRole);
     tblCases = new QTableView(this);
     tblCases->setObjectName(QStringLiteral("tblCases"));
+    // The arrow keys move between the cells; Tab goes on to the buttons.
+    tblCases->setTabKeyNavigation(false);
     tblCases->setAccessibleName(tr("Заключения"));
     tblCases->setModel(m_proxy);
     tblCases->setSortingEnabled(true);
@@ -145,6 +148,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveLocation& location, QWidget* parent) :
     buttons->addWidget(btnDatabase);
     buttons->addWidget(btnReindex);
     buttons->addWidget(btnClose);
+    forms::tabOrder({btnOpen, btnRegister, btnFolders, btnDatabase, btnReindex, btnClose});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edtSearch);
     layout->addLayout(filters);

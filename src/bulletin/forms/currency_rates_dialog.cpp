@@ -181,11 +181,12 @@ void CurrencyRatesDialog::bindKeys()
     // or Alt they are other keys.
     bindKey(this, Qt::Key_Escape, Qt::MetaModifier, [this] { done(kExit); });
     bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
+    bindAcceptKey(this, btnOk);
 }
 
 void CurrencyRatesDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Enter sets nothing: the rates are set by their button.
+    // Enter sets nothing: the rates are set by their button (or Ctrl+Enter).
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         return;

@@ -14,6 +14,7 @@
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/caption_name.h"
+#include "widgets/form_widgets.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -128,6 +129,7 @@ EquipmentDialog::EquipmentDialog(CaseState& c, BulletinReference& reference, con
     buttons->addWidget(btnOk);
     buttons->addWidget(btnExit);
     grid->addLayout(buttons, 4, 0, 1, 2);
+    forms::tabOrder({btnAdd, btnClear, btnView, btnKalk, btnOk, btnExit});
 
     // Wider screens get a wider dialog (and present-options view).
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();

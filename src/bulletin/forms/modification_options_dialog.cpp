@@ -33,6 +33,8 @@ ModificationOptionsDialog::ModificationOptionsDialog(const QList<ModificationRow
                        : QStringLiteral("Tarvelin. Выпуск №%1. Опции модификации ").arg(kBulletinIssue));
     grdOptions = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     grdOptions->setObjectName(QStringLiteral("grdOptions"));
+    // The arrow keys move between the cells; Tab goes on to the buttons.
+    grdOptions->setTabKeyNavigation(false);
     grdOptions->setAccessibleName(tr("Опции модификации"));
     grdOptions->verticalHeader()->hide();
     grdOptions->setEditTriggers(QAbstractItemView::NoEditTriggers);

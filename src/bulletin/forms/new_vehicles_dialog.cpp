@@ -13,6 +13,7 @@
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/caption_name.h"
+#include "widgets/form_widgets.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -109,6 +110,11 @@ NewVehiclesDialog::NewVehiclesDialog(CaseState& c, BulletinReference& reference,
     buttons->addWidget(btnOk);
     buttons->addWidget(btnExit);
     grid->addLayout(buttons, 5, 0, 1, 2);
+    if (btnTranslate) {
+        forms::tabOrder({btnKalk, btnTranslate, btnOk, btnExit});
+    } else {
+        forms::tabOrder({btnKalk, btnOk, btnExit});
+    }
     resize(760, 480);
 
     connect(lbxMarka, &QListWidget::currentRowChanged, this, [this] { fillModels(); });

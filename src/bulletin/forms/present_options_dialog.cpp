@@ -1,6 +1,7 @@
 // The present-options view "Опции модификации": the options the vehicle has, to look through and delete.
 #include "bulletin/forms/present_options_dialog.h"
 #include "widgets/caption_name.h"
+#include "widgets/form_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,7 @@ PresentOptionsDialog::PresentOptionsDialog(QStringList& options, int extraWidth,
     buttons->addWidget(btnPrice);
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
+    forms::tabOrder({lbxOptions, btnDelete, btnPrice, btnOk});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblOptions);
     layout->addWidget(lbxOptions, 1);

@@ -37,6 +37,8 @@ VariantsDialog::VariantsDialog(const QList<VariantRow>& rows, QString& remembere
 
     grdVariants = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     grdVariants->setObjectName(QStringLiteral("grdVariants"));
+    // The arrow keys move between the cells; Tab goes on to the buttons.
+    grdVariants->setTabKeyNavigation(false);
     grdVariants->setAccessibleName(tr("Варианты исполнения КТС"));
     grdVariants->horizontalHeader()->hide();
     grdVariants->verticalHeader()->hide();

@@ -94,7 +94,7 @@ CalculatorDialog::CalculatorDialog(const RunSettings& settings, QWidget* parent)
                       "     Тригонометрия оперирует с РАДИАНАМИ,\n"
                       "но не с градусами!"));
     btnBackspace = button(this, "btnBackspace", QStringLiteral("←"), tr("Стирает символ, слева от курсора."));
-    btnCopy = button(this, "btnCopy", QString(), tr("Помещает результат в буфер обмена."));
+    btnCopy = button(this, "btnCopy", QString(), tr("Помещает результат в буфер обмена (Ctrl+Shift+C)."));
     btnPaste = button(this, "btnPaste", QString(), tr("Вставляет содержимое буфера обмена в текущую позицию курсора."));
     // Theme icons where the desktop has them, words where it does not.
     const auto look = [](QPushButton* b, const char* icon, const QString& word) {
@@ -154,6 +154,17 @@ CalculatorDialog::CalculatorDialog(const RunSettings& settings, QWidget* parent)
     }
     connect(btnE, &QPushButton::clicked, this, [this] { insertText(QStringLiteral("2.7182818")); });
     connect(btnPi, &QPushButton::clicked, this, [this] { insertText(QStringLiteral("3.14159265")); });
+    // Each sign's button is pressed by typing the sign, as the line takes it; the line keeps the focus, so it is the
+    // line that takes the key.
+    for (QPushButton* b : btnDigit) {
+        b->setShortcut(QKeySequence(b->text()));
+    }
+    for (QPushButton* b : {btnPoint, btnPlus, btnMinus, btnMultiply, btnDivide, btnOpen, btnClose, btnPower}) {
+        b->setShortcut(QKeySequence(b->text()));
+    }
+    btnBackspace->setShortcut(QKeySequence(Qt::Key_Backspace));
+    btnPaste->setShortcut(QKeySequence::Paste);
+    btnCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(btnBackspace, &QPushButton::clicked, edtLine, &QLineEdit::backspace);
     connect(btnCopy, &QPushButton::clicked, this, &CalculatorDialog::copyResult);
     connect(btnPaste, &QPushButton::clicked, this, &CalculatorDialog::pasteClipboard);

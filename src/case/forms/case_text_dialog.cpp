@@ -16,6 +16,7 @@ CaseTextDialog::CaseTextDialog(QWidget* parent) : QDialog(parent)
     memCaseText->setObjectName(QStringLiteral("memCaseText"));
     memCaseText->setAccessibleName(tr("Содержимое файла заключения"));
     memCaseText->setReadOnly(true);
+    memCaseText->setTabChangesFocus(true);
     memCaseText->setLineWrapMode(QPlainTextEdit::NoWrap);
     memCaseText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* layout = new QVBoxLayout(this);

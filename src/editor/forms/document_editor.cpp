@@ -19,6 +19,7 @@
 #include "text/text_file.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
+#include "widgets/function_keys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -122,7 +123,9 @@ DocumentEditor::DocumentEditor(StyleCatalogue* catalogue, QWidget* parent) : QTe
 {
     Q_ASSERT(catalogue);
     setObjectName(QStringLiteral("reEditor"));
+    // Tab indents and moves between a table's cells; Ctrl+Tab leaves the text.
     setTabChangesFocus(false);
+    leaveWithCtrlTab(this);
     setAcceptRichText(true);
     setUndoRedoEnabled(true);
     m_lastFontName = m_catalogue->textStyle(ts::Normal).fontName;

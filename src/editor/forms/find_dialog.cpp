@@ -55,6 +55,10 @@ FindDialog::FindDialog(EditorSearch* search, QWidget* parent) : QDialog(parent),
     grid->addWidget(chbMatchCase, 2, 0);
     grid->addWidget(gbDirection, 2, 1);
 
+    // As the window reads: the word, then the lines under it, then the buttons beside them.
+    QWidget::setTabOrder(edtFindText, chbWholeWord);
+    QWidget::setTabOrder(chbWholeWord, chbMatchCase);
+
     connect(edtFindText, &QLineEdit::textChanged, this,
             [this](const QString& text) { btnFindNext->setEnabled(!text.isEmpty()); });
     connect(btnFindNext, &QPushButton::clicked, this, &FindDialog::findNext);

@@ -13,6 +13,7 @@
 #include "report/letterhead.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
+#include "widgets/function_keys.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,6 +69,8 @@ LetterheadEditor::LetterheadEditor(const QByteArray& letterhead, const RunSettin
     resize(900, 620);
 
     connect(btnSave, &QPushButton::clicked, this, &LetterheadEditor::save);
+    // Enter is typed into the letterhead: Ctrl+Enter saves it.
+    bindAcceptKey(this, btnSave);
     connect(btnFromFile, &QPushButton::clicked, this, &LetterheadEditor::loadFromFile);
     connect(btnToFile, &QPushButton::clicked, this, &LetterheadEditor::saveToFile);
     connect(btnOriginal, &QPushButton::clicked, this, &LetterheadEditor::original);

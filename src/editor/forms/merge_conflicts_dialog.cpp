@@ -1,5 +1,6 @@
 // The window of a rebuild's conflicts: paragraphs the appraiser edited that the new build changed too.
 #include "editor/forms/merge_conflicts_dialog.h"
+#include "widgets/function_keys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,6 +34,9 @@ MergeConflictsDialog::MergeConflictsDialog(const QList<MergeConflict>& conflicts
     edtBuilt = new QPlainTextEdit(this);
     edtBuilt->setObjectName(QStringLiteral("edtBuilt"));
     edtBuilt->setReadOnly(true);
+    // The expert's paragraph may hold a tab: Ctrl+Tab leaves it; the new text is only read.
+    leaveWithCtrlTab(edtMine);
+    edtBuilt->setTabChangesFocus(true);
     lbxConflicts->setAccessibleName(tr("Абзацы с расхождениями"));
     edtMine->setAccessibleName(tr("Текст эксперта"));
     edtBuilt->setAccessibleName(tr("Текст нового построения"));

@@ -54,8 +54,10 @@ PrintPreviewDialog::PrintPreviewDialog(const PagePainter& pages, bool ukr, QWidg
         b->setIcon(themed);
         return b;
     };
-    btnPageWidth = button("btnPageWidth", "zoom-fit-width", tr("По ширине страницы"));
-    btnFullPage = button("btnFullPage", "zoom-fit-best", tr("Страница полностью"));
+    btnPageWidth = button("btnPageWidth", "zoom-fit-width", tr("По ширине страницы (Ctrl+1)"));
+    btnFullPage = button("btnFullPage", "zoom-fit-best", tr("Страница полностью (Ctrl+2)"));
+    btnPageWidth->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    btnFullPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
     if (btnPageWidth->icon().isNull()) {
         btnPageWidth->setText(QStringLiteral("↔"));
         btnFullPage->setText(QStringLiteral("▯"));

@@ -54,6 +54,10 @@ ReplaceDialog::ReplaceDialog(EditorSearch* search, QWidget* parent) : QDialog(pa
     grid->addWidget(chbMatchCase, 3, 0, 1, 2);
     grid->addWidget(btnCancel, 3, 2);
 
+    // As the window reads: the two words, then the lines under them, then the buttons beside them.
+    QWidget::setTabOrder(edtReplaceText, chbWholeWord);
+    QWidget::setTabOrder(chbWholeWord, chbMatchCase);
+
     connect(edtFindText, &QLineEdit::textChanged, this, &ReplaceDialog::updateButtons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
         if (!edtFindText->text().isEmpty() && !m_search->findNext(edtFindText->text(), options(), false)) {

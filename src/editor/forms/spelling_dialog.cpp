@@ -6,6 +6,7 @@
 #include "widgets/message_box.h"
 #include "widgets/caption_name.h"
 #include "widgets/theme_colours.h"
+#include "widgets/form_widgets.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -99,6 +100,9 @@ SpellingDialog::SpellingDialog(DocumentEditor* editor, SpellChecker* checker)
     replaceButtons->addWidget(btnClose);
     grid->addLayout(replaceButtons, 3, 1, 3, 1);
     grid->setColumnStretch(0, 1);
+    // As the window reads: the word found and its buttons beside it, then the replacement and its buttons.
+    forms::tabOrder(
+        {edtContext, btnSkip, btnSkipAll, btnAdd, edtReplacement, lbxSuggestions, btnReplace, btnReplaceAll, btnClose});
     resize(560, 380);
 }
 

@@ -43,6 +43,8 @@ SymbolDialog::SymbolDialog(QWidget* parent) : QDialog(parent)
     const QString symbols = offeredSymbols();
     grdSymbols = new QTableWidget((symbols.size() + kColumns - 1) / kColumns, kColumns, this);
     grdSymbols->setObjectName(QStringLiteral("grdSymbols"));
+    // The arrow keys move between the cells; Tab goes on to the buttons.
+    grdSymbols->setTabKeyNavigation(false);
     grdSymbols->setAccessibleName(tr("Символы"));
     grdSymbols->horizontalHeader()->hide();
     grdSymbols->verticalHeader()->hide();

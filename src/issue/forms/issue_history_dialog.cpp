@@ -24,6 +24,8 @@ IssueHistoryDialog::IssueHistoryDialog(const IssueHistory& history, QWidget* par
     tblVersions = new QTableWidget(static_cast<int>(history.versions.size()), 5, this);
     tblVersions->setAccessibleName(tr("Выданные версии"));
     tblVersions->setObjectName(QStringLiteral("tblVersions"));
+    // The arrow keys move between the cells; Tab goes on to the buttons.
+    tblVersions->setTabKeyNavigation(false);
     tblVersions->setHorizontalHeaderLabels(
         {tr("Версия"), tr("Номер"), tr("Выдано"), tr("Контрольная сумма (SHA-256)"), tr("Эксперты")});
     tblVersions->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -51,6 +53,7 @@ IssueHistoryDialog::IssueHistoryDialog(const IssueHistory& history, QWidget* par
     memDifference->setAccessibleName(tr("Различия версий"));
     memDifference->setObjectName(QStringLiteral("memDifference"));
     memDifference->setReadOnly(true);
+    memDifference->setTabChangesFocus(true);
     btnClose = new QPushButton(tr("Закрыть"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);

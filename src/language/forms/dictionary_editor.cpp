@@ -9,6 +9,7 @@
 #include "platform/save_file.h"
 #include "text/codepage.h"
 #include "widgets/message_box.h"
+#include "widgets/function_keys.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -43,6 +44,7 @@ DictionaryEditor::DictionaryEditor(const QString& programPath, const RunSettings
     memVocabulary->setObjectName(QStringLiteral("memVocabulary"));
     memVocabulary->setAccessibleName(tr("Словарь"));
     memVocabulary->setLineWrapMode(QPlainTextEdit::NoWrap);
+    leaveWithCtrlTab(memVocabulary);
     if (QByteArray bytes; ReadInputFile(readPath, InputKind::Table, &bytes, nullptr)) {
         QString text = fromCp1251(bytes);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -56,6 +58,8 @@ DictionaryEditor::DictionaryEditor(const QString& programPath, const RunSettings
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOk, &QPushButton::clicked, this, &DictionaryEditor::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter starts a new line of the dictionary: Ctrl+Enter saves it.
+    bindAcceptKey(this, btnOk);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblPlace);

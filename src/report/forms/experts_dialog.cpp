@@ -83,6 +83,7 @@ ExpertsDialog::ExpertsDialog(ExpertSelection& selection, const ReferenceData& re
     memPreview = new QPlainTextEdit(this);
     memPreview->setObjectName(QStringLiteral("memPreview"));
     memPreview->setReadOnly(true);
+    memPreview->setTabChangesFocus(true);
     lblPreview->setBuddy(memPreview);
     btnSet = new QPushButton(tr("Установить"), this);
     btnSet->setObjectName(QStringLiteral("btnSet"));

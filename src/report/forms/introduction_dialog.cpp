@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -262,6 +263,8 @@ void IntroductionDialog::buildQuestionPages()
     LMDMemo1->setObjectName(QStringLiteral("LMDMemo1"));
     LMDMemo1->installEventFilter(this);
     LMDMemo1->setAccessibleName(tr("Вопрос"));
+    // A question has no use for a tab character: Tab goes on to the next control.
+    LMDMemo1->setTabChangesFocus(true);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(btnQuest1, 0, Qt::AlignLeft);
     pageLayout->addWidget(LMDMemo1, 1);
@@ -341,6 +344,7 @@ QHBoxLayout* IntroductionDialog::buildNavigation()
     navigation->addStretch();
     navigation->addWidget(lblNext);
     navigation->addWidget(btnNext);
+    forms::tabOrder({btnDelete, btnPrev, btnCalk, btnExit, btnNext});
     return navigation;
 }
 
@@ -357,6 +361,7 @@ void IntroductionDialog::connectControls()
     });
     connect(cbZayava, &QComboBox::currentTextChanged, this, &IntroductionDialog::storeRequestKind);
     cbZayava->installEventFilter(this);
+    cbZayava->view()->installEventFilter(this);
     connect(edtGrazh, &QLineEdit::editingFinished, this, [this] {
         if (!m_filling) {
             m_case.ai_Terpila = keptOfTyped(edtGrazh->text());
@@ -854,14 +859,18 @@ void IntroductionDialog::filterTyped(QPlainTextEdit* memo)
 
 void IntroductionDialog::bindKeys()
 {
-    // F12 alone opens the calculator.
+    // F12 alone opens the calculator. Enter moves to the next field: Ctrl+Enter goes on to the calculation, and the
+    // arrows' buttons go with Alt and the arrow keys, as a browser goes back and forth.
     bindKey(this, Qt::Key_F12, [this] { OpenCalculator(this, m_settings); });
+    bindAcceptKey(this, btnNext);
+    btnNext->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    btnPrev->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
 }
 
 void IntroductionDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter is no default button here: it moves on to the next field.
+        // Enter is no default button here: it moves on to the next field (Ctrl+Enter goes on to the calculation).
         focusNextChild();
         return;
     }
@@ -885,6 +894,22 @@ bool IntroductionDialog::eventFilter(QObject* watched, QEvent* event)
                     box->showPopup();
                 }
             });
+        }
+    } else if (watched == cbZayava->view() && event->type() == QEvent::KeyPress) {
+        // Tab in the open list takes the kind it points at, as Enter does, and goes on.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            const QModelIndex pointed = cbZayava->view()->currentIndex();
+            cbZayava->hidePopup();
+            if (pointed.isValid()) {
+                cbZayava->setCurrentIndex(pointed.row());
+            }
+            if (key == Qt::Key_Tab) {
+                focusNextChild();
+            } else {
+                focusPreviousChild();
+            }
+            return true;
         }
     } else if ((watched == lblNext || watched == lblPrev) && event->type() == QEvent::MouseButtonRelease) {
         // The labels act as their buttons.

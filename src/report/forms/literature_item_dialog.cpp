@@ -61,6 +61,8 @@ LiteratureItemDialog::LiteratureItemDialog(const QString& caption, const Referen
     memFull = new QPlainTextEdit(this);
     memFull->setObjectName(QStringLiteral("memFull"));
     memFull->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // One paragraph without breaks or tab characters: Tab goes on to the buttons.
+    memFull->setTabChangesFocus(true);
     memFull->installEventFilter(this);
     lblFull->setBuddy(memFull);
     btnSet = button(this, "btnSet", ua(kSet, "Установить", "Встановити"));

@@ -64,6 +64,7 @@ QuestionDialog::QuestionDialog(const CaseState& c, const ReferenceData& referenc
     memPreview = new QPlainTextEdit(this);
     memPreview->setObjectName(QStringLiteral("memPreview"));
     memPreview->setReadOnly(true);
+    memPreview->setTabChangesFocus(true);
     memPreview->setContextMenuPolicy(Qt::CustomContextMenu);
     lblPreview->setBuddy(memPreview);
 

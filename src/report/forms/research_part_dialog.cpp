@@ -70,6 +70,7 @@ ResearchPartDialog::ResearchPartDialog(Start start, const CaseState& c, const Re
     reScratch = new QTextEdit(this);
     reScratch->setObjectName(QStringLiteral("reScratch"));
     CaptionName::follow(reScratch, {lblCaption});
+    leaveWithCtrlTab(reScratch);
     m_sink = std::make_unique<TextDocumentSink>(reScratch->document(), &m_catalogue);
     m_sink->setUkrainian(ukr);
 

@@ -74,6 +74,7 @@ SnippetNotebookDialog::SnippetNotebookDialog(const RunSettings& settings, QWidge
     mZag = new RuledMemo(this);
     mZag->setObjectName(QStringLiteral("mZag"));
     mZag->setAccessibleName(tr("Заготовки"));
+    leaveWithCtrlTab(mZag);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(15);
     mZag->setFont(font);

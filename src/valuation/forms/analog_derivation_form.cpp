@@ -10,6 +10,7 @@
 #include "widgets/message_box.h"
 #include "widgets/decimal_spin_box.h"
 #include "widgets/caption_name.h"
+#include "widgets/function_keys.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -105,8 +106,12 @@ void AnalogDerivationForm::build(const std::array<const char*, 3>& buttons, cons
     layout->addLayout(result);
     layout->addLayout(value);
 
+    // The first row's name is typed first; its button, which takes it from a list, stands before it.
+    rowText[0]->setFocus();
+
     connect(btnCalc, &QPushButton::clicked, this, [this] { calculate(); });
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    bindAcceptKey(this, btnOk);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -198,7 +203,7 @@ void AnalogDerivationForm::done(int result)
 void AnalogDerivationForm::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        // Enter leaves the dialog only through its buttons.
+        // Enter leaves the dialog only through its buttons (and Ctrl+Enter, which sets the price).
         return;
     }
     QDialog::keyPressEvent(event);

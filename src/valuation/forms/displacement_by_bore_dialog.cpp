@@ -88,6 +88,8 @@ DisplacementByBoreDialog::DisplacementByBoreDialog(VehicleRecord& vehicle, const
     edtD->setText(m_vehicle.aiObDvText[1]);
     edtS->setText(m_vehicle.aiObDvText[2]);
     edtI->setText(m_vehicle.aiObDvText[3]);
+    // V is computed: the first box typed into is d.
+    edtD->setFocus();
 }
 
 bool DisplacementByBoreDialog::calculate()

@@ -9,6 +9,7 @@
 #include "widgets/message_box.h"
 #include "widgets/decimal_spin_box.h"
 #include "widgets/caption_name.h"
+#include "widgets/form_widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -309,6 +310,7 @@ QHBoxLayout* IncreaseDecreaseDialog::buildButtonRow()
     buttons->addWidget(btnCalk);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnExit);
+    forms::tabOrder({btnCalk, btnOk, btnExit});
     return buttons;
 }
 

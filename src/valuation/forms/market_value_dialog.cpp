@@ -360,6 +360,7 @@ void MarketValueDialog::buildLossOfValueBox()
     memRules = new QPlainTextEdit(gbUts);
     memRules->setObjectName(QStringLiteral("memRules"));
     memRules->setReadOnly(true);
+    memRules->setTabChangesFocus(true);
     QStringList rules;
     for (int i = 0; i < 10; ++i) {
         rules << ua(28 + i, kRulesRussian[i]);
@@ -399,6 +400,7 @@ QHBoxLayout* MarketValueDialog::buildNavigation()
     nav->addStretch(1);
     nav->addWidget(lblToReport);
     nav->addWidget(btnClose);
+    forms::tabOrder({btnBack, btnCalc, btnClose});
     return nav;
 }
 
@@ -1169,6 +1171,11 @@ void MarketValueDialog::bindKeys()
     bindKey(this, Qt::Key_F11, Qt::MetaModifier, [this] { showCustomsMessage(); });
     bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
     bindKey(this, QKeyCombination(Qt::ControlModifier, Qt::Key_F10), [this] { openOffersDialog(); });
+    // Enter opens a box's dialog or takes what was typed: Ctrl+Enter goes on to the conclusion. The arrows'
+    // buttons go with Alt and the arrow keys, as a browser goes back and forth.
+    bindAcceptKey(this, btnClose);
+    btnClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    btnBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
 }
 
 void MarketValueDialog::openOffersDialog()

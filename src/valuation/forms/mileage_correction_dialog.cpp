@@ -229,6 +229,7 @@ void MileageCorrectionDialog::build()
     bottom->addWidget(btnGk);
     bottom->addWidget(btnOk);
     bottom->addWidget(btnExit);
+    forms::tabOrder({sedtGk, btnCalk, btnGk, btnOk, btnExit});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbRules);
@@ -436,11 +437,12 @@ void MileageCorrectionDialog::bindKeys()
     // keys.
     bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { compute(); });
     bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
+    bindAcceptKey(this, btnOk);
 }
 
 void MileageCorrectionDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Enter leaves the dialog only through its buttons.
+    // Enter leaves the dialog only through its buttons (and Ctrl+Enter, which sets the value).
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         return;

@@ -1,5 +1,6 @@
 // The dialog "Укажите наименование деталей" of the Дз dialog: the names of the restored body parts.
 #include "valuation/forms/parts_list_dialog.h"
+#include "widgets/function_keys.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -15,6 +16,8 @@ PartsListDialog::PartsListDialog(const QStringList& parts, QWidget* parent) : QD
     memDetali = new QPlainTextEdit(this);
     memDetali->setObjectName(QStringLiteral("memDetali"));
     memDetali->setAccessibleName(tr("Наименования деталей"));
+    // A name a line: Tab goes on to the buttons.
+    memDetali->setTabChangesFocus(true);
     memDetali->setPlainText(parts.join(u'\n'));
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -32,6 +35,8 @@ PartsListDialog::PartsListDialog(const QStringList& parts, QWidget* parent) : QD
     resize(420, 300);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter starts a new line of the list: Ctrl+Enter accepts it.
+    bindAcceptKey(this, btnOk);
 }
 
 QStringList PartsListDialog::parts() const

@@ -227,6 +227,7 @@ QGridLayout* PercentageIndicatorDialog::buildAnalogGrid()
     analog->addWidget(cb1Valuta, 1, 4);
     analog->addWidget(lblFormula5, 2, 1, 1, 4);
     analog->setColumnStretch(1, 1);
+    forms::tabOrder({Bullet, CNA, edtNew1Price, cb1Valuta2, LMDShapeLabelButton1, CDA, edt1Price, cb1Valuta});
     return analog;
 }
 
@@ -282,6 +283,7 @@ QHBoxLayout* PercentageIndicatorDialog::buildCommandRow()
     bottom->addWidget(btnGk);
     bottom->addWidget(btnOk);
     bottom->addWidget(btnExit);
+    forms::tabOrder({sedtG, btnCalk, btnGk, btnOk, btnExit});
     return bottom;
 }
 
@@ -574,11 +576,12 @@ void PercentageIndicatorDialog::bindKeys()
     // keys.
     bindKey(this, Qt::Key_F9, Qt::MetaModifier, [this] { compute(); });
     bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
+    bindAcceptKey(this, btnOk);
 }
 
 void PercentageIndicatorDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Enter leaves the dialog only through its buttons.
+    // Enter leaves the dialog only through its buttons (and Ctrl+Enter, which sets the value).
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         return;

@@ -9,6 +9,7 @@
 #include "widgets/label_link.h"
 #include "widgets/message_box.h"
 #include "widgets/caption_name.h"
+#include "widgets/form_widgets.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -110,6 +111,7 @@ void ReductionCoefficientDialog::build()
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnExit);
+    forms::tabOrder({lbTS, btnCalk, btnOk, btnExit});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
@@ -168,11 +170,12 @@ void ReductionCoefficientDialog::bindKeys()
 {
     // F12 opens the calculator; Meta held changes nothing, with Shift, Ctrl or Alt it is another key.
     bindKey(this, Qt::Key_F12, Qt::MetaModifier, [this] { OpenCalculator(this, m_settings); });
+    bindAcceptKey(this, btnOk);
 }
 
 void ReductionCoefficientDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Enter leaves the dialog only through its buttons.
+    // Enter leaves the dialog only through its buttons (and Ctrl+Enter, which sets the value).
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         return;

@@ -5,6 +5,7 @@
 #include "text/float_format.h"
 #include "valuation/market_value.h"
 #include "widgets/message_box.h"
+#include "widgets/form_widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,6 +54,8 @@ ReplacedPartsDialog::ReplacedPartsDialog(double g, QWidget* parent) : QDialog(pa
     for (QPushButton* b : {btnAddRow, btnRecount, btnSet, btnExit}) {
         b->setAutoDefault(false);
     }
+    // Enter counts the rows and sets Св1.
+    btnSet->setDefault(true);
     connect(btnAddRow, &QPushButton::clicked, this, &ReplacedPartsDialog::addRow);
     connect(btnRecount, &QPushButton::clicked, this, &ReplacedPartsDialog::recount);
     connect(btnSet, &QPushButton::clicked, this, [this] {
@@ -74,6 +77,7 @@ ReplacedPartsDialog::ReplacedPartsDialog(double g, QWidget* parent) : QDialog(pa
     layout->addStretch(1);
     layout->addLayout(buttons);
     addRow();
+    m_rows.first().edtPrice->setFocus();
 }
 
 void ReplacedPartsDialog::addRow()
@@ -102,6 +106,9 @@ void ReplacedPartsDialog::addRow()
     m_grid->addWidget(r.edtUsed, n, 2);
     m_grid->addWidget(r.edtNew, n, 3);
     m_grid->addWidget(r.lblResult, n, 4);
+    // Tab goes along the row and on to the next one, before the buttons under them.
+    forms::tabOrder({m_rows.isEmpty() ? static_cast<QWidget*>(edtSv1) : m_rows.last().edtNew, r.edtPrice, r.edtUsed,
+                     r.edtNew, btnAddRow});
     m_rows.append(r);
     btnAddRow->setEnabled(rowCount() < kMaxRows);
 }

@@ -55,6 +55,8 @@ void SaleOffersDialog::buildControls()
                                           tr("Примечание"), tr("Исключено (причина)"), tr("Цена, грн"), tr("Учтено")});
     tblOffers->horizontalHeader()->setStretchLastSection(true);
     connect(tblOffers, &QTableWidget::cellChanged, this, &SaleOffersDialog::cellEdited);
+    // The arrow keys move between the cells; Tab goes on to the buttons.
+    tblOffers->setTabKeyNavigation(false);
 
     sedtDiscount = spin(this, "sedtDiscount", 1, 0, kMaximumOfferDiscount, 0.5);
     sedtDiscount->setValue(m_offers.discountPercent);
@@ -108,6 +110,12 @@ void SaleOffersDialog::buildControls()
     layout->addWidget(lblStatistics);
     layout->addLayout(closing);
     resize(1200, 560);
+    // As the window reads: the row of commands, the table, the closing buttons; the table is filled first, and
+    // Enter edits its cells: Ctrl+Enter keeps the offers.
+    forms::tabOrder({btnAdd, btnRemove, btnConfirm, btnPicture, btnPaste, btnImport, btnExport, btnArchive,
+                     sedtDiscount, tblOffers, btnTake, btnOk, btnCancel});
+    tblOffers->setFocus();
+    bindAcceptKey(this, btnOk);
 }
 
 void SaleOffersDialog::showOffers()

@@ -907,6 +907,8 @@ void VehicleDataDialog::bindKeys()
     bindKey(this, Qt::Key_F11, alsoWith, [this] { ownCategory(); });
     bindKey(this, Qt::Key_F12, alsoWith, [this] { OpenCalculator(this, m_settings); });
     bindKey(this, QKeyCombination(Qt::ControlModifier, Qt::Key_F10), [this] { openOffers(); });
+    // Enter takes what was typed: Ctrl+Enter goes on to the next step.
+    bindAcceptKey(this, btnNext);
 }
 
 void VehicleDataDialog::keyPressEvent(QKeyEvent* event)
