@@ -74,6 +74,8 @@
 #include "valuation/identification.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
+#include "widgets/button_mnemonics.h"
+#include "widgets/modal_result.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -81,6 +83,18 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QHash>
+#include <QKeySequence>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QTabWidget>
@@ -96,12 +110,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -952,6 +969,356 @@ QSize framed(const QWidget* window, const QSize& client)
     return client.grownBy(m);
 }
 
+// The keyboard's way through the windows. A window that is no dialog has no Enter and Esc of a dialog; a window
+// with nothing to accept has no Enter; a window whose controls stand in another order than the lines of the window
+// reads them in that order. Each with its reason.
+struct KeyboardException {
+    const char* row;
+    bool closes;       // Esc is judged
+    bool accepts;      // Enter (or Ctrl+Enter) is judged
+    bool readingOrder; // the Tab order is judged by the window's lines
+    bool fieldFirst;   // the focus starts in a field
+    const char* reason;
+};
+
+const KeyboardException kKeyboardExceptions[] = {
+    {"MainWindow", false, false, true, true, "the program's window: no dialog to accept or cancel"},
+    {"SplashWindow", false, false, false, false, "shown while the program starts: nothing to type or to press"},
+    {"IncreaseDecreaseDialog", true, true, true, false,
+     "the methodology's window opens on \"Установить\" with the total of the factors checked, for Enter to take"},
+    {"SnippetNotebookDialog", true, false, true, true,
+     "a notebook to copy from: what is typed stays, nothing to accept (Esc closes it)"},
+    {"ResearchPartDialog", true, false, true, true,
+     "its commands put texts into its editor, where Enter is typed: nothing to accept (Esc closes it)"},
+    {"CaseTextDialog", true, false, true, true, "shows the case file's text: nothing to accept (Esc closes it)"},
+    {"PrintPreviewDialog", true, false, true, true, "shows the pages: nothing to accept (Esc closes it)"},
+    {"ArchiveWindow", true, false, true, true,
+     "a window of its own: Enter opens the case chosen in its list (Esc closes it)"},
+    {"HelpWindow", true, false, true, true,
+     "a window of its own: Enter opens the section chosen in the contents or the link in the text (Esc closes it)"},
+};
+
+const KeyboardException* keyboardException(const DialogRow& row)
+{
+    for (const KeyboardException& e : kKeyboardExceptions) {
+        if (qstrcmp(e.row, row.name) == 0) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+// The underlined letter of a caption, upper-cased, or none.
+QChar underlinedLetter(const QString& text)
+{
+    const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+    if (mnemonic.isEmpty() || mnemonic[0].key() > 0xffff) {
+        return {};
+    }
+    return QChar(static_cast<char16_t>(mnemonic[0].key())).toUpper();
+}
+
+// A button that belongs to another control (the clear button of a box, the arrows of a tab bar or a calendar, a
+// toolbar's overflow): pressed with that control's keys.
+bool partOfAControl(const QAbstractButton* b)
+{
+    const QWidget* p = b->parentWidget();
+    return b->objectName().startsWith(QStringLiteral("qt_")) || qobject_cast<const QLineEdit*>(p) ||
+           qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p) ||
+           qobject_cast<const QComboBox*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
+           qobject_cast<const QAbstractItemView*>(p);
+}
+
+// The keys a window binds, as a hint names them ("F12", "Ctrl+F10"); a dialog's Esc among them.
+QStringList boundKeys(QWidget* window)
+{
+    QList<QKeySequence> keys;
+    for (QShortcut* s : window->findChildren<QShortcut*>()) {
+        keys << s->keys();
+    }
+    QList<QAction*> actions = window->findChildren<QAction*>();
+    actions << window->actions();
+    for (QAction* a : std::as_const(actions)) {
+        keys << a->shortcuts();
+    }
+    QStringList texts;
+    for (const QKeySequence& k : std::as_const(keys)) {
+        texts << k.toString(QKeySequence::PortableText).toLower();
+    }
+    if (qobject_cast<QDialog*>(window)) {
+        texts << QStringLiteral("esc");
+    }
+    return texts;
+}
+
+// Whether a caption or a hint names, in brackets, a key the window binds: "Калькулятор (F12)", "Следующая (PgDn)",
+// "Первая (Ctrl-PgUp)".
+bool namesBoundKey(const QString& text, const QStringList& keys)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\(([^()]+)\\)"));
+    static const QRegularExpression dash(QStringLiteral("(ctrl|alt|shift)-"));
+    for (auto it = bracketed.globalMatch(text); it.hasNext();) {
+        QString named = it.next().captured(1).trimmed().toLower();
+        named.replace(dash, QStringLiteral("\\1+"));
+        named.replace(QStringLiteral("pgdn"), QStringLiteral("pgdown"));
+        if (keys.contains(named)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether two buttons are choices of one exclusive group, of which Tab visits one (the arrows move among them).
+bool sameChoice(const QWidget* a, const QWidget* b)
+{
+    const auto* x = qobject_cast<const QAbstractButton*>(a);
+    const auto* y = qobject_cast<const QAbstractButton*>(b);
+    if (!x || !y) {
+        return false;
+    }
+    if (x->group() && x->group() == y->group()) {
+        return x->group()->exclusive();
+    }
+    return !x->group() && !y->group() && x->autoExclusive() && y->autoExclusive() &&
+           x->parentWidget() == y->parentWidget();
+}
+
+// A choice of a group too large for a letter each: its group is reached by another choice's letter, and the
+// arrow keys move among the choices.
+bool reachedInItsGroup(const QAbstractButton* b)
+{
+    if (!qobject_cast<const QRadioButton*>(b)) {
+        return false;
+    }
+    const QWidget* parent = b->parentWidget();
+    for (const QRadioButton* other : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        if (other != b && sameChoice(b, other) && !underlinedLetter(other->text()).isNull()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The buttons of a window that the keyboard cannot press: shown and enabled, yet without an underlined letter, a
+// key of their own or of their command, a key their caption or hint names, and not the default button Enter
+// presses; and the letters two controls underline alike.
+QStringList buttonsWithoutKeys(QWidget* window)
+{
+    QStringList problems;
+    const QStringList keys = boundKeys(window);
+    QHash<QChar, QStringList> letters;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible()) {
+            continue;
+        }
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) {
+            if (const QChar c = underlinedLetter(l->text()); !c.isNull()) {
+                letters[c] << describe(l, l->text());
+            }
+        }
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || !b->isEnabled() || partOfAControl(b)) {
+            continue;
+        }
+        const QChar letter = underlinedLetter(b->text());
+        if (!letter.isNull()) {
+            letters[letter] << describe(b, b->text());
+            continue;
+        }
+        const auto* tool = qobject_cast<QToolButton*>(b);
+        const auto* push = qobject_cast<QPushButton*>(b);
+        const bool keyed = !b->shortcut().isEmpty() ||
+                           (tool && tool->defaultAction() && !tool->defaultAction()->shortcut().isEmpty()) ||
+                           (push && push->isDefault()) || namesBoundKey(b->text(), keys) ||
+                           namesBoundKey(b->toolTip(), keys);
+        if (!keyed && !reachedInItsGroup(b)) {
+            problems << describe(b, b->text()) + QStringLiteral(" has no key");
+        }
+    }
+    for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
+        if (it.value().size() > 1) {
+            problems << QStringLiteral("\"%1\" is underlined in %2").arg(it.key()).arg(it.value().join(u", "));
+        }
+    }
+    return problems;
+}
+
+// Whether a control takes what the user types or chooses: not a command, not the tabs of pages, not a text that
+// is only read.
+bool isInput(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        return !line->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return !plain->isReadOnly();
+    }
+    return w && !qobject_cast<const QPushButton*>(w) && !qobject_cast<const QToolButton*>(w) &&
+           !qobject_cast<const QTabBar*>(w) && !qobject_cast<const QScrollBar*>(w);
+}
+
+// The controls of a window that Tab stops at: shown, enabled, taking the focus from the keyboard themselves.
+QList<QWidget*> tabStops(QWidget* window)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy()) {
+            stops << w;
+        }
+    }
+    return stops;
+}
+
+// Where a control stands in its window.
+QRect placeIn(const QWidget* w, const QWidget* window)
+{
+    return {w->mapTo(window, QPoint(0, 0)), w->size()};
+}
+
+// Whether `next` is read after `previous`, the controls before it read as `read`: on the same line further right, on
+// a lower line, or up again at the top of a column that stands right of every control read beside it (between its
+// top and the control it follows).
+bool readsAfter(const QRect& previous, const QRect& next, const QList<QRect>& read)
+{
+    constexpr int kTolerance = 4;
+    const int overlap = std::min(previous.bottom(), next.bottom()) - std::max(previous.top(), next.top());
+    if (overlap > std::min(previous.height(), next.height()) / 2) {
+        return next.left() >= previous.left() + kTolerance;
+    }
+    if (next.top() > previous.top()) {
+        return true;
+    }
+    return std::all_of(read.cbegin(), read.cend(), [&](const QRect& r) {
+        const bool beside = r.bottom() >= next.top() && r.top() <= previous.bottom();
+        return !beside || r.right() <= next.left() + kTolerance;
+    });
+}
+
+// Whether a multi-line editor keeps Tab for its text (Ctrl+Tab then leaves it).
+bool keepsTab(const QWidget* w)
+{
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+        return !text->tabChangesFocus();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return !plain->tabChangesFocus();
+    }
+    return false;
+}
+
+// Presses Tab from the focus until it comes back to where it started, and tells what went wrong on the way: the
+// focus that does not start in a field, a control Tab stops at twice or never, a step against the reading order
+// (the round read from the control that stands first in the window).
+QStringList tabProblems(QWidget* window, bool judgeOrder, bool fieldFirst)
+{
+    QStringList problems;
+    QWidget* first = QApplication::focusWidget();
+    if (!first || first->window() != window) {
+        return {QStringLiteral("no control of the window has the focus after it shows")};
+    }
+    const QList<QWidget*> stops = tabStops(window);
+    // A window that only shows a text starts in it.
+    if (fieldFirst && !isInput(first) && std::any_of(stops.cbegin(), stops.cend(), isInput)) {
+        problems << QStringLiteral("the focus starts on %1").arg(describe(first, first->property("text").toString()));
+    }
+    QList<QWidget*> visited{first};
+    QWidget* current = first;
+    for (int presses = 0; presses < 2000 && stops.size() > 1; ++presses) {
+        // The key goes where the user's goes: into a list that a box opened, else to the control.
+        QWidget* popup = QApplication::activePopupWidget();
+        QWidget* target = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : current;
+        QTest::keyClick(target, Qt::Key_Tab, keepsTab(current) ? Qt::ControlModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        if (popup && QApplication::activePopupWidget() == popup) {
+            problems << QStringLiteral("Tab stays in the open list of %1").arg(describe(current, QString()));
+            popup->close();
+            break;
+        }
+        // A box that opens its list as it is entered: the box is the control reached.
+        QWidget* next = QApplication::focusWidget();
+        while (next && next->window() != window && next->parentWidget()) {
+            next = next->parentWidget();
+        }
+        if (!next || next->window() != window) {
+            problems << QStringLiteral("Tab leaves the window from %1").arg(describe(current, QString()));
+            break;
+        }
+        if (next == current) {
+            // A table moves between its cells first.
+            if (auto* view = qobject_cast<QAbstractItemView*>(current); view && view->tabKeyNavigation()) {
+                continue;
+            }
+            problems << QStringLiteral("Tab stays in %1").arg(describe(current, QString()));
+            break;
+        }
+        if (next == first) {
+            break;
+        }
+        if (visited.contains(next)) {
+            problems << QStringLiteral("Tab comes to %1 twice").arg(describe(next, next->property("text").toString()));
+            break;
+        }
+        visited << next;
+        current = next;
+    }
+    for (QWidget* stop : stops) {
+        const bool reached = std::any_of(visited.cbegin(), visited.cend(),
+                                         [stop](const QWidget* v) { return v == stop || sameChoice(v, stop); });
+        if (!reached) {
+            problems << QStringLiteral("Tab never comes to %1").arg(describe(stop, stop->property("text").toString()));
+        }
+    }
+    if (!judgeOrder || visited.size() < 2) {
+        return problems;
+    }
+    // The round from the first of the window's controls.
+    QWidget* start = window->nextInFocusChain();
+    while (start != window && !visited.contains(start)) {
+        start = start->nextInFocusChain();
+    }
+    if (start != window) {
+        std::rotate(visited.begin(), visited.begin() + visited.indexOf(start), visited.end());
+    }
+    QList<QRect> read{placeIn(visited.first(), window)};
+    for (qsizetype i = 1; i < visited.size(); ++i) {
+        const QRect next = placeIn(visited[i], window);
+        if (!readsAfter(read.last(), next, read)) {
+            problems << QStringLiteral("Tab goes from %1 to %2, against the reading order")
+                            .arg(describe(visited[i - 1], visited[i - 1]->property("text").toString()),
+                                 describe(visited[i], visited[i]->property("text").toString()));
+        }
+        read << next;
+    }
+    return problems;
+}
+
+// Rejects whatever modal window the window under test opens from a key it is given, so that the test goes on.
+class NestedDialogs {
+public:
+    explicit NestedDialogs(QWidget* tested) : m_tested(tested)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != m_tested) {
+                if (auto* d = qobject_cast<QDialog*>(modal)) {
+                    d->reject();
+                } else {
+                    modal->close();
+                }
+            }
+        });
+        m_timer.start(50);
+    }
+
+private:
+    QWidget* m_tested;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestDialogSizes : public QObject {
@@ -964,6 +1331,7 @@ public:
     static void initMain();
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void fitsLaptopScreen_data();
@@ -976,8 +1344,17 @@ private slots:
     void controlsHaveNames();
     void darkThemeKeepsTextReadable_data();
     void darkThemeKeepsTextReadable();
+    void buttonsHaveKeys_data();
+    void buttonsHaveKeys();
+    void tabFollowsReadingOrder_data();
+    void tabFollowsReadingOrder();
+    void enterAcceptsEscapeCancels_data();
+    void enterAcceptsEscapeCancels();
 
 private:
+    // Opens the row's window over the run of the demo program in that language, shown and active.
+    Opened openActive(const DialogRow& row, bool ukr, test::StepRun& run, StyleCatalogue& catalogue);
+
     std::unique_ptr<QTemporaryDir> m_user;
 };
 
@@ -996,6 +1373,12 @@ void TestDialogSizes::initMain()
                                 .arg(768 * scale)
                                 .toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+}
+
+void TestDialogSizes::initTestCase()
+{
+    // The windows as the program shows them: with their buttons' underlined letters.
+    ButtonMnemonics::watch();
 }
 
 void TestDialogSizes::init()
@@ -1230,6 +1613,173 @@ void TestDialogSizes::darkThemeKeepsTextReadable()
     }
     problems.removeDuplicates();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
+}
+
+Opened TestDialogSizes::openActive(const DialogRow& row, bool ukr, test::StepRun& run, StyleCatalogue& catalogue)
+{
+    test::useDemoProgram(ukr, m_user->path());
+    const QString problem = loadRun(row, run);
+    if (!problem.isEmpty()) {
+        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+        return {};
+    }
+    Env env{run, catalogue};
+    Opened opened = row.open(env);
+    opened.window->show();
+    opened.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(opened.window)) {
+        QTest::qFail("the window does not become active", __FILE__, __LINE__);
+        return {};
+    }
+    QApplication::processEvents();
+    return opened;
+}
+
+void TestDialogSizes::buttonsHaveKeys_data()
+{
+    fitsLaptopScreen_data();
+}
+
+// Every button of every window that can be pressed now can be pressed from the keyboard: with Alt and its
+// underlined letter, a key of its own or one its caption or hint names, or Enter for the default button; no two
+// controls of a window underline the same letter. In both languages: the Ukrainian captions have letters of
+// their own.
+void TestDialogSizes::buttonsHaveKeys()
+{
+    QFETCH(int, dialog);
+    QFETCH(bool, ukr);
+    const test::MessageLanguage language(ukr);
+    const DialogRow& row = dialogs()[dialog];
+    test::StepRun run;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    const Opened opened = openActive(row, ukr, run, catalogue);
+    QVERIFY(opened.window);
+    QStringList problems = buttonsWithoutKeys(opened.window);
+    // The pages of tabs behind the first, each brought to the front.
+    for (QTabWidget* tabs : opened.window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) {
+            continue;
+        }
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page != tabs->currentIndex() && tabs->isTabEnabled(page)) {
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                problems << buttonsWithoutKeys(opened.window);
+            }
+        }
+    }
+    problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
+}
+
+void TestDialogSizes::tabFollowsReadingOrder_data()
+{
+    ukrainianInterfaceIsUkrainian_data();
+}
+
+// Every window opens with the focus in the field the user fills in first, and Tab from there comes to every
+// control once, line by line and each line from left to right (a column beside another after it), and back.
+void TestDialogSizes::tabFollowsReadingOrder()
+{
+    QFETCH(int, dialog);
+    const DialogRow& row = dialogs()[dialog];
+    const KeyboardException* exception = keyboardException(row);
+    if (exception && !exception->readingOrder && !exception->fieldFirst) {
+        QSKIP(exception->reason);
+    }
+    test::StepRun run;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    const Opened opened = openActive(row, false, run, catalogue);
+    QVERIFY(opened.window);
+    NestedDialogs nested(opened.window);
+    const QStringList problems =
+        tabProblems(opened.window, !exception || exception->readingOrder, !exception || exception->fieldFirst);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
+}
+
+void TestDialogSizes::enterAcceptsEscapeCancels_data()
+{
+    ukrainianInterfaceIsUkrainian_data();
+}
+
+// Whether a control types Enter into its text.
+bool typesEnter(const QWidget* w)
+{
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+        return !text->isReadOnly();
+    }
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(w);
+    return plain && !plain->isReadOnly();
+}
+
+// In every dialog Esc, pressed in its first field, closes it without taking anything; Enter there presses its
+// default button (or accepts it), or, where Enter has a meaning of its own in the fields (a new line, the next
+// field, what was typed taken), Ctrl+Enter presses its button that goes on.
+void TestDialogSizes::enterAcceptsEscapeCancels()
+{
+    QFETCH(int, dialog);
+    const DialogRow& row = dialogs()[dialog];
+    const KeyboardException* exception = keyboardException(row);
+    if (exception && !exception->closes && !exception->accepts) {
+        QSKIP(exception->reason);
+    }
+    if (!exception || exception->closes) {
+        test::StepRun run;
+        StyleCatalogue catalogue = StyleCatalogue::defaults();
+        const Opened opened = openActive(row, false, run, catalogue);
+        QVERIFY(opened.window);
+        NestedDialogs nested(opened.window);
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first);
+        QTest::keyClick(first, Qt::Key_Escape);
+        QApplication::processEvents();
+        QVERIFY2(!opened.window->isVisible(), "Esc leaves the window open");
+        if (auto* d = qobject_cast<QDialog*>(opened.window)) {
+            QVERIFY2(d->result() == QDialog::Rejected || d->result() == kResultBulletinNothing,
+                     qPrintable(QStringLiteral("Esc closes it with %1").arg(d->result())));
+        }
+    }
+    if (exception && !exception->accepts) {
+        return;
+    }
+    test::StepRun run;
+    StyleCatalogue catalogue = StyleCatalogue::defaults();
+    const Opened opened = openActive(row, false, run, catalogue);
+    QVERIFY(opened.window);
+    auto* d = qobject_cast<QDialog*>(opened.window);
+    QVERIFY2(d, "no dialog");
+    NestedDialogs nested(opened.window);
+    QWidget* first = QApplication::focusWidget();
+    QVERIFY(first);
+    QPushButton* defaultButton = nullptr;
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : opened.window->findChildren<QPushButton*>()) {
+        if (b->window() == opened.window && b->isVisible()) {
+            buttons << b;
+            if (b->isDefault()) {
+                defaultButton = b;
+            }
+        }
+    }
+    // Which buttons the key presses, and whether the dialog is accepted.
+    QList<QPushButton*> pressed;
+    for (QPushButton* b : std::as_const(buttons)) {
+        connect(b, &QAbstractButton::clicked, d, [&pressed, b] { pressed << b; });
+    }
+    bool accepted = false;
+    connect(d, &QDialog::finished, d,
+            [&accepted](int result) { accepted = result != QDialog::Rejected && result != kResultBulletinNothing; });
+    const bool plainEnter = defaultButton && !typesEnter(first);
+    QTest::keyClick(first, Qt::Key_Return, plainEnter ? Qt::NoModifier : Qt::ControlModifier);
+    QApplication::processEvents();
+    if (plainEnter) {
+        QVERIFY2(accepted || pressed == QList<QPushButton*>{defaultButton},
+                 qPrintable(QStringLiteral("Enter in %1 does not press %2")
+                                .arg(describe(first, QString()), describe(defaultButton, defaultButton->text()))));
+    } else {
+        QVERIFY2(accepted || pressed.size() == 1,
+                 qPrintable(QStringLiteral("Ctrl+Enter in %1 presses no button").arg(describe(first, QString()))));
+    }
 }
 
 QTEST_MAIN(TestDialogSizes)
