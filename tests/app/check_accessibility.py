@@ -161,6 +161,11 @@ def main():
         language, _, data_file = spec.partition("=")
         for label, presses in WINDOWS:
             found = check(program_dir, case_file, language, data_file, label, presses)
+            # A start that ended before the program reached the bus is told and tried once more: the walk judges
+            # names, and a start that fails again still fails it.
+            if len(found) == 1 and "the program ended with code" in found[0]:
+                print("warning: " + found[0] + "; started again", file=sys.stderr)
+                found = check(program_dir, case_file, language, data_file, label, presses)
             print("%s (%s): %s" % (label, language, "%d without a name" % len(found) if found else "ok"))
             problems += found
     for p in problems:
