@@ -157,8 +157,8 @@ def main():
     program_dir, case_file = sys.argv[1], sys.argv[2]
     Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
     problems = []
-    for spec in sys.argv[3:]:
-        language, _, data_file = spec.partition("=")
+    for run in sys.argv[3:]:
+        language, _, data_file = run.partition("=")
         for label, presses in WINDOWS:
             found = check(program_dir, case_file, language, data_file, label, presses)
             # A start that ended before the program reached the bus is told and tried once more: the walk judges

@@ -7,14 +7,11 @@
 #include "document/photo_import.h"
 #include "document/rtf_writer.h"
 #include "document/text_document_sink.h"
-#include "language/dictionary.h"
-#include "platform/container_keys.h"
 #include "report/experts.h"
 #include "support/demo_cases.h"
 #include "support/pdf_check.h"
 #include "support/test_support.h"
 #include "text/dates.h"
-#include "valuation/offer_price.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -473,36 +470,9 @@ void TestPhotoTablePeer::offersInThePdf()
     for (const bool ukr : {false, true}) {
         DemoCase demo = ukr ? InUkrainian(DemoMarketValueCase()) : DemoMarketValueCase();
         CaseState& c = demo.data;
-        c.CurrencyRates.USD = 36.6;
-        const double seen = (c.Sources.ValuationDate > 0 ? c.Sources.ValuationDate : Today()) - 10;
-        const struct {
-            double price;
-            int currency;
-            int yearShift;
-            const char* reason;
-        } rows[] = {
-            {100000, 0, 0, ""}, {3000, 1, 0, ""}, {120000, 0, 0, ""}, {400000, 0, 0, "после ДТП"}, {90000, 0, 1, ""}};
-        c.Offers = SaleOffers();
-        for (const auto& r : rows) {
-            SaleOffer o;
-            o.source = QStringLiteral("auto.ria");
-            o.reference = QStringLiteral("https://example.org/%1").arg(c.Offers.items.size() + 1);
-            o.date = seen;
-            o.price = r.price;
-            o.currency = r.currency;
-            o.year = c.Vehicle.aiGodVyp + r.yearShift;
-            o.mileage = 100;
-            o.reason = QString::fromUtf8(r.reason);
-            o.excluded = !o.reason.isEmpty();
-            c.Offers.items << o;
-        }
         const PhotoImport ad = ImportPhotoBytes(jpegOf(pattern(480, 360)), QStringLiteral("ad.jpg"));
         QVERIFY2(ad.ok, qPrintable(ad.error));
-        c.Offers.items[0].picture = ad.photo.jpeg;
-        c.Offers.items[0].pictureWidth = ad.photo.width;
-        c.Offers.items[0].pictureHeight = ad.photo.height;
-        QString error;
-        QVERIFY2(TakeOverOfferPrice(c, &error), qPrintable(error));
+        PriceFromOffersFor(c, 0, ad.photo.jpeg, ad.photo.width, ad.photo.height);
 
         QTextDocument document;
         StyleCatalogue catalogue = StyleCatalogue::defaults();
@@ -511,15 +481,12 @@ void TestPhotoTablePeer::offersInThePdf()
         ReportInputs inputs = DemoInputs(demo, kKindResearchConclusion);
         if (ukr) {
             // The conclusion's own phrases in Ukrainian, from the packed dictionary as the program reads it.
-            const QString folder = test::demoProgramDir(true) + QStringLiteral("/data/");
-            const QString previous = ContainerKeys::settingsFile();
-            ContainerKeys::setSettingsFile(folder + QStringLiteral("keys.ini"));
-            const QString key = ContainerKeys::key(ContainerKey::Dictionary);
-            ContainerKeys::setSettingsFile(previous);
-            QVERIFY(LoadDictionary(folder + QStringLiteral("RusUkr.dat"), key, &inputs.dictionary));
+            inputs.dictionary = test::ukrainianDictionary();
+            QVERIFY(!inputs.dictionary.isEmpty());
         }
         BuildReport(sink, c, inputs);
         const QString pdf = m_dir.filePath(QStringLiteral("offers-%1.pdf").arg(ukr));
+        QString error;
         QVERIFY2(exportPdf(document, catalogue, pdf, ukr, &error), qPrintable(error));
         const QStringList problems = test::pdfaProblems(pdf, pageCount(pdf));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));

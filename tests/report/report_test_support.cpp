@@ -2,7 +2,6 @@
 // recording sink, and a line diff of two logs.
 #include "report_test_support.h"
 
-#include "language/dictionary.h"
 #include "language/ui_text_table.h"
 #include "platform/container_keys.h"
 #include "support/recording_sink.h"
@@ -11,20 +10,6 @@
 #include <vector>
 
 namespace qvx::test {
-
-QStringList ukrainianDictionary()
-{
-    const QString folder = test::demoProgramDir(true) + QStringLiteral("/data/");
-    const QString previous = ContainerKeys::settingsFile();
-    ContainerKeys::setSettingsFile(folder + QStringLiteral("keys.ini"));
-    const QString key = ContainerKeys::key(ContainerKey::Dictionary);
-    ContainerKeys::setSettingsFile(previous);
-    QStringList lines;
-    if (!LoadDictionary(folder + QStringLiteral("RusUkr.dat"), key, &lines)) {
-        return {};
-    }
-    return lines;
-}
 
 CategoryNames ukrainianCategoryNames()
 {

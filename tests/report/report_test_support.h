@@ -9,8 +9,6 @@
 
 namespace qvx::test {
 
-// The dictionary of the packed Ukrainian program folder ($QVX_BUILT_TEST_DATA/ukr); empty when it cannot be read.
-QStringList ukrainianDictionary();
 // The category names of the packed Ukrainian program folder's interface text table.
 CategoryNames ukrainianCategoryNames();
 

@@ -80,38 +80,7 @@ QString item(const QString& text, int textStyle, int paraStyle)
 // price taken over from them.
 void priceFromOffers(Build& b, double discount = 0)
 {
-    CaseState& c = b.demo.data;
-    c.CurrencyRates.USD = 36.6;
-    const double seen = (c.Sources.ValuationDate > 0 ? c.Sources.ValuationDate : Today()) - 10;
-    const struct {
-        double price;
-        int currency;
-        int yearShift;
-        const char* reason;
-    } rows[] = {
-        {100000, 0, 0, ""}, {3000, 1, 0, ""}, {120000, 0, 0, ""}, {400000, 0, 0, "после ДТП"}, {90000, 0, 1, ""}};
-    c.Offers = SaleOffers();
-    for (const auto& r : rows) {
-        SaleOffer o;
-        o.source = QStringLiteral("auto.ria");
-        o.reference = QStringLiteral("https://example.org/%1").arg(c.Offers.items.size() + 1);
-        o.date = seen;
-        o.price = r.price;
-        o.currency = r.currency;
-        o.year = c.Vehicle.aiGodVyp + r.yearShift;
-        o.mileage = 100;
-        o.reason = QString::fromUtf8(r.reason);
-        o.excluded = !o.reason.isEmpty();
-        c.Offers.items << o;
-    }
-    c.Offers.items[0].picture = QByteArray("\xFF\xD8\xFF\xE0 the ad \xFF\xD9");
-    c.Offers.items[0].pictureWidth = 1200;
-    c.Offers.items[0].pictureHeight = 900;
-    c.Offers.discountPercent = discount;
-    QString error;
-    if (!TakeOverOfferPrice(c, &error)) {
-        qFatal("%s", qPrintable(error));
-    }
+    PriceFromOffersFor(b.demo.data, discount, QByteArray("\xFF\xD8\xFF\xE0 the ad \xFF\xD9"), 1200, 900);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/program_paths.h"
 #include "text/dates.h"
 #include "valuation/market_value.h"
+#include "valuation/offer_price.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,6 +397,41 @@ ReportInputs DemoInputs(const DemoCase& demo, int titleKind)
 QString refdataDir()
 {
     return QStringLiteral(QVX_REFDATA_DIR);
+}
+
+void PriceFromOffersFor(CaseState& c, double discount, const QByteArray& picture, int pictureWidth, int pictureHeight)
+{
+    c.CurrencyRates.USD = 36.6;
+    const double seen = (c.Sources.ValuationDate > 0 ? c.Sources.ValuationDate : Today()) - 10;
+    const struct {
+        double price;
+        int currency;
+        int yearShift;
+        const char* reason;
+    } rows[] = {
+        {100000, 0, 0, ""}, {3000, 1, 0, ""}, {120000, 0, 0, ""}, {400000, 0, 0, "после ДТП"}, {90000, 0, 1, ""}};
+    c.Offers = SaleOffers();
+    for (const auto& r : rows) {
+        SaleOffer o;
+        o.source = QStringLiteral("auto.ria");
+        o.reference = QStringLiteral("https://example.org/%1").arg(c.Offers.items.size() + 1);
+        o.date = seen;
+        o.price = r.price;
+        o.currency = r.currency;
+        o.year = c.Vehicle.aiGodVyp + r.yearShift;
+        o.mileage = 100;
+        o.reason = QString::fromUtf8(r.reason);
+        o.excluded = !o.reason.isEmpty();
+        c.Offers.items << o;
+    }
+    c.Offers.items[0].picture = picture;
+    c.Offers.items[0].pictureWidth = pictureWidth;
+    c.Offers.items[0].pictureHeight = pictureHeight;
+    c.Offers.discountPercent = discount;
+    QString error;
+    if (!TakeOverOfferPrice(c, &error)) {
+        qFatal("%s", qPrintable(error));
+    }
 }
 
 } // namespace qvx

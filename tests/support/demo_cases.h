@@ -31,6 +31,10 @@ QList<DemoCase> DemoCases();
 // into it: С = 18·uts and Свр = 2·uts (A = 11.1 %), B = 110 %, one month in service, so Х = 5 % and
 // ВТВ = (С + Свр)·5/100 = uts.
 void LossOfValueFor(CaseState& c, double uts);
+// Five offers for sale of the case's vehicle, seen ten days before the valuation date (one of another year, one
+// left out "после ДТП", the second in US dollars at 36.6), the first with `picture` as its ad's screenshot, and
+// the price taken over from them with the bargaining discount in percent.
+void PriceFromOffersFor(CaseState& c, double discount, const QByteArray& picture, int pictureWidth, int pictureHeight);
 // The same case as the Ukrainian program holds it: the texts the user typed or picked from Ukrainian lists (the
 // question, the request kind, the inspection wording, the literature, the Дз rows, the options, the titles) and
 // the institution and experts of the Ukrainian reference data.

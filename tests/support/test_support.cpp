@@ -2,6 +2,8 @@
 // command-line tool run as a process.
 #include "support/test_support.h"
 
+#include "language/dictionary.h"
+#include "platform/container_keys.h"
 #include "platform/language_switch.h"
 #include "platform/program_paths.h"
 #include "text/codepage.h"
@@ -47,6 +49,20 @@ QString programDir()
 QString demoProgramDir(bool ukrainian)
 {
     return ukrainian ? qEnvironmentVariable("QVX_BUILT_TEST_DATA") + QStringLiteral("/ukr") : programDir();
+}
+
+QStringList ukrainianDictionary()
+{
+    const QString folder = test::demoProgramDir(true) + QStringLiteral("/data/");
+    const QString previous = ContainerKeys::settingsFile();
+    ContainerKeys::setSettingsFile(folder + QStringLiteral("keys.ini"));
+    const QString key = ContainerKeys::key(ContainerKey::Dictionary);
+    ContainerKeys::setSettingsFile(previous);
+    QStringList lines;
+    if (!LoadDictionary(folder + QStringLiteral("RusUkr.dat"), key, &lines)) {
+        return {};
+    }
+    return lines;
 }
 
 void useDemoProgram(bool ukrainian, const QString& userDir)

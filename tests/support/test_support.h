@@ -24,6 +24,8 @@ QString testDataDir();
 QString programDir();
 // The demo program folder of a language: the built one (Russian), or its Ukrainian copy packed beside the test data.
 QString demoProgramDir(bool ukrainian);
+// The dictionary of the packed Ukrainian program folder ($QVX_BUILT_TEST_DATA/ukr); empty when it cannot be read.
+QStringList ukrainianDictionary();
 // Points the program's folders at the demo program of that language, with `userDir` as the user's folder, as a run
 // in that language starts.
 void useDemoProgram(bool ukrainian, const QString& userDir);

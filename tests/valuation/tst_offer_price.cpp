@@ -28,12 +28,12 @@ CurrencyTable rates()
 
 // Offers written "price CUR year [x] [old] [ok]; ...": x left out, old seen eight months before the valuation
 // date, ok that age confirmed. Mileage 100 + 10 per offer, thousand km.
-SaleOffers offersOf(const QString& spec, double discount = 0)
+SaleOffers offersOf(const QString& written, double discount = 0)
 {
     SaleOffers offers;
     offers.discountPercent = discount;
     int n = 0;
-    for (const QString& item : spec.split(u';', Qt::SkipEmptyParts)) {
+    for (const QString& item : written.split(u';', Qt::SkipEmptyParts)) {
         const QStringList w = item.split(u' ', Qt::SkipEmptyParts);
         SaleOffer o;
         o.price = w[0].toDouble();
