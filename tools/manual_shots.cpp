@@ -11,6 +11,7 @@
 #include "reference/run_state.h"
 #include "report/forms/document_parameters_dialog.h"
 #include "report/forms/introduction_dialog.h"
+#include "support/opened_window.h"
 #include "support/demo_cases.h"
 #include "support/step_run.h"
 #include "support/test_seams.h"
@@ -41,24 +42,11 @@
 #include <memory>
 
 using namespace qvx;
+using test::MainWindowOwner;
+using test::Opened;
+using test::own;
 
 namespace {
-
-struct Opened {
-    std::shared_ptr<QObject> owner;
-    QWidget* window = nullptr;
-};
-
-template <typename W> Opened own(W* window)
-{
-    return {std::shared_ptr<QObject>(window), window};
-}
-
-struct MainWindowOwner : QObject {
-    std::unique_ptr<RunState> run;
-    std::unique_ptr<MainWindow> window;
-    ~MainWindowOwner() override { window.reset(); }
-};
 
 // One picture: its file's stem, whether its window reads the bulletin, how it is opened.
 struct Shot {

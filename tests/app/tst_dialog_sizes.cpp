@@ -50,6 +50,7 @@
 #include "report/forms/question_dialog.h"
 #include "report/forms/research_part_dialog.h"
 #include "support/controls.h"
+#include "support/opened_window.h"
 #include "support/step_run.h"
 #include "valuation/forms/year_by_document_dialog.h"
 #include "valuation/forms/year_by_program_dialog.h"
@@ -129,6 +130,9 @@
 #include <memory>
 
 using namespace qvx;
+using test::MainWindowOwner;
+using test::Opened;
+using test::own;
 
 namespace {
 
@@ -137,29 +141,11 @@ constexpr QSize kLaptop(1366, 720);
 // The offscreen platform draws no title bar; a window manager adds one and thin borders.
 constexpr QMargins kDecoration(4, 32, 4, 4);
 
-// What a row of the table opens: the window to judge and whatever owns it.
-struct Opened {
-    std::shared_ptr<QObject> owner;
-    QWidget* window = nullptr;
-};
-
 // What the dialogs read: the run of a program folder, and the styles of the options dialog and the editor.
 struct Env {
     test::StepRun& run;
     StyleCatalogue& catalogue;
 };
-
-// The main window with the run it works on, deleted in that order.
-struct MainWindowOwner : QObject {
-    std::unique_ptr<RunState> run;
-    std::unique_ptr<MainWindow> window;
-    ~MainWindowOwner() override { window.reset(); }
-};
-
-template <typename W> Opened own(W* window)
-{
-    return {std::shared_ptr<QObject>(window), window};
-}
 
 CaseState demoCase(bool ukr, DemoCase (*make)())
 {

@@ -20,6 +20,7 @@
 #include "report/forms/research_part_dialog.h"
 #include "report/forms/snippet_notebook_dialog.h"
 #include "support/controls.h"
+#include "support/opened_window.h"
 #include "support/demo_cases.h"
 #include "support/step_run.h"
 #include "support/test_seams.h"
@@ -47,26 +48,11 @@
 #include <memory>
 
 using namespace qvx;
+using test::MainWindowOwner;
+using test::Opened;
+using test::own;
 
 namespace {
-
-// The window a row opens, and what owns it.
-struct Opened {
-    std::shared_ptr<QObject> owner;
-    QWidget* window = nullptr;
-};
-
-template <typename W> Opened own(W* window)
-{
-    return {std::shared_ptr<QObject>(window), window};
-}
-
-// The main window with the run it works on, deleted in that order.
-struct MainWindowOwner : QObject {
-    std::unique_ptr<RunState> run;
-    std::unique_ptr<MainWindow> window;
-    ~MainWindowOwner() override { window.reset(); }
-};
 
 struct WindowRow {
     const char* name;
